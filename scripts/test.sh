@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once in the Release build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (--quick skips that pass).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+./scripts/build.sh release
+ctest --test-dir build --output-on-failure -j "$jobs"
+if [ "${1:-}" != "--quick" ]; then
+  ./scripts/build.sh asan
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+fi

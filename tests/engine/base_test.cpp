@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "lace/lace.h"
+
+using namespace lace;
+
+namespace {
+class Probe : public Ref {
+public:
+    explicit Probe(bool* dead) : _dead(dead) {}
+    ~Probe() override { *_dead = true; }
+
+private:
+    bool* _dead;
+};
+}  // namespace
+
+TEST(Ref, AutoreleasedObjectLivesUntilPoolDrainUnlessRetained) {
+    bool deadA = false, deadB = false;
+    auto* a = new Probe(&deadA);
+    auto* b = new Probe(&deadB);
+    a->autorelease();
+    b->autorelease();
+    b->retain();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_TRUE(deadA);
+    EXPECT_FALSE(deadB);
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+    b->release();
+    EXPECT_TRUE(deadB);
+}
+
+TEST(Mat4, InverseAffineUndoesTransform) {
+    Mat4 t = Mat4::translation(30, -12) * Mat4::rotationZ(0.7f) * Mat4::scaling(2, 0.5f);
+    Vec2 p(13.5f, -4.25f);
+    Vec2 back = t.inverseAffine().transformPoint(t.transformPoint(p));
+    EXPECT_NEAR(back.x, p.x, 1e-4);
+    EXPECT_NEAR(back.y, p.y, 1e-4);
+}
+
+TEST(Log, AssertReportsAndGoesOn) {
+    std::vector<std::string> lines;
+    int id = Log::addObserver([&](const std::string& l) { lines.push_back(l); });
+    LACE_ASSERT(1 + 1 == 3, "arithmetic");
+    Log::removeObserver(id);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Assert failed: arithmetic");
+    EXPECT_NE(lines[1].find("base_test.cpp"), std::string::npos);
+    EXPECT_NE(lines[1].find("line"), std::string::npos);
+}
+
+TEST(Json, NumbersKeepFullFloatPrecision) {
+    for (float f : {370.6667f, 0.1f, 1.0f / 3.0f, 302.0f, -7.25f}) {
+        EXPECT_EQ(static_cast<float>(std::strtod(jsonNumber(f).c_str(), nullptr)), f);
+    }
+    EXPECT_EQ(jsonNumber(302.0), "302");
+    EXPECT_EQ(jsonEscape("a\"b\\\n"), "a\\\"b\\\\\\n");
+}
