@@ -1,0 +1,17 @@
+// A full-screen container: content size is the design size, positioned by its corner.
+#pragma once
+
+#include "lace/scene/Node.h"
+
+namespace lace {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+protected:
+    Layer() = default;
+};
+
+}  // namespace lace

@@ -1,0 +1,17 @@
+// The root of a tree the director runs. Its content size is the design size.
+#pragma once
+
+#include "lace/scene/Node.h"
+
+namespace lace {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace lace

@@ -1,0 +1,7 @@
+// Public headers of the scene module.
+#pragma once
+
+#include "lace/scene/Layer.h"
+#include "lace/scene/Node.h"
+#include "lace/scene/NodeDescription.h"
+#include "lace/scene/Scene.h"
