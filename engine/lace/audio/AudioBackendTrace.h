@@ -1,0 +1,55 @@
+// Plays nothing: the engine's trace rows are the record. It keeps just enough
+// state to answer "is it playing": the music until stopped or paused, and
+// looping effects until stopped (one-shots count as over at once, having no
+// length here). With the decode check on, each file seen for the first time
+// is decoded once through SDL_mixer on SDL's "dummy" driver, so a sound that
+// the desktop program could not play shows as a log line in a headless run.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "lace/audio/AudioBackend.h"
+
+namespace lace {
+
+class MixerDevice;
+
+class AudioBackendTrace : public AudioBackend {
+public:
+    explicit AudioBackendTrace(bool decodeCheck = false);
+    ~AudioBackendTrace() override;
+
+    const char* name() const override { return "trace"; }
+    bool checksDecoding() const { return _device != nullptr; }
+
+    void preloadMusic(const std::string& path) override;
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float) override {}
+    bool isMusicPlaying() const override { return _musicPlaying && !_musicPaused; }
+
+    void preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string&) override {}
+    void playEffect(unsigned int id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
+    void stopEffect(unsigned int id) override { _loops.erase(id); }
+    void stopAllEffects() override { _loops.clear(); }
+    void setEffectsVolume(float) override {}
+    bool isEffectPlaying(unsigned int id) const override { return _loops.count(id) != 0; }
+
+private:
+    // True when the file decodes, or when decoding is not checked.
+    bool decodes(const std::string& path, bool asMusic);
+
+    std::shared_ptr<MixerDevice> _device;
+    std::set<std::string> _good, _bad;
+    bool _musicPlaying = false;
+    bool _musicPaused = false;
+    std::set<unsigned int> _loops;
+};
+
+}  // namespace lace

@@ -1,0 +1,7 @@
+// The audio module's public headers.
+#pragma once
+
+#include "lace/audio/AudioBackend.h"
+#include "lace/audio/AudioBackendMixer.h"
+#include "lace/audio/AudioBackendTrace.h"
+#include "lace/audio/AudioEngine.h"
