@@ -1,0 +1,5 @@
+// The platform module's public headers.
+#pragma once
+
+#include "lace/platform/Application.h"
+#include "lace/platform/FrameDriver.h"

@@ -1,0 +1,47 @@
+// The command line of the orvanta program. Parsing never touches the file system, so
+// every mistake is reported (exit status 2) before anything starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+struct Options {
+    bool headless = false;
+    int frameWidth = 0;  // 0: the host's default frame
+    int frameHeight = 0;
+    std::string dataDir;     // "": the per-user default
+    std::string storageDir;  // "": the per-user default
+    std::string assetsDir;   // "": <exe dir>/../Resources
+    std::string script;
+    bool autoplay = false;
+    std::optional<int> monkey;  // number of random events
+    std::string cameraImage;
+    std::string trace;
+    std::string screenshotDir = ".";
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    bool drawEveryFrame = false;
+    uint32_t seed = 1;
+    std::optional<int64_t> epochMs;
+    bool help = false;
+};
+
+struct OptionsResult {
+    bool ok = false;
+    std::string error;  // one line, for stderr, when !ok
+    Options options;
+};
+
+// args excludes the program name.
+OptionsResult parseOptions(const std::vector<std::string>& args);
+
+const char* usageText();
+
+// Frames a run must last at least: --frames N, or round(--seconds T x 60), or 0.
+long long minimumFrames(const Options& options);
+
+}  // namespace orvanta

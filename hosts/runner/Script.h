@@ -1,0 +1,59 @@
+// Input scripts: one command a line, '#' starts a comment. The whole script is read
+// before the first frame, so a bad line stops the run before anything happens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+// A point as written: screen pixels (origin top left), or c(X,Y[,FLAGS]) on the game's
+// canvas, which only the game can convert.
+struct ScriptPoint {
+    float x = 0, y = 0;
+    bool canvas = false;
+    bool top = false, bottom = false, left = false, right = false;
+};
+
+struct Command {
+    enum class Kind {
+        WAIT,
+        TAP,
+        DOWN,
+        MOVE,
+        UP,
+        DRAG,
+        KEY_BACK,
+        BACKGROUND,
+        FOREGROUND,
+        SHOT,
+        DUMP,
+        // Desktop window tests only: events pushed into the window system's queue.
+        SDL_MOUSE,
+        SDL_FINGER,
+        SDL_MINIMIZE,
+        SDL_RESTORE,
+    };
+    Kind kind = Kind::WAIT;
+    int line = 0;      // 1-based line in the script
+    std::string text;  // the line as written, without its comment
+    double seconds = 0;
+    ScriptPoint a, b;
+    std::string name;  // shot/dump file name; sdl phase ("down", "move", "up")
+    long long id = 0;  // sdl finger id
+
+    long long frames() const;  // round(seconds x 60)
+};
+
+struct ScriptResult {
+    bool ok = false;
+    std::string error;  // "script line N: why: text"
+    std::vector<Command> commands;
+};
+
+ScriptResult parseScript(const std::string& source);
+
+// What the line says, for messages.
+std::string describePoint(const ScriptPoint& p);
+
+}  // namespace orvanta
