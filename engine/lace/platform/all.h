@@ -2,4 +2,6 @@
 #pragma once
 
 #include "lace/platform/Application.h"
+#include "lace/platform/FileUtils.h"
 #include "lace/platform/FrameDriver.h"
+#include "lace/platform/Image.h"

@@ -1,0 +1,436 @@
+#include "lace/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "lace/base/Log.h"
+#include "lace/base/Trace.h"
+
+namespace lace {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Absolute and without "." or ".." parts, so that prefixes compare as folders.
+std::string normalized(const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    return p.lexically_normal().string();
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "orvanta/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share/orvanta/";
+    return "/tmp/orvanta/";
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    out->clear();
+    unsigned char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            out->clear();
+            return false;
+        }
+        if (n == 0) break;
+        out->insert(out->end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t len) {
+    while (len > 0) {
+        ssize_t n = ::write(fd, data, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        len -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// ---- property lists ----
+
+struct PlistError {
+    std::string message;
+};
+
+Value plistValue(const pugi::xml_node& node, PlistError* err);
+
+ValueMap plistDict(const pugi::xml_node& node, PlistError* err) {
+    ValueMap map;
+    std::string key;
+    bool haveKey = false;
+    for (pugi::xml_node child = node.first_child(); child && err->message.empty();
+         child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "key") == 0) {
+            if (haveKey) {
+                err->message = "key \"" + key + "\" has no value";
+                break;
+            }
+            key = child.child_value();
+            haveKey = true;
+            continue;
+        }
+        if (!haveKey) {
+            err->message = std::string("<") + child.name() + "> in a dict without a key";
+            break;
+        }
+        Value v = plistValue(child, err);
+        map[key] = std::move(v);
+        haveKey = false;
+    }
+    if (err->message.empty() && haveKey) err->message = "key \"" + key + "\" has no value";
+    return map;
+}
+
+Value plistValue(const pugi::xml_node& node, PlistError* err) {
+    const char* name = node.name();
+    if (std::strcmp(name, "dict") == 0) return Value(plistDict(node, err));
+    if (std::strcmp(name, "array") == 0) {
+        ValueVector vec;
+        for (pugi::xml_node child = node.first_child(); child && err->message.empty();
+             child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            vec.push_back(plistValue(child, err));
+        }
+        return Value(std::move(vec));
+    }
+    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0)
+        return Value(std::string(node.child_value()));
+    if (std::strcmp(name, "data") == 0) {
+        // Kept as its base64 text, without the line breaks plists wrap it in.
+        std::string text;
+        for (const char* p = node.child_value(); *p; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p))) text += *p;
+        return Value(std::move(text));
+    }
+    if (std::strcmp(name, "integer") == 0) {
+        const char* text = node.child_value();
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(text, &end, 10);
+        while (end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        if (end == text || !end || *end || errno == ERANGE) {
+            err->message = std::string("bad integer \"") + text + "\"";
+            return Value();
+        }
+        return Value(v);
+    }
+    if (std::strcmp(name, "real") == 0) {
+        const char* text = node.child_value();
+        char* end = nullptr;
+        double v = std::strtod(text, &end);
+        while (end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        if (end == text || !end || *end) {
+            err->message = std::string("bad real \"") + text + "\"";
+            return Value();
+        }
+        return Value(v);
+    }
+    if (std::strcmp(name, "true") == 0) return Value(true);
+    if (std::strcmp(name, "false") == 0) return Value(false);
+    err->message = std::string("unknown element <") + name + ">";
+    return Value();
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _resourceRoot = withSlash(dir);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths = paths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), path);
+    else
+        _searchPaths.push_back(path);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (const std::string& sp : _searchPaths) {
+        std::string base = isAbsolutePath(sp) ? withSlash(sp) : _resourceRoot + withSlash(sp);
+        std::string candidate = base + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = _resourceRoot + filename;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string path = resolve(filename);
+    if (path.empty()) log("FileUtils: file not found: \"%s\"", filename.c_str());
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !resolve(filename).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dir) const {
+    if (isAbsolutePath(dir)) return isDirectory(dir);
+    std::lock_guard<std::mutex> lock(_mutex);
+    return isDirectory(_resourceRoot + dir);
+}
+
+bool FileUtils::createDirectory(const std::string& dir) {
+    if (isDirectory(dir)) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (isDirectory(dir)) return true;
+    log("FileUtils: cannot create folder \"%s\": %s", dir.c_str(),
+        ec ? ec.message().c_str() : "not a folder");
+    return false;
+}
+
+bool FileUtils::setWritablePath(const std::string& dir) {
+    std::string path = withSlash(normalized(dir.empty() ? defaultWritablePath() : dir));
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _writablePath = path;
+    }
+    if (!createDirectory(path)) {
+        log("FileUtils: writable folder \"%s\" cannot be created; nothing can be saved",
+            path.c_str());
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        log("FileUtils: writable folder \"%s\" is not writable: %s", path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getWritablePath() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_writablePath.empty()) return _writablePath;
+    }
+    setWritablePath("");
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writablePath;
+}
+
+void FileUtils::setStorageRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _storageRoot = dir.empty() ? "" : withSlash(normalized(dir));
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<unsigned char> data;
+    std::string path = fullPathForFilename(filename);
+    if (!path.empty()) readWholeFile(path, &data);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::vector<unsigned char> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::vector<unsigned char> data;
+    if (!readWholeFile(path, &data)) return {};
+    return getValueMapFromData(reinterpret_cast<const char*>(data.data()), data.size(), filename);
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std::string& what) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(data, len);
+    if (!parsed) {
+        log("FileUtils: broken property list \"%s\": %s at byte %td", what.c_str(),
+            parsed.description(), parsed.offset);
+        return {};
+    }
+    pugi::xml_node plist = doc.child("plist");
+    pugi::xml_node top =
+        plist ? plist.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })
+              : pugi::xml_node();
+    if (!top || std::strcmp(top.name(), "dict") != 0) {
+        log("FileUtils: broken property list \"%s\": no <plist><dict>", what.c_str());
+        return {};
+    }
+    PlistError err;
+    ValueMap map = plistDict(top, &err);
+    if (!err.message.empty()) {
+        log("FileUtils: broken property list \"%s\": %s", what.c_str(), err.message.c_str());
+        return {};
+    }
+    return map;
+}
+
+bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
+                                const std::string& fullPath) {
+    static std::atomic<unsigned> counter{0};
+    std::string temp = fullPath + ".tmp." + std::to_string(::getpid()) + "." +
+                       std::to_string(counter.fetch_add(1));
+    const char* step = "create";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    if (ok) {
+        step = "write";
+        ok = writeAll(fd, data, len);
+    }
+    if (ok) {
+        step = "sync";
+        ok = ::fsync(fd) == 0;
+    }
+    if (fd >= 0) {
+        int savedErrno = errno;
+        if (::close(fd) != 0 && ok) {
+            step = "close";
+            ok = false;
+        } else {
+            errno = savedErrno;
+        }
+    }
+    if (ok) {
+        step = "rename";
+        ok = ::rename(temp.c_str(), fullPath.c_str()) == 0;
+    }
+    if (!ok) {
+        int savedErrno = errno;
+        if (fd >= 0) ::unlink(temp.c_str());
+        log("FileUtils: cannot write \"%s\" (%s failed: %s); the old file is kept",
+            fullPath.c_str(), step, std::strerror(savedErrno));
+    } else {
+        // The rename itself is durable only once the folder is synced.
+        std::string folder = std::filesystem::path(fullPath).parent_path().string();
+        int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    traceWrite(fullPath, ok);
+    return ok;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) {
+    bool existed = true;
+    bool ok = ::unlink(fullPath.c_str()) == 0;
+    if (!ok) {
+        if (errno == ENOENT) {
+            existed = false;
+            ok = true;
+        } else {
+            log("FileUtils: cannot delete \"%s\": %s", fullPath.c_str(), std::strerror(errno));
+        }
+    }
+    traceDelete(fullPath, existed);
+    return ok;
+}
+
+bool FileUtils::classifyPath(const std::string& fullPath, std::string* dir,
+                             std::string* relative) const {
+    std::string path = normalized(fullPath);
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::pair<const char*, const std::string*> roots[] = {{"data", &_writablePath},
+                                                                {"storage", &_storageRoot}};
+    // The deepest root wins, should one folder hold the other.
+    const std::string* best = nullptr;
+    const char* bestName = nullptr;
+    for (auto& [name, root] : roots) {
+        if (root->empty() || path.size() <= root->size()) continue;
+        if (path.compare(0, root->size(), *root) != 0) continue;
+        if (!best || root->size() > best->size()) {
+            best = root;
+            bestName = name;
+        }
+    }
+    if (!best) return false;
+    if (dir) *dir = bestName;
+    if (relative) *relative = path.substr(best->size());
+    return true;
+}
+
+void FileUtils::traceWrite(const std::string& fullPath, bool ok) const {
+    if (!Trace::isOpen()) return;
+    std::string dir, relative;
+    if (!classifyPath(fullPath, &dir, &relative)) return;
+    Trace::Row("file")
+        .str("op", "write")
+        .str("dir", dir)
+        .str("path", relative)
+        .flag("ok", ok)
+        .emit();
+}
+
+void FileUtils::traceDelete(const std::string& fullPath, bool existed) const {
+    if (!Trace::isOpen()) return;
+    std::string dir, relative;
+    if (!classifyPath(fullPath, &dir, &relative)) return;
+    Trace::Row("file")
+        .str("op", "delete")
+        .str("dir", dir)
+        .str("path", relative)
+        .flag("existed", existed)
+        .emit();
+}
+
+}  // namespace lace

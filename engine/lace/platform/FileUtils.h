@@ -1,0 +1,86 @@
+// Where files are: the resource root (the assets folder) with its ordered
+// search paths, the writable directory (settings and cached pictures) and the
+// host's shared storage root.
+//
+// A relative name is looked up under each search path in order, then under
+// the resource root itself; an absolute path is used as it stands. Writes are
+// atomic (a temporary file in the same folder, synced, then renamed over the
+// target), so a failed or interrupted write keeps the old file. Every write
+// and delete inside the writable directory or the storage root leaves a
+// "file" row in the trace.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "lace/base/Value.h"
+
+namespace lace {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return _resourceRoot; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> getSearchPaths() const;
+
+    // The first existing file for the name, or "" and a log line when there is none.
+    std::string fullPathForFilename(const std::string& filename) const;
+    // Whether the name resolves to a regular file (no log line).
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& dir) const;
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+    // Always ends with "/". Created when missing; a folder that cannot be created or
+    // written is reported with a log line (and writes into it then fail).
+    std::string getWritablePath();
+    bool setWritablePath(const std::string& dir);
+    // The host's shared storage: files written below it trace as "storage".
+    void setStorageRoot(const std::string& dir);
+    const std::string& getStorageRoot() const { return _storageRoot; }
+
+    std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+    // An XML property list whose top element is a dict; a broken one gives an empty map
+    // and a log line.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    static ValueMap getValueMapFromData(const char* data, size_t len, const std::string& what);
+
+    // Atomic: temporary file beside the target, write, fsync, rename. On failure the
+    // temporary file is removed, the old file stays and a log line says why.
+    bool writeDataToFile(const unsigned char* data, size_t len, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) {
+        return writeDataToFile(data.data(), data.size(), fullPath);
+    }
+    bool writeStringToFile(const std::string& text, const std::string& fullPath) {
+        return writeDataToFile(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                               fullPath);
+    }
+    // True when the file is gone afterwards (a missing file is no error).
+    bool removeFile(const std::string& fullPath);
+    // Creates the folder and its parents; true if it exists afterwards.
+    bool createDirectory(const std::string& dir);
+
+    // The trace rows for writes and deletes: only paths inside the writable directory
+    // ("data") or the storage root ("storage") are the game's own files.
+    void traceWrite(const std::string& fullPath, bool ok) const;
+    void traceDelete(const std::string& fullPath, bool existed) const;
+    // "data" or "storage" and the path relative to it; false for paths outside both.
+    bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
+
+private:
+    FileUtils() = default;
+    std::string resolve(const std::string& filename) const;
+
+    mutable std::mutex _mutex;
+    std::string _resourceRoot;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+    std::string _storageRoot;
+};
+
+}  // namespace lace

@@ -1,0 +1,359 @@
+#include "lace/platform/ImageCodec.h"
+
+#include <png.h>
+#include <zlib.h>
+// jpeglib.h needs size_t and FILE first.
+#include <jpeglib.h>
+#include <cstdio>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "lace/platform/Image.h"
+
+namespace lace::codec {
+
+namespace {
+
+// ---- PNG reading ----
+
+struct PngReadContext {
+    const unsigned char* data = nullptr;
+    size_t len = 0;
+    size_t pos = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    png_bytep* rows = nullptr;
+    char error[256] = {};
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void pngReadError(png_structp png, png_const_charp message) {
+    auto* ctx = static_cast<PngReadContext*>(png_get_error_ptr(png));
+    std::snprintf(ctx->error, sizeof ctx->error, "%s", message);
+    std::longjmp(ctx->jump, 1);
+}
+
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+void pngReadData(png_structp png, png_bytep out, png_size_t length) {
+    auto* ctx = static_cast<PngReadContext*>(png_get_io_ptr(png));
+    if (ctx->len - ctx->pos < length) png_error(png, "file is truncated");
+    std::memcpy(out, ctx->data + ctx->pos, length);
+    ctx->pos += length;
+}
+
+// Reads the header and sets up the expansion to RGBA8. No C++ objects live here.
+bool pngBegin(PngReadContext* ctx) {
+    if (setjmp(ctx->jump)) return false;
+    png_set_read_fn(ctx->png, ctx, pngReadData);
+    png_read_info(ctx->png, ctx->info);
+    int depth = 0, colorType = 0;
+    png_get_IHDR(ctx->png, ctx->info, &ctx->width, &ctx->height, &depth, &colorType, nullptr,
+                 nullptr, nullptr);
+    if (!Image::isSizeAllowed(ctx->width, ctx->height)) {
+        std::snprintf(ctx->error, sizeof ctx->error, "picture too large (%ux%u)",
+                      static_cast<unsigned>(ctx->width), static_cast<unsigned>(ctx->height));
+        return false;
+    }
+    bool hasTrns = png_get_valid(ctx->png, ctx->info, PNG_INFO_tRNS) != 0;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(ctx->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(ctx->png);
+    if (hasTrns) png_set_tRNS_to_alpha(ctx->png);
+    if (depth == 16) png_set_scale_16(ctx->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(ctx->png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns)
+        png_set_filler(ctx->png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(ctx->png);
+    png_read_update_info(ctx->png, ctx->info);
+    if (png_get_rowbytes(ctx->png, ctx->info) != size_t(ctx->width) * 4) {
+        std::snprintf(ctx->error, sizeof ctx->error, "unexpected pixel layout");
+        return false;
+    }
+    return true;
+}
+
+bool pngFinish(PngReadContext* ctx) {
+    if (setjmp(ctx->jump)) return false;
+    png_read_image(ctx->png, ctx->rows);
+    png_read_end(ctx->png, nullptr);
+    return true;
+}
+
+// ---- PNG writing ----
+
+struct PngWriteContext {
+    std::vector<unsigned char>* out = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_bytep* rows = nullptr;
+    bool outOfMemory = false;
+    char error[256] = {};
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void pngWriteError(png_structp png, png_const_charp message) {
+    auto* ctx = static_cast<PngWriteContext*>(png_get_error_ptr(png));
+    std::snprintf(ctx->error, sizeof ctx->error, "%s", message);
+    std::longjmp(ctx->jump, 1);
+}
+
+void pngWriteData(png_structp png, png_bytep data, png_size_t length) {
+    auto* ctx = static_cast<PngWriteContext*>(png_get_io_ptr(png));
+    // No exception may cross libpng; a failed growth becomes a libpng error.
+    try {
+        ctx->out->insert(ctx->out->end(), data, data + length);
+    } catch (...) {
+        ctx->outOfMemory = true;
+    }
+    if (ctx->outOfMemory) png_error(png, "out of memory");
+}
+
+void pngFlush(png_structp) {}
+
+bool pngWrite(PngWriteContext* ctx, int width, int height, int channels,
+              const PngSettings* settings) {
+    if (setjmp(ctx->jump)) return false;
+    png_set_write_fn(ctx->png, ctx, pngWriteData, pngFlush);
+    png_set_IHDR(ctx->png, ctx->info, width, height, 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (settings->level >= 0) png_set_compression_level(ctx->png, settings->level);
+    if (settings->strategy >= 0) png_set_compression_strategy(ctx->png, settings->strategy);
+    if (settings->filters >= 0) png_set_filter(ctx->png, PNG_FILTER_TYPE_BASE, settings->filters);
+    if (settings->bufferSize > 0) png_set_compression_buffer_size(ctx->png, settings->bufferSize);
+    png_write_info(ctx->png, ctx->info);
+    png_write_image(ctx->png, ctx->rows);
+    png_write_end(ctx->png, ctx->info);
+    return true;
+}
+
+// ---- JPEG ----
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool warned = false;
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// A warning means the data is damaged (truncated, bad Huffman code): the picture would be
+// partly invented, so it counts as an error once decoding is done.
+void jpegEmitMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && !err->warned) {
+        (*cinfo->err->format_message)(cinfo, err->message);
+        err->warned = true;
+    }
+}
+
+struct JpegReadContext {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    bool created = false;
+};
+
+bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len) {
+    if (setjmp(ctx->err.jump)) return false;
+    jpeg_create_decompress(&ctx->cinfo);
+    ctx->created = true;
+    jpeg_mem_src(&ctx->cinfo, data, static_cast<unsigned long>(len));
+    jpeg_read_header(&ctx->cinfo, TRUE);
+    if (!Image::isSizeAllowed(ctx->cinfo.image_width, ctx->cinfo.image_height)) {
+        std::snprintf(ctx->err.message, sizeof ctx->err.message, "picture too large (%ux%u)",
+                      ctx->cinfo.image_width, ctx->cinfo.image_height);
+        return false;
+    }
+    ctx->cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&ctx->cinfo);
+    if (ctx->cinfo.output_components != 4) {
+        std::snprintf(ctx->err.message, sizeof ctx->err.message, "unexpected pixel layout");
+        return false;
+    }
+    return true;
+}
+
+bool jpegFinish(JpegReadContext* ctx, unsigned char* rgba) {
+    if (setjmp(ctx->err.jump)) return false;
+    size_t stride = size_t(ctx->cinfo.output_width) * 4;
+    while (ctx->cinfo.output_scanline < ctx->cinfo.output_height) {
+        JSAMPROW row = rgba + stride * ctx->cinfo.output_scanline;
+        jpeg_read_scanlines(&ctx->cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&ctx->cinfo);
+    return true;
+}
+
+struct JpegWriteContext {
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    bool created = false;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+};
+
+bool jpegWrite(JpegWriteContext* ctx, const unsigned char* pixels, int width, int height,
+               int channels, int quality) {
+    if (setjmp(ctx->err.jump)) return false;
+    jpeg_create_compress(&ctx->cinfo);
+    ctx->created = true;
+    jpeg_mem_dest(&ctx->cinfo, &ctx->buffer, &ctx->size);
+    ctx->cinfo.image_width = static_cast<JDIMENSION>(width);
+    ctx->cinfo.image_height = static_cast<JDIMENSION>(height);
+    ctx->cinfo.input_components = channels;
+    ctx->cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&ctx->cinfo);
+    jpeg_set_quality(&ctx->cinfo, quality, TRUE);
+    jpeg_start_compress(&ctx->cinfo, TRUE);
+    size_t stride = size_t(width) * size_t(channels);
+    while (ctx->cinfo.next_scanline < ctx->cinfo.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(pixels) + stride * ctx->cinfo.next_scanline;
+        jpeg_write_scanlines(&ctx->cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&ctx->cinfo);
+    return true;
+}
+
+std::vector<png_bytep> rowPointers(const unsigned char* pixels, int height, size_t stride) {
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels + stride * size_t(y));
+    return rows;
+}
+
+}  // namespace
+
+PngSettings fastPngSettings() {
+    PngSettings s;
+    s.level = 2;
+    s.strategy = Z_RLE;
+    s.filters = PNG_FILTER_SUB;
+    s.bufferSize = 1 << 16;
+    return s;
+}
+
+PngSettings libraryDefaultPngSettings() {
+    return PngSettings();
+}
+
+FileKind sniff(const unsigned char* data, size_t len) {
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (len >= 8 && std::memcmp(data, pngSig, 8) == 0) return FileKind::PNG;
+    if (len >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return FileKind::JPG;
+    return FileKind::UNKNOWN;
+}
+
+bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
+               int* height, std::string* error) {
+    PngReadContext ctx;
+    ctx.data = data;
+    ctx.len = len;
+    ctx.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, pngReadError, pngQuietWarning);
+    if (ctx.png) ctx.info = png_create_info_struct(ctx.png);
+    if (!ctx.png || !ctx.info) {
+        png_destroy_read_struct(&ctx.png, nullptr, nullptr);
+        *error = "out of memory";
+        return false;
+    }
+    bool ok = pngBegin(&ctx);
+    std::vector<png_bytep> rows;
+    if (ok) {
+        size_t stride = size_t(ctx.width) * 4;
+        rgba->assign(stride * ctx.height, 0);
+        rows = rowPointers(rgba->data(), static_cast<int>(ctx.height), stride);
+        ctx.rows = rows.data();
+        ok = pngFinish(&ctx);
+    }
+    png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
+    if (!ok) {
+        rgba->clear();
+        *error = ctx.error;
+        return false;
+    }
+    *width = static_cast<int>(ctx.width);
+    *height = static_cast<int>(ctx.height);
+    return true;
+}
+
+bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
+                int* height, std::string* error) {
+    JpegReadContext ctx;
+    std::memset(&ctx.cinfo, 0, sizeof ctx.cinfo);
+    ctx.cinfo.err = jpeg_std_error(&ctx.err.mgr);
+    ctx.err.mgr.error_exit = jpegErrorExit;
+    ctx.err.mgr.emit_message = jpegEmitMessage;
+    bool ok = jpegBegin(&ctx, data, len);
+    if (ok) {
+        rgba->assign(size_t(ctx.cinfo.output_width) * ctx.cinfo.output_height * 4, 0);
+        ok = jpegFinish(&ctx, rgba->data());
+    }
+    if (ok && ctx.err.warned) ok = false;
+    if (ok) {
+        *width = static_cast<int>(ctx.cinfo.output_width);
+        *height = static_cast<int>(ctx.cinfo.output_height);
+    }
+    if (ctx.created) jpeg_destroy_decompress(&ctx.cinfo);
+    if (!ok) {
+        rgba->clear();
+        *error = ctx.err.message;
+    }
+    return ok;
+}
+
+bool encodePng(const unsigned char* pixels, int width, int height, int channels,
+               const PngSettings& settings, std::vector<unsigned char>* out, std::string* error) {
+    if (!pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) {
+        *error = "nothing to save";
+        return false;
+    }
+    PngWriteContext ctx;
+    ctx.out = out;
+    out->clear();
+    out->reserve(size_t(width) * size_t(height) * size_t(channels) / 2);
+    ctx.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, pngWriteError, pngQuietWarning);
+    if (ctx.png) ctx.info = png_create_info_struct(ctx.png);
+    if (!ctx.png || !ctx.info) {
+        png_destroy_write_struct(&ctx.png, nullptr);
+        *error = "out of memory";
+        return false;
+    }
+    std::vector<png_bytep> rows = rowPointers(pixels, height, size_t(width) * size_t(channels));
+    ctx.rows = rows.data();
+    bool ok = pngWrite(&ctx, width, height, channels, &settings);
+    png_destroy_write_struct(&ctx.png, &ctx.info);
+    if (!ok) {
+        out->clear();
+        *error = ctx.error;
+    }
+    return ok;
+}
+
+bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels, int quality,
+                std::vector<unsigned char>* out, std::string* error) {
+    if (!pixels || width <= 0 || height <= 0 || (channels != 1 && channels != 3)) {
+        *error = "nothing to save";
+        return false;
+    }
+    JpegWriteContext ctx;
+    std::memset(&ctx.cinfo, 0, sizeof ctx.cinfo);
+    ctx.cinfo.err = jpeg_std_error(&ctx.err.mgr);
+    ctx.err.mgr.error_exit = jpegErrorExit;
+    ctx.err.mgr.emit_message = jpegEmitMessage;
+    bool ok = jpegWrite(&ctx, pixels, width, height, channels, quality);
+    if (ok) out->assign(ctx.buffer, ctx.buffer + ctx.size);
+    if (ctx.created) jpeg_destroy_compress(&ctx.cinfo);
+    std::free(ctx.buffer);
+    if (!ok) *error = ctx.err.message;
+    return ok;
+}
+
+}  // namespace lace::codec

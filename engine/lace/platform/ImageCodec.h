@@ -1,0 +1,44 @@
+// The PNG and JPEG codecs behind Image, kept apart so that the benchmark can
+// compare encoder settings. Not part of the public platform headers.
+//
+// libpng and libjpeg report errors by longjmp. Every function that calls them
+// keeps its state in a plain context struct owned by the caller and holds no
+// C++ object across the setjmp, so a jump never skips a destructor.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lace::codec {
+
+struct PngSettings {
+    int level = -1;         // zlib level, -1 = the library's default
+    int strategy = -1;      // zlib strategy, -1 = the library's default
+    int filters = -1;       // PNG_FILTER_* mask, -1 = the library's default (adaptive)
+    size_t bufferSize = 0;  // IDAT buffer, 0 = the library's default
+};
+
+// What saveToFile uses: fast enough to save while the player waits.
+PngSettings fastPngSettings();
+// libpng as it comes, for comparison.
+PngSettings libraryDefaultPngSettings();
+
+// channels is 3 (RGB) or 4 (RGBA), rows top to bottom.
+bool encodePng(const unsigned char* pixels, int width, int height, int channels,
+               const PngSettings& settings, std::vector<unsigned char>* out, std::string* error);
+// channels is 1 (grey) or 3 (RGB).
+bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels, int quality,
+                std::vector<unsigned char>* out, std::string* error);
+
+enum class FileKind { UNKNOWN, PNG, JPG };
+FileKind sniff(const unsigned char* data, size_t len);
+
+// Decodes into straight RGBA8. Refuses (false, with the reason in error) a broken
+// stream or a picture larger than Image allows, before allocating for it.
+bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
+               int* height, std::string* error);
+bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
+                int* height, std::string* error);
+
+}  // namespace lace::codec
