@@ -1,0 +1,129 @@
+#include "lace/platform/SDLInput.h"
+
+#include <set>
+
+namespace lace {
+
+void SDLInput::setSizes(const Size& windowSize, const Size& frameSize) {
+    if (windowSize.width > 0 && windowSize.height > 0) _window = windowSize;
+    if (frameSize.width > 0 && frameSize.height > 0) _frame = frameSize;
+}
+
+int SDLInput::allocateId() const {
+    std::set<int> used;
+    if (_mouseId >= 0) used.insert(_mouseId);
+    for (const auto& [key, value] : _fingers)
+        used.insert(value.first);
+    int id = 0;
+    while (used.count(id))
+        ++id;
+    return id;
+}
+
+Vec2 SDLInput::mouseToPixels(int x, int y) const {
+    return Vec2(x * _frame.width / _window.width, y * _frame.height / _window.height);
+}
+
+void SDLInput::cancelAll(WindowInput& out) {
+    if (_mouseId >= 0) out.onTouch(TouchPhase::CANCELLED, _mouseId, _mouseAt);
+    _mouseId = -1;
+    for (const auto& [key, value] : _fingers)
+        out.onTouch(TouchPhase::CANCELLED, value.first, value.second);
+    _fingers.clear();
+}
+
+void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (_mouseId >= 0) return;
+            _mouseId = allocateId();
+            _mouseAt = mouseToPixels(e.button.x, e.button.y);
+            out.onTouch(TouchPhase::BEGAN, _mouseId, _mouseAt);
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || _mouseId < 0) return;
+            _mouseAt = mouseToPixels(e.motion.x, e.motion.y);
+            out.onTouch(TouchPhase::MOVED, _mouseId, _mouseAt);
+            return;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (_mouseId < 0) return;
+            int id = _mouseId;
+            _mouseId = -1;
+            _mouseAt = mouseToPixels(e.button.x, e.button.y);
+            out.onTouch(TouchPhase::ENDED, id, _mouseAt);
+            return;
+        }
+        case SDL_FINGERDOWN: {
+            auto key = std::make_pair(static_cast<int64_t>(e.tfinger.touchId),
+                                      static_cast<int64_t>(e.tfinger.fingerId));
+            if (_fingers.count(key)) return;  // already down: never twice
+            Vec2 at(e.tfinger.x * _frame.width, e.tfinger.y * _frame.height);
+            int id = allocateId();
+            _fingers[key] = {id, at};
+            out.onTouch(TouchPhase::BEGAN, id, at);
+            return;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto key = std::make_pair(static_cast<int64_t>(e.tfinger.touchId),
+                                      static_cast<int64_t>(e.tfinger.fingerId));
+            auto it = _fingers.find(key);
+            if (it == _fingers.end()) return;
+            Vec2 at(e.tfinger.x * _frame.width, e.tfinger.y * _frame.height);
+            int id = it->second.first;
+            if (e.type == SDL_FINGERUP) {
+                _fingers.erase(it);
+                out.onTouch(TouchPhase::ENDED, id, at);
+            } else {
+                it->second.second = at;
+                out.onTouch(TouchPhase::MOVED, id, at);
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) return;
+            if (e.key.repeat) return;
+            out.onKeyBack(e.type == SDL_KEYDOWN);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (_background) return;
+                cancelAll(out);
+                _background = true;
+                out.onBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                if (!_background) return;
+                _background = false;
+                out.onForeground();
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.onQuit();
+            }
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (_background) return;
+            cancelAll(out);
+            _background = true;
+            out.onBackground();
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!_background) return;
+            _background = false;
+            out.onForeground();
+            return;
+        case SDL_QUIT:
+            out.onQuit();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace lace

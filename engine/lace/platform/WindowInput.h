@@ -1,0 +1,22 @@
+// What a window delivers to its host: touches in frame pixels (origin top left, one id
+// per finger or mouse, reused once free), the back key, and leaving or regaining the
+// foreground. Free of any window system's types.
+#pragma once
+
+#include "lace/base/Geometry.h"
+
+namespace lace {
+
+enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+
+class WindowInput {
+public:
+    virtual ~WindowInput() = default;
+    virtual void onTouch(TouchPhase phase, int id, const Vec2& pixelsTopLeft) = 0;
+    virtual void onKeyBack(bool pressed) = 0;
+    virtual void onBackground() = 0;
+    virtual void onForeground() = 0;
+    virtual void onQuit() = 0;
+};
+
+}  // namespace lace
