@@ -1,0 +1,274 @@
+#include "lace/platform/GLViewHeadless.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lace/base/Log.h"
+#include "lace/platform/Image.h"
+#include "lace/renderer/GLProgramCache.h"
+#include "lace/renderer/GLProgramState.h"
+#include "lace/renderer/GLUtils.h"
+#include "lace/renderer/Renderer.h"
+
+namespace lace {
+
+namespace {
+
+struct Display {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool surfaceless = false;  // contexts need no surface
+    bool tried = false;
+};
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    }
+    return false;
+}
+
+bool chooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig* config) {
+    const EGLint attrs[] = {EGL_RENDERABLE_TYPE,
+                            EGL_OPENGL_ES2_BIT,
+                            EGL_SURFACE_TYPE,
+                            surfaceType,
+                            EGL_RED_SIZE,
+                            8,
+                            EGL_GREEN_SIZE,
+                            8,
+                            EGL_BLUE_SIZE,
+                            8,
+                            EGL_ALPHA_SIZE,
+                            8,
+                            EGL_NONE};
+    EGLint count = 0;
+    return eglChooseConfig(display, attrs, config, 1, &count) && count > 0;
+}
+
+// Initialised once and kept for the process: eglTerminate would unload the driver.
+Display& display() {
+    static Display d;
+    if (d.tried) return d;
+    d.tried = true;
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay dpy =
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (dpy != EGL_NO_DISPLAY && eglInitialize(dpy, nullptr, nullptr)) {
+                d.display = dpy;
+                d.surfaceless = hasExtension(eglQueryString(dpy, EGL_EXTENSIONS),
+                                             "EGL_KHR_surfaceless_context");
+            }
+        }
+    }
+    if (d.display == EGL_NO_DISPLAY || !d.surfaceless) {
+        // Fallback: any display, with a small pbuffer to make the context current on.
+        EGLDisplay dpy =
+            d.display != EGL_NO_DISPLAY ? d.display : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (dpy != EGL_NO_DISPLAY && (dpy == d.display || eglInitialize(dpy, nullptr, nullptr))) {
+            d.display = dpy;
+            d.surfaceless = false;
+        } else {
+            d.display = EGL_NO_DISPLAY;
+        }
+    }
+    if (d.display == EGL_NO_DISPLAY) {
+        log("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
+        return d;
+    }
+    if (!chooseConfig(d.display, d.surfaceless ? 0 : EGL_PBUFFER_BIT, &d.config)) {
+        log("GLViewHeadless: no EGL config for GL ES 2 (error 0x%04X)", eglGetError());
+        d.display = EGL_NO_DISPLAY;
+    }
+    return d;
+}
+
+}  // namespace
+
+GLViewHeadless* GLViewHeadless::create(int width, int height) {
+    auto* view = new GLViewHeadless();
+    if (!view->init(width, height)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewHeadless::~GLViewHeadless() {
+    end();
+}
+
+bool GLViewHeadless::init(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("GLViewHeadless: bad frame size %dx%d", width, height);
+        return false;
+    }
+    Display& d = display();
+    if (d.display == EGL_NO_DISPLAY) return false;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        log("GLViewHeadless: cannot bind the GL ES API (error 0x%04X)", eglGetError());
+        return false;
+    }
+    const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, contextAttrs);
+    if (ctx == EGL_NO_CONTEXT) {
+        log("GLViewHeadless: cannot create a GL ES 2 context (error 0x%04X)", eglGetError());
+        return false;
+    }
+    _context = ctx;
+    if (!d.surfaceless) {
+        const EGLint pbufferAttrs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(d.display, d.config, pbufferAttrs);
+        if (surface == EGL_NO_SURFACE) {
+            log("GLViewHeadless: cannot create a pbuffer (error 0x%04X)", eglGetError());
+            end();
+            return false;
+        }
+        _surface = surface;
+    }
+    gl::contextCreated(&_generation);
+    if (!makeContextCurrent()) {
+        end();
+        return false;
+    }
+    if (!makeFramebuffer(width, height)) {
+        end();
+        return false;
+    }
+    GLView::setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    makeCurrent();
+    return true;
+}
+
+bool GLViewHeadless::makeContextCurrent() {
+    if (!_context) return false;
+    Display& d = display();
+    EGLSurface s = _surface ? static_cast<EGLSurface>(_surface) : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(d.display, s, s, static_cast<EGLContext>(_context))) {
+        log("GLViewHeadless: cannot make the context current (error 0x%04X)", eglGetError());
+        return false;
+    }
+    gl::contextMadeCurrent(_generation);
+    return true;
+}
+
+bool GLViewHeadless::makeFramebuffer(int width, int height) {
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glGenRenderbuffers(1, &_colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    glGenRenderbuffers(1, &_depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (hasExtension(ext, "GL_OES_packed_depth_stencil")) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthStencilBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthStencilBuffer);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  _depthStencilBuffer);
+        glGenRenderbuffers(1, &_stencilBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, _stencilBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  _stencilBuffer);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLViewHeadless: offscreen framebuffer %dx%d incomplete (0x%04X)", width, height,
+            status);
+        destroyFramebuffer();
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+void GLViewHeadless::destroyFramebuffer() {
+    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
+    if (_depthStencilBuffer) glDeleteRenderbuffers(1, &_depthStencilBuffer);
+    if (_stencilBuffer) glDeleteRenderbuffers(1, &_stencilBuffer);
+    _framebuffer = _colorBuffer = _depthStencilBuffer = _stencilBuffer = 0;
+}
+
+void GLViewHeadless::setFrameSize(float width, float height) {
+    int w = static_cast<int>(width), h = static_cast<int>(height);
+    Size now = getFrameSize();
+    if (!isOpen() || (w == static_cast<int>(now.width) && h == static_cast<int>(now.height)) ||
+        w <= 0 || h <= 0) {
+        return;
+    }
+    if (!makeContextCurrent()) return;
+    destroyFramebuffer();
+    if (makeFramebuffer(w, h)) GLView::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void GLViewHeadless::present() {
+    if (isOpen() && makeContextCurrent()) glFinish();
+}
+
+bool GLViewHeadless::readFramePixels(Image* image) {
+    if (!image || !isOpen() || !makeContextCurrent()) return false;
+    Renderer::getInstance()->render();
+    int w = static_cast<int>(getFrameSize().width), h = static_cast<int>(getFrameSize().height);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (glGetError() != GL_NO_ERROR) {
+        log("GLViewHeadless: reading the frame failed");
+        return false;
+    }
+    // GL rows run bottom-up; an image's run top-down.
+    std::vector<unsigned char> upright(pixels.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&upright[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(h - 1 - y) * row], row);
+    }
+    return image->initWithRawData(upright.data(), w, h, true);
+}
+
+void GLViewHeadless::end() {
+    if (!_context) return;
+    Display& d = display();
+    if (makeContextCurrent()) {
+        // Engine-owned GL objects go while their context is still current.
+        Renderer::getInstance()->contextLost();
+        GLProgramState::removeSharedStates();
+        GLProgramCache::getInstance()->removeAllPrograms();
+        destroyFramebuffer();
+        glFinish();
+    }
+    eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_surface) eglDestroySurface(d.display, static_cast<EGLSurface>(_surface));
+    eglDestroyContext(d.display, static_cast<EGLContext>(_context));
+    _surface = nullptr;
+    _context = nullptr;
+    _framebuffer = _colorBuffer = _depthStencilBuffer = _stencilBuffer = 0;
+    gl::contextLost(_generation);
+    forgetCurrent();
+}
+
+}  // namespace lace

@@ -1,0 +1,45 @@
+// The headless view: EGL on Mesa without a window (surfaceless platform, or a
+// pbuffer where that is missing), a GL ES 2 context, and an offscreen
+// framebuffer of the frame size with depth and stencil that acts as the screen.
+//
+// The EGL display is initialised once per process and never terminated:
+// terminating it unloads the driver, and views come and go (one per test).
+#pragma once
+
+#include "lace/platform/GLView.h"
+
+namespace lace {
+
+class GLViewHeadless : public GLView {
+public:
+    // An open view of width x height pixels whose context is current, autoreleased; null and a
+    // log line when no GL ES 2 context can be made.
+    static GLViewHeadless* create(int width, int height);
+    ~GLViewHeadless() override;
+
+    void setFrameSize(float width, float height) override;
+    void present() override;
+    bool readFramePixels(Image* image) override;
+    void end() override;
+    bool isOpen() const override { return _context != nullptr; }
+    uint32_t getScreenFramebuffer() const override { return _framebuffer; }
+
+protected:
+    bool makeContextCurrent() override;
+
+private:
+    GLViewHeadless() = default;
+    bool init(int width, int height);
+    bool makeFramebuffer(int width, int height);
+    void destroyFramebuffer();
+
+    void* _context = nullptr;  // EGLContext
+    void* _surface = nullptr;  // EGLSurface, only for the pbuffer fallback
+    uint64_t _generation = 0;
+    uint32_t _framebuffer = 0;
+    uint32_t _colorBuffer = 0;
+    uint32_t _depthStencilBuffer = 0;
+    uint32_t _stencilBuffer = 0;  // when depth and stencil cannot be packed
+};
+
+}  // namespace lace

@@ -1,0 +1,62 @@
+#include "lace/renderer/GLUtils.h"
+
+#include <GLES2/gl2.h>
+
+#include "lace/base/Log.h"
+
+namespace lace {
+
+namespace {
+long g_textures = 0, g_programs = 0, g_framebuffers = 0;
+uint64_t g_nextGeneration = 1;
+uint64_t g_current = 0;
+}  // namespace
+
+uint32_t getGLError() {
+    if (!gl::hasContext()) return GL_NO_ERROR;
+    return glGetError();
+}
+
+GLResourceCounts getGLResourceCounts() {
+    GLResourceCounts c;
+    c.textures = g_textures;
+    c.programs = g_programs;
+    c.framebuffers = g_framebuffers;
+    return c;
+}
+
+long logGLResourcesAlive() {
+    if (g_textures) log("GL objects alive at exit: %ld texture(s)", g_textures);
+    if (g_programs) log("GL objects alive at exit: %ld program(s)", g_programs);
+    if (g_framebuffers) log("GL objects alive at exit: %ld framebuffer(s)", g_framebuffers);
+    return g_textures + g_programs + g_framebuffers;
+}
+
+namespace gl {
+bool hasContext() {
+    return g_current != 0;
+}
+uint64_t contextGeneration() {
+    return g_current;
+}
+void contextCreated(uint64_t* generation) {
+    *generation = g_nextGeneration++;
+}
+void contextMadeCurrent(uint64_t generation) {
+    g_current = generation;
+}
+void contextLost(uint64_t generation) {
+    if (g_current == generation) g_current = 0;
+}
+void countTextures(int delta) {
+    g_textures += delta;
+}
+void countPrograms(int delta) {
+    g_programs += delta;
+}
+void countFramebuffers(int delta) {
+    g_framebuffers += delta;
+}
+}  // namespace gl
+
+}  // namespace lace

@@ -1,0 +1,388 @@
+#include "lace/renderer/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "lace/base/Log.h"
+#include "lace/platform/GLView.h"
+#include "lace/renderer/GLProgram.h"
+#include "lace/renderer/GLProgramState.h"
+#include "lace/renderer/GLUtils.h"
+#include "lace/renderer/Texture2D.h"
+
+namespace lace {
+
+namespace {
+// 16-bit indices reach 65536 vertices: 16384 quads per draw call at most.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+
+bool sameMat4(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
+}
+
+bool batchable(const QuadCommand& a, const QuadCommand& b) {
+    if (a.texture.get() != b.texture.get() || !(a.blend == b.blend) || !(a.clip == b.clip))
+        return false;
+    GLProgram* pa = a.programState ? a.programState->getGLProgram() : nullptr;
+    GLProgram* pb = b.programState ? b.programState->getGLProgram() : nullptr;
+    if (pa != pb) return false;
+    if (a.uniforms != b.uniforms) {
+        if (!a.uniforms || !b.uniforms || !(*a.uniforms == *b.uniforms)) return false;
+    }
+    return sameMat4(a.projection, b.projection);
+}
+}  // namespace
+
+Renderer::Renderer() {
+    Target screen;
+    screen.screen = true;
+    screen.projections.push_back(Mat4());
+    _targets.push_back(std::move(screen));
+}
+
+Renderer::~Renderer() = default;
+
+Renderer* Renderer::getInstance() {
+    static Renderer renderer;
+    return &renderer;
+}
+
+void Renderer::refreshScreenTarget() {
+    Target& t = _targets.front();
+    GLView* view = GLView::getCurrent();
+    if (!view) return;
+    t.framebuffer = view->getScreenFramebuffer();
+    Rect vr = view->getViewportRect();
+    t.x = static_cast<int>(std::lround(vr.origin.x));
+    t.y = static_cast<int>(std::lround(vr.origin.y));
+    t.width = static_cast<int>(std::lround(vr.size.width));
+    t.height = static_cast<int>(std::lround(vr.size.height));
+    Size design = view->getDesignResolutionSize();
+    if (design.width <= 0 || design.height <= 0) design = view->getFrameSize();
+    if (!(design == _screenDesignSize)) {
+        // The screen's projection follows the design resolution; pushes made on it stay.
+        _screenDesignSize = design;
+        t.projections.front() = Mat4::orthographic(0, design.width, 0, design.height, -1024, 1024);
+    }
+}
+
+Renderer::Target& Renderer::top() {
+    if (_targets.size() == 1) refreshScreenTarget();
+    return _targets.back();
+}
+
+const Renderer::Target& Renderer::top() const {
+    return _targets.back();
+}
+
+const Mat4& Renderer::getProjection() const {
+    return top().projections.back();
+}
+
+void Renderer::setProjection(const Mat4& projection) {
+    top().projections.back() = projection;
+}
+
+void Renderer::pushProjection() {
+    Target& t = top();
+    t.projections.push_back(t.projections.back());
+}
+
+void Renderer::popProjection() {
+    Target& t = top();
+    if (t.projections.size() > 1) {
+        t.projections.pop_back();
+    } else {
+        log("Renderer: popProjection without a push");
+    }
+}
+
+const ClipState& Renderer::getClip() const {
+    static const ClipState none;
+    const Target& t = top();
+    return t.clips.empty() ? none : t.clips.back();
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    Target& t = top();
+    const Mat4& p = t.projections.back();
+    // World to the target's pixels through the projection and the viewport.
+    float xs[2] = {worldRect.getMinX(), worldRect.getMaxX()};
+    float ys[2] = {worldRect.getMinY(), worldRect.getMaxY()};
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float x : xs) {
+        for (float y : ys) {
+            Vec2 ndc = p.transformPoint(Vec2(x, y));
+            float px = t.x + (ndc.x + 1) * 0.5f * t.width;
+            float py = t.y + (ndc.y + 1) * 0.5f * t.height;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+    }
+    ClipState c;
+    c.enabled = true;
+    c.x = static_cast<int>(std::lround(minX));
+    c.y = static_cast<int>(std::lround(minY));
+    int x1 = static_cast<int>(std::lround(maxX)), y1 = static_cast<int>(std::lround(maxY));
+    if (!t.clips.empty() && t.clips.back().enabled) {
+        const ClipState& o = t.clips.back();
+        c.x = std::max(c.x, o.x);
+        c.y = std::max(c.y, o.y);
+        x1 = std::min(x1, o.x + o.width);
+        y1 = std::min(y1, o.y + o.height);
+    }
+    c.width = std::max(0, x1 - c.x);
+    c.height = std::max(0, y1 - c.y);
+    t.clips.push_back(c);
+}
+
+void Renderer::popScissor() {
+    Target& t = top();
+    if (t.clips.empty()) {
+        log("Renderer: popScissor without a push");
+        return;
+    }
+    t.clips.pop_back();
+}
+
+void Renderer::pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection) {
+    render();
+    Target t;
+    t.framebuffer = framebuffer;
+    t.width = width;
+    t.height = height;
+    t.projections.push_back(projection);
+    _targets.push_back(std::move(t));
+}
+
+void Renderer::popTarget() {
+    if (_targets.size() <= 1) {
+        log("Renderer: popTarget without a push");
+        return;
+    }
+    render();
+    _targets.pop_back();
+}
+
+void Renderer::resetStats() {
+    _drawCalls = 0;
+    _drawnVertices = 0;
+}
+
+void Renderer::clear(const Color4F& color, uint32_t mask) {
+    render();
+    if (!gl::hasContext()) return;
+    Target& t = top();
+    bindTarget(t);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(mask & CLEAR_ALL);
+    if (t.screen) resetStats();
+}
+
+void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
+                       const BlendFunc& blend) {
+    QuadCommand c;
+    c.quad = quad;
+    c.texture = texture;
+    c.programState = state;
+    c.blend = blend;
+    Target& t = top();
+    c.projection = t.projections.back();
+    if (!t.clips.empty()) c.clip = t.clips.back();
+    addCommand(std::move(c));
+}
+
+void Renderer::addCommand(QuadCommand command) {
+    if (command.programState && !command.uniforms)
+        command.uniforms = command.programState->snapshot();
+    Command c;
+    c.quad = std::move(command);
+    _queue.push_back(std::move(c));
+}
+
+void Renderer::addCustom(std::function<void(const Mat4& projection)> func) {
+    CustomCommand c;
+    c.func = std::move(func);
+    Target& t = top();
+    c.projection = t.projections.back();
+    if (!t.clips.empty()) c.clip = t.clips.back();
+    addCommand(std::move(c));
+}
+
+void Renderer::addCommand(CustomCommand command) {
+    Command c;
+    c.custom = true;
+    c.customCmd = std::move(command);
+    _queue.push_back(std::move(c));
+}
+
+void Renderer::bindTarget(const Target& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(t.x, t.y, t.width, t.height);
+}
+
+void Renderer::applyClip(const ClipState& clip) {
+    if (clip.enabled) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x, clip.y, clip.width, clip.height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+bool Renderer::ensureBuffers() {
+    uint64_t now = gl::contextGeneration();
+    if (_vbo && _generation == now) return true;
+    // Buffers of an ended context went with it.
+    _vbo = _ibo = 0;
+    if (!now) return false;
+    _generation = now;
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        auto base = static_cast<uint16_t>(q * 4);
+        // bl, br, tl, tr: two triangles (bl, br, tl) and (tl, br, tr).
+        const uint16_t pattern[6] = {0, 1, 2, 2, 1, 3};
+        for (int k = 0; k < 6; ++k)
+            indices[q * 6 + k] = static_cast<uint16_t>(base + pattern[k]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    return true;
+}
+
+void Renderer::contextLost() {
+    _queue.clear();
+    if (_vbo && _generation == gl::contextGeneration()) {
+        glDeleteBuffers(1, &_vbo);
+        glDeleteBuffers(1, &_ibo);
+    }
+    _vbo = _ibo = 0;
+    _generation = 0;
+}
+
+void Renderer::render() {
+    if (_queue.empty()) return;
+    // Callbacks may queue or render again; they work on a fresh queue.
+    std::vector<Command> queue = std::move(_queue);
+    _queue.clear();
+    if (!gl::hasContext() || !ensureBuffers()) return;
+    const size_t depth = _targets.size();
+    bindTarget(top());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    size_t i = 0;
+    while (i < queue.size()) {
+        if (queue[i].custom) {
+            const CustomCommand& c = queue[i].customCmd;
+            applyClip(c.clip);
+            if (c.func) c.func(c.projection);
+            // The callback may have drawn elsewhere; come back to this target.
+            if (_targets.size() == depth) bindTarget(top());
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < queue.size() && !queue[j].custom && j - i < kMaxQuadsPerDraw &&
+               batchable(queue[i].quad, queue[j].quad)) {
+            ++j;
+        }
+        _vertexScratch.resize((j - i) * 4);
+        for (size_t k = i; k < j; ++k) {
+            const V3F_C4B_T2F_Quad& q = queue[k].quad.quad;
+            V3F_C4B_T2F* v = &_vertexScratch[(k - i) * 4];
+            v[0] = q.bl;
+            v[1] = q.br;
+            v[2] = q.tl;
+            v[3] = q.tr;
+        }
+        drawBatch(queue[i].quad, j - i);
+        i = j;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawBatch(const QuadCommand& c, size_t quads) {
+    GLProgram* program = c.programState ? c.programState->getGLProgram() : nullptr;
+    if (!program || !program->isValid()) return;
+    program->use();
+    int loc = program->getUniformLocation(GLProgram::UNIFORM_NAME_MVP_MATRIX);
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, c.projection.m);
+    loc = program->getUniformLocation(GLProgram::UNIFORM_NAME_P_MATRIX);
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, c.projection.m);
+    loc = program->getUniformLocation(GLProgram::UNIFORM_NAME_TEXTURE);
+    if (loc >= 0) glUniform1i(loc, 0);
+    if (c.uniforms) {
+        for (const UniformValue& u : c.uniforms->values) {
+            if (u.location < 0) continue;
+            switch (u.kind) {
+                case UniformValue::Kind::INT:
+                    glUniform1i(u.location, u.intValue);
+                    break;
+                case UniformValue::Kind::FLOAT:
+                    glUniform1f(u.location, u.data[0]);
+                    break;
+                case UniformValue::Kind::VEC2:
+                    glUniform2fv(u.location, 1, u.data);
+                    break;
+                case UniformValue::Kind::VEC3:
+                    glUniform3fv(u.location, 1, u.data);
+                    break;
+                case UniformValue::Kind::VEC4:
+                    glUniform4fv(u.location, 1, u.data);
+                    break;
+                case UniformValue::Kind::MAT4:
+                    glUniformMatrix4fv(u.location, 1, GL_FALSE, u.data);
+                    break;
+                case UniformValue::Kind::TEXTURE:
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.intValue));
+                    glBindTexture(GL_TEXTURE_2D,
+                                  u.texture && u.texture->isValid() ? u.texture->getName() : 0);
+                    glUniform1i(u.location, u.intValue);
+                    break;
+            }
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.texture && c.texture->isValid() ? c.texture->getName() : 0);
+    if (c.blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(c.blend.src, c.blend.dst);
+    }
+    applyClip(c.clip);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    auto bytes = static_cast<GLsizeiptr>(quads * 4 * sizeof(V3F_C4B_T2F));
+    glBufferData(GL_ARRAY_BUFFER, bytes, _vertexScratch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const GLsizei stride = sizeof(V3F_C4B_T2F);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++_drawCalls;
+    _drawnVertices += static_cast<unsigned>(quads * 4);
+}
+
+}  // namespace lace

@@ -1,0 +1,160 @@
+// The renderer: a queue of draw commands executed in order.
+//
+// How it works: nodes queue commands while they are visited; render()
+// executes the queue now. A quad command carries its four vertices already
+// in world coordinates, its texture, its program state's uniform values as
+// they were when it was queued, its blend, the projection and the clip in
+// force then. Consecutive quads that share texture, program, uniform values,
+// blend, projection and clip go out as one draw call. A custom command runs
+// a callback in its place in the queue.
+//
+// Targets: the screen (the current view's framebuffer, the design area's
+// viewport and projection) is the bottom of a stack; a render texture pushes
+// itself between begin and end. Pushing or popping a target first executes
+// what is queued, so commands always reach the target they were queued for.
+//
+// Counters: draw calls and vertices since the frame began; clearing the screen
+// (the first thing a frame does) starts a new frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "lace/base/Color.h"
+#include "lace/base/Geometry.h"
+#include "lace/base/Ref.h"
+
+namespace lace {
+
+class GLProgramState;
+class Texture2D;
+struct UniformValues;
+
+struct V3F_C4B_T2F {
+    Vec3 vertices;
+    Color4B colors;
+    float u = 0, v = 0;
+};
+
+// Corners of a quad, in the order the renderer's index pattern expects.
+struct V3F_C4B_T2F_Quad {
+    V3F_C4B_T2F bl, br, tl, tr;
+};
+
+// A scissor rectangle in the current target's pixels.
+struct ClipState {
+    bool enabled = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ClipState& o) const {
+        return enabled == o.enabled &&
+               (!enabled || (x == o.x && y == o.y && width == o.width && height == o.height));
+    }
+};
+
+struct QuadCommand {
+    V3F_C4B_T2F_Quad quad;
+    RefPtr<Texture2D> texture;  // null draws untextured (the program must not sample)
+    RefPtr<GLProgramState> programState;
+    std::shared_ptr<const UniformValues> uniforms;  // captured when queued
+    BlendFunc blend;
+    Mat4 projection;
+    ClipState clip;
+};
+
+struct CustomCommand {
+    // Runs with the target's framebuffer and viewport bound; projection and clip as queued.
+    std::function<void(const Mat4& projection)> func;
+    Mat4 projection;
+    ClipState clip;
+};
+
+class Renderer {
+public:
+    static constexpr uint32_t CLEAR_COLOR = 0x00004000;    // GL_COLOR_BUFFER_BIT
+    static constexpr uint32_t CLEAR_DEPTH = 0x00000100;    // GL_DEPTH_BUFFER_BIT
+    static constexpr uint32_t CLEAR_STENCIL = 0x00000400;  // GL_STENCIL_BUFFER_BIT
+    static constexpr uint32_t CLEAR_ALL = CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer the director draws with (one per process).
+    static Renderer* getInstance();
+
+    // Clears the current target (after executing what is queued for it).
+    void clear(const Color4F& color = Color4F(0, 0, 0, 1), uint32_t mask = CLEAR_ALL);
+
+    // Queues a quad with the projection and clip in force now; the program state's uniform
+    // values are taken now. blend picks the texture's default when not given.
+    void addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
+                 const BlendFunc& blend);
+    void addCommand(QuadCommand command);  // projection and clip as filled in by the caller
+    void addCustom(std::function<void(const Mat4& projection)> func);
+    void addCommand(CustomCommand command);
+
+    // Executes the queue now.
+    void render();
+    size_t getQueuedCommandCount() const { return _queue.size(); }
+
+    // The projection of the current target.
+    const Mat4& getProjection() const;
+    void setProjection(const Mat4& projection);
+    void pushProjection();
+    void popProjection();
+
+    // Clips what is queued until the matching pop to rect (world coordinates of the current
+    // target), intersected with the clip already in force.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    const ClipState& getClip() const;
+
+    // For render textures: draw into framebuffer, viewport (0, 0, width, height), projection.
+    void pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection);
+    void popTarget();
+    bool isRenderingToScreen() const { return _targets.size() <= 1; }
+
+    // Since the frame began.
+    unsigned getDrawCalls() const { return _drawCalls; }
+    unsigned getDrawnVertices() const { return _drawnVertices; }
+    void resetStats();
+
+    // Forgets GL objects of an ended context (the next draw makes new ones).
+    void contextLost();
+
+private:
+    struct Target {
+        uint32_t framebuffer = 0;
+        bool screen = false;
+        int x = 0, y = 0, width = 0, height = 0;  // viewport in pixels
+        std::vector<Mat4> projections;
+        std::vector<ClipState> clips;
+    };
+    struct Command {
+        bool custom = false;
+        QuadCommand quad;
+        CustomCommand customCmd;
+    };
+
+    Target& top();
+    const Target& top() const;
+    void refreshScreenTarget();
+    void bindTarget(const Target& t);
+    void applyClip(const ClipState& clip);
+    void drawBatch(const QuadCommand& first, size_t quads);
+    bool ensureBuffers();
+
+    std::vector<Target> _targets;
+    std::vector<Command> _queue;
+    std::vector<V3F_C4B_T2F> _vertexScratch;
+    uint32_t _vbo = 0, _ibo = 0;
+    uint64_t _generation = 0;
+    Size _screenDesignSize;
+    unsigned _drawCalls = 0;
+    unsigned _drawnVertices = 0;
+};
+
+}  // namespace lace

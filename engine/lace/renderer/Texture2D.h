@@ -1,0 +1,71 @@
+// A GL texture made from an Image. One texture pixel is one design unit.
+//
+// The texture keeps the image's premultiplied flag (it decides the default
+// blend: (ONE, ONE_MINUS_SRC_ALPHA) premultiplied, (SRC_ALPHA,
+// ONE_MINUS_SRC_ALPHA) straight) and the file name the image was made from,
+// which a sprite's describe reports as its "picture".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lace/base/Color.h"
+#include "lace/base/Geometry.h"
+#include "lace/base/Ref.h"
+
+namespace lace {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // Autoreleased; null and a log line when the image is missing or GL fails.
+    static Texture2D* createWithImage(Image* image);
+
+    bool initWithImage(Image* image);
+    // rgba may be null (contents undefined, as for a render texture's target).
+    bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh, bool premultiplied);
+
+    uint32_t getName() const { return _name; }
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    Size getContentSize() const {
+        return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
+    }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    // The blend the alpha policy gives this texture.
+    BlendFunc getDefaultBlendFunc() const {
+        return _premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
+
+    // The file the texture was made from, "" for textures made in memory.
+    const std::string& getFilePath() const { return _filePath; }
+    void setFilePath(const std::string& path) { _filePath = path; }
+
+    // Linear filtering (the default) or nearest.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAliased() const { return _antiAliased; }
+
+    // Whether the GL texture belongs to the context current now.
+    bool isValid() const;
+
+private:
+    void destroy();
+    void applyFilter();
+
+    uint32_t _name = 0;
+    uint64_t _generation = 0;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    bool _premultiplied = false;
+    bool _antiAliased = true;
+    std::string _filePath;
+};
+
+}  // namespace lace
