@@ -43,13 +43,9 @@ protected:
         auto backend = GetParam().make();
         ASSERT_NE(backend, nullptr) << GetParam().label;
         engine->useBackend(std::move(backend));
-        // Game names are looked up in the test's folder, as the asset folder would be.
-        engine->setResolver([this](const std::string& file) -> std::string {
-            fs::path p = dir / file;
-            if (fs::is_regular_file(p)) return p.string();
-            log("missing sound \"%s\"", file.c_str());
-            return "";
-        });
+        // Game names are looked up in the test's folder, as in the assets folder.
+        FileUtils::getInstance()->setSearchPaths({});
+        FileUtils::getInstance()->setResourceRoot(dir.string());
     }
     void TearDown() override {
         AudioEngine::end();

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "lace/audio/AudioBackendMixer.h"
 #include "lace/audio/AudioBackendTrace.h"
 #include "lace/base/Log.h"
 #include "lace/base/Trace.h"
+#include "lace/platform/FileUtils.h"
 
 namespace lace {
 
@@ -41,11 +41,9 @@ Trace::Row soundRow(const char* op) {
     return row;
 }
 
-std::string findFile(const std::string& file) {
-    std::error_code ec;
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return file;
-    log("AudioEngine: cannot find sound file \"%s\"", file.c_str());
-    return "";
+// FileUtils logs a name it cannot find; nothing is played for it.
+std::string resolve(const std::string& file) {
+    return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
 }  // namespace
@@ -80,14 +78,6 @@ void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<AudioBackendTrace>(false);
     _backend->setMusicVolume(_musicVolume);
     _backend->setEffectsVolume(_effectsVolume);
-}
-
-void AudioEngine::setResolver(Resolver resolver) {
-    _resolver = std::move(resolver);
-}
-
-std::string AudioEngine::resolve(const std::string& file) const {
-    return _resolver ? _resolver(file) : findFile(file);
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {

@@ -1,8 +1,8 @@
 // The game's audio engine: one background-music channel and any number of
 // effects.
 //
-// How it works: AudioEngine is the facade the game calls. It resolves each
-// file name to a path, writes one "sound" trace row per call (whatever backend
+// How it works: AudioEngine is the facade the game calls. It looks each file
+// name up through FileUtils, writes one "sound" trace row per call (whatever backend
 // plays it, so a desktop run traces the same rows as a headless one), keeps
 // the volumes, hands out effect ids and forwards to one AudioBackend:
 //   - AudioBackendMixer plays through SDL_mixer on the audio device;
@@ -14,7 +14,6 @@
 // Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,10 +36,6 @@ public:
     void useBackend(std::unique_ptr<AudioBackend> backend);  // null: the plain trace backend
     AudioBackend* getBackend() const { return _backend.get(); }
 
-    // Where a game file name is looked up; the default asks FileUtils.
-    using Resolver = std::function<std::string(const std::string& file)>;
-    void setResolver(Resolver resolver);
-
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);
     void stopBackgroundMusic(bool releaseData = false);
@@ -62,10 +57,8 @@ public:
 
 private:
     AudioEngine();
-    std::string resolve(const std::string& file) const;
 
     std::unique_ptr<AudioBackend> _backend;
-    Resolver _resolver;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     unsigned int _nextEffectId = 1;
