@@ -183,6 +183,14 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
+void FileUtils::reset() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _resourceRoot.clear();
+    _searchPaths.clear();
+    _writablePath.clear();
+    _storageRoot.clear();
+}
+
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(_mutex);
     _resourceRoot = withSlash(dir);
@@ -299,7 +307,9 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
     return getValueMapFromData(reinterpret_cast<const char*>(data.data()), data.size(), filename);
 }
 
-ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std::string& what) {
+ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std::string& what,
+                                        bool* ok) {
+    if (ok) *ok = false;
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(data, len);
     if (!parsed) {
@@ -321,6 +331,7 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std:
         log("FileUtils: broken property list \"%s\": %s", what.c_str(), err.message.c_str());
         return {};
     }
+    if (ok) *ok = true;
     return map;
 }
 
@@ -356,7 +367,7 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
     if (!ok) {
         int savedErrno = errno;
         if (fd >= 0) ::unlink(temp.c_str());
-        log("FileUtils: cannot write \"%s\" (%s failed: %s); the old file is kept",
+        log("FileUtils: cannot write \"%s\" (%s failed: %s); any old file is kept",
             fullPath.c_str(), step, std::strerror(savedErrno));
     } else {
         // The rename itself is durable only once the folder is synced.

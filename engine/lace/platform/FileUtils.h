@@ -48,7 +48,8 @@ public:
     // An XML property list whose top element is a dict; a broken one gives an empty map
     // and a log line.
     ValueMap getValueMapFromFile(const std::string& filename) const;
-    static ValueMap getValueMapFromData(const char* data, size_t len, const std::string& what);
+    static ValueMap getValueMapFromData(const char* data, size_t len, const std::string& what,
+                                        bool* ok = nullptr);
 
     // Atomic: temporary file beside the target, write, fsync, rename. On failure the
     // temporary file is removed, the old file stays and a log line says why.
@@ -71,6 +72,9 @@ public:
     void traceDelete(const std::string& fullPath, bool existed) const;
     // "data" or "storage" and the path relative to it; false for paths outside both.
     bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
+
+    // Back to the state at start-up: no root, no search paths, no folders set (tests).
+    void reset();
 
 private:
     FileUtils() = default;

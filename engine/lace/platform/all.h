@@ -7,3 +7,4 @@
 #include "lace/platform/GLView.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/Image.h"
+#include "lace/platform/UserDefault.h"

@@ -1,0 +1,39 @@
+// Stored settings: booleans kept in "UserDefault.xml" (a property list) in the
+// writable directory.
+//
+// set* changes the value in memory and writes a "setting" trace row; flush
+// writes every value at once through an atomic file write (temporary file,
+// fsync, rename), so a kill at any moment leaves the old or the new settings,
+// never a broken file. A missing or broken file reads as the defaults.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace lace {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Forgets what was read, so the next use reads the file again (tests, a new writable path).
+    static void destroyInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    void setBoolForKey(const std::string& key, bool value);
+    bool flush();
+
+    static constexpr const char* kFileName = "UserDefault.xml";
+    // The settings file in the current writable directory.
+    static std::string getFilePath();
+
+private:
+    UserDefault() = default;
+    void loadIfNeeded();
+
+    std::mutex _mutex;
+    bool _loaded = false;
+    std::map<std::string, bool> _values;
+};
+
+}  // namespace lace

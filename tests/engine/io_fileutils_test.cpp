@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "io_test_util.h"
+#include "lace/lace.h"
+
+using namespace lace;
+using iotest::LogRecorder;
+using iotest::ScratchDir;
+
+namespace {
+
+class IoFileUtils : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::getInstance()->reset(); }
+    void TearDown() override {
+        Trace::close();
+        FileUtils::getInstance()->reset();
+    }
+    FileUtils* fu = FileUtils::getInstance();
+};
+
+void makeFile(const std::string& path, const std::string& text = "x") {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    iotest::writeText(path, text);
+}
+
+std::vector<std::string> leftovers(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp.") != std::string::npos)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// A name is looked up under each search path in order, then under the root itself.
+TEST_F(IoFileUtils, SearchPathsAreTriedInOrderThenTheRoot) {
+    ScratchDir root, elsewhere;
+    makeFile(root / "a/x.png");
+    makeFile(root / "b/x.png");
+    makeFile(root / "b/y.png");
+    makeFile(root / "b/sub/w.png");
+    makeFile(root / "x.png");
+    makeFile(root / "z.png");
+    makeFile(elsewhere / "y.png");
+    makeFile(elsewhere / "abs.png");
+    fu->setResourceRoot(root.path());
+    fu->setSearchPaths({"a", "b/", elsewhere.path()});
+    EXPECT_EQ(fu->getSearchPaths().size(), 3u);
+
+    struct Case {
+        std::string name;
+        std::string expected;  // "" = not found
+    } cases[] = {
+        {"x.png", root / "a/x.png"},         // first search path wins over later ones and the root
+        {"y.png", root / "b/y.png"},         // second before an absolute third
+        {"abs.png", elsewhere / "abs.png"},  // an absolute search path is used as it stands
+        {"sub/w.png", root / "b/sub/w.png"},
+        {"z.png", root / "z.png"},                   // the root itself last
+        {elsewhere / "y.png", elsewhere / "y.png"},  // absolute names stay as they are
+        {"missing.png", ""},
+        {elsewhere / "missing.png", ""},
+        {"a", ""},  // a folder is not a file
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogRecorder logs;
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expected);
+        EXPECT_EQ(fu->isFileExist(c.name), !c.expected.empty());
+        if (c.expected.empty()) {
+            EXPECT_TRUE(logs.hasAll({"not found", c.name})) << logs.joined();
+        }
+    }
+
+    fu->setSearchPaths({"b", "a"});
+    EXPECT_EQ(fu->fullPathForFilename("x.png"), root / "b/x.png");
+    fu->addSearchPath("a", true);
+    EXPECT_EQ(fu->fullPathForFilename("x.png"), root / "a/x.png");
+    EXPECT_EQ(fu->getStringFromFile("x.png"), "x");
+}
+
+TEST_F(IoFileUtils, WritablePathEndsWithSlashAndIsCreated) {
+    ScratchDir dir;
+    EXPECT_TRUE(fu->setWritablePath(dir / "deep/er"));
+    EXPECT_EQ(fu->getWritablePath(), dir / "deep/er/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "deep/er"));
+
+    EXPECT_TRUE(fu->setWritablePath(dir / "other/"));
+    EXPECT_EQ(fu->getWritablePath(), dir / "other/");
+
+    // Below a regular file nothing can be created: reported, and writes there fail.
+    makeFile(dir / "plain");
+    LogRecorder logs;
+    EXPECT_FALSE(fu->setWritablePath(dir / "plain/data"));
+    EXPECT_EQ(fu->getWritablePath(), dir / "plain/data/");
+    EXPECT_TRUE(logs.hasAll({"writable folder", "plain/data"})) << logs.joined();
+    EXPECT_FALSE(fu->writeStringToFile("x", fu->getWritablePath() + "f.txt"));
+}
+
+TEST_F(IoFileUtils, PropertyListsBecomeValueMaps) {
+    ScratchDir dir;
+    iotest::writeText(dir / "all.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+    <key>name</key><string>veil &amp; gloves</string>
+    <key>count</key><integer>-42</integer>
+    <key>scale</key><real>0.27</real>
+    <key>yes</key><true/>
+    <key>no</key><false/>
+    <key>when</key><date>2026-01-01T00:00:00Z</date>
+    <key>blob</key><data>
+        aGVs
+        bG8=
+    </data>
+    <key>list</key><array><integer>1</integer><string>two</string><dict><key>k</key><real>3.5</real></dict></array>
+    <key>empty</key><dict/>
+    <key>blank</key><string></string>
+</dict>
+</plist>)");
+    LogRecorder logs;
+    ValueMap m = fu->getValueMapFromFile(dir / "all.plist");
+    EXPECT_TRUE(logs.lines.empty()) << logs.joined();
+    ASSERT_EQ(m.size(), 10u);
+    EXPECT_EQ(m["name"].asString(), "veil & gloves");
+    EXPECT_EQ(m["count"].getType(), Value::Type::INTEGER);
+    EXPECT_EQ(m["count"].asInt(), -42);
+    EXPECT_EQ(m["scale"].getType(), Value::Type::DOUBLE);
+    EXPECT_DOUBLE_EQ(m["scale"].asDouble(), 0.27);
+    EXPECT_EQ(m["yes"], Value(true));
+    EXPECT_EQ(m["no"], Value(false));
+    EXPECT_EQ(m["when"].asString(), "2026-01-01T00:00:00Z");
+    EXPECT_EQ(m["blob"].asString(), "aGVsbG8=");
+    const ValueVector& list = m["list"].asValueVector();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], Value(1));
+    EXPECT_EQ(list[1], Value("two"));
+    EXPECT_DOUBLE_EQ(list[2].asValueMap().at("k").asDouble(), 3.5);
+    EXPECT_EQ(m["empty"].getType(), Value::Type::MAP);
+    EXPECT_EQ(m["blank"], Value(""));
+}
+
+TEST_F(IoFileUtils, BrokenPropertyListsGiveAnEmptyMapAndALogLine) {
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"unclosed.plist", "<plist><dict><key>a</key><string>b</string></dict>"},
+        {"garbage.plist", "\x01\x02 not xml at all"},
+        {"empty.plist", ""},
+        {"binary.plist", "bplist00\xd1\x01\x02"},
+        {"no_dict.plist", "<plist><array/></plist>"},
+        {"no_plist.plist", "<dict><key>a</key><true/></dict>"},
+        {"key_without_value.plist", "<plist><dict><key>a</key></dict></plist>"},
+        {"two_keys.plist", "<plist><dict><key>a</key><key>b</key><true/></dict></plist>"},
+        {"value_without_key.plist", "<plist><dict><true/></dict></plist>"},
+        {"bad_integer.plist", "<plist><dict><key>a</key><integer>12x</integer></dict></plist>"},
+        {"bad_real.plist", "<plist><dict><key>a</key><real>fast</real></dict></plist>"},
+        {"unknown.plist", "<plist><dict><key>a</key><colour>red</colour></dict></plist>"},
+        {"deep_error.plist",
+         "<plist><dict><key>a</key><array><dict><key>b</key></dict></array></dict></plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        iotest::writeText(dir / c.name, c.text);
+        LogRecorder logs;
+        EXPECT_TRUE(fu->getValueMapFromFile(dir / c.name).empty());
+        EXPECT_TRUE(logs.hasAll({"broken property list", c.name})) << logs.joined();
+    }
+    LogRecorder logs;
+    EXPECT_TRUE(fu->getValueMapFromFile(dir / "missing.plist").empty());
+    EXPECT_TRUE(logs.hasAll({"missing.plist"})) << logs.joined();
+}
+
+TEST_F(IoFileUtils, AtomicWriteReplacesTheFileAndLeavesNothingBehind) {
+    ScratchDir dir;
+    std::string path = dir / "pic.png";
+    ASSERT_TRUE(fu->writeStringToFile("first", path));
+    EXPECT_EQ(fu->getStringFromFile(path), "first");
+    ASSERT_TRUE(fu->writeStringToFile("second, longer", path));
+    EXPECT_EQ(fu->getStringFromFile(path), "second, longer");
+    ASSERT_TRUE(fu->writeStringToFile("", path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// A full disk (here: a file size limit) makes the write fail: the old file stays whole,
+// the temporary file is gone and a log line says why.
+TEST_F(IoFileUtils, FailedWriteKeepsTheOldFile) {
+    ScratchDir dir;
+    std::string path = dir / "womanCache.png";
+    ASSERT_TRUE(fu->writeStringToFile("old picture", path));
+
+    std::vector<unsigned char> big(256 * 1024, 0xAB);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogRecorder logs;
+    bool ok = fu->writeDataToFile(big, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(logs.hasAll({"cannot write", "womanCache.png", "old file is kept"}))
+        << logs.joined();
+    EXPECT_EQ(fu->getStringFromFile(path), "old picture");
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+
+    // A folder that does not exist: refused the same way.
+    LogRecorder logs2;
+    EXPECT_FALSE(fu->writeStringToFile("x", dir / "nowhere/file.txt"));
+    EXPECT_TRUE(logs2.hasAll({"cannot write", "nowhere/file.txt"})) << logs2.joined();
+    // The target is a folder: the rename fails and the folder stays.
+    std::filesystem::create_directories(dir / "folder");
+    EXPECT_FALSE(fu->writeStringToFile("x", dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// A picture save goes through the same atomic write.
+TEST_F(IoFileUtils, FailedPictureSaveKeepsTheOldPicture) {
+    ScratchDir dir;
+    std::string path = dir / "cakeCache.png";
+    std::vector<unsigned char> px(300 * 300 * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint8_t(i * 2654435761u >> 13);
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(px.data(), 300, 300));
+    ASSERT_TRUE(fu->writeStringToFile("old picture", path));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = image->saveToFile(path, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    image->release();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fu->getStringFromFile(path), "old picture");
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// Writes and deletes in the data and storage folders leave trace rows with relative paths.
+TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
+    ScratchDir dir, outside;
+    fu->setWritablePath(dir / "data");
+    fu->setStorageRoot(dir / "sd");
+    std::filesystem::create_directories(dir / "sd/Orvanta/fav");
+    ASSERT_TRUE(Trace::open(dir / "trace.jsonl"));
+    Trace::setFrame(7);
+    std::string data = fu->getWritablePath();
+    EXPECT_TRUE(fu->writeStringToFile("a", data + "womanCache.png"));
+    EXPECT_TRUE(fu->writeStringToFile("b", dir / "sd/Orvanta/fav/123.png"));
+    EXPECT_TRUE(fu->removeFile(data + "womanCache.png"));
+    EXPECT_TRUE(fu->removeFile(data + "cakeCache.png"));  // missing: no error, still traced
+    EXPECT_FALSE(fu->writeStringToFile("c", data + "nofolder/x.png"));
+    EXPECT_TRUE(fu->writeStringToFile("d", outside / "shot.png"));  // not the game's files
+    auto* image = new Image();
+    unsigned char px[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(image->initWithRawData(px, 1, 1));
+    EXPECT_TRUE(image->saveToFile(data + "cardCache.png", false));
+    image->release();
+    Trace::close();
+
+    std::vector<std::string> rows;
+    std::istringstream in(fu->getStringFromFile(dir / "trace.jsonl"));
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"kind\":\"file\"") != std::string::npos) rows.push_back(line);
+    std::vector<std::string> expected = {
+        R"({"frame":7,"kind":"file","op":"write","dir":"data","path":"womanCache.png","ok":true})",
+        R"({"frame":7,"kind":"file","op":"write","dir":"storage","path":"Orvanta/fav/123.png","ok":true})",
+        R"({"frame":7,"kind":"file","op":"delete","dir":"data","path":"womanCache.png","existed":true})",
+        R"({"frame":7,"kind":"file","op":"delete","dir":"data","path":"cakeCache.png","existed":false})",
+        R"({"frame":7,"kind":"file","op":"write","dir":"data","path":"nofolder/x.png","ok":false})",
+        R"({"frame":7,"kind":"file","op":"write","dir":"data","path":"cardCache.png","ok":true})",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(std::filesystem::exists(data + "womanCache.png"));
+}
