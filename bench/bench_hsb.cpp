@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lace/lace.h"
 #include "widgets/ImageColorSpace.h"
 
 namespace {
@@ -41,13 +42,15 @@ std::vector<unsigned char> paintedPicture() {
     return px;
 }
 
-void run(benchmark::State& state, const std::vector<unsigned char>& source) {
-    std::vector<unsigned char> work;
+void run(benchmark::State& state, const std::vector<unsigned char>& pixels) {
+    auto* source = new lace::Image();
+    source->initWithRawData(pixels.data(), kWidth, kHeight, false);
     for (auto _ : state) {
-        work = source;
-        ImageColorSpace::recolourPixels(work.data(), work.size() / 4, -30, 40, 20);
-        benchmark::DoNotOptimize(work.data());
+        lace::Image* result = ImageColorSpace::imageWithHSB(source, -30, 40, 20);
+        benchmark::DoNotOptimize(result->getData());
+        lace::AutoreleasePool::getInstance().clear();
     }
+    source->release();
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 

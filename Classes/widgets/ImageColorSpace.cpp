@@ -91,6 +91,25 @@ inline size_t slotOf(uint32_t pixel, int bits) {
 
 }  // namespace
 
+lace::Image* ImageColorSpace::imageWithHSB(lace::Image* image, int hue, int saturation,
+                                           int brightness) {
+    if (hue == 0 && saturation == 0 && brightness == 0) return image;
+    if (image == nullptr || image->getData() == nullptr) {
+        lace::log("Create PixelData error!");
+        return nullptr;
+    }
+    // The result starts as a copy of the input and is shifted in place: one buffer per call.
+    auto* result = new lace::Image();
+    if (!result->initWithRawData(image->getData(), image->getWidth(), image->getHeight(), false)) {
+        result->release();
+        lace::log("Create PixelData error!");
+        return nullptr;
+    }
+    recolourPixels(result->getData(), result->getDataLen() / 4, hue, saturation, brightness);
+    result->autorelease();
+    return result;
+}
+
 void ImageColorSpace::recolourPixels(unsigned char* rgba, size_t pixelCount, int hue,
                                      int saturation, int brightness) {
     if (rgba == nullptr) return;

@@ -3,8 +3,10 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "lace/lace.h"
 #include "widgets/ImageColorSpace.h"
 
 namespace {
@@ -136,6 +138,63 @@ TEST(ImageColorSpace, ABufferMatchesItsPixelsOneByOne) {
             ASSERT_EQ(buffer[i], recoloured(pixels[i], shift[0], shift[1], shift[2])) << i;
         }
     }
+}
+
+lace::Image* rawImage(const std::vector<unsigned char>& rgba, int width, int height,
+                      bool premultiplied) {
+    auto* image = new lace::Image();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), width, height, premultiplied));
+    image->autorelease();
+    return image;
+}
+
+class ImageWithHSB : public ::testing::Test {
+protected:
+    void TearDown() override { lace::AutoreleasePool::getInstance().clear(); }
+    const std::vector<unsigned char> bytes = {200, 100, 50, 255, 0, 0,   0,  7, 128, 128, 128, 254,
+                                              255, 0,   0,  128, 3, 200, 90, 1, 10,  20,  30,  77};
+};
+
+TEST_F(ImageWithHSB, NoShiftIsTheVeryImage) {
+    lace::Image* image = rawImage(bytes, 3, 2, true);
+    const unsigned before = image->getReferenceCount();
+    EXPECT_EQ(ImageColorSpace::imageWithHSB(image, 0, 0, 0), image);
+    EXPECT_EQ(image->getReferenceCount(), before);
+}
+
+TEST_F(ImageWithHSB, ShiftedCopyLeavesTheInputAlone) {
+    for (bool flagged : {false, true}) {
+        lace::Image* image = rawImage(bytes, 3, 2, flagged);
+        lace::Image* result = ImageColorSpace::imageWithHSB(image, -30, 50, 20);
+        ASSERT_NE(result, nullptr);
+        ASSERT_NE(result, image);
+        EXPECT_EQ(result->getWidth(), 3);
+        EXPECT_EQ(result->getHeight(), 2);
+        EXPECT_FALSE(result->hasPremultipliedAlpha());
+        EXPECT_TRUE(lace::AutoreleasePool::getInstance().contains(result));
+        EXPECT_EQ(result->getReferenceCount(), 1u);
+        std::vector<unsigned char> want = bytes;
+        ImageColorSpace::recolourPixels(want.data(), want.size() / 4, -30, 50, 20);
+        EXPECT_EQ(
+            std::vector<unsigned char>(result->getData(), result->getData() + result->getDataLen()),
+            want);
+        EXPECT_EQ(
+            std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLen()),
+            bytes);
+    }
+}
+
+TEST_F(ImageWithHSB, NoPixelsGivesNullAndSaysSo) {
+    std::vector<std::string> lines;
+    const int observer = lace::Log::addObserver([&](const std::string& l) { lines.push_back(l); });
+    auto* empty = new lace::Image();
+    empty->autorelease();
+    EXPECT_EQ(ImageColorSpace::imageWithHSB(empty, 10, 0, 0), nullptr);
+    EXPECT_EQ(ImageColorSpace::imageWithHSB(nullptr, 0, 0, 5), nullptr);
+    lace::Log::removeObserver(observer);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Create PixelData error!");
+    EXPECT_EQ(lines[1], "Create PixelData error!");
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "lace/lace.h"
 
-// Larger pictures than any the game draws are refused before anything is allocated.
-constexpr png_uint_32 kMaxSide = 16384;
+namespace {
 
 void pngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -50,7 +49,7 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_user_limits(png, lace::Image::kMaxSide, lace::Image::kMaxSide);
     png_read_info(png, info);
 
     const int colorType = png_get_color_type(png, info);
@@ -62,22 +61,25 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    // Refused before anything is allocated for it.
+    if (!lace::Image::isSizeAllowed(width, height)) png_error(png, "picture too large");
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
         png_error(png, "unexpected pixel layout");
     }
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
     picture.rgba.resize(static_cast<size_t>(width) * height * 4);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = picture.rgba.data() + static_cast<size_t>(y) * width * 4;
+    // Row by row, so that no row table of our own is skipped by a longjmp.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, picture.rgba.data() + static_cast<size_t>(y) * width * 4, nullptr);
+        }
     }
-    png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);

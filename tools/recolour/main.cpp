@@ -10,6 +10,7 @@
 #include <string>
 
 #include "StraightPng.h"
+#include "lace/lace.h"
 #include "widgets/ImageColorSpace.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool parseShift(const char* text, int limit, int& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lace::Log::setQuiet(true);  // every failure is reported below, in one line
     if (argc != 6) return fail(2, kUsage);
     struct Shift {
         const char* name;
@@ -55,8 +57,18 @@ int main(int argc, char** argv) {
     if (!readStraightPng(in, picture, error)) {
         return fail(2, "cannot read picture \"" + in + "\": " + error);
     }
-    ImageColorSpace::recolourPixels(picture.rgba.data(), picture.rgba.size() / 4, shifts[0].value,
-                                    shifts[1].value, shifts[2].value);
+    // Straight bytes, not flagged: the operation sees exactly what the file holds.
+    auto* image = new lace::Image();
+    if (!image->initWithRawData(picture.rgba.data(), picture.width, picture.height, false)) {
+        image->release();
+        return fail(2, "cannot read picture \"" + in + "\": too large");
+    }
+    image->autorelease();
+    lace::Image* result =
+        ImageColorSpace::imageWithHSB(image, shifts[0].value, shifts[1].value, shifts[2].value);
+    if (result == nullptr) return fail(2, "cannot read picture \"" + in + "\": no pixels");
+    picture.rgba.assign(result->getData(), result->getData() + result->getDataLen());
+    lace::AutoreleasePool::getInstance().clear();
     if (!writeStraightPng(out, picture, error)) {
         return fail(1, "cannot write \"" + out + "\": " + error);
     }
