@@ -232,11 +232,15 @@ std::vector<png_bytep> rowPointers(const unsigned char* pixels, int height, size
 
 }  // namespace
 
+// Measured on a 637 x 913 figure with soft edges and on a noisy photo (bench_image): the
+// "up" filter alone at zlib level 2 saves 5-8x faster than libpng's defaults (level 6,
+// adaptive filters) for files 1.0-1.3x their size. Z_RLE was as fast but twice the size
+// on pictures with transparent areas.
 PngSettings fastPngSettings() {
     PngSettings s;
     s.level = 2;
-    s.strategy = Z_RLE;
-    s.filters = PNG_FILTER_SUB;
+    s.strategy = Z_DEFAULT_STRATEGY;
+    s.filters = PNG_FILTER_UP;
     s.bufferSize = 1 << 16;
     return s;
 }
