@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "io_test_util.h"
@@ -232,8 +233,9 @@ TEST_F(IoFileUtils, FailedPictureSaveKeepsTheOldPicture) {
     ScratchDir dir;
     std::string path = dir / "cakeCache.png";
     std::vector<unsigned char> px(300 * 300 * 4);
-    for (size_t i = 0; i < px.size(); ++i)
-        px[i] = uint8_t(i * 2654435761u >> 13);
+    std::mt19937 rng(7);  // noise: the file cannot shrink below the limit
+    for (auto& b : px)
+        b = uint8_t(rng());
     auto* image = new Image();
     ASSERT_TRUE(image->initWithRawData(px.data(), 300, 300));
     ASSERT_TRUE(fu->writeStringToFile("old picture", path));
@@ -248,7 +250,7 @@ TEST_F(IoFileUtils, FailedPictureSaveKeepsTheOldPicture) {
     signal(SIGXFSZ, oldHandler);
     image->release();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(fu->getStringFromFile(path), "old picture");
+    EXPECT_TRUE(fu->getStringFromFile(path) == "old picture");
     EXPECT_TRUE(leftovers(dir.path()).empty());
 }
 
