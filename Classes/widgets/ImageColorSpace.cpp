@@ -34,10 +34,33 @@ constexpr unsigned char kPlacement[7][3] = {
     {0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}, {0, 1, 2},
 };
 
-// h in degrees, s already scaled to -255..255. Everything truncates toward zero on purpose:
-// the colour tables were tuned against exactly these bytes. Written with selects rather than
-// branches: on varied pictures the branches are a coin toss.
-inline void hueSaturation(int& r, int& g, int& b, int h, int s) {
+// The hue turn depends on the pixel only through its own hue (-60..300): the sixth it lands
+// in and the unadjusted middle value come from a table built once per call.
+struct HueWheel {
+    static constexpr int kKeep = -1;  // a turn past the wheel: no row, the colour stays
+    signed char sixth[361];
+    short middle[361];
+    explicit HueWheel(int h) {
+        for (int base = -60; base <= 300; ++base) {
+            int hue = base + h;
+            if (hue < 0) {
+                hue += 360;
+            } else if (hue > 360) {
+                hue -= 360;
+            }
+            const int k = hue / 60;
+            int f = hue % 60;
+            if (k % 2 != 0) f = 60 - f;
+            sixth[base + 60] = static_cast<signed char>(k >= 0 && k <= 6 ? k : kKeep);
+            middle[base + 60] = static_cast<short>((f * 255 + 30) / 60);
+        }
+    }
+};
+
+// s already scaled to -255..255. Everything truncates toward zero on purpose: the colour
+// tables were tuned against exactly these bytes. Written with selects rather than branches:
+// on varied pictures the branches are a coin toss.
+inline void hueSaturation(int& r, int& g, int& b, const HueWheel* wheel, int s) {
     const int max = std::max(r, std::max(g, b));
     const int min = std::min(r, std::min(g, b));
     const int delta = max - min;
@@ -47,22 +70,18 @@ inline void hueSaturation(int& r, int& g, int& b, int h, int s) {
     // delta > 0 keeps the divisor at 1 or more.
     const int sat = divide(delta * 255, light <= 127 ? sum : 510 - sum);
 
-    if (h != 0) {
+    if (wheel != nullptr) {
         const bool rMax = r == max, gMax = !rMax && g == max;
         const int diff = rMax ? g - b : (gMax ? b - r : r - g);
-        int hue = divide(diff * 60, delta) + (rMax ? 0 : (gMax ? 120 : 240)) + h;
-        hue += hue < 0 ? 360 : (hue > 360 ? -360 : 0);
-        const int k = hue / 60;
-        int f = hue % 60;
-        f = (k & 1) ? 60 - f : f;
-        int m = (f * 255 + 30) / 60;
+        const int base = divide(diff * 60, delta) + (rMax ? 0 : (gMax ? 120 : 240));
+        const int k = wheel->sixth[base + 60];
+        int m = wheel->middle[base + 60];
         m = m - (m - 128) * (255 - sat) / 255;
         const int d = light - 128;
         const int lifted = m + ((255 - m) * d + 64) / 128;
         const int lowered = m + (m * d) / 128;
         m = clampByte(d > 0 ? lifted : (d < 0 ? lowered : m));
-        // Only a shift past a full turn leaves the table; the colour then stays.
-        if (k >= 0 && k <= 6) {
+        if (k != HueWheel::kKeep) {
             const int values[3] = {max, m, min};
             r = values[kPlacement[k][0]];
             g = values[kPlacement[k][1]];
@@ -119,6 +138,8 @@ void ImageColorSpace::recolourPixels(unsigned char* rgba, size_t pixelCount, int
     const int s = saturation * 255 / 100;
     const int v = brightness * 255 / 100;
     const bool shiftsColour = hue != 0 || s != 0;
+    const HueWheel wheelForHue(hue);
+    const HueWheel* wheel = hue != 0 ? &wheelForHue : nullptr;
 
     // The tables below cost about as much as this many pixels done straight.
     constexpr size_t kTableWorthIt = 256 * 256;
@@ -126,7 +147,7 @@ void ImageColorSpace::recolourPixels(unsigned char* rgba, size_t pixelCount, int
         for (unsigned char* p = rgba; p < rgba + pixelCount * 4; p += 4) {
             int r = p[0], g = p[1], b = p[2];
             if (r == 0 && g == 0 && b == 0) continue;  // black stays black at any alpha
-            if (shiftsColour) hueSaturation(r, g, b, hue, s);
+            if (shiftsColour) hueSaturation(r, g, b, wheel, s);
             p[0] = static_cast<unsigned char>(brightenChannel(r, p[3], v));
             p[1] = static_cast<unsigned char>(brightenChannel(g, p[3], v));
             p[2] = static_cast<unsigned char>(brightenChannel(b, p[3], v));
@@ -163,7 +184,7 @@ void ImageColorSpace::recolourPixels(unsigned char* rgba, size_t pixelCount, int
         int r = p[0], g = p[1], b = p[2];
         const int a = p[3];
         if (r != 0 || g != 0 || b != 0) {
-            if (shiftsColour) hueSaturation(r, g, b, hue, s);
+            if (shiftsColour) hueSaturation(r, g, b, wheel, s);
             const unsigned char* row = &brightened[a * 256];
             r = row[r];
             g = row[g];
