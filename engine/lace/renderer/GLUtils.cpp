@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "lace/base/Log.h"
+#include "lace/platform/GLView.h"
 
 namespace lace {
 
@@ -15,6 +16,18 @@ uint64_t g_current = 0;
 uint32_t getGLError() {
     if (!gl::hasContext()) return GL_NO_ERROR;
     return glGetError();
+}
+
+void getScreenBufferBits(int* depthBits, int* stencilBits) {
+    GLint depth = 0, stencil = 0;
+    GLView* view = GLView::getCurrent();
+    if (view && gl::hasContext()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, view->getScreenFramebuffer());
+        glGetIntegerv(GL_DEPTH_BITS, &depth);
+        glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    }
+    if (depthBits) *depthBits = depth;
+    if (stencilBits) *stencilBits = stencil;
 }
 
 GLResourceCounts getGLResourceCounts() {

@@ -14,6 +14,9 @@ namespace lace {
 // The GL error pending (GL_NO_ERROR, 0, when none), and clears it.
 uint32_t getGLError();
 
+// Depth and stencil bits of the current view's screen (0 without a view).
+void getScreenBufferBits(int* depthBits, int* stencilBits);
+
 struct GLResourceCounts {
     long textures = 0;
     long programs = 0;

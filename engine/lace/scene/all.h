@@ -2,6 +2,9 @@
 #pragma once
 
 #include "lace/scene/Layer.h"
+#include "lace/scene/LayerColor.h"
 #include "lace/scene/Node.h"
 #include "lace/scene/NodeDescription.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/Sprite.h"
+#include "lace/scene/SpriteFrame.h"

@@ -1,0 +1,207 @@
+#include "lace/scene/Sprite.h"
+
+#include "lace/base/Log.h"
+#include "lace/platform/Image.h"
+#include "lace/renderer/GLProgram.h"
+#include "lace/renderer/GLProgramState.h"
+#include "lace/renderer/Texture2D.h"
+#include "lace/renderer/TextureCache.h"
+#include "lace/scene/SpriteFrame.h"
+
+namespace lace {
+
+namespace {
+template <typename F>
+Sprite* make(F&& init) {
+    Sprite* s = Sprite::create();
+    if (!s || !init(s)) return nullptr;  // the pool frees the failed sprite
+    return s;
+}
+}  // namespace
+
+Sprite::Sprite() {
+    _anchorPoint = Vec2::ANCHOR_MIDDLE;
+}
+
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::create() {
+    auto* s = new Sprite();
+    if (!s->init()) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    return make([&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return make([&](Sprite* s) {
+        if (!s->initWithFile(filename)) return false;
+        s->setTextureRect(rect);
+        return true;
+    });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    _anchorPoint = Vec2::ANCHOR_MIDDLE;
+    if (!_programState) {
+        _programState = GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    }
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture) return false;
+    if (!initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()))) return false;
+    _pictureName = filename;
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!texture) {
+        log("Sprite: no texture");
+        return false;
+    }
+    setTexture(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !frame->getTexture()) {
+        log("Sprite: no sprite frame");
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    _texture = texture;
+    _pictureName = texture ? texture->getFilePath() : std::string();
+    if (texture && !_blendSet) _blend = texture->getDefaultBlendFunc();
+    if (texture && _rect.size.width == 0 && _rect.size.height == 0) {
+        setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    }
+}
+
+void Sprite::setTexture(const std::string& filename) {
+    if (Texture2D* texture = TextureCache::getInstance()->addImage(filename)) {
+        setTexture(texture);
+        _pictureName = filename;
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    _rect = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect());
+    _pictureName = frame->getFileName();
+}
+
+void Sprite::setSpriteFrame(const std::string& filename) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture) return;
+    SpriteFrame* frame = SpriteFrame::create(filename, Rect(Vec2::ZERO, texture->getContentSize()));
+    setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!_texture) return nullptr;
+    SpriteFrame* frame = SpriteFrame::createWithTexture(_texture.get(), _rect);
+    return frame;
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
+}
+
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+    _blend = blend;
+    _blendSet = true;
+}
+
+void Sprite::setGLProgram(GLProgram* program) {
+    if (!program) return;
+    setGLProgramState(GLProgramState::create(program));
+}
+
+GLProgram* Sprite::getGLProgram() const {
+    return _programState ? _programState->getGLProgram() : nullptr;
+}
+
+void Sprite::setGLProgramState(GLProgramState* state) {
+    if (state) _programState = state;
+}
+
+V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
+    V3F_C4B_T2F_Quad q;
+    float w = _contentSize.width, h = _contentSize.height;
+    auto corner = [&](V3F_C4B_T2F& v, float x, float y) {
+        v.vertices = transform.transformPoint(Vec3{x, y, 0});
+    };
+    corner(q.bl, 0, 0);
+    corner(q.br, w, 0);
+    corner(q.tl, 0, h);
+    corner(q.tr, w, h);
+
+    float tw = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
+    float th = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
+    // Texture rows run from the picture's top, so v grows downwards.
+    float left = _rect.getMinX() / tw, right = _rect.getMaxX() / tw;
+    float top = _rect.getMinY() / th, bottom = _rect.getMaxY() / th;
+    if (_flippedX) std::swap(left, right);
+    if (_flippedY) std::swap(top, bottom);
+    q.bl.u = left, q.bl.v = bottom;
+    q.br.u = right, q.br.v = bottom;
+    q.tl.u = left, q.tl.v = top;
+    q.tr.u = right, q.tr.v = top;
+
+    Color3B c = getDisplayedColor();
+    uint8_t a = getDisplayedOpacity();
+    Color4B color(c.r, c.g, c.b, a);
+    if (_texture && _texture->hasPremultipliedAlpha()) {
+        auto pm = [a](uint8_t v) { return Image::premultiplyChannel(v, a); };
+        color = Color4B(pm(c.r), pm(c.g), pm(c.b), a);
+    }
+    q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
+    return q;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+    if (!renderer || !_texture || !_programState) return;
+    renderer->addQuad(makeQuad(transform), _texture.get(), _programState.get(), _blend);
+}
+
+void Sprite::describe(NodeDescription& d) const {
+    Node::describe(d);
+    d.set("picture", Value(_pictureName));
+}
+
+}  // namespace lace

@@ -1,0 +1,93 @@
+// A textured rectangle. Its content size is the frame's rectangle (one texture
+// pixel per design unit).
+//
+// Colour and opacity tint the vertices; with a premultiplied texture the
+// vertex colour is premultiplied too, so the texture's default blend (ONE,
+// ONE_MINUS_SRC_ALPHA) stays right. The sprite draws through its program
+// state: the shared standard one, or one of its own once a program is set.
+#pragma once
+
+#include <string>
+
+#include "lace/base/Color.h"
+#include "lace/renderer/Renderer.h"
+#include "lace/scene/Node.h"
+
+namespace lace {
+
+class GLProgram;
+class GLProgramState;
+class SpriteFrame;
+class Texture2D;
+
+class Sprite : public Node {
+public:
+    ~Sprite() override;
+
+    // An empty sprite: no texture, draws nothing.
+    static Sprite* create();
+    // Through the texture cache; null and a log line when the picture cannot be loaded.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+
+    bool init() override;
+    bool initWithFile(const std::string& filename);
+    bool initWithTexture(Texture2D* texture, const Rect& rect);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    // The texture alone; the rectangle stays unless there was none, then it is the whole
+    // texture. The blend follows the texture's alpha (the policy) unless set explicitly.
+    void setTexture(Texture2D* texture);
+    void setTexture(const std::string& filename);
+    Texture2D* getTexture() const { return _texture.get(); }
+    // Texture pixels, origin top left; the content size becomes the rectangle's size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return _rect; }
+    // Shows the frame (texture, rectangle, picture name); position and z-order stay.
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& filename);
+    // A new frame of what is shown now, autoreleased.
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped) { _flippedX = flipped; }
+    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    bool isFlippedX() const { return _flippedX; }
+    bool isFlippedY() const { return _flippedY; }
+
+    void setBlendFunc(const BlendFunc& blend);
+    const BlendFunc& getBlendFunc() const { return _blend; }
+
+    // A program state of the sprite's own for program (uniform values of one sprite never
+    // touch another's).
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const { return _programState.get(); }
+
+    // The file name the shown frame was made from, "" for textures made in memory.
+    const std::string& getPictureName() const { return _pictureName; }
+
+    // The quad as the renderer gets it for this world transform.
+    V3F_C4B_T2F_Quad makeQuad(const Mat4& transform) const;
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void describe(NodeDescription& d) const override;
+
+protected:
+    Sprite();
+
+    RefPtr<Texture2D> _texture;
+    RefPtr<GLProgramState> _programState;
+    Rect _rect;
+    BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool _blendSet = false;
+    bool _flippedX = false;
+    bool _flippedY = false;
+    std::string _pictureName;
+};
+
+}  // namespace lace
