@@ -1,0 +1,461 @@
+// The generated asset pack against the asset manifest: every file where the game's search
+// paths find it, the sizes the layout fixes, pictures that paint and recolour, property
+// lists with their keys, MP3 streams that decode frame by frame, and a generator that
+// gives the same bytes twice.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kSearchPaths = {
+    "button",        "images",      "images/bg",      "images/cake", "images/dressup",
+    "images/makeup", "images/card", "btn_decoration", "particle",    "sound"};
+
+struct Row {
+    std::string path, folder, kind;
+    int width = 0, height = 0;  // 0 = free
+};
+
+std::vector<Row> readManifest() {
+    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tools/assetgen/manifest.tsv");
+    std::vector<Row> rows;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::stringstream ss(line);
+        std::string size, notes;
+        Row r;
+        std::getline(ss, r.path, '\t');
+        std::getline(ss, r.folder, '\t');
+        std::getline(ss, r.kind, '\t');
+        std::getline(ss, size, '\t');
+        if (size != "-") {
+            const auto x = size.find('x');
+            r.width = size.substr(0, x) == "?" ? 0 : std::stoi(size.substr(0, x));
+            r.height = std::stoi(size.substr(x + 1));
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+const std::vector<Row>& manifest() {
+    static const std::vector<Row> rows = readManifest();
+    return rows;
+}
+
+// The file the game would open: the first search path holding the name.
+std::string resolve(const std::string& root, const std::string& name) {
+    for (const std::string& sp : kSearchPaths) {
+        const std::string f = root + "/" + sp + "/" + name;
+        if (fs::exists(f)) return f;
+    }
+    return "";
+}
+
+std::vector<unsigned char> readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool pictureSize(const std::string& file, int& w, int& h) {
+    const auto d = readAll(file);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (d.size() > 24 && std::equal(sig, sig + 8, d.begin())) {
+        w = (d[16] << 24) | (d[17] << 16) | (d[18] << 8) | d[19];
+        h = (d[20] << 24) | (d[21] << 16) | (d[22] << 8) | d[23];
+        return true;
+    }
+    if (d.size() > 4 && d[0] == 0xff && d[1] == 0xd8) {
+        for (size_t i = 2; i + 9 < d.size();) {
+            if (d[i] != 0xff) return false;
+            const int marker = d[i + 1];
+            const size_t len = (d[i + 2] << 8) | d[i + 3];
+            if (marker >= 0xc0 && marker <= 0xc3) {
+                h = (d[i + 5] << 8) | d[i + 6];
+                w = (d[i + 7] << 8) | d[i + 8];
+                return true;
+            }
+            i += 2 + len;
+        }
+    }
+    return false;
+}
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+};
+
+Rgba decodePng(const std::string& file) {
+    Rgba img;
+    png_image pi{};
+    pi.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&pi, file.c_str())) return img;
+    pi.format = PNG_FORMAT_RGBA;
+    img.px.resize(PNG_IMAGE_SIZE(pi));
+    if (!png_image_finish_read(&pi, nullptr, img.px.data(), 0, nullptr)) return {};
+    img.w = static_cast<int>(pi.width), img.h = static_cast<int>(pi.height);
+    return img;
+}
+
+// MPEG-1/2 layer III: walk the frames from the first to the last byte.
+bool mp3Frames(const std::string& file, int& frames, double& seconds) {
+    const auto d = readAll(file);
+    static const int rates1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int rates2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int hz[] = {44100, 48000, 32000};
+    size_t i = 0;
+    if (d.size() > 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3')
+        i = 10 + ((d[6] << 21) | (d[7] << 14) | (d[8] << 7) | d[9]);
+    frames = 0;
+    seconds = 0;
+    while (i + 4 <= d.size()) {
+        if (d[i] != 0xff || (d[i + 1] & 0xe0) != 0xe0) return false;
+        const int version = (d[i + 1] >> 3) & 3, layer = (d[i + 1] >> 1) & 3;
+        const int bi = d[i + 2] >> 4, si = (d[i + 2] >> 2) & 3, pad = (d[i + 2] >> 1) & 1;
+        if (layer != 1 || version == 1 || bi == 0 || bi == 15 || si == 3) return false;
+        const bool v1 = version == 3;
+        const int rate = (v1 ? rates1 : rates2)[bi] * 1000;
+        const int sr = hz[si] / (v1 ? 1 : (version == 2 ? 2 : 4));
+        const int samples = v1 ? 1152 : 576;
+        const size_t len = static_cast<size_t>(samples / 8 * rate / sr + pad);
+        if (len < 4) return false;
+        i += len;
+        ++frames;
+        seconds += static_cast<double>(samples) / sr;
+    }
+    return i == d.size() && frames > 0;
+}
+
+class Pack : public ::testing::Test {
+protected:
+    const std::string root = ORVANTA_RESOURCES_DIR;
+};
+
+TEST_F(Pack, ManifestIsReadable) {
+    ASSERT_GT(manifest().size(), 1000u);
+    std::set<std::string> seen;
+    for (const Row& r : manifest()) {
+        EXPECT_TRUE(seen.insert(r.path).second) << "listed twice: " << r.path;
+        EXPECT_NE(std::find(kSearchPaths.begin(), kSearchPaths.end(), r.folder), kSearchPaths.end())
+            << r.path << " is in " << r.folder << ", which is no search path";
+    }
+}
+
+TEST_F(Pack, EveryFileIsFoundWhereTheGameLooks) {
+    for (const Row& r : manifest()) {
+        const std::string found = resolve(root, r.path);
+        ASSERT_FALSE(found.empty()) << "missing: " << r.path;
+        // A file earlier in the search order with the same name would shadow ours.
+        EXPECT_EQ(found, root + "/" + r.folder + "/" + r.path) << r.path;
+        EXPECT_GT(fs::file_size(found), 0u) << r.path;
+    }
+}
+
+TEST_F(Pack, PicturesHaveTheSizesTheLayoutFixes) {
+    int fixed = 0;
+    for (const Row& r : manifest()) {
+        if (r.kind != "picture") continue;
+        int w = 0, h = 0;
+        ASSERT_TRUE(pictureSize(resolve(root, r.path), w, h)) << "not a PNG or JPEG: " << r.path;
+        EXPECT_GT(w, 0);
+        if (r.width) {
+            EXPECT_EQ(w, r.width) << r.path;
+            ++fixed;
+        }
+        if (r.height) {
+            EXPECT_EQ(h, r.height) << r.path;
+        }
+        EXPECT_EQ(r.path.substr(r.path.size() - 4) == ".jpg",
+                  readAll(resolve(root, r.path))[0] == 0xff)
+            << r.path << ": the extension must match the format";
+    }
+    EXPECT_GT(fixed, 100);
+}
+
+// Pictures swapped for one another on the same sprite must share a frame.
+TEST_F(Pack, SwappedFramesShareTheirSize) {
+    const std::vector<std::vector<std::string>> groups = {
+        {"btn_sound.png", "btn_sound_off.png"},
+        {"moregame0.png", "moregame1.png", "moregame2.png", "moregame3.png"},
+        {"Bubble_1@2x.png", "Bubble_2@2x.png", "Bubble_3@2x.png"},
+        {"scissors.png", "scissors_use0.png", "scissors_use1.png"},
+        {"shower.png", "shower_use.png"},
+        {"cleaner.png", "cleaner_use.png"},
+        {"foam.png", "foam_use.png"},
+        {"razor.png", "razor_use.png"},
+        {"shaver.png", "shaver_use.png"},
+        {"blushes.png", "blushes_h.png"},
+        {"eyeliner.png", "eyeliner_h.png"},
+        {"eyeshadow.png", "eyeshadow_h.png"},
+        {"lips.png", "lips_h.png"},
+        {"masecura.png", "masecura_h.png"},
+        {"btn_extra@2x.png", "btn_extra_h@2x.png"},
+        {"btn_frosting@2x.png", "btn_frosting_h@2x.png"},
+        {"btn_icing@2x.png", "btn_icing_h@2x.png"},
+        {"btn_topper@2x.png", "btn_topper_h@2x.png"},
+        {"btn_bk@2x.png", "btn_bk_h@2x.png"},
+        {"btn_color@2x.png", "btn_color_h@2x.png"},
+        {"btn_carddec@2x.png", "btn_carddec_h@2x.png"},
+        {"btn_sticker@2x.png", "btn_sticker_h@2x.png"},
+        {"icon_human0.png", "icon_human1.png", "human_unlock0.png", "human_unlock1.png"},
+        {"bridebody0.png", "bridebody1.png", "bridebody0_h.png", "dress0_h.png", "dress1.png"},
+        {"groombody0.png", "groombody0_h.png", "suit0.png", "necktie0.png", "necktie/necktie5.png"},
+        {"cake_stand0.png", "cake_stand_1.png"},
+    };
+    std::vector<std::vector<std::string>> all = groups;
+    std::vector<std::string> lipsticks;
+    for (int i = 0; i <= 12; ++i)
+        lipsticks.push_back("famale face/lips/uselip_" + std::to_string(i) + ".png");
+    all.push_back(lipsticks);
+    for (const auto& g : all) {
+        int w0 = 0, h0 = 0;
+        ASSERT_TRUE(pictureSize(resolve(root, g[0]), w0, h0)) << g[0];
+        for (const std::string& name : g) {
+            int w = 0, h = 0;
+            ASSERT_TRUE(pictureSize(resolve(root, name), w, h)) << name;
+            EXPECT_TRUE(w == w0 && h == h0)
+                << name << " is " << w << "x" << h << ", " << g[0] << " is " << w0 << "x" << h0;
+        }
+    }
+}
+
+// Coverage counts pixels with alpha above 10 that are not pure black; a target without
+// them could never be finished.
+TEST_F(Pack, PaintTargetsHaveCountablePixels) {
+    for (const Row& r : manifest()) {
+        const bool target =
+            r.path.rfind("famale face/dirty", 0) == 0 || r.path.rfind("mask/mask", 0) == 0 ||
+            r.path.rfind("male face/beard", 0) == 0 || r.path.rfind("male face/foam", 0) == 0;
+        if (!target || r.path == "mask/mask_use.png") continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        size_t counted = 0;
+        for (size_t i = 0; i < img.px.size(); i += 4)
+            counted += img.px[i + 3] > 10 && (img.px[i] || img.px[i + 1] || img.px[i + 2]);
+        EXPECT_GT(counted, img.px.size() / 4 / 20) << r.path << ": too few countable pixels";
+    }
+}
+
+// Grey and black pixels take no hue change, so recolour bases must be mostly coloured.
+TEST_F(Pack, RecolourBasesAreColoured) {
+    for (const Row& r : manifest()) {
+        const bool base = r.path.rfind("famale face/lips/lip", 0) == 0 ||
+                          r.path.rfind("category/category/frosting/cake", 0) == 0 ||
+                          r.path.rfind("color/color", 0) == 0;
+        if (!base) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        size_t opaque = 0, coloured = 0;
+        for (size_t i = 0; i < img.px.size(); i += 4) {
+            if (img.px[i + 3] <= 10) continue;
+            ++opaque;
+            const int mx = std::max({img.px[i], img.px[i + 1], img.px[i + 2]});
+            const int mn = std::min({img.px[i], img.px[i + 1], img.px[i + 2]});
+            coloured += mx - mn > 24;
+        }
+        EXPECT_GT(opaque, 0u) << r.path;
+        EXPECT_GT(coloured * 10, opaque * 8) << r.path << ": under 80% of its pixels carry a hue";
+    }
+}
+
+TEST_F(Pack, BrushesAreSoftDabsAtLeastFourPixelsWide) {
+    for (const char* name :
+         {"hole_stencil.png", "hole_stencimiddle.png", "hole_stencilsamll.png"}) {
+        const Rgba img = decodePng(resolve(root, name));
+        ASSERT_GE(img.w, 4) << name;
+        auto alpha = [&](int x, int y) {
+            return img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3];
+        };
+        EXPECT_GT(alpha(img.w / 2, img.h / 2), 200) << name << ": the centre must paint";
+        EXPECT_EQ(alpha(0, 0), 0) << name << ": the corners must not";
+        const int mid = alpha(img.w / 2 + img.w / 3, img.h / 2);
+        EXPECT_TRUE(mid > 0 && mid < 230) << name << ": the rim should be soft, alpha " << mid;
+    }
+}
+
+TEST_F(Pack, AlphaTestedButtonsHaveTransparentSurroundings) {
+    for (const char* name :
+         {"btn_next.png", "moregame0.png", "house_cake.png", "house_card.png", "house_dress.png",
+          "house_makeup.png", "mirro.png", "dress3.png", "suit2.png", "table1.png"}) {
+        const Rgba img = decodePng(resolve(root, name));
+        ASSERT_GT(img.w, 0) << name;
+        size_t clear = 0;
+        for (size_t i = 3; i < img.px.size(); i += 4)
+            clear += img.px[i] == 0;
+        EXPECT_GT(clear, img.px.size() / 4 / 20) << name << ": nothing to fall through";
+        EXPECT_EQ(img.px[3], 0) << name << ": top-left corner should be transparent";
+    }
+}
+
+bool isNumber(const pugi::xml_node& n) {
+    return std::string(n.name()) == "real" || std::string(n.name()) == "integer";
+}
+
+pugi::xml_node plistDict(pugi::xml_document& doc, const std::string& file) {
+    if (!doc.load_file(file.c_str())) return {};
+    return doc.child("plist").child("dict");
+}
+
+std::map<std::string, pugi::xml_node> entries(const pugi::xml_node& dict) {
+    std::map<std::string, pugi::xml_node> m;
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+        m[k.text().get()] = k.next_sibling();
+    return m;
+}
+
+TEST_F(Pack, ParticleDescriptionsCarryTheDesignerKeys) {
+    const std::vector<std::string> numeric = {"emitterType",
+                                              "maxParticles",
+                                              "duration",
+                                              "particleLifespan",
+                                              "particleLifespanVariance",
+                                              "angle",
+                                              "angleVariance",
+                                              "speed",
+                                              "speedVariance",
+                                              "gravityx",
+                                              "gravityy",
+                                              "radialAcceleration",
+                                              "tangentialAcceleration",
+                                              "sourcePositionVariancex",
+                                              "sourcePositionVariancey",
+                                              "startParticleSize",
+                                              "startParticleSizeVariance",
+                                              "finishParticleSize",
+                                              "finishParticleSizeVariance",
+                                              "startColorRed",
+                                              "startColorGreen",
+                                              "startColorBlue",
+                                              "startColorAlpha",
+                                              "startColorVarianceAlpha",
+                                              "finishColorRed",
+                                              "finishColorGreen",
+                                              "finishColorBlue",
+                                              "finishColorAlpha",
+                                              "maxRadius",
+                                              "minRadius",
+                                              "rotatePerSecond",
+                                              "rotationStart",
+                                              "rotationEnd",
+                                              "blendFuncSource",
+                                              "blendFuncDestination"};
+    for (const Row& r : manifest()) {
+        if (r.kind != "particle") continue;
+        pugi::xml_document doc;
+        const auto e = entries(plistDict(doc, resolve(root, r.path)));
+        ASSERT_FALSE(e.empty()) << r.path << " is no property list";
+        for (const std::string& k : numeric) {
+            ASSERT_TRUE(e.count(k)) << r.path << " lacks " << k;
+            EXPECT_TRUE(isNumber(e.at(k))) << r.path << ": " << k << " is " << e.at(k).name();
+        }
+        ASSERT_TRUE(e.count("textureFileName")) << r.path;
+        EXPECT_TRUE(fs::exists(resolve(root, e.at("textureFileName").text().get())))
+            << r.path << " names a texture that is not in the pack";
+        const double type = e.at("emitterType").text().as_double();
+        EXPECT_TRUE(type == 0 || type == 1) << r.path;
+        EXPECT_GT(e.at("maxParticles").text().as_double(), 0) << r.path;
+        EXPECT_GT(e.at("particleLifespan").text().as_double(), 0) << r.path;
+        const double duration = e.at("duration").text().as_double();
+        EXPECT_TRUE(duration == -1 || duration > 0) << r.path;
+    }
+}
+
+TEST_F(Pack, ColourTablesHoldEveryKeyAsThreeIntegers) {
+    struct Table {
+        const char* file;
+        const char* prefix;
+        int count;
+    };
+    for (const Table& t : {Table{"lipsHSV.plist", "lip", 13}, Table{"cakehsv.plist", "fro", 23},
+                           Table{"cards.plist", "color", 20}}) {
+        pugi::xml_document doc;
+        const auto e = entries(plistDict(doc, resolve(root, t.file)));
+        ASSERT_EQ(e.size(), static_cast<size_t>(t.count)) << t.file;
+        std::set<std::string> distinct;
+        for (int i = 0; i < t.count; ++i) {
+            const std::string key = t.prefix + std::to_string(i);
+            ASSERT_TRUE(e.count(key)) << t.file << " lacks " << key;
+            const pugi::xml_node arr = e.at(key);
+            ASSERT_STREQ(arr.name(), "array") << t.file << " " << key;
+            std::vector<int> v;
+            for (pugi::xml_node n = arr.first_child(); n; n = n.next_sibling()) {
+                EXPECT_STREQ(n.name(), "integer") << t.file << " " << key;
+                v.push_back(n.text().as_int());
+            }
+            ASSERT_EQ(v.size(), 3u) << t.file << " " << key;
+            EXPECT_TRUE(v[0] > -360 && v[0] < 360) << key;
+            EXPECT_TRUE(v[1] >= -100 && v[1] <= 100 && v[2] >= -100 && v[2] <= 100) << key;
+            distinct.insert(std::to_string(v[0]) + "," + std::to_string(v[1]) + "," +
+                            std::to_string(v[2]) + (i < t.count / 2 ? "a" : "b"));
+        }
+        EXPECT_EQ(distinct.size(), static_cast<size_t>(t.count))
+            << t.file << ": two colours look alike";
+    }
+}
+
+TEST_F(Pack, SoundsAreWholeMp3Streams) {
+    for (const Row& r : manifest()) {
+        if (r.kind != "sound") continue;
+        int frames = 0;
+        double seconds = 0;
+        EXPECT_TRUE(mp3Frames(resolve(root, r.path), frames, seconds))
+            << r.path << ": broken frame chain";
+        const bool music = r.path.rfind("bg_", 0) == 0;
+        EXPECT_GE(seconds, music ? 8.0 : 0.1) << r.path;
+        EXPECT_LE(seconds, music ? 60.0 : 4.0) << r.path;
+    }
+}
+
+TEST_F(Pack, FontIsAnOpenTypeFileWithItsLicence) {
+    const std::string font = resolve(root, "myfelt.ttf");
+    const auto d = readAll(font);
+    ASSERT_GT(d.size(), 1000u);
+    const std::string tag(d.begin(), d.begin() + 4);
+    EXPECT_TRUE(tag == "OTTO" || tag == std::string("\0\1\0\0", 4) || tag == "true")
+        << "not a font";
+    EXPECT_TRUE(fs::exists(fs::path(font).replace_extension("").string() + "-LICENSE.txt"));
+}
+
+// Two runs of the generator give the same bytes.
+TEST_F(Pack, GeneratorIsDeterministic) {
+    const fs::path tmp = fs::temp_directory_path() / ("assetgen-" + std::to_string(::getpid()));
+    const std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --manifest \"" +
+                            ORVANTA_SOURCE_DIR + "/tools/assetgen/manifest.tsv\" --out \"" +
+                            tmp.string() + "\" --font \"" + ASSETGEN_FONT + "\" --font-licence \"" +
+                            ASSETGEN_FONT_LICENCE + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const Row& r : manifest()) {
+        const std::string a = root + "/" + r.folder + "/" + r.path,
+                          b = tmp.string() + "/" + r.folder + "/" + r.path;
+        EXPECT_TRUE(readAll(a) == readAll(b)) << r.path << " differs between two runs";
+    }
+    fs::remove_all(tmp);
+}
+
+TEST(AssetGenerator, RejectsABadOptionAndAMissingManifest) {
+    const std::string exe = std::string("\"") + ASSETGEN_EXE + "\"";
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " --bogus 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system(
+                  (exe + " --manifest /nonexistent.tsv --out /tmp/x --font a --font-licence b "
+                         "2>/dev/null")
+                      .c_str())),
+              1);
+}
+
+}  // namespace

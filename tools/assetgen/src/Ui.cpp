@@ -1,0 +1,218 @@
+// Buttons, dialogs, brushes and the small pieces of the menus.
+#include <cmath>
+
+#include "Pack.h"
+
+namespace assetgen {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+const Rgb kPink = hsv(340, 0.42, 0.98), kMint = hsv(150, 0.4, 0.88), kSky = hsv(205, 0.42, 0.97),
+          kLemon = hsv(45, 0.5, 1.0), kLilac = hsv(275, 0.32, 0.95), kPeach = hsv(20, 0.45, 1.0),
+          kCream = hsv(35, 0.1, 1.0);
+
+// Round button: transparent outside the disc, so alpha-tested taps fall through.
+Surface roundButton(int d, Rgb fill, Glyph g, double glyphScale = 0.52) {
+    Surface s = makeSurface(d, d);
+    Pen p(s);
+    const double o = d * 0.05;
+    p.circle(d / 2.0 + o * 0.3, d / 2.0 + o * 0.6, d / 2.0 - o * 1.2);
+    p.flat(shade(fill, 0.4), 0.25);
+    p.circle(d / 2.0, d / 2.0, d / 2.0 - o * 1.2);
+    p.glossy(fill, o);
+    drawGlyph(p, g, d / 2.0, d / 2.0, d * glyphScale, tint(fill, 0.85));
+    return s;
+}
+
+// Pill button with a glyph and a word.
+Surface pill(int w, int h, Rgb fill, Glyph g, const std::string& label) {
+    Surface s = makeSurface(w, h);
+    Pen p(s);
+    const double o = h * 0.06;
+    p.roundRect(o * 1.2, o * 2, w - o * 2.4, h - o * 2.8, h / 2.0);
+    p.flat(shade(fill, 0.4), 0.25);
+    p.roundRect(o, o, w - o * 2, h - o * 2.8, h / 2.0);
+    p.glossy(fill, o);
+    const double cy = (h - o * 1.8) / 2.0;
+    if (label.empty()) {
+        drawGlyph(p, g, w / 2.0, cy, h * 0.5, tint(fill, 0.85));
+    } else {
+        drawGlyph(p, g, h * 0.55, cy, h * 0.46, tint(fill, 0.85));
+        p.outlinedText(label, w / 2.0 + h * 0.22, cy, h * 0.36, {1, 1, 1}, shade(fill, 0.55),
+                       h * 0.07);
+    }
+    return s;
+}
+
+// Category button of the cake and card screens; the highlighted frame glows and rises.
+Surface categoryButton(Rgb fill, Glyph g, bool on) {
+    const int w = 112, h = 120;
+    Surface s = makeSurface(w, h);
+    Pen p(s);
+    const double lift = on ? 0 : 6;
+    if (on) {
+        p.roundRect(2, 2, w - 4, h - 4, 30);
+        p.flat(kLemon, 0.55);
+    }
+    p.roundRect(8, 10 + lift, w - 16, h - 22 - lift, 24);
+    p.glossy(on ? tint(fill, 0.1) : shade(tint(fill, 0.25), 0.92), 4);
+    drawGlyph(p, g, w / 2.0, 10 + lift + (h - 22 - lift) / 2.0, 56,
+              on ? tint(fill, 0.85) : tint(fill, 0.6));
+    if (on) {
+        p.star(w - 20, 18, 11, 4.5, 5);
+        p.styled(kLemon, 1.5);
+    }
+    return s;
+}
+
+// The dialog box: a cream card with a scalloped pink rim and a bow.
+Surface dialogBox(int w, int h) {
+    Surface s = makeSurface(w, h);
+    Pen p(s);
+    p.roundRect(14, 30, w - 28, h - 40, 46);
+    p.flat(shade(kPink, 0.4), 0.25);
+    p.roundRect(10, 22, w - 20, h - 38, 44);
+    p.styled(kPink, 5);
+    p.roundRect(28, 40, w - 56, h - 76, 32);
+    p.styled(kCream, 3, 0.5);
+    for (int i = 0; i < 14; ++i) {
+        p.circle(48 + i * (w - 96) / 13.0, 40, 6);
+        p.flat({1, 1, 1}, 0.8);
+    }
+    drawGlyph(p, Glyph::Bow, w / 2.0, 24, 74, kPink);
+    return s;
+}
+
+// A soft round dab: alpha is the stamp shape, fully opaque in the middle.
+Surface brush(int d) {
+    Surface s = makeSurface(d, d);
+    Pen p(s);
+    p.circle(d / 2.0, d / 2.0, d / 2.0 - 0.5);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(d / 2.0, d / 2.0, 0, d / 2.0, d / 2.0, d / 2.0 - 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(p.cr, g);
+    cairo_pattern_destroy(g);
+    cairo_fill(p.cr);
+    return s;
+}
+
+// Couple-popup portrait frame: the figure's face sits in an arched window.
+Surface humanButton(int i) {
+    Surface s = makeSurface(180, 220);
+    Pen p(s);
+    const Rgb fill = i < 2 ? kPink : kSky;
+    p.roundRect(8, 8, 164, 204, 70);
+    p.glossy(fill, 6);
+    p.roundRect(24, 24, 132, 150, 60);
+    p.styled(kCream, 3, 0.5);
+    drawGlyph(p, i < 2 ? Glyph::Dress : Glyph::Suit, 90, 100, 90, tint(fill, 0.2));
+    drawGlyph(p, i < 2 ? Glyph::Heart : Glyph::Star, 90, 192, 30, kLemon);
+    return s;
+}
+
+// Lock over a bride button: a milky veil with a padlock, same frame as the button.
+Surface unlockOverlay() {
+    Surface s = makeSurface(180, 220);
+    Pen p(s);
+    p.roundRect(8, 8, 164, 204, 70);
+    p.flat({1, 1, 1}, 0.55);
+    cairo_arc(p.cr, 90, 100, 24, 3.14159, 0);
+    p.stroke(shade(kLilac, 0.6), 14);
+    cairo_arc(p.cr, 90, 100, 24, 3.14159, 0);
+    p.stroke(kLilac, 8);
+    p.roundRect(58, 98, 64, 56, 12);
+    p.glossy(kLemon, 4);
+    p.circle(90, 122, 7);
+    p.flat(shade(kLemon, 0.5));
+    return s;
+}
+
+Surface moreGames(int frame) {
+    const int d = 130;
+    Surface s = makeSurface(d, d);
+    Pen p(s);
+    static const double tilt[] = {-7, -2.5, 2.5, 7};
+    p.translate(d / 2.0, d / 2.0 + 4);
+    p.rotate(tilt[frame] * kPi / 180);
+    drawGlyph(p, Glyph::Gift, 0, 0, 100, kLilac);
+    p.star(36, -38, 12, 5, 5, frame * 18.0);
+    p.styled(kLemon, 2);
+    return s;
+}
+
+Surface dialogQuestion(bool bride) {
+    Surface s = dialogBox(620, 420);
+    Pen p(s);
+    p.outlinedText(bride ? "Prepare the bride?" : "Prepare the groom?", 310, 190, 46, {1, 1, 1},
+                   shade(kPink, 0.55), 8);
+    drawGlyph(p, bride ? Glyph::Dress : Glyph::Suit, 310, 285, 70, bride ? kPink : kSky);
+    return s;
+}
+}  // namespace
+
+void addUiRules(Registry& r) {
+    r.add("btn_start\\.png",
+          [](const Item&, auto&) { return pill(260, 112, kPink, Glyph::Play, "Start"); });
+    r.add("btn_favorite\\.png",
+          [](const Item&, auto&) { return roundButton(128, kPeach, Glyph::Heart); });
+    r.add("btn_sound\\.png",
+          [](const Item&, auto&) { return roundButton(128, kSky, Glyph::Speaker); });
+    r.add("btn_sound_off\\.png", [](const Item&, auto&) {
+        return roundButton(128, shade(tint(kSky, 0.3), 0.85), Glyph::SpeakerOff);
+    });
+    r.add("btn_next\\.png",
+          [](const Item&, auto&) { return roundButton(120, kMint, Glyph::Next); });
+    r.add("moregame([0-3])\\.png", [](const Item&, auto& n) { return moreGames(n[0]); });
+    r.add("icon_human([0-3])\\.png", [](const Item&, auto& n) { return humanButton(n[0]); });
+    r.add("human_unlock[01]\\.png", [](const Item&, auto&) { return unlockOverlay(); });
+    r.add("ui02_popup\\.png", [](const Item&, auto&) { return dialogBox(620, 420); });
+    r.add("dialogbox([01])\\.png", [](const Item&, auto& n) { return dialogQuestion(n[0] == 1); });
+    r.add("btn_yes@2x\\.png",
+          [](const Item&, auto&) { return pill(150, 90, kMint, Glyph::Check, ""); });
+    r.add("btn_no@2x\\.png",
+          [](const Item&, auto&) { return pill(150, 90, kPink, Glyph::Cross, ""); });
+    r.add("ui02_btn_ok\\.png",
+          [](const Item&, auto&) { return pill(170, 90, kMint, Glyph::Check, "OK"); });
+    r.add("btn_back\\.png",
+          [](const Item&, auto&) { return roundButton(110, kPeach, Glyph::Back); });
+    r.add("btn_reset\\.png",
+          [](const Item&, auto&) { return roundButton(110, kLemon, Glyph::Refresh); });
+    r.add("btn_home\\.png", [](const Item&, auto&) { return roundButton(110, kSky, Glyph::Home); });
+    r.add("btn_fav\\.png",
+          [](const Item&, auto&) { return roundButton(110, kPink, Glyph::Heart); });
+    r.add("btn_download@2x\\.png",
+          [](const Item&, auto&) { return roundButton(110, kMint, Glyph::Download); });
+    r.add("btn_camara@2x\\.png",
+          [](const Item&, auto&) { return roundButton(140, kLilac, Glyph::Camera); });
+    r.add("btn_close@2x\\.png",
+          [](const Item&, auto&) { return roundButton(80, kPink, Glyph::Close); });
+    r.add("btn_favback\\.png",
+          [](const Item&, auto&) { return pill(160, 90, kSky, Glyph::Back, ""); });
+    r.add("btn_delete\\.png",
+          [](const Item&, auto&) { return pill(160, 90, kPeach, Glyph::Trash, ""); });
+    struct Cat {
+        const char* name;
+        Rgb fill;
+        Glyph glyph;
+    };
+    static const Cat cats[] = {{"extra", kMint, Glyph::Flower},   {"frosting", kPink, Glyph::Drop},
+                               {"icing", kSky, Glyph::Cake},      {"topper", kLemon, Glyph::Crown},
+                               {"bk", kLilac, Glyph::Card},       {"color", kPeach, Glyph::Brush},
+                               {"carddec", kMint, Glyph::Flower}, {"sticker", kPink, Glyph::Heart}};
+    for (const Cat& c : cats) {
+        const Cat cc = c;
+        r.add(std::string("btn_") + c.name + "@2x\\.png",
+              [cc](const Item&, auto&) { return categoryButton(cc.fill, cc.glyph, false); });
+        r.add(std::string("btn_") + c.name + "_h@2x\\.png",
+              [cc](const Item&, auto&) { return categoryButton(cc.fill, cc.glyph, true); });
+    }
+    r.add("hole_stencil\\.png", [](const Item&, auto&) { return brush(64); });
+    r.add("hole_stencimiddle\\.png", [](const Item&, auto&) { return brush(40); });
+    r.add("hole_stencilsamll\\.png", [](const Item&, auto&) { return brush(24); });
+}
+
+}  // namespace assetgen

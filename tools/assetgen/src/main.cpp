@@ -1,0 +1,175 @@
+// assetgen: draws every file of the manifest into the resources folder.
+//
+// usage: assetgen --manifest FILE --out DIR [--sheets DIR] --font FILE --font-licence FILE
+//                 [--threads N]
+// Exit status 0 when every file was written, 1 when any failed, 2 on a bad option.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Pack.h"
+
+using namespace assetgen;
+
+namespace {
+
+struct Options {
+    std::string manifest, out, sheets, font, fontLicence;
+    unsigned threads = 0;
+};
+
+bool endsWith(const std::string& s, const std::string& e) {
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+bool makePicture(const Registry& reg, const Item& it, const std::string& file, std::string& err) {
+    std::vector<int> nums;
+    const DrawFn* fn = reg.find(it.path, nums);
+    Surface s = fn ? (*fn)(it, nums) : fallbackPicture(it);
+    if (!s || cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
+        err = "drawing failed";
+        return false;
+    }
+    const int w = widthOf(s), h = heightOf(s);
+    if ((it.width && w != it.width) || (it.height && h != it.height)) {
+        err = "drawn " + std::to_string(w) + "x" + std::to_string(h) + ", the manifest fixes " +
+              std::to_string(it.width) + "x" + std::to_string(it.height);
+        return false;
+    }
+    const bool ok =
+        endsWith(it.path, ".jpg") ? writeJpeg(s.get(), file, 90) : writePng(s.get(), file);
+    if (!ok) err = "cannot write";
+    return ok;
+}
+
+bool makeItem(const Registry& reg, const Options& o, const Item& it, std::string& err) {
+    const std::string file = it.file(o.out);
+    if (it.kind == "picture") return makePicture(reg, it, file, err);
+    if (it.kind == "particle") {
+        if (!writeText(file, particlePlist(it))) return err = "cannot write", false;
+        return true;
+    }
+    if (it.kind == "plist") {
+        if (!writeText(file, tablePlist(it))) return err = "cannot write", false;
+        return true;
+    }
+    if (it.kind == "sound") return writeSound(it, file, err);
+    if (it.kind == "font") {
+        const std::string licence =
+            std::filesystem::path(file).replace_extension("").string() + "-LICENSE.txt";
+        if (!copyFile(o.font, file) || !copyFile(o.fontLicence, licence))
+            return err = "cannot copy the font " + o.font, false;
+        return true;
+    }
+    err = "unknown kind " + it.kind;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& dst) {
+            if (i + 1 >= argc) return false;
+            dst = argv[++i];
+            return true;
+        };
+        std::string n;
+        bool ok = true;
+        if (a == "--manifest")
+            ok = value(o.manifest);
+        else if (a == "--out")
+            ok = value(o.out);
+        else if (a == "--sheets")
+            ok = value(o.sheets);
+        else if (a == "--font")
+            ok = value(o.font);
+        else if (a == "--font-licence")
+            ok = value(o.fontLicence);
+        else if (a == "--threads" && (ok = value(n)))
+            o.threads = static_cast<unsigned>(std::atoi(n.c_str()));
+        else
+            ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "assetgen: bad option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (o.manifest.empty() || o.out.empty() || o.font.empty() || o.fontLicence.empty()) {
+        std::fprintf(stderr,
+                     "usage: assetgen --manifest FILE --out DIR [--sheets DIR] --font FILE "
+                     "--font-licence FILE [--threads N]\n");
+        return 2;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<Item> items;
+    std::string err;
+    if (!readManifest(o.manifest, items, err)) {
+        std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+        return 1;
+    }
+    std::set<std::string> dirs;
+    for (const Item& it : items)
+        dirs.insert(std::filesystem::path(it.file(o.out)).parent_path());
+    for (const std::string& d : dirs) {
+        std::error_code ec;
+        std::filesystem::create_directories(d, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", d.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+
+    Registry reg;
+    addSceneRules(reg);
+    addUiRules(reg);
+    addFigureRules(reg);
+    addFaceRules(reg);
+    addCakeRules(reg);
+    addCardRules(reg);
+
+    unsigned n = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+    n = std::min(n, 8u);
+    std::atomic<size_t> next{0};
+    std::mutex mu;
+    std::map<std::string, std::string> failures;
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < items.size();) {
+            std::string e;
+            bool ok = false;
+            try {
+                ok = makeItem(reg, o, items[i], e);
+            } catch (const std::exception& ex) {
+                e = ex.what();
+            }
+            if (!ok) {
+                std::lock_guard<std::mutex> l(mu);
+                failures[items[i].path] = e;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t)
+        pool.emplace_back(work);
+    for (auto& t : pool)
+        t.join();
+    for (const auto& [path, e] : failures)
+        std::fprintf(stderr, "assetgen: %s: %s\n", path.c_str(), e.c_str());
+    if (!failures.empty()) return 1;
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets);
+    const auto t2 = std::chrono::steady_clock::now();
+    std::printf("assetgen: %zu files in %.1f s, sheets in %.1f s (%u threads)\n", items.size(),
+                std::chrono::duration<double>(t1 - t0).count(),
+                std::chrono::duration<double>(t2 - t1).count(), n);
+    return 0;
+}
