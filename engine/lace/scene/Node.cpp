@@ -7,7 +7,12 @@
 #include <memory>
 #include <typeinfo>
 
+#include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
+#include "lace/director/Director.h"
+#include "lace/director/Scheduler.h"
+#include "lace/events/EventDispatcher.h"
+#include "lace/events/Touch.h"
 #include "lace/scene/Scene.h"
 
 namespace lace {
@@ -20,6 +25,11 @@ uint64_t g_nextArrival = 1;
 Node::Node() = default;
 
 Node::~Node() {
+    // Nothing may call back into a dead node: its schedules and listeners go with it.
+    // (The action manager holds a node while it has actions, so none are left here.)
+    Director* director = Director::getInstance();
+    if (Scheduler* s = director->getScheduler()) s->unscheduleAllForTarget(this);
+    if (EventDispatcher* d = director->getEventDispatcher()) d->removeEventListenersForTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -139,6 +149,10 @@ Rect Node::getBoundingBox() const {
         hi = Vec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
 }
 
 // ---- looks ----
@@ -323,6 +337,7 @@ void forEachChildHeld(const std::vector<Node*>& children, F f) {
 
 void Node::onEnter() {
     _running = true;
+    resume();
     forEachChildHeld(_children, [this](Node* c) {
         if (c->_parent == this && !c->_running) c->onEnter();
     });
@@ -338,6 +353,7 @@ void Node::onExit() {
     forEachChildHeld(_children, [this](Node* c) {
         if (c->_parent == this && c->_running) c->onExit();
     });
+    pause();
     _running = false;
 }
 
@@ -348,6 +364,8 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
     forEachChildHeld(_children, [](Node* c) { c->cleanup(); });
 }
 
@@ -356,6 +374,97 @@ Scene* Node::getScene() const {
     while (n->_parent)
         n = n->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+// ---- actions ----
+
+Action* Node::runAction(Action* action) {
+    LACE_ASSERT(action, "runAction: action must not be null");
+    if (!action) return nullptr;
+    Director::getInstance()->getActionManager()->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ---- schedules ----
+
+void Node::update(float) {}
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    schedule(std::move(callback), 0, Scheduler::REPEAT_FOREVER, 0, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
+                    float delay, const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat,
+                                                      delay, !_running, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
+
+void Node::pause() {
+    Director* d = Director::getInstance();
+    d->getActionManager()->pauseTarget(this);
+    d->getScheduler()->pauseTarget(this);
+}
+
+void Node::resume() {
+    Director* d = Director::getInstance();
+    d->getActionManager()->resumeTarget(this);
+    d->getScheduler()->resumeTarget(this);
 }
 
 // ---- dump ----

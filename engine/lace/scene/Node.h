@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@
 
 namespace lace {
 
+class Action;
 class Renderer;
 class Scene;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -85,6 +88,7 @@ public:
     Mat4 getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle in the parent's space (axis-aligned around a rotated node).
     Rect getBoundingBox() const;
 
@@ -155,6 +159,59 @@ public:
     // The scene this node hangs under, or null.
     Scene* getScene() const;
 
+    // --- actions (run by the director's action manager) ---------------------
+    // Runs the action on this node; it waits while the node is not running.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- schedules (on the director's scheduler; they wait while the node is not running) ---
+    virtual void update(float dt);
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    // Every interval seconds (0: every frame), repeat times after the first (for ever by
+    // default), the first after delay. A key names the schedule for unschedule.
+    void schedule(std::function<void(float)> callback, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    // Once, after delay (0: in the next frame).
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+
+    // The same with a member function of the node's own class as callback and key.
+    template <typename T>
+    void schedule(void (T::*selector)(float), float interval = 0) {
+        schedule(bind(selector), interval, selectorKey(selector));
+    }
+    template <typename T>
+    void schedule(void (T::*selector)(float), float interval, unsigned repeat, float delay) {
+        schedule(bind(selector), interval, repeat, delay, selectorKey(selector));
+    }
+    template <typename T>
+    void scheduleOnce(void (T::*selector)(float), float delay) {
+        scheduleOnce(bind(selector), delay, selectorKey(selector));
+    }
+    template <typename T>
+    void unschedule(void (T::*selector)(float)) {
+        unschedule(selectorKey(selector));
+    }
+    template <typename T>
+    bool isScheduled(void (T::*selector)(float)) const {
+        return isScheduled(selectorKey(selector));
+    }
+
+    // Holds this node's actions and schedules (as on leaving the running scene) or lets them go.
+    virtual void pause();
+    virtual void resume();
+
     // --- dump ------------------------------------------------------------
     // Fills class/tag/x/y/width/height/scaleX/scaleY/z/visible/opacity; subclasses add theirs.
     virtual void describe(NodeDescription& d) const;
@@ -163,6 +220,24 @@ public:
 
 protected:
     Node();
+
+    template <typename T>
+    std::function<void(float)> bind(void (T::*selector)(float)) {
+        T* self = static_cast<T*>(this);
+        return [self, selector](float dt) { (self->*selector)(dt); };
+    }
+    template <typename T>
+    static std::string selectorKey(void (T::*selector)(float)) {
+        unsigned char bytes[sizeof(selector)];
+        std::memcpy(bytes, &selector, sizeof(selector));
+        static const char* hex = "0123456789abcdef";
+        std::string key = "selector:";
+        for (unsigned char b : bytes) {
+            key += hex[b >> 4];
+            key += hex[b & 15];
+        }
+        return key;
+    }
 
     void insertChild(Node* child, int localZOrder);
 

@@ -1,7 +1,6 @@
 #include "lace/scene/Scene.h"
 
-#include "lace/scene/Layer.h"
-#include "lace/scene/SceneSize.h"
+#include "lace/director/Director.h"
 
 namespace lace {
 
@@ -29,24 +28,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     _ignoreAnchorPointForPosition = true;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
-    setContentSize(defaultSceneSize());
-    return true;
-}
-
-Layer* Layer::create() {
-    Layer* l = new Layer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
-
-bool Layer::init() {
-    _ignoreAnchorPointForPosition = true;
-    _anchorPoint = Vec2::ANCHOR_MIDDLE;
-    setContentSize(defaultSceneSize());
+    setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
 

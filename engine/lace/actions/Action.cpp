@@ -1,0 +1,93 @@
+#include "lace/actions/Action.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "lace/actions/ActionInstant.h"
+#include "lace/actions/ActionInterval.h"
+#include "lace/base/Log.h"
+
+namespace lace {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+Action* Action::reverse() const {
+    log("Action: reverse() is not defined for %s", typeid(*this).name());
+    return nullptr;
+}
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::startWithTarget(Node* target) {
+    _originalTarget = target;
+    _target = target;
+}
+
+void Action::stop() {
+    _target = nullptr;
+}
+void Action::step(float) {}
+void Action::update(float) {}
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    _duration = std::max(0.0f, duration);
+    return true;
+}
+
+ActionInterval* ActionInterval::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+bool ActionInterval::isDone() const {
+    return _done;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _elapsed = 0;
+    _firstTick = true;
+    _done = false;
+}
+
+void ActionInterval::step(float dt) {
+    if (_firstTick) {
+        _firstTick = false;
+        _elapsed = 0;
+    } else {
+        _elapsed += dt;
+    }
+    // A zero-length action completes on its first step; otherwise t reaches exactly 1
+    // once the elapsed time is within rounding of the duration.
+    float t = 1;
+    if (_duration > 0 && _elapsed + kTimeEpsilon < _duration)
+        t = static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0));
+    _done = t >= 1;
+    update(t);
+}
+
+ActionInstant* ActionInstant::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    _done = false;
+}
+
+void ActionInstant::step(float) {
+    _done = true;
+    update(1);
+}
+
+}  // namespace lace

@@ -1,0 +1,376 @@
+// The simple interval actions: move, scale, rotate, jump, fade, delay.
+#include <cmath>
+
+#include "lace/actions/DelayTime.h"
+#include "lace/actions/FadeIn.h"
+#include "lace/actions/FadeOut.h"
+#include "lace/actions/FadeTo.h"
+#include "lace/actions/JumpBy.h"
+#include "lace/actions/JumpTo.h"
+#include "lace/actions/MoveBy.h"
+#include "lace/actions/MoveTo.h"
+#include "lace/actions/RotateBy.h"
+#include "lace/actions/RotateTo.h"
+#include "lace/actions/ScaleBy.h"
+#include "lace/actions/ScaleTo.h"
+#include "lace/scene/Node.h"
+
+namespace lace {
+
+namespace {
+template <typename T>
+T* autoreleased(T* a) {
+    a->autorelease();
+    return a;
+}
+}  // namespace
+
+// ---- MoveBy / MoveTo ----
+
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    auto* a = new MoveBy();
+    a->initWithDuration(duration, delta);
+    return autoreleased(a);
+}
+
+bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
+    ActionInterval::initWithDuration(duration);
+    _delta = delta;
+    return true;
+}
+
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(_duration, _delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_delta);
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void MoveBy::update(float t) {
+    if (!_target) return;
+    // Carry over whatever moved the target since our last step.
+    _start += _target->getPosition() - _previous;
+    Vec2 p = _start + _delta * t;
+    _target->setPosition(p);
+    _previous = p;
+}
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    auto* a = new MoveTo();
+    a->initWithDuration(duration, position);
+    return autoreleased(a);
+}
+
+bool MoveTo::initWithDuration(float duration, const Vec2& position) {
+    ActionInterval::initWithDuration(duration);
+    _end = position;
+    return true;
+}
+
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(_duration, _end);
+}
+MoveTo* MoveTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    _delta = _end - target->getPosition();
+}
+
+void MoveTo::update(float t) {
+    if (!_target) return;
+    if (t >= 1 && _target->getPosition() == _previous) {
+        // Land exactly on the end point when nothing else moved the target.
+        _target->setPosition(_end);
+        _previous = _end;
+        return;
+    }
+    MoveBy::update(t);
+}
+
+// ---- ScaleTo / ScaleBy ----
+
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    auto* a = new ScaleTo();
+    a->initWithDuration(duration, scaleX, scaleY);
+    return autoreleased(a);
+}
+
+bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
+    ActionInterval::initWithDuration(duration);
+    _endX = scaleX;
+    _endY = scaleY;
+    return true;
+}
+
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(_duration, _endX, _endY);
+}
+ScaleTo* ScaleTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _startX = target->getScaleX();
+    _startY = target->getScaleY();
+}
+
+void ScaleTo::update(float t) {
+    if (!_target) return;
+    if (t >= 1) {
+        _target->setScale(_endX, _endY);
+        return;
+    }
+    _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
+}
+
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
+
+ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
+    auto* a = new ScaleBy();
+    a->ActionInterval::initWithDuration(duration);
+    a->_factorX = factorX;
+    a->_factorY = factorY;
+    return autoreleased(a);
+}
+
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(_duration, _factorX, _factorY);
+}
+ScaleBy* ScaleBy::reverse() const {
+    if (_factorX == 0 || _factorY == 0) {
+        Action::reverse();
+        return nullptr;
+    }
+    return ScaleBy::create(_duration, 1 / _factorX, 1 / _factorY);
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    _endX = _startX * _factorX;
+    _endY = _startY * _factorY;
+}
+
+// ---- RotateTo / RotateBy ----
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    auto* a = new RotateTo();
+    a->initWithDuration(duration, degrees);
+    return autoreleased(a);
+}
+
+bool RotateTo::initWithDuration(float duration, float degrees) {
+    ActionInterval::initWithDuration(duration);
+    _end = degrees;
+    return true;
+}
+
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(_duration, _end);
+}
+RotateTo* RotateTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = std::fmod(target->getRotation(), 360.0f);
+    _diff = _end - _start;
+    if (_diff > 180) _diff -= 360;
+    if (_diff < -180) _diff += 360;
+}
+
+void RotateTo::update(float t) {
+    if (_target) _target->setRotation(_start + _diff * t);
+}
+
+RotateBy* RotateBy::create(float duration, float deltaDegrees) {
+    auto* a = new RotateBy();
+    a->initWithDuration(duration, deltaDegrees);
+    return autoreleased(a);
+}
+
+bool RotateBy::initWithDuration(float duration, float deltaDegrees) {
+    ActionInterval::initWithDuration(duration);
+    _delta = deltaDegrees;
+    return true;
+}
+
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(_duration, _delta);
+}
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(_duration, -_delta);
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (_target) _target->setRotation(_start + _delta * t);
+}
+
+// ---- JumpBy / JumpTo ----
+
+JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
+    auto* a = new JumpBy();
+    a->initWithDuration(duration, delta, height, jumps);
+    return autoreleased(a);
+}
+
+bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, int jumps) {
+    ActionInterval::initWithDuration(duration);
+    _delta = delta;
+    _height = height;
+    _jumps = jumps < 1 ? 1 : jumps;
+    return true;
+}
+
+JumpBy* JumpBy::clone() const {
+    return JumpBy::create(_duration, _delta, _height, _jumps);
+}
+JumpBy* JumpBy::reverse() const {
+    return JumpBy::create(_duration, -_delta, _height, _jumps);
+}
+
+void JumpBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void JumpBy::update(float t) {
+    if (!_target) return;
+    float frac = std::fmod(t * _jumps, 1.0f);
+    float y = _height * 4 * frac * (1 - frac) + _delta.y * t;
+    float x = _delta.x * t;
+    _start += _target->getPosition() - _previous;
+    Vec2 p = _start + Vec2(x, y);
+    _target->setPosition(p);
+    _previous = p;
+}
+
+JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
+    auto* a = new JumpTo();
+    a->initWithDuration(duration, Vec2(), height, jumps);
+    a->_end = position;
+    return autoreleased(a);
+}
+
+JumpTo* JumpTo::clone() const {
+    return JumpTo::create(_duration, _end, _height, _jumps);
+}
+JumpTo* JumpTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void JumpTo::startWithTarget(Node* target) {
+    JumpBy::startWithTarget(target);
+    _delta = _end - target->getPosition();
+}
+
+void JumpTo::update(float t) {
+    if (!_target) return;
+    if (t >= 1 && _target->getPosition() == _previous) {
+        _target->setPosition(_end);
+        _previous = _end;
+        return;
+    }
+    JumpBy::update(t);
+}
+
+// ---- FadeTo / FadeIn / FadeOut ----
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    auto* a = new FadeTo();
+    a->initWithDuration(duration, opacity);
+    return autoreleased(a);
+}
+
+bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
+    ActionInterval::initWithDuration(duration);
+    _to = opacity;
+    return true;
+}
+
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(_duration, _to);
+}
+FadeTo* FadeTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _from = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (!_target) return;
+    if (t >= 1) {
+        _target->setOpacity(_to);
+        return;
+    }
+    _target->setOpacity(static_cast<uint8_t>(_from + (_to - _from) * t));
+}
+
+FadeIn* FadeIn::create(float duration) {
+    auto* a = new FadeIn();
+    a->initWithDuration(duration, 255);
+    return autoreleased(a);
+}
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(_duration);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
+
+FadeOut* FadeOut::create(float duration) {
+    auto* a = new FadeOut();
+    a->initWithDuration(duration, 0);
+    return autoreleased(a);
+}
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(_duration);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
+
+// ---- DelayTime ----
+
+DelayTime* DelayTime::create(float duration) {
+    auto* a = new DelayTime();
+    a->initWithDuration(duration);
+    return autoreleased(a);
+}
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(_duration);
+}
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(_duration);
+}
+void DelayTime::update(float) {}
+
+}  // namespace lace

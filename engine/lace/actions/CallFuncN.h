@@ -1,0 +1,22 @@
+// Calls a function once with the target node.
+#pragma once
+
+#include <functional>
+
+#include "lace/actions/ActionInstant.h"
+
+namespace lace {
+
+class CallFuncN : public ActionInstant {
+public:
+    static CallFuncN* create(std::function<void(Node*)> func);
+    CallFuncN* clone() const override;
+    CallFuncN* reverse() const override;
+    void update(float t) override;
+
+protected:
+    CallFuncN() = default;
+    std::function<void(Node*)> _func;
+};
+
+}  // namespace lace

@@ -1,0 +1,18 @@
+// Fades the target to full opacity.
+#pragma once
+
+#include "lace/actions/FadeTo.h"
+
+namespace lace {
+
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+    FadeIn* clone() const override;
+    FadeTo* reverse() const override;  // a FadeOut
+
+protected:
+    FadeIn() = default;
+};
+
+}  // namespace lace

@@ -1,0 +1,19 @@
+// Removes the target from its parent (with cleanup unless told otherwise).
+#pragma once
+
+#include "lace/actions/ActionInstant.h"
+
+namespace lace {
+
+class RemoveSelf : public ActionInstant {
+public:
+    static RemoveSelf* create(bool cleanup = true);
+    RemoveSelf* clone() const override;
+    void update(float t) override;
+
+protected:
+    RemoveSelf() = default;
+    bool _cleanup = true;
+};
+
+}  // namespace lace

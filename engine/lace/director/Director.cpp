@@ -1,0 +1,168 @@
+#include "lace/director/Director.h"
+
+#include "lace/actions/ActionManager.h"
+#include "lace/base/Log.h"
+#include "lace/base/Ref.h"
+#include "lace/director/NotificationCenter.h"
+#include "lace/director/Scheduler.h"
+#include "lace/events/EventDispatcher.h"
+#include "lace/platform/GLView.h"
+#include "lace/renderer/Renderer.h"
+#include "lace/renderer/TextureCache.h"
+#include "lace/scene/Scene.h"
+
+namespace lace {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main's scope still reach it from their destructors.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director() {
+    createSubsystems();
+}
+
+void Director::createSubsystems() {
+    _scheduler = Scheduler::create();
+    _scheduler->retain();
+    _actionManager = ActionManager::create();
+    _actionManager->retain();
+    _eventDispatcher = EventDispatcher::create();
+    _eventDispatcher->retain();
+    // Actions step before every other update of the frame.
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void Director::destroySubsystems() {
+    // Null the fields first: nodes dying below look these up and must find nothing stale.
+    Scheduler* scheduler = _scheduler;
+    ActionManager* actions = _actionManager;
+    EventDispatcher* dispatcher = _eventDispatcher;
+    actions->removeAllActions();
+    scheduler->unscheduleAll();
+    dispatcher->removeAllEventListeners();
+    _scheduler = nullptr;
+    _actionManager = nullptr;
+    _eventDispatcher = nullptr;
+    actions->release();
+    scheduler->release();
+    dispatcher->release();
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    if (view) view->retain();
+    if (_view) _view->release();
+    _view = view;
+}
+
+Size Director::getWinSize() const {
+    if (_view) {
+        Size s = _view->getDesignResolutionSize();
+        if (s.width > 0 && s.height > 0) return s;
+    }
+    return _designSize;
+}
+
+Size Director::getVisibleSize() const {
+    if (_view && _view->getDesignResolutionSize().width > 0) return _view->getVisibleSize();
+    return _designSize;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    if (_view && _view->getDesignResolutionSize().width > 0) return _view->getVisibleOrigin();
+    return Vec2();
+}
+
+Renderer* Director::getRenderer() const {
+    return Renderer::getInstance();
+}
+TextureCache* Director::getTextureCache() const {
+    return TextureCache::getInstance();
+}
+
+void Director::setScene(Scene* scene) {
+    if (scene == _runningScene) return;
+    if (scene) scene->retain();
+    Scene* old = _runningScene;
+    if (old) {
+        // The old scene leaves while it is still the running one, as its nodes expect.
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    _runningScene = scene;
+    // Released when the frame ends: the caller may be code inside the old scene.
+    if (old) old->autorelease();
+    if (scene) {
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director: runWithScene needs a scene");
+        return;
+    }
+    if (_runningScene) log("Director: runWithScene while a scene runs; replacing it");
+    setScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene needs a scene");
+        return;
+    }
+    setScene(scene);
+}
+
+void Director::stepFrame(float dt, bool draw) {
+    _deltaTime = dt;
+    if (!_paused && !_ended) _scheduler->update(dt);
+    if (draw) drawScene();
+    AutoreleasePool::getInstance().clear();
+    ++_totalFrames;
+}
+
+void Director::drawScene() {
+    if (!_view || !_view->isOpen() || !_runningScene) return;
+    if (GLView::getCurrent() != _view) _view->makeCurrent();
+    Renderer* renderer = Renderer::getInstance();
+    renderer->clear();
+    _runningScene->visit(renderer, Mat4(), 0);
+    renderer->render();
+}
+
+void Director::pause() {
+    _paused = true;
+}
+void Director::resume() {
+    _paused = false;
+}
+
+void Director::end() {
+    if (_ended) return;
+    _ended = true;
+    setScene(nullptr);
+}
+
+void Director::reset() {
+    setScene(nullptr);
+    destroySubsystems();
+    // Releasing objects may autorelease others; drain until nothing is left.
+    for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
+        AutoreleasePool::getInstance().clear();
+    createSubsystems();
+    NotificationCenter::getInstance()->removeEverything();
+    setOpenGLView(nullptr);
+    _designSize = Size(768, 1024);
+    _animationInterval = 1.0 / 60;
+    _totalFrames = 0;
+    _deltaTime = 0;
+    _paused = false;
+    _ended = false;
+}
+
+}  // namespace lace

@@ -1,0 +1,100 @@
+// The frame loop and the owner of the per-run singletons.
+//
+// How it works: the host calls stepFrame(dt, draw) once a frame, after it has
+// delivered that frame's input to the event dispatcher. A frame then runs the
+// scheduler (actions first, then per-frame updates by priority, then timers),
+// draws the running scene if asked (renderer clear, scene visit, render; the
+// host presents), and drains the autorelease pool.
+//
+// Scenes: runWithScene and replaceScene swap at once, with no transition: the
+// old scene gets onExit and cleanup now and is released at the end of the frame
+// (so code still running inside it stays valid); the new scene gets onEnter now.
+//
+// Without a view (tests, logic-only runs) nothing is drawn and the design size
+// is the one given to setDesignSize (768 x 1024 by default). reset() tears
+// everything down so that the next test starts clean.
+#pragma once
+
+#include <cstdint>
+
+#include "lace/base/Geometry.h"
+
+namespace lace {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    void setOpenGLView(GLView* view);  // retained; null to run without one
+    GLView* getOpenGLView() const { return _view; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene; }
+
+    // The design size (the view's design resolution, or the logic-only size).
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Used while there is no view.
+    void setDesignSize(const Size& size) { _designSize = size; }
+
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    Renderer* getRenderer() const;
+    TextureCache* getTextureCache() const;
+
+    // Frames completed so far.
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    // dt of the frame being run (or the last one).
+    float getDeltaTime() const { return _deltaTime; }
+
+    void stepFrame(float dt, bool draw);
+    // Draws the running scene now (nothing without an open view); does not present.
+    void drawScene();
+
+    // While paused, frames still run and draw but time stands still for the scheduler.
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused; }
+
+    // The game quits: the running scene exits; the host stops after this frame.
+    void end();
+    bool isEnded() const { return _ended; }
+
+    // Tears everything down: the scene exits and goes, every action, schedule and
+    // listener is dropped, the pool is drained, counters restart, the view is let go.
+    void reset();
+
+private:
+    Director();
+    void createSubsystems();
+    void destroySubsystems();
+    void setScene(Scene* scene);
+
+    GLView* _view = nullptr;
+    Scene* _runningScene = nullptr;
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    Size _designSize{768, 1024};
+    double _animationInterval = 1.0 / 60;
+    uint64_t _totalFrames = 0;
+    float _deltaTime = 0;
+    bool _paused = false;
+    bool _ended = false;
+};
+
+}  // namespace lace
