@@ -1,6 +1,6 @@
 #include "lace/scene/Layer.h"
 
-#include "lace/director/Director.h"
+#include "lace/scene/SceneSize.h"
 
 namespace lace {
 
@@ -17,7 +17,7 @@ Layer* Layer::create() {
 bool Layer::init() {
     _ignoreAnchorPointForPosition = true;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(defaultSceneSize());
     return true;
 }
 

@@ -1,19 +1,8 @@
 #include "lace/scene/Scene.h"
 
-#include "lace/director/Director.h"
+#include "lace/scene/SceneSize.h"
 
 namespace lace {
-
-namespace {
-Size g_sceneSize;
-}
-
-Size defaultSceneSize() {
-    return g_sceneSize;
-}
-void setDefaultSceneSize(const Size& size) {
-    g_sceneSize = size;
-}
 
 Scene* Scene::create() {
     Scene* s = new Scene();
@@ -28,7 +17,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     _ignoreAnchorPointForPosition = true;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(defaultSceneSize());
     return true;
 }
 
