@@ -125,22 +125,25 @@ TEST_F(IoUserDefault, KillDuringFlushLeavesOldOrNewSettings) {
             Log::setQuiet(true);
             UserDefault::destroyInstance();
             bool phase = false;
-            for (long n = 0;; ++n) {
+            for (;;) {
                 setAll(phase);
                 UserDefault::getInstance()->flush();
-                if (n == 0) {
-                    char c = 1;
-                    (void)!write(pipefd[1], &c, 1);
-                }
+                char c = 1;
+                (void)!write(pipefd[1], &c, 1);  // one byte per finished flush
                 phase = !phase;
             }
         }
         close(pipefd[1]);
-        char c;
-        ASSERT_EQ(read(pipefd[0], &c, 1), 1);
-        close(pipefd[0]);
-        usleep(std::uniform_int_distribution<int>(0, 3000)(rng));
+        // Wait for one to three finished flushes, however slow the machine is, then kill
+        // at a random moment of the flushes that follow.
+        int flushes = std::uniform_int_distribution<int>(1, 3)(rng);
+        for (int f = 0; f < flushes; ++f) {
+            char c;
+            ASSERT_EQ(read(pipefd[0], &c, 1), 1);
+        }
+        usleep(std::uniform_int_distribution<int>(0, 2000)(rng));
         kill(pid, SIGKILL);
+        close(pipefd[0]);
         int status = 0;
         waitpid(pid, &status, 0);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
@@ -151,11 +154,12 @@ TEST_F(IoUserDefault, KillDuringFlushLeavesOldOrNewSettings) {
         ASSERT_TRUE(old || fresh) << "round " << round << ": a mixed or partial settings file";
         sawOld += old;
         sawNew += fresh;
-        // Temporary files of interrupted writes are never taken for the settings.
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            if (e.path().filename().string().find(".tmp.") != std::string::npos)
-                std::filesystem::remove(e.path());
     }
+    // A kill inside a write leaves its temporary file; the next start clears them.
+    UserDefault::destroyInstance();
+    UserDefault::getInstance()->getBoolForKey("key_0");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
     EXPECT_EQ(killed, 200);
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);

@@ -338,10 +338,16 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std:
 bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
                                 const std::string& fullPath) {
     static std::atomic<unsigned> counter{0};
-    std::string temp = fullPath + ".tmp." + std::to_string(::getpid()) + "." +
-                       std::to_string(counter.fetch_add(1));
+    std::string temp;
     const char* step = "create";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = -1;
+    // A killed process may have left a file of the same name (its pid reused): take the next.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        temp = fullPath + kTempMarker + std::to_string(::getpid()) + "." +
+               std::to_string(counter.fetch_add(1));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
     bool ok = fd >= 0;
     if (ok) {
         step = "write";
@@ -380,6 +386,17 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
     }
     traceWrite(fullPath, ok);
     return ok;
+}
+
+void FileUtils::removeStaleTempFiles(const std::string& fullPath) {
+    std::filesystem::path target(fullPath);
+    std::string prefix = target.filename().string() + kTempMarker;
+    std::error_code ec;
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) ::unlink(it->path().c_str());
+    }
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) {

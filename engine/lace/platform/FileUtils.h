@@ -61,6 +61,11 @@ public:
         return writeDataToFile(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                                fullPath);
     }
+    // Temporary files are named <target> + kTempMarker + "<pid>.<n>".
+    static constexpr const char* kTempMarker = ".tmp.";
+    // Removes temporary files that interrupted writes of this target left behind; only for
+    // files no other live process writes. Not traced: the game never asked for them.
+    void removeStaleTempFiles(const std::string& fullPath);
     // True when the file is gone afterwards (a missing file is no error).
     bool removeFile(const std::string& fullPath);
     // Creates the folder and its parents; true if it exists afterwards.

@@ -59,6 +59,8 @@ void UserDefault::loadIfNeeded() {
     if (_loaded) return;
     _loaded = true;
     std::string path = getFilePath();
+    // What a kill during an earlier flush left behind.
+    FileUtils::getInstance()->removeStaleTempFiles(path);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         log("UserDefault: no settings file \"%s\" yet, using defaults", path.c_str());
