@@ -6,7 +6,7 @@
 // designH) so that it covers the frame, and centred, so one axis may overflow
 // the frame on both sides. The part of the design area that shows is the
 // visible rectangle (origin, size) in design units. The renderer draws the
-// screen with a projection of the whole design area onto getViewportRect().
+// screen with a projection of the visible rectangle onto the whole frame.
 //
 // A backend (headless EGL, SDL window) implements the context calls; every
 // backend draws the screen into getScreenFramebuffer() (0 for a window).

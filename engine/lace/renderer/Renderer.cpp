@@ -55,17 +55,20 @@ void Renderer::refreshScreenTarget() {
     GLView* view = GLView::getCurrent();
     if (!view) return;
     t.framebuffer = view->getScreenFramebuffer();
-    Rect vr = view->getViewportRect();
-    t.x = static_cast<int>(std::lround(vr.origin.x));
-    t.y = static_cast<int>(std::lround(vr.origin.y));
-    t.width = static_cast<int>(std::lround(vr.size.width));
-    t.height = static_cast<int>(std::lround(vr.size.height));
-    Size design = view->getDesignResolutionSize();
-    if (design.width <= 0 || design.height <= 0) design = view->getFrameSize();
-    if (!(design == _screenDesignSize)) {
-        // The screen's projection follows the design resolution; pushes made on it stay.
-        _screenDesignSize = design;
-        t.projections.front() = Mat4::orthographic(0, design.width, 0, design.height, -1024, 1024);
+    // The whole frame is the viewport and the projection shows the visible rectangle:
+    // exact, where a viewport of the overflowing design area would need rounding.
+    Size frame = view->getFrameSize();
+    t.x = 0;
+    t.y = 0;
+    t.width = static_cast<int>(frame.width);
+    t.height = static_cast<int>(frame.height);
+    Rect visible(view->getVisibleOrigin(), view->getVisibleSize());
+    if (!(visible == _screenVisible)) {
+        // The screen's projection follows the view; pushes made on it stay.
+        _screenVisible = visible;
+        t.projections.front() =
+            Mat4::orthographic(visible.getMinX(), visible.getMaxX(), visible.getMinY(),
+                               visible.getMaxY(), -1024, 1024);
     }
 }
 

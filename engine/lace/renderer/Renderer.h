@@ -8,10 +8,10 @@
 // blend, projection and clip go out as one draw call. A custom command runs
 // a callback in its place in the queue.
 //
-// Targets: the screen (the current view's framebuffer, the design area's
-// viewport and projection) is the bottom of a stack; a render texture pushes
-// itself between begin and end. Pushing or popping a target first executes
-// what is queued, so commands always reach the target they were queued for.
+// Targets: the screen (the current view's framebuffer, the whole frame as
+// viewport, a projection of the visible rectangle) is the bottom of a stack; a render texture
+// pushes itself between begin and end. Pushing or popping a target first executes what is queued,
+// so commands always reach the target they were queued for.
 //
 // Counters: draw calls and vertices since the frame began; clearing the screen
 // (the first thing a frame does) starts a new frame.
@@ -152,7 +152,7 @@ private:
     std::vector<V3F_C4B_T2F> _vertexScratch;
     uint32_t _vbo = 0, _ibo = 0;
     uint64_t _generation = 0;
-    Size _screenDesignSize;
+    Rect _screenVisible;
     unsigned _drawCalls = 0;
     unsigned _drawnVertices = 0;
 };

@@ -15,6 +15,8 @@ TextureCache* TextureCache::getInstance() {
 std::string TextureCache::keyFor(const std::string& name) const {
     if (name.empty()) return name;
     if (_textures.count(name)) return name;
+    // A lookup of something never loaded is no error: no "not found" line for it.
+    if (!FileUtils::getInstance()->isFileExist(name)) return name;
     std::string full = FileUtils::getInstance()->fullPathForFilename(name);
     return full.empty() ? name : full;
 }

@@ -1,0 +1,157 @@
+#include <filesystem>
+
+#include "io_test_util.h"
+#include "render_fixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+// Pictures on disk under a resource root with one search path.
+class TextureCacheTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        std::filesystem::create_directories(dir / "images");
+        for (const char* name : {"images/a.png", "images/b.png", "images/c.png"}) {
+            auto* image = new Image();
+            std::vector<unsigned char> px = testPattern(6, 5);
+            ASSERT_TRUE(image->initWithRawData(px.data(), 6, 5, true));
+            ASSERT_TRUE(image->saveToFile(dir / name, false));
+            image->release();
+        }
+        iotest::writeText(dir / "images/broken.png", "not a picture");
+        FileUtils::getInstance()->setResourceRoot(dir.path());
+        FileUtils::getInstance()->setSearchPaths({"images"});
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        FileUtils::getInstance()->reset();
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+
+    iotest::ScratchDir dir;
+};
+
+TEST_F(TextureCacheTest, AddImageDecodesOnceAndFindsByNameOrPath) {
+    Texture2D* a = cache()->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache()->addImage("a.png"), a);
+    EXPECT_EQ(cache()->addImage(dir / "images/a.png"), a);  // the same file by its full path
+    EXPECT_EQ(cache()->getTextureForKey("a.png"), a);
+    EXPECT_EQ(cache()->getTextureForKey(dir / "images/a.png"), a);
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    EXPECT_EQ(a->getFilePath(), "a.png");
+    EXPECT_TRUE(a->hasPremultipliedAlpha());
+    EXPECT_EQ(a->getPixelsWide(), 6);
+    EXPECT_EQ(a->getPixelsHigh(), 5);
+    EXPECT_EQ(cache()->getTextureForKey("b.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
+    iotest::LogRecorder logs;
+    struct Case {
+        const char* name;
+        const char* line;
+    } cases[] = {{"nothere.png", "nothere.png"}, {"broken.png", "broken.png"}, {"", "empty"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cache()->addImage(c.name), nullptr) << c.name;
+        EXPECT_TRUE(logs.has(c.line)) << c.name;
+        EXPECT_EQ(Sprite::create(c.name), nullptr) << c.name;
+    }
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyWhatNoOneElseHolds) {
+    long before = getGLResourceCounts().textures;
+    Sprite* user = Sprite::create("a.png");
+    user->retain();
+    ASSERT_NE(cache()->addImage("b.png"), nullptr);
+    Texture2D* keptByHand = cache()->addImage("c.png");
+    keptByHand->retain();
+    // A texture made outside the cache: only its sprite holds it.
+    Texture2D* outside = solidTexture(Color4B(1, 2, 3, 4));
+    Sprite* outsideUser = Sprite::createWithTexture(outside);
+    outsideUser->retain();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(getGLResourceCounts().textures, before + 4);
+
+    cache()->removeUnusedTextures();
+    EXPECT_NE(cache()->getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("b.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("c.png"), nullptr);
+    EXPECT_EQ(getGLResourceCounts().textures, before + 3);
+
+    outsideUser->release();  // its last user: the texture dies with it
+    EXPECT_EQ(getGLResourceCounts().textures, before + 2);
+    user->release();
+    keptByHand->release();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    EXPECT_EQ(getGLResourceCounts().textures, before);
+}
+
+TEST_F(TextureCacheTest, RemoveByTextureOrKeyAndImagesUnderKeys) {
+    Texture2D* a = cache()->addImage("a.png");
+    a->retain();
+    cache()->removeTexture(a);
+    EXPECT_EQ(cache()->getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(a->getReferenceCount(), 1u);  // still ours
+    a->release();
+
+    ASSERT_NE(cache()->addImage("b.png"), nullptr);
+    cache()->removeTextureForKey("b.png");
+    EXPECT_EQ(cache()->getTextureForKey("b.png"), nullptr);
+    cache()->removeTextureForKey("never.png");  // nothing there: no harm
+
+    auto* image = new Image();
+    std::vector<unsigned char> px = testPattern(3, 3);
+    ASSERT_TRUE(image->initWithRawData(px.data(), 3, 3, false));
+    Texture2D* keyed = cache()->addImage(image, "womanCache");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(cache()->addImage(image, "womanCache"), keyed);
+    EXPECT_EQ(cache()->getTextureForKey("womanCache"), keyed);
+    EXPECT_FALSE(keyed->hasPremultipliedAlpha());
+    EXPECT_EQ(keyed->getFilePath(), "");
+    image->release();
+    cache()->removeTextureForKey("womanCache");
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, SpritesReportThePictureTheirFrameWasMadeFrom) {
+    Sprite* s = Sprite::create("a.png");
+    ASSERT_NE(s, nullptr);
+    NodeDescription d;
+    s->describe(d);
+    EXPECT_EQ(d.get("picture").asString(), "a.png");
+
+    // Another frame: position and z-order stay, the picture follows the frame.
+    Node* parent = Node::create();
+    parent->addChild(s, 3);
+    s->setPosition(11, 12);
+    s->setSpriteFrame(SpriteFrame::create("b.png", Rect(1, 1, 3, 2)));
+    EXPECT_EQ(s->getPosition(), Vec2(11, 12));
+    EXPECT_EQ(s->getLocalZOrder(), 3);
+    EXPECT_EQ(s->getContentSize(), Size(3, 2));
+    NodeDescription d2;
+    s->describe(d2);
+    EXPECT_EQ(d2.get("picture").asString(), "b.png");
+
+    // Textures made in memory have no picture name.
+    Sprite* mem = Sprite::createWithTexture(solidTexture(Color4B(9, 9, 9, 9)));
+    NodeDescription d3;
+    mem->describe(d3);
+    EXPECT_EQ(d3.get("picture").asString(), "");
+    EXPECT_EQ(d3.get("class").asString(), "Sprite");
+
+    // A picture decoded by hand keeps its file name through the texture.
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithImageFile("c.png"));
+    Sprite* byHand = Sprite::createWithTexture(Texture2D::createWithImage(image));
+    image->release();
+    NodeDescription d4;
+    byHand->describe(d4);
+    EXPECT_EQ(d4.get("picture").asString(), "c.png");
+}
+
+}  // namespace
