@@ -150,9 +150,10 @@ TEST_F(IoFileUtils, PropertyListsBecomeValueMaps) {
 TEST_F(IoFileUtils, BrokenPropertyListsGiveAnEmptyMapAndALogLine) {
     ScratchDir dir;
     struct Case {
-        const char* name;
-        const char* text;
-    } cases[] = {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Case> cases = {
         {"unclosed.plist", "<plist><dict><key>a</key><string>b</string></dict>"},
         {"garbage.plist", "\x01\x02 not xml at all"},
         {"empty.plist", ""},
@@ -168,6 +169,13 @@ TEST_F(IoFileUtils, BrokenPropertyListsGiveAnEmptyMapAndALogLine) {
         {"deep_error.plist",
          "<plist><dict><key>a</key><array><dict><key>b</key></dict></array></dict></plist>"},
     };
+    std::string deep = "<plist><dict><key>a</key>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</array>";
+    deep += "</dict></plist>";
+    cases.push_back({"deep.plist", deep});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         iotest::writeText(dir / c.name, c.text);

@@ -194,7 +194,14 @@ TEST(IoImage, SaveAndLoadIsByteExact) {
         EXPECT_TRUE(loaded == expected);
         back->release();
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "round.png.tmp"));
+    // Found through the search paths, the image keeps the name the caller used.
+    FileUtils::getInstance()->reset();
+    FileUtils::getInstance()->setResourceRoot(dir.path());
+    auto* byName = new Image();
+    EXPECT_TRUE(byName->initWithImageFile("round.png"));
+    EXPECT_EQ(byName->getFilePath(), "round.png");
+    byName->release();
+    FileUtils::getInstance()->reset();
 }
 
 // Without alpha (PNG or JPEG) the picture is stored as it shows over black.

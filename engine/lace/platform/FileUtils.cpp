@@ -92,12 +92,20 @@ bool writeAll(int fd, const unsigned char* data, size_t len) {
 
 struct PlistError {
     std::string message;
+    int depth = 0;
 };
+
+// Nesting deeper than any real property list is refused rather than recursed into.
+constexpr int kMaxPlistDepth = 200;
 
 Value plistValue(const pugi::xml_node& node, PlistError* err);
 
 ValueMap plistDict(const pugi::xml_node& node, PlistError* err) {
     ValueMap map;
+    if (++err->depth > kMaxPlistDepth) {
+        err->message = "nested too deeply";
+        return map;
+    }
     std::string key;
     bool haveKey = false;
     for (pugi::xml_node child = node.first_child(); child && err->message.empty();
@@ -121,6 +129,7 @@ ValueMap plistDict(const pugi::xml_node& node, PlistError* err) {
         haveKey = false;
     }
     if (err->message.empty() && haveKey) err->message = "key \"" + key + "\" has no value";
+    --err->depth;
     return map;
 }
 
@@ -129,11 +138,16 @@ Value plistValue(const pugi::xml_node& node, PlistError* err) {
     if (std::strcmp(name, "dict") == 0) return Value(plistDict(node, err));
     if (std::strcmp(name, "array") == 0) {
         ValueVector vec;
+        if (++err->depth > kMaxPlistDepth) {
+            err->message = "nested too deeply";
+            return Value();
+        }
         for (pugi::xml_node child = node.first_child(); child && err->message.empty();
              child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             vec.push_back(plistValue(child, err));
         }
+        --err->depth;
         return Value(std::move(vec));
     }
     if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0)
