@@ -203,6 +203,10 @@ TEST(ParticleConfig, ReadsEveryKeyOfTheDesignerSet) {
     EXPECT_EQ(c.blendFunc, BlendFunc::ADDITIVE);
     EXPECT_EQ(c.textureFileName, "spark.png");
     EXPECT_EQ(c.textureImageData, "aGVsbG8=");
+
+    auto stated = kAllKeys;
+    stated["emissionRate"] = "7.5";
+    EXPECT_FLOAT_EQ(configOf(stated).emissionRate, 7.5f);
 }
 
 TEST(ParticleConfig, RejectsBrokenDescriptionsWithAReason) {

@@ -75,7 +75,10 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig* out, std:
     c.duration = r.num("duration", kDurationInfinity);
     c.life = r.num("particleLifespan");
     c.lifeVar = r.num("particleLifespanVariance");
+    // Newer files state the rate; older ones imply a full system over one life.
     c.emissionRate = c.life > 0 ? c.maxParticles / c.life : 0;
+    float rate = r.num("emissionRate", -1);
+    if (rate > 0) c.emissionRate = rate;
     c.angle = r.num("angle");
     c.angleVar = r.num("angleVariance");
     c.startSize = r.num("startParticleSize");

@@ -26,7 +26,9 @@ struct ParticleConfig {
 
     EmitterMode emitterMode = EmitterMode::GRAVITY;
     int maxParticles = 0;
-    float emissionRate = 0;  // particles per second: maxParticles / particleLifespan
+    // Particles per second: "emissionRate" when the file has it, else maxParticles /
+    // particleLifespan.
+    float emissionRate = 0;
     float duration = kDurationInfinity;
 
     float life = 0, lifeVar = 0;

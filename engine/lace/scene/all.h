@@ -8,3 +8,6 @@
 #include "lace/scene/Scene.h"
 #include "lace/scene/Sprite.h"
 #include "lace/scene/SpriteFrame.h"
+#include "lace/scene/ParticleSystem.h"
+#include "lace/scene/ParticleSystemQuad.h"
+#include "lace/scene/TextAlignment.h"
