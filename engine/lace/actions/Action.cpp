@@ -1,6 +1,10 @@
 #include "lace/actions/Action.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 #include "lace/actions/ActionInstant.h"
@@ -14,7 +18,11 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 Action* Action::reverse() const {
-    log("Action: reverse() is not defined for %s", typeid(*this).name());
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+    log("Action: reverse() is not defined for %s",
+        status == 0 && name ? name.get() : typeid(*this).name());
     return nullptr;
 }
 

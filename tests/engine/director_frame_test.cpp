@@ -1,0 +1,204 @@
+// The director: frame order, scene swaps at once, drawing only when asked,
+// end and reset; the notification centre.
+#include <string>
+#include <vector>
+
+#include "lace/platform/GLViewHeadless.h"
+#include "scene_fixture.h"
+
+namespace scenetest {
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+// Writes into the log when it is drawn, entered, left or destroyed.
+class Probe : public Node {
+public:
+    static Probe* create(const std::string& name) {
+        auto* p = new Probe();
+        p->_label = name;
+        p->autorelease();
+        return p;
+    }
+    ~Probe() override {
+        if (g_log) g_log->push_back(_label + ":deleted");
+    }
+    void draw(Renderer*, const Mat4&, uint32_t) override { g_log->push_back(_label + ":draw"); }
+    void onEnter() override {
+        Node::onEnter();
+        g_log->push_back(_label + ":enter");
+    }
+    void onExit() override {
+        g_log->push_back(_label + ":exit");
+        Node::onExit();
+    }
+
+private:
+    std::string _label;
+};
+
+class FrameTest : public DirectorTest {
+protected:
+    void SetUp() override {
+        DirectorTest::SetUp();
+        g_log = &log;
+    }
+    void TearDown() override {
+        DirectorTest::TearDown();
+        g_log = nullptr;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(FrameTest, AFrameRunsInputThenActionsUpdatesTimersThenDrawsThenDrainsThePool) {
+    GLViewHeadless* view = GLViewHeadless::create(32, 32);
+    ASSERT_NE(view, nullptr);
+    view->setDesignResolutionSize(32, 32, ResolutionPolicy::NO_BORDER);
+    director()->setOpenGLView(view);
+    Probe* probe = Probe::create("scene");
+    scene->addChild(probe);
+    probe->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    probe->schedule([&](float) { log.push_back("timer"); }, "t");
+    director()->getScheduler()->scheduleUpdate(probe, 0, false,
+                                               [&](float) { log.push_back("update"); });
+    step(1);  // the timer's clock starts; the instant action runs
+    log.clear();
+    probe->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    // Input phase: the host delivers the frame's input, then steps it.
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("input");
+        Probe::create("temp");  // autoreleased: must die when the frame ends
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, probe);
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, 0, Vec2());
+    director()->stepFrame(kFrame, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "action", "update", "timer", "scene:draw",
+                                             "temp:deleted"}));
+    // Without a draw request nothing is drawn.
+    log.clear();
+    director()->stepFrame(kFrame, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "timer"}));
+    EXPECT_EQ(director()->getWinSize(), Size(32, 32));
+    director()->getScheduler()->unscheduleUpdate(probe);
+    view->end();
+}
+
+TEST_F(FrameTest, ReplaceSceneSwapsAtOnceAndFreesTheOldSceneAtTheFrameEnd) {
+    Scene* first = Scene::create();
+    first->addChild(Probe::create("first"));
+    director()->replaceScene(first);
+    step(1);
+    log.clear();
+    Scene* second = Scene::create();
+    second->addChild(Probe::create("second"));
+    // Swapped from inside a callback of the old scene (a button in it).
+    first->runAction(CallFunc::create([&] {
+        director()->replaceScene(second);
+        EXPECT_EQ(director()->getRunningScene(), second);
+        log.push_back("swapped");
+    }));
+    step(1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first:exit", "second:enter", "swapped", "first:deleted"}));
+    EXPECT_EQ(director()->getRunningScene(), second);
+    EXPECT_TRUE(second->isRunning());
+    // Replacing with the running scene changes nothing.
+    log.clear();
+    director()->replaceScene(second);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scene->getContentSize(), Size(768, 1024));
+}
+
+TEST_F(FrameTest, OldSceneActionsAndSchedulesStopWithTheSwap) {
+    int ticks = 0;
+    Node* n = addNode();
+    n->schedule([&](float) { ++ticks; }, "t");
+    n->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    step(3);
+    director()->replaceScene(Scene::create());
+    const int at = ticks;
+    step(5);
+    EXPECT_EQ(ticks, at);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(FrameTest, PauseStopsTimeEndExitsAndResetStartsClean) {
+    int ticks = 0;
+    Node* n = addNode();
+    n->schedule([&](float) { ++ticks; }, "t");
+    step(3);
+    EXPECT_EQ(ticks, 2);
+    director()->pause();
+    step(3);
+    EXPECT_EQ(ticks, 2);
+    director()->resume();
+    step(1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(director()->getTotalFrames(), 7u);
+
+    scene->addChild(Probe::create("p"));
+    log.clear();
+    director()->end();
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(log, std::vector<std::string>{"p:exit"});
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+
+    dispatcher()->addCustomEventListener("x", [](EventCustom*) {});
+    NotificationCenter::getInstance()->addObserver(
+        this, [](Ref*) {}, "n");
+    director()->reset();
+    EXPECT_FALSE(director()->isEnded());
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
+    EXPECT_EQ(NotificationCenter::getInstance()->getObserverCount(), 0u);
+    EXPECT_EQ(director()->getOpenGLView(), nullptr);
+}
+
+TEST(NotificationCenterTest, ObserversByNameWithObjectAndRemovalByTarget) {
+    Director::getInstance()->reset();
+    NotificationCenter* nc = NotificationCenter::getInstance();
+    std::vector<std::string> got;
+    int a = 0, b = 0;
+    Node* payload = Node::create();
+    nc->addObserver(
+        &a, [&](Ref* o) { got.push_back(o == payload ? "a:obj" : "a:?"); },
+        "event_come_to_background");
+    nc->addObserver(
+        &b, [&](Ref*) { got.push_back("b:bg"); }, "event_come_to_background");
+    nc->addObserver(
+        &b, [&](Ref* o) { got.push_back(o ? "b:fg?" : "b:fg"); }, "event_come_to_foreground");
+    nc->postNotification("event_come_to_background", payload);
+    nc->postNotification("event_come_to_foreground", nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"a:obj", "b:bg", "b:fg"}));
+    got.clear();
+    EXPECT_EQ(nc->removeAllObservers(&b), 2);
+    nc->postNotification("event_come_to_background", payload);
+    EXPECT_EQ(got, std::vector<std::string>{"a:obj"});
+
+    // An observer that removes another and adds one during a post.
+    got.clear();
+    int c = 0;
+    nc->removeObserver(&a, "event_come_to_background");
+    nc->addObserver(
+        &a,
+        [&](Ref*) {
+            got.push_back("a");
+            nc->removeObserver(&b, "x");
+            nc->addObserver(
+                &c, [&](Ref*) { got.push_back("c"); }, "x");
+        },
+        "x");
+    nc->addObserver(
+        &b, [&](Ref*) { got.push_back("b"); }, "x");
+    nc->postNotification("x");
+    EXPECT_EQ(got, std::vector<std::string>{"a"});
+    nc->postNotification("x");
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "a", "c"}));
+    nc->removeEverything();
+    Director::getInstance()->reset();
+}
+
+}  // namespace
+}  // namespace scenetest
