@@ -1,15 +1,301 @@
+// The orvanta program: a window, or --headless on EGL, driven by the same options.
+// Exit status: 0 success, 1 cannot run (no GL, assets missing, an unwritable folder,
+// a shot or dump not written), 2 bad usage or a bad script line, 3 a monkey finding.
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "lace/lace.h"
+#include "lace/platform/GLViewHeadless.h"
+#include "lace/platform/GLViewSDL.h"
+#include "runner/Options.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
+
+using namespace orvanta;
+
+// Defined by the game through LACE_APPLICATION_MAIN when it is linked in.
+#pragma weak laceCreateApplication
+
+namespace {
+
+constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 2;
+}
+
+int runError(const std::string& message) {
+    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
+    return 1;
+}
+
+std::string executableDir() {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string path(buf.data(), static_cast<size_t>(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The per-user folder under the XDG data home.
+std::string userDataDir(const char* leaf) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return base + "/orvanta/" + leaf;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+// Window events become queued input for the next frame.
+class WindowBridge : public lace::WindowInput {
+public:
+    explicit WindowBridge(Runner& runner) : _runner(runner) {}
+    void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
+        _runner.touch(phase, id, _runner.screenToScene(pixels));
+    }
+    void onKeyBack(bool pressed) override { _runner.key(pressed); }
+    void onBackground() override { _runner.enterBackground(); }
+    void onForeground() override { _runner.enterForeground(); }
+    void onQuit() override { _runner.requestStop(); }
+
+private:
+    Runner& _runner;
+};
+
+lace::Application* createApplication() {
+    if (laceCreateApplication) return laceCreateApplication();
+    // No game linked in (or it names no application yet): the base application, which
+    // leaves the host's empty scene running.
+    return new lace::Application();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: orvanta [--headless] [--help]\n");
-            return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    OptionsResult parsed = parseOptions(args);
+    if (!parsed.ok) return usageError(parsed.error);
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    // Everything the run will do is checked before anything starts.
+    std::vector<Command> script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!readFile(o.script, text))
+            return usageError("orvanta: cannot read script '" + o.script + "'");
+        ScriptResult s = parseScript(text);
+        if (!s.ok) return usageError("orvanta: " + s.error);
+        script = std::move(s.commands);
+    }
+    const Command* firstCanvas = nullptr;
+    for (const Command& c : script) {
+        if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
+            return usageError("orvanta: script line " + std::to_string(c.line) +
+                              ": needs the desktop window, not --headless: " + c.text);
+        if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
+    }
+
+    std::unique_ptr<lace::Application> app(createApplication());
+    if (firstCanvas && !app->supportsCanvasPoints())
+        return usageError("orvanta: script line " + std::to_string(firstCanvas->line) +
+                          ": canvas points need the game's screen adaptation, not available "
+                          "yet: " +
+                          firstCanvas->text);
+    if (!o.cameraImage.empty()) {
+        if (::access(o.cameraImage.c_str(), R_OK) != 0)
+            return runError("cannot read camera image '" + o.cameraImage + "'");
+        if (!app->setCameraImage(o.cameraImage))
+            return usageError(
+                "orvanta: --camera-image is not available yet (no camera in this "
+                "build of the game)");
+    }
+    std::unique_ptr<lace::FrameDriver> driver;
+    if (o.autoplay) {
+        driver.reset(app->createAutoplay());
+        if (!driver)
+            return usageError("orvanta: --autoplay is not available yet (the game offers none)");
+    } else if (o.monkey) {
+        driver.reset(app->createMonkey(*o.monkey, o.seed));
+        if (!driver)
+            return usageError("orvanta: --monkey is not available yet (the game offers none)");
+    }
+
+    // The run's clock and random numbers.
+    lace::Random::seed(o.seed);
+    if (o.headless || o.epochMs) {
+        lace::Clock::useVirtualClock(o.epochMs ? *o.epochMs : kHeadlessEpochMs);
+    } else {
+        lace::Clock::useSystemClock();
+    }
+    if (!o.trace.empty() && !lace::Trace::open(o.trace))
+        return runError("cannot write trace file '" + o.trace + "'");
+
+    // Folders.
+    std::string assets = o.assetsDir.empty() ? executableDir() + "/../Resources" : o.assetsDir;
+    if (!isDirectory(assets))
+        return runError("assets folder '" + assets +
+                        "' not found (build the Resources or pass --assets DIR)");
+    std::string dataDir = o.dataDir.empty() ? userDataDir("data") : o.dataDir;
+    std::string storageDir = o.storageDir.empty() ? userDataDir("storage") : o.storageDir;
+    std::string why;
+    if (!makeDirectories(dataDir, &why) || ::access(dataDir.c_str(), W_OK) != 0)
+        return runError("data folder '" + dataDir + "' is not writable" +
+                        (why.empty() ? "" : ": " + why));
+    if (!makeDirectories(storageDir, &why) || ::access(storageDir.c_str(), W_OK) != 0)
+        return runError("storage folder '" + storageDir + "' is not writable" +
+                        (why.empty() ? "" : ": " + why));
+    auto* files = lace::FileUtils::getInstance();
+    files->setResourceRoot(assets);
+    if (!files->setWritablePath(dataDir))
+        return runError("data folder '" + dataDir + "' is not writable");
+    files->setStorageRoot(storageDir);
+
+    lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
+                                                         : lace::AudioEngine::Mode::Desktop);
+
+    // The view.
+    lace::RefPtr<lace::GLView> view;
+    lace::GLViewSDL* window = nullptr;
+    if (o.headless) {
+        int w = o.frameWidth ? o.frameWidth : 1080, h = o.frameHeight ? o.frameHeight : 1920;
+        view = lace::GLViewHeadless::create(w, h);
+        if (!view) return runError("cannot start GL ES 2 headless (EGL); see the log above");
+    } else {
+        int w = o.frameWidth ? o.frameWidth : 540, h = o.frameHeight ? o.frameHeight : 960;
+        window = lace::GLViewSDL::create("Orvanta", w, h);
+        view = window;
+        if (!view) return runError("cannot open a GL ES 2 window; try --headless");
+    }
+    auto* director = lace::Director::getInstance();
+    director->setOpenGLView(view.get());
+
+    RunConfig config;
+    config.screenshotDir = o.screenshotDir;
+    config.drawEveryFrame = o.drawEveryFrame || !o.headless;
+    Runner runner(view.get(), app.get(), config);
+    WindowBridge bridge(runner);
+
+    int status = 0;
+    if (!app->applicationDidFinishLaunching()) {
+        status = runError("the game did not start");
+    } else {
+        if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
+        if (window) {
+            // Frames at 60 a second; presenting and reading the window's events after each.
+            auto next = std::chrono::steady_clock::now();
+            runner.afterFrame = [&] {
+                window->present();
+                window->pollEvents(bridge);
+                next += std::chrono::microseconds(16667);
+                auto now = std::chrono::steady_clock::now();
+                if (next > now)
+                    std::this_thread::sleep_until(next);
+                else
+                    next = now;
+            };
+            runner.platformCommand = [&](const Command& c, std::string*) {
+                auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
+                             : c.name == "move" ? lace::TouchPhase::MOVED
+                                                : lace::TouchPhase::ENDED;
+                lace::Vec2 at(c.a.x, c.a.y);
+                switch (c.kind) {
+                    case Command::Kind::SDL_MOUSE:
+                        window->pushMouse(phase, at);
+                        break;
+                    case Command::Kind::SDL_FINGER:
+                        window->pushFinger(phase, c.id, at);
+                        break;
+                    case Command::Kind::SDL_MINIMIZE:
+                        window->pushMinimize(true);
+                        break;
+                    case Command::Kind::SDL_RESTORE:
+                        window->pushMinimize(false);
+                        break;
+                    default:
+                        return false;
+                }
+                window->pollEvents(bridge);
+                runner.stepFrame();
+                return true;
+            };
+            window->pollEvents(bridge);
+        }
+        runner.setDriver(driver.get());
+
+        long long atLeast = minimumFrames(o);
+        bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
+        if (driver) {
+            while (runner.stepFrame()) {
+            }
+            while (window && runner.isInBackground() && !runner.isStopped())
+                window->pollEvents(bridge, 100);
+            status = driver->exitStatus();
+        } else if (bounded) {
+            std::string error;
+            status = runner.runScript(script, &error);
+            if (status != 0) {
+                runError(error);
+            } else {
+                runner.stepFrame();
+                while (static_cast<long long>(runner.frameCount()) < atLeast &&
+                       !runner.isStopped()) {
+                    if (runner.stepFrame()) continue;
+                    if (!window) break;  // headless in the background: nothing more can run
+                    window->pollEvents(bridge, 100);
+                }
+            }
+        } else {
+            // Until the window is closed or the game quits.
+            while (!runner.isStopped()) {
+                if (!runner.stepFrame()) window->pollEvents(bridge, 100);
+            }
         }
     }
-    lace::log("orvanta: nothing to run yet");
-    return 0;
+
+    lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));
+    // Leftover GL objects are named in the log: the scene, the caches, then the context.
+    director->reset();
+    lace::AudioEngine::end();
+    lace::logGLResourcesAlive();
+    view->end();
+    view.reset();
+    lace::AutoreleasePool::getInstance().clear();
+    app.reset();
+    lace::Trace::close();
+    return status;
 }

@@ -1,0 +1,139 @@
+// The desktop program in a real window: Xvfb on a free display, events pushed into
+// SDL's queue as a mouse and a touch screen post them (a finger with its emulated mouse
+// twin), read back from the trace.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "Json.h"
+#include "Run.h"
+
+using namespace clitest;
+
+extern char** environ;
+
+namespace {
+
+class Xvfb {
+public:
+    // Starts a server on the first display nobody uses; display() is "" when none started.
+    Xvfb() {
+        for (int n = 91; n < 160 && _pid <= 0; ++n) {
+            std::string number = std::to_string(n);
+            std::string socket = "/tmp/.X11-unix/X";
+            socket += number;
+            std::string lock = "/tmp/.X";
+            lock += number;
+            lock += "-lock";
+            if (exists(socket) || exists(lock)) continue;
+            std::string display = ":";
+            display += number;
+            std::vector<std::string> args = {"Xvfb",        display,     "-screen", "0",
+                                             "800x1000x24", "-nolisten", "tcp",     "-noreset"};
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) return;  // no Xvfb at all
+            // Ready once its socket exists; gone early means another server won the display.
+            for (int i = 0; i < 200; ++i) {
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = 0;
+                    break;
+                }
+                if (exists(socket)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid > 0 && exists(socket)) {
+                _pid = pid;
+                _display = display;
+            } else if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~Xvfb() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return _display; }
+
+private:
+    pid_t _pid = 0;
+    std::string _display;
+};
+
+}  // namespace
+
+TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    std::string dir = freshDir("desktop");
+    freshDir("desktop/assets");
+    writeText(dir + "/script.txt",
+              "wait 0.1\n"
+              "sdl mouse down 10 20\n"
+              "sdl mouse move 30 40\n"
+              "sdl mouse up 30 40\n"
+              "sdl finger down 5 100 200\n"
+              "sdl finger down 6 150 250\n"
+              "sdl finger move 5 110 210\n"
+              "sdl finger up 5 110 210\n"
+              "sdl finger up 6 150 250\n"
+              "sdl minimize\n"
+              "wait 0.5\n"  // minimised: no frame runs
+              "sdl restore\n"
+              "shot window.png\n"
+              "wait 0.1\n");
+    RunResult r =
+        runProgram(ORVANTA_BIN,
+                   {"--frame", "270x480", "--assets", "assets", "--data-dir", "data",
+                    "--storage-dir", "storage", "--trace", "trace.jsonl", "--script", "script.txt"},
+                   {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> touches;
+    long backgroundFrame = -1, foregroundFrame = -1;
+    for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+        Json row;
+        ASSERT_TRUE(parseJson(line, row)) << line;
+        if (row["kind"].text == "input") {
+            std::ostringstream s;
+            s << row["op"].text << " " << row["id"].number << " " << row["x"].number << ","
+              << row["y"].number;
+            touches.push_back(s.str());
+        } else if (row["kind"].text == "log") {
+            if (row["text"].text == "orvanta: entered the background")
+                backgroundFrame = long(row["frame"].number);
+            if (row["text"].text == "orvanta: back in the foreground")
+                foregroundFrame = long(row["frame"].number);
+        }
+    }
+    // Scene y = frame height - screen y (no design resolution without the game).
+    EXPECT_EQ(touches,
+              (std::vector<std::string>{"touch.began 0 10,460", "touch.moved 0 30,440",
+                                        "touch.ended 0 30,440", "touch.began 0 100,280",
+                                        "touch.began 1 150,230", "touch.moved 0 110,270",
+                                        "touch.ended 0 110,270", "touch.ended 1 150,230"}));
+    EXPECT_GE(backgroundFrame, 0);
+    EXPECT_EQ(foregroundFrame, backgroundFrame);  // no frame ran while minimised
+    EXPECT_TRUE(exists(dir + "/window.png"));
+}

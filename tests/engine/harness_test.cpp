@@ -1,0 +1,176 @@
+// The harness itself: frames, input, queries and picture comparison, on the real engine.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "lace/lace.h"
+#include "support/Harness.h"
+
+using namespace lace;
+using lace::test::Harness;
+using lace::test::Tolerance;
+
+namespace {
+
+struct Seen {
+    std::vector<std::string> rows;
+};
+
+// A node that logs every touch it takes, with the frame it arrived in.
+Node* touchRecorder(Seen* seen, uint64_t (*frame)()) {
+    Node* n = Node::create();
+    auto* l = EventListenerTouchOneByOne::create();
+    auto row = [seen, frame](const char* what, Touch* t) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s %llu %g,%g", what,
+                      static_cast<unsigned long long>(frame()), t->getLocation().x,
+                      t->getLocation().y);
+        seen->rows.push_back(buf);
+    };
+    l->onTouchBegan = [row](Touch* t, Event*) {
+        row("began", t);
+        return true;
+    };
+    l->onTouchMoved = [row](Touch* t, Event*) { row("moved", t); };
+    l->onTouchEnded = [row](Touch* t, Event*) { row("ended", t); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    return n;
+}
+
+uint64_t directorFrame() {
+    return Director::getInstance()->getTotalFrames();
+}
+
+class RecordingApp : public Application {
+public:
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override {
+        calls.push_back("launch");
+        return true;
+    }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+bool fileExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TEST(Harness, ScriptAndCallsDeliverInputInTheNextFrameAtSceneCoordinates) {
+    Harness::Config config;
+    // 1080 x 1920 under no-border: scale 1.40625, the visible area 768 wide from x = 128.
+    config.design = Size(1024, 1365.3334f);
+    Harness h(config);
+    ASSERT_TRUE(h.isReady());
+    Seen seen;
+    Scene* scene = Scene::create();
+    scene->addChild(touchRecorder(&seen, directorFrame));
+    h.runScene(scene);
+    h.step(3);
+    std::string error;
+    ASSERT_EQ(h.play("tap 0 1920\ndrag 540 960 1080 0 0.05\n", &error), 0) << error;
+    h.tapScene(Vec2(10, 20));
+    // x = origin.x + X / s, y = origin.y + (H - Y) / s.
+    Vec2 mid = h.screenToScene(Vec2(540, 960));
+    EXPECT_NEAR(mid.x, 512, 1e-3);
+    EXPECT_NEAR(mid.y, 682.6667, 1e-3);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "began 3 128,0");
+    ASSERT_GE(seen.rows.size(), 2u);
+    EXPECT_EQ(seen.rows[0], buf);  // bottom-left pixel = visible origin
+    EXPECT_EQ(seen.rows[1].rfind("ended 4 ", 0), 0u) << seen.rows[1];
+    // drag: a down, three moves (the last exactly at the end point), an up.
+    ASSERT_EQ(seen.rows.size(), 2u + 5u + 2u);
+    EXPECT_EQ(seen.rows[2].rfind("began 5 ", 0), 0u);
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_EQ(seen.rows[i].rfind("moved " + std::to_string(i + 3), 0), 0u);
+    Vec2 end = h.screenToScene(Vec2(1080, 0));
+    std::snprintf(buf, sizeof buf, "ended 9 %g,%g", end.x, end.y);
+    EXPECT_EQ(seen.rows[6], buf);
+    EXPECT_EQ(seen.rows[7], "began 10 10,20");
+    EXPECT_EQ(seen.rows[8], "ended 11 10,20");
+    EXPECT_EQ(h.frame(), 12u);
+}
+
+TEST(Harness, BackgroundStopsTheLoopAndTellsTheGame) {
+    Harness h;
+    ASSERT_TRUE(h.isReady());
+    RecordingApp app;
+    ASSERT_TRUE(h.launch(&app));
+    ASSERT_NE(h.getRunningScene(), nullptr);  // the app ran none: the empty scene runs
+    int token = 0;
+    auto* nc = NotificationCenter::getInstance();
+    nc->addObserver(
+        &token, [&](Ref*) { app.calls.push_back("note:background"); }, "event_come_to_background");
+    nc->addObserver(
+        &token, [&](Ref*) { app.calls.push_back("note:foreground"); }, "event_come_to_foreground");
+    h.step(2);
+    std::string error;
+    ASSERT_EQ(h.play("background\nbackground\nwait 1\ntap 5 5\nforeground\n", &error), 0) << error;
+    EXPECT_EQ(h.frame(), 2u);  // neither the wait nor the tap could run a frame
+    h.step();
+    EXPECT_EQ(h.frame(), 3u);
+    nc->removeObserver(&token, "event_come_to_background");
+    nc->removeObserver(&token, "event_come_to_foreground");
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "note:background",
+                                                   "foreground", "note:foreground"}));
+}
+
+TEST(Harness, FindsNodesByClassTagAndName) {
+    Harness h;
+    ASSERT_TRUE(h.isReady());
+    Scene* scene = Scene::create();
+    Node* a = Node::create();
+    a->setTag(9999);
+    a->setName("next");
+    LayerColor* front = LayerColor::create(Color4B(1, 2, 3, 4));
+    LayerColor* back = LayerColor::create(Color4B(1, 2, 3, 4));
+    a->addChild(front, 2);
+    a->addChild(back, -1);
+    scene->addChild(a);
+    h.runScene(scene);
+    EXPECT_EQ(h.findByTag(9999), a);
+    EXPECT_EQ(h.findByName("next"), a);
+    EXPECT_EQ(h.findByClass("LayerColor"), back);  // drawing order: the one behind first
+    EXPECT_EQ(h.findByClass("LayerColor", 1), front);
+    EXPECT_EQ(h.findByClass("LayerColor", 2), nullptr);
+    EXPECT_EQ(h.findByTag(4), nullptr);
+    EXPECT_NE(h.dump().find("\"class\": \"LayerColor\""), std::string::npos);
+}
+
+TEST(Harness, ScreenshotsCompareExactlyOrWithinANamedTolerance) {
+    Harness::Config config;
+    config.width = 64;
+    config.height = 48;
+    Harness h(config);
+    ASSERT_TRUE(h.isReady());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(200, 100, 50, 255), 64, 48));
+    h.runScene(scene);
+    h.step();
+    RefPtr<Image> shot = h.screenshot();
+    ASSERT_TRUE(shot);
+    auto solid = [](int delta) {
+        return test::makeImage(64, 48, [delta](int, int) {
+            return Color4B(static_cast<uint8_t>(200 + delta), 100, 50, 255);
+        });
+    };
+    EXPECT_TRUE(test::imagesMatch(shot.get(), solid(0).get(), Tolerance::exact(), "solid"));
+    EXPECT_TRUE(test::imagesMatch(shot.get(), solid(2).get(), Tolerance::filtered(), "near"));
+
+    std::string base = test::testOutputDir() + "/harness-mismatch";
+    for (const char* suffix : {".reference.png", ".result.png", ".diff.png"})
+        std::remove((base + suffix).c_str());
+    auto failed =
+        test::imagesMatch(shot.get(), solid(2).get(), Tolerance::exact(), "harness-mismatch");
+    EXPECT_FALSE(failed);
+    EXPECT_NE(std::string(failed.message()).find("3072 of 3072 pixels"), std::string::npos)
+        << failed.message();
+    for (const char* suffix : {".reference.png", ".result.png", ".diff.png"})
+        EXPECT_TRUE(fileExists(base + suffix)) << suffix;
+    RefPtr<Image> small = test::makeImage(8, 8, [](int, int) { return Color4B(); });
+    EXPECT_FALSE(test::imagesMatch(shot.get(), small.get(), Tolerance::exact(), "size"));
+}
