@@ -236,3 +236,35 @@ TEST(RenderNoContext, TexturesAndProgramsRefuseWithoutAContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, MoreQuadsThanOneDrawCallHoldsAreAllDrawn) {
+    // 16-bit indices cap a draw call; the quads beyond go out in a further one.
+    GLProgramState* state =
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
+    const int count = 16384 + 64 * 2;
+    renderer()->clear(Color4F(0, 0, 0, 1));
+    for (int i = 0; i < count; ++i) {
+        // The first ones pile up in the corner; the last 128 fill two rows one by one.
+        int cell = i < count - 128 ? 0 : i - (count - 128);
+        float x = static_cast<float>(cell % 64), y = static_cast<float>(10 + cell / 64);
+        V3F_C4B_T2F_Quad q;
+        q.bl.vertices = {x, y, 0};
+        q.br.vertices = {x + 1, y, 0};
+        q.tl.vertices = {x, y + 1, 0};
+        q.tr.vertices = {x + 1, y + 1, 0};
+        q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = Color4B(255, 255, 255, 255);
+        renderer()->addQuad(q, nullptr, state, BlendFunc::DISABLE);
+    }
+    renderer()->render();
+    EXPECT_EQ(renderer()->getDrawCalls(), 2u);
+    EXPECT_EQ(renderer()->getDrawnVertices(), static_cast<unsigned>(count * 4));
+    for (int x : {0, 31, 63}) {
+        EXPECT_EQ(framePixel(x, 63 - 10).r, 255) << x;
+        EXPECT_EQ(framePixel(x, 63 - 11).r, 255) << x;
+    }
+    EXPECT_EQ(framePixel(5, 63 - 12).r, 0);
+}
+
+}  // namespace

@@ -287,7 +287,7 @@ void Renderer::render() {
     bindTarget(top());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    size_t i = 0;
+    size_t i = 0, segmentStart = 0, segmentEnd = 0;
     while (i < queue.size()) {
         if (queue[i].custom) {
             const CustomCommand& c = queue[i].customCmd;
@@ -296,29 +296,41 @@ void Renderer::render() {
             // The callback may have drawn elsewhere; come back to this target.
             if (_targets.size() == depth) bindTarget(top());
             ++i;
+            segmentEnd = 0;  // the callback may have used the vertex buffer
             continue;
         }
+        if (i >= segmentEnd) {
+            // Vertices of every quad up to the next custom command go up in one upload.
+            segmentStart = i;
+            segmentEnd = i;
+            while (segmentEnd < queue.size() && !queue[segmentEnd].custom &&
+                   segmentEnd - segmentStart < kMaxQuadsPerDraw) {
+                ++segmentEnd;
+            }
+            _vertexScratch.resize((segmentEnd - segmentStart) * 4);
+            for (size_t k = segmentStart; k < segmentEnd; ++k) {
+                const V3F_C4B_T2F_Quad& q = queue[k].quad.quad;
+                V3F_C4B_T2F* v = &_vertexScratch[(k - segmentStart) * 4];
+                v[0] = q.bl;
+                v[1] = q.br;
+                v[2] = q.tl;
+                v[3] = q.tr;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(_vertexScratch.size() * sizeof(V3F_C4B_T2F)),
+                         _vertexScratch.data(), GL_STREAM_DRAW);
+        }
         size_t j = i + 1;
-        while (j < queue.size() && !queue[j].custom && j - i < kMaxQuadsPerDraw &&
-               batchable(queue[i].quad, queue[j].quad)) {
+        while (j < segmentEnd && batchable(queue[i].quad, queue[j].quad))
             ++j;
-        }
-        _vertexScratch.resize((j - i) * 4);
-        for (size_t k = i; k < j; ++k) {
-            const V3F_C4B_T2F_Quad& q = queue[k].quad.quad;
-            V3F_C4B_T2F* v = &_vertexScratch[(k - i) * 4];
-            v[0] = q.bl;
-            v[1] = q.br;
-            v[2] = q.tl;
-            v[3] = q.tr;
-        }
-        drawBatch(queue[i].quad, j - i);
+        drawBatch(queue[i].quad, i - segmentStart, j - i);
         i = j;
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::drawBatch(const QuadCommand& c, size_t quads) {
+void Renderer::drawBatch(const QuadCommand& c, size_t firstQuad, size_t quads) {
     GLProgram* program = c.programState ? c.programState->getGLProgram() : nullptr;
     if (!program || !program->isValid()) return;
     program->use();
@@ -370,8 +382,6 @@ void Renderer::drawBatch(const QuadCommand& c, size_t quads) {
     applyClip(c.clip);
 
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    auto bytes = static_cast<GLsizeiptr>(quads * 4 * sizeof(V3F_C4B_T2F));
-    glBufferData(GL_ARRAY_BUFFER, bytes, _vertexScratch.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     const GLsizei stride = sizeof(V3F_C4B_T2F);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
@@ -383,7 +393,8 @@ void Renderer::drawBatch(const QuadCommand& c, size_t quads) {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(firstQuad * 6 * sizeof(uint16_t)));
     ++_drawCalls;
     _drawnVertices += static_cast<unsigned>(quads * 4);
 }

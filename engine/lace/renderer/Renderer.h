@@ -144,7 +144,7 @@ private:
     void refreshScreenTarget();
     void bindTarget(const Target& t);
     void applyClip(const ClipState& clip);
-    void drawBatch(const QuadCommand& first, size_t quads);
+    void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
     bool ensureBuffers();
 
     std::vector<Target> _targets;

@@ -1,0 +1,114 @@
+// The renderer's hot paths: a frame of many sprites (batched and not), and the
+// 1x1 render-texture read-back behind every alpha-tested touch.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "lace/lace.h"
+
+using namespace lace;
+
+namespace {
+
+// One headless view for the whole program.
+GLViewHeadless* view() {
+    static GLViewHeadless* v = [] {
+        GLViewHeadless* created = GLViewHeadless::create(768, 1024);
+        if (created) {
+            created->retain();
+            created->setDesignResolutionSize(768, 1024, ResolutionPolicy::NO_BORDER);
+        }
+        return created;
+    }();
+    return v;
+}
+
+Texture2D* solid(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<unsigned char> px;
+    for (int i = 0; i < 32 * 32; ++i)
+        px.insert(px.end(), {r, g, b, 200});
+    auto* image = new Image();
+    image->initWithRawData(px.data(), 32, 32, true);
+    Texture2D* t = Texture2D::createWithImage(image);
+    image->release();
+    t->retain();
+    return t;
+}
+
+// 200 sprites of 4 textures; interleaved cycles the textures sprite by sprite, otherwise
+// each texture shows in one run of 50 consecutive sprites.
+void frameOfSprites(benchmark::State& state, bool interleaved) {
+    if (!view()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    Texture2D* textures[4] = {solid(255, 0, 0), solid(0, 255, 0), solid(0, 0, 255),
+                              solid(255, 255, 0)};
+    Node* root = Node::create();
+    root->retain();
+    for (int i = 0; i < 200; ++i) {
+        int which = interleaved ? i % 4 : i / 50;
+        Sprite* s = Sprite::createWithTexture(textures[which]);
+        s->setPosition(20.0f + (i * 37) % 730, 20.0f + (i * 53) % 990);
+        root->addChild(s);
+    }
+    AutoreleasePool::getInstance().clear();
+    Renderer* renderer = Renderer::getInstance();
+    unsigned drawCalls = 0;
+    for (auto _ : state) {
+        renderer->clear();
+        root->visit(renderer, Mat4(), 0);
+        renderer->render();
+        view()->present();
+        drawCalls = renderer->getDrawCalls();
+    }
+    state.counters["draw_calls_per_frame"] = drawCalls;
+    state.counters["sprites"] = 200;
+    root->release();
+    for (Texture2D* t : textures)
+        t->release();
+}
+
+void BM_Frame200Sprites4Runs(benchmark::State& state) {
+    frameOfSprites(state, false);
+}
+void BM_Frame200SpritesInterleaved(benchmark::State& state) {
+    frameOfSprites(state, true);
+}
+
+// The alpha test as a button does it: a new 1x1 render texture, the picture stamped so that
+// the touched pixel lands on it, read back as an image.
+void BM_AlphaTest1x1ReadBack(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    Texture2D* t = solid(10, 20, 30);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->retain();
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(-10, -12);
+    Renderer* renderer = Renderer::getInstance();
+    int alpha = 0;
+    for (auto _ : state) {
+        RenderTexture* rt = RenderTexture::create(1, 1);
+        rt->beginWithClear(0, 0, 0, 0);
+        s->visit(renderer, Mat4(), 0);
+        rt->end();
+        Image* image = rt->newImage();
+        alpha = image->getData()[3];
+        image->release();
+        AutoreleasePool::getInstance().clear();
+    }
+    benchmark::DoNotOptimize(alpha);
+    s->release();
+    t->release();
+}
+
+BENCHMARK(BM_Frame200Sprites4Runs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame200SpritesInterleaved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaTest1x1ReadBack)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
