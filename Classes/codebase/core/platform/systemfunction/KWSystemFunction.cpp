@@ -1,0 +1,65 @@
+#include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "FileUtility.h"
+#include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
+#include "lace/lace.h"
+
+namespace {
+
+void failed(const char* operation) {
+    lace::log("SystemFunctionManager::%s() failed!", operation);
+}
+
+}  // namespace
+
+std::string KWSystemFunction::getSDCardPath() {
+    std::string path;
+    if (!SystemFunctionManager::with([&](SystemFunctionManager& m) { path = m.getSdCardPath(); }))
+        failed("getSdCardPath");
+    return path;
+}
+
+void KWSystemFunction::refreshDCIM(const std::string& path) {
+    if (!SystemFunctionManager::with([&](SystemFunctionManager& m) { m.refreshDCIM(path); }))
+        failed("refreshDCIM");
+}
+
+void KWSystemFunction::showMoreGame() {
+    if (!SystemFunctionManager::with([](SystemFunctionManager& m) { m.showMoreGame(); }))
+        failed("showMoreGame");
+}
+
+void KWSystemFunction::showNewsPopup(int /*mode*/) {
+    if (!SystemFunctionManager::with([](SystemFunctionManager& m) { m.showNewsPopup(); }))
+        failed("showNewsPopup");
+}
+
+std::string KWSystemFunction::freePictureName(const std::string& dir, int64_t clockMs,
+                                              const char* extension) {
+    // The name keeps the wrapping 32-bit millisecond value; a taken name (a second save in
+    // the same millisecond, or one after the wrap) moves on to the next free number.
+    uint32_t stamp = static_cast<uint32_t>(clockMs);
+    for (uint32_t tries = 0; tries < 100000; ++tries, ++stamp) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%ld%s", static_cast<long>(static_cast<int32_t>(stamp)),
+                      extension);
+        std::string path = FileUtility::getFilePath(dir.c_str(), name);
+        if (!FileUtility::isFile(path.c_str()) && !FileUtility::isDir(path.c_str())) return name;
+    }
+    return "";
+}
+
+void KWSystemFunction::saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
+                                   const std::string& folder) {
+    std::string dir = getSDCardPath() + "/" + folder;
+    FileUtility::createDirectory(dir.c_str());
+    std::string name = freePictureName(dir, lace::Clock::wallClockMs(), ".jpg");
+    std::string path = dir + "/" + name;
+    bool ok = image && !name.empty() && image->saveToFile(path, true);
+    if (!ok) lace::log("saveToAlbum: cannot write \"%s\"", path.c_str());
+    if (done) done(ok);
+    refreshDCIM(path);
+}

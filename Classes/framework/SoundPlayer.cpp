@@ -1,0 +1,81 @@
+#include "framework/SoundPlayer.h"
+
+#include "lace/lace.h"
+
+using lace::AudioEngine;
+using lace::UserDefault;
+
+namespace {
+constexpr const char* kSoundKey = "game_sound";
+constexpr const char* kMusicKey = "game_music";
+constexpr float kMusicVolume = 0.1f;
+}  // namespace
+
+SoundPlayer::SoundPlayer()
+    : _currentMusic(" "),
+      _effectsOn(UserDefault::getInstance()->getBoolForKey(kSoundKey, true)),
+      _musicOn(UserDefault::getInstance()->getBoolForKey(kMusicKey, true)) {}
+
+void SoundPlayer::playBackGroundMusic(const std::string& file) {
+    // A track that is already playing is not restarted.
+    if (file == _currentMusic) return;
+    _currentMusic = file;
+    if (!_musicOn) return;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->stopBackgroundMusic(false);
+    audio->setBackgroundMusicVolume(kMusicVolume);
+    audio->playBackgroundMusic(file, true);
+}
+
+void SoundPlayer::pauseBackGroundMusic() {
+    AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void SoundPlayer::resumeBackGroundMusic() {
+    AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void SoundPlayer::stopBackGroundMusic() {
+    AudioEngine::getInstance()->stopBackgroundMusic(false);
+}
+
+void SoundPlayer::playEffect(const std::string& file) {
+    if (!_effectsOn) return;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setEffectsVolume(1.0f);
+    audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+unsigned int SoundPlayer::playEffectLoop(const std::string& file) {
+    if (!_effectsOn) return 0;
+    return AudioEngine::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundPlayer::stopEffectLoop(int id) {
+    AudioEngine::getInstance()->stopEffect(static_cast<unsigned int>(id));
+}
+
+void SoundPlayer::stopAllEffect() {
+    AudioEngine::getInstance()->stopAllEffects();
+}
+
+bool SoundPlayer::getBgMusic() {
+    return _musicOn;
+}
+
+void SoundPlayer::setMusic() {
+    _effectsOn = !_effectsOn;
+    _musicOn = !_musicOn;
+    AudioEngine* audio = AudioEngine::getInstance();
+    if (!_musicOn) {
+        audio->stopBackgroundMusic(false);
+    } else {
+        audio->setBackgroundMusicVolume(kMusicVolume);
+        audio->playBackgroundMusic(_currentMusic, true);
+    }
+    // The flush is atomic (temporary file, sync, rename): a kill right after keeps the switch.
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setBoolForKey(kSoundKey, _effectsOn);
+    settings->setBoolForKey(kMusicKey, _musicOn);
+    settings->flush();
+}

@@ -1,0 +1,31 @@
+// Music and effects behind the player's one sound switch, stored across runs as
+// "game_sound" and "game_music". The last track a screen asked for is remembered,
+// so switching the sound back on restarts the right music.
+#pragma once
+
+#include <string>
+
+#include "framework/SingleTon.h"
+
+class SoundPlayer : public SingleTon<SoundPlayer> {
+public:
+    void playBackGroundMusic(const std::string& file);
+    void pauseBackGroundMusic();
+    void resumeBackGroundMusic();
+    void stopBackGroundMusic();
+    void playEffect(const std::string& file);
+    unsigned int playEffectLoop(const std::string& file);
+    void stopEffectLoop(int id);
+    void stopAllEffect();
+    bool getBgMusic();
+    void setMusic();
+
+protected:
+    friend class SingleTon<SoundPlayer>;
+    SoundPlayer();
+
+private:
+    std::string _currentMusic;
+    bool _effectsOn;
+    bool _musicOn;
+};
