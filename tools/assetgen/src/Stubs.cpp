@@ -2,7 +2,6 @@
 
 namespace assetgen {
 void addSceneRules(Registry&) {}
-void addFaceRules(Registry&) {}
 void addCakeRules(Registry& r) {
     r.add("cake_stand(0|_1)\\.png", [](const Item& it, auto&) {
         Item sized = it;
