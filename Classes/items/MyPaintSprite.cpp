@@ -1,0 +1,45 @@
+#include "items/MyPaintSprite.h"
+
+MyPaintSprite* MyPaintSprite::create(int width, int height) {
+    auto* sprite = new MyPaintSprite();
+    if (!sprite->init(lace::Size(static_cast<float>(width), static_cast<float>(height)))) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool MyPaintSprite::useTarget(const std::string& path) {
+    // Decoded apart from the texture cache: the count needs the bytes, not a texture.
+    auto* image = new lace::Image();
+    image->initWithImageFile(path);
+    _targetPixelCount = calcute(image);
+    return ScribbleNode::useTarget(path);
+}
+
+float MyPaintSprite::getPecent() {
+    lace::RenderTexture* canvas = getCanvas();
+    if (canvas == nullptr) return 0;
+    const int count = calcute(canvas->newImage());
+    if (_targetPixelCount == 0) return 0;
+    return static_cast<float>(count) / static_cast<float>(_targetPixelCount);
+}
+
+int MyPaintSprite::calcute(lace::Image* image) {
+    if (image == nullptr) return 0;
+    int count = 0;
+    const unsigned char* data = image->getData();
+    if (data != nullptr) {
+        // Never past the data, whatever the picture claims its size is.
+        const size_t pixels =
+            std::min(image->getDataLen() / 4, static_cast<size_t>(image->getWidth()) *
+                                                  static_cast<size_t>(image->getHeight()));
+        for (size_t i = 0; i < pixels; ++i) {
+            const unsigned char* p = data + i * 4;
+            if (p[3] > 10 && (p[0] != 0 || p[1] != 0 || p[2] != 0)) ++count;
+        }
+    }
+    image->release();
+    return count;
+}
