@@ -11,3 +11,5 @@
 #include "lace/scene/ParticleSystem.h"
 #include "lace/scene/ParticleSystemQuad.h"
 #include "lace/scene/TextAlignment.h"
+#include "lace/scene/ScrollView.h"
+#include "lace/scene/ScrollViewDelegate.h"
