@@ -108,7 +108,7 @@ TEST_F(FrameTest, ReplaceSceneSwapsAtOnceAndFreesTheOldSceneAtTheFrameEnd) {
     log.clear();
     director()->replaceScene(second);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(scene->getContentSize(), Size(768, 1024));
+    EXPECT_EQ(second->getContentSize(), Size(768, 1024));
 }
 
 TEST_F(FrameTest, OldSceneActionsAndSchedulesStopWithTheSwap) {

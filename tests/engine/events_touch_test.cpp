@@ -266,7 +266,8 @@ TEST_F(TouchTest, ListenersChangedInsideCallbacks) {
         return false;
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(lDoomed, doomed);
-    AutoreleasePool::getInstance().clear();  // the parent holds the only reference now
+    RefPtr<EventListenerTouchOneByOne> keepBack(lBack);  // to look at it after it is removed
+    AutoreleasePool::getInstance().clear();              // the parent holds the only reference now
     const long alive = Ref::liveObjects();
     dispatcher()->dispatchTouch(Code::BEGAN, 2, Vec2());
     EXPECT_LT(Ref::liveObjects(), alive);
