@@ -1,0 +1,85 @@
+// A headless scene with pictures made on the spot, and a listener that records
+// every button callback, for the widget and framework tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+#include "game_test_util.h"
+#include "lace/lace.h"
+#include "widgets/Button.h"
+
+namespace gametest {
+
+// Writes a width x height PNG whose straight RGBA is f(x, y), row 0 at the top.
+inline void writePicture(const std::string& path, int width, int height,
+                         const std::function<lace::Color4B(int, int)>& f) {
+    auto image = lace::test::makeImage(width, height, f);
+    ASSERT_TRUE(image->saveToFile(path, false)) << path;
+}
+
+inline void writeSolid(const std::string& path, int width, int height,
+                       lace::Color4B c = lace::Color4B(200, 100, 50, 255)) {
+    writePicture(path, width, height, [c](int, int) { return c; });
+}
+
+struct Recorder : ButtonTouchLisnter {
+    std::vector<std::string> events;
+    bool accept = true;
+    std::function<void(Button*, int)> onEnd;
+
+    bool touchDown(Button*, int tag, lace::Touch*) override {
+        events.push_back("down " + std::to_string(tag));
+        return accept;
+    }
+    void touchMove(Button*, int tag, lace::Touch*) override {
+        events.push_back("move " + std::to_string(tag));
+    }
+    void touchEnd(Button* b, int tag, lace::Touch*) override {
+        events.push_back("end " + std::to_string(tag));
+        if (onEnd) onEnd(b, tag);
+    }
+    void touchCancle(Button*, int tag, lace::Touch*) override {
+        events.push_back("cancel " + std::to_string(tag));
+    }
+};
+
+// A 1080 x 1920 (or other) headless frame with a 768 x 1024 design, a running scene
+// and a resource folder of pictures.
+class SceneFixture : public ::testing::Test {
+protected:
+    lace::test::Harness::Config config() {
+        lace::test::Harness::Config c;
+        c.design = lace::Size(768, 1024);
+        return c;
+    }
+    void SetUp() override {
+        _h = std::make_unique<lace::test::Harness>(config());
+        ASSERT_TRUE(_h->isReady());
+        lace::FileUtils* files = lace::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot(_dir.path());
+        std::filesystem::create_directories(_dir / "data");
+        files->setWritablePath(_dir / "data");
+        lace::TextureCache::getInstance()->removeAllTextures();
+        _scene = lace::Scene::create();
+        _h->runScene(_scene);
+        _h->step();
+    }
+    void TearDown() override {
+        _h.reset();
+        lace::TextureCache::getInstance()->removeAllTextures();
+        lace::FileUtils::getInstance()->reset();
+    }
+    lace::test::Harness& h() { return *_h; }
+
+    ScratchDir _dir;
+    std::unique_ptr<lace::test::Harness> _h;
+    lace::Scene* _scene = nullptr;
+};
+
+}  // namespace gametest
