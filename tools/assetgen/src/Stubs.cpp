@@ -1,7 +1,6 @@
 #include "Pack.h"
 
 namespace assetgen {
-void addSceneRules(Registry&) {}
 void addCakeRules(Registry& r) {
     r.add("cake_stand(0|_1)\\.png", [](const Item& it, auto&) {
         Item sized = it;
