@@ -63,10 +63,6 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::init() {
     if (!Node::init()) return false;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
-    if (!_programState) {
-        _programState = GLProgramState::getOrCreateWithGLProgramName(
-            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-    }
     return true;
 }
 
@@ -153,11 +149,24 @@ void Sprite::setGLProgram(GLProgram* program) {
 }
 
 GLProgram* Sprite::getGLProgram() const {
-    return _programState ? _programState->getGLProgram() : nullptr;
+    GLProgramState* state = getGLProgramState();
+    return state ? state->getGLProgram() : nullptr;
+}
+
+GLProgramState* Sprite::getGLProgramState() const {
+    // The standard state is taken when first needed, so a sprite made before the view (or
+    // kept from an ended one) draws with the programs of the context current now.
+    if (!_ownProgram && (!_programState || !_programState->getGLProgram()->isValid())) {
+        _programState = GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    }
+    return _programState.get();
 }
 
 void Sprite::setGLProgramState(GLProgramState* state) {
-    if (state) _programState = state;
+    if (!state) return;
+    _programState = state;
+    _ownProgram = true;
 }
 
 V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
@@ -195,8 +204,10 @@ V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
-    if (!renderer || !_texture || !_programState) return;
-    renderer->addQuad(makeQuad(transform), _texture.get(), _programState.get(), _blend);
+    if (!renderer || !_texture) return;
+    GLProgramState* state = getGLProgramState();
+    if (!state) return;
+    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend);
 }
 
 void Sprite::describe(NodeDescription& d) const {

@@ -66,7 +66,8 @@ public:
     void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const;
     void setGLProgramState(GLProgramState* state);
-    GLProgramState* getGLProgramState() const { return _programState.get(); }
+    // A standard sprite's is the shared standard state: set values on a state of its own.
+    GLProgramState* getGLProgramState() const;
 
     // The file name the shown frame was made from, "" for textures made in memory.
     const std::string& getPictureName() const { return _pictureName; }
@@ -81,10 +82,11 @@ protected:
     Sprite();
 
     RefPtr<Texture2D> _texture;
-    RefPtr<GLProgramState> _programState;
+    mutable RefPtr<GLProgramState> _programState;
     Rect _rect;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _blendSet = false;
+    bool _ownProgram = false;  // set by hand: never replaced by the standard one
     bool _flippedX = false;
     bool _flippedY = false;
     std::string _pictureName;
