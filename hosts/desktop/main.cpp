@@ -288,13 +288,15 @@ int main(int argc, char** argv) {
     }
 
     lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));
-    // Leftover GL objects are named in the log: the scene, the caches, then the context.
+    // The scene, the caches, then the context; whatever GL object is still alive after
+    // that was leaked, and the log names it.
     director->reset();
+    lace::TextureCache::getInstance()->removeAllTextures();
     lace::AudioEngine::end();
-    lace::logGLResourcesAlive();
     view->end();
     view.reset();
     lace::AutoreleasePool::getInstance().clear();
+    lace::logGLResourcesAlive();
     app.reset();
     lace::Trace::close();
     return status;

@@ -227,6 +227,30 @@ TEST(Cli, RunLengths) {
     }
 }
 
+TEST(Cli, NoGLOrNoDisplayExits1) {
+    std::string dir = setUp("no-gl");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* mentions;
+    } cases[] = {
+        // No EGL vendor to load: the headless view cannot start.
+        {{"--headless", "--assets", "assets"},
+         {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json",
+          "__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"},
+         "cannot start GL ES 2 headless"},
+        // No display for a window.
+        {{"--assets", "assets", "--data-dir", "d", "--storage-dir", "s"},
+         {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+         "cannot open a GL ES 2 window"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runProgram(kBin, c.args, c.env, 120, dir);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+}
+
 TEST(Cli, SameOptionsAndScriptGiveTheSameRun) {
     const char* script =
         "wait 0.2\ntap 50 60\ndrag 5 5 200 300 0.3\nkey back\nshot s.png\nwait 0.1\n";

@@ -43,6 +43,16 @@ bool GLViewSDL::init(const std::string& title, int width, int height) {
         log("GLViewSDL: cannot open the display: %s", SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can
+    // see is no window (unless that driver was asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        log("GLViewSDL: no display (SDL found only its '%s' video driver)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
