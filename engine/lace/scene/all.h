@@ -13,3 +13,4 @@
 #include "lace/scene/TextAlignment.h"
 #include "lace/scene/ScrollView.h"
 #include "lace/scene/ScrollViewDelegate.h"
+#include "lace/scene/Label.h"

@@ -1,0 +1,85 @@
+// Text in a TrueType font, drawn as one textured quad.
+//
+// How it works: every change of text, font, size, box or alignment lays the
+// text out again with TextRasterizer (on the CPU, so the content size is right
+// at once); the texture is made from that picture the next time the label is
+// drawn. With a box (dimensions) the content size is the box and the text is
+// wrapped and aligned inside it, clipped at its edges; without one the content
+// size is the text's own. The picture is premultiplied white coverage, tinted
+// by the text colour times the node's colour and opacity.
+#pragma once
+
+#include <string>
+
+#include "lace/base/Color.h"
+#include "lace/renderer/Renderer.h"
+#include "lace/scene/Node.h"
+#include "lace/scene/TextAlignment.h"
+#include "lace/scene/TextRasterizer.h"
+
+namespace lace {
+
+class GLProgramState;
+class Texture2D;
+
+class Label : public Node {
+public:
+    // The font file is looked up through FileUtils; null and a log line when it cannot be used.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                                float fontSize, const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    ~Label() override;
+
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setTTFConfig(const std::string& fontFile, float fontSize);
+    const std::string& getFontFile() const { return _fontFile; }
+    float getFontSize() const { return _fontSize; }
+
+    // 0 in a direction: no limit there (the text's own extent).
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return _dimensions; }
+    void setAlignment(TextHAlignment h) { setAlignment(h, _vAlignment); }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _vAlignment); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(_hAlignment, v); }
+    TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+
+    void setTextColor(const Color4B& color) { _textColor = color; }
+    const Color4B& getTextColor() const { return _textColor; }
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+
+    // Lines as laid out now.
+    int getStringNumLines() const { return static_cast<int>(_bitmap.lines.size()); }
+    const std::vector<std::string>& getLines() const { return _bitmap.lines; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void describe(NodeDescription& d) const override;
+
+protected:
+    Label();
+    bool layout();
+
+    std::string _text;
+    std::string _fontFile;  // as given
+    std::string _fontPath;  // resolved
+    float _fontSize = 0;
+    Size _dimensions;
+    TextHAlignment _hAlignment = TextHAlignment::LEFT;
+    TextVAlignment _vAlignment = TextVAlignment::TOP;
+    Color4B _textColor{255, 255, 255, 255};
+    BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
+
+    TextBitmap _bitmap;
+    bool _textureDirty = true;
+    RefPtr<Texture2D> _texture;
+    RefPtr<GLProgramState> _programState;
+};
+
+}  // namespace lace
