@@ -263,7 +263,7 @@ int Runner::runScript(const std::vector<Command>& commands, std::string* error) 
     for (size_t i = 0; i < commands.size(); ++i) {
         if (isStopped()) {
             if (!_scriptStopLogged)
-                lace::log("orvanta: the game ended; %zu script line(s) skipped from line %d",
+                lace::log("orvanta: the run ended; %zu script line(s) skipped from line %d",
                           commands.size() - i, commands[i].line);
             _scriptStopLogged = true;
             return 0;
@@ -296,9 +296,13 @@ int Runner::runCommand(const Command& c, std::string* error) {
         case K::TAP:
             tap(toScene(c.a));
             return 0;
-        case K::DRAG:
-            drag(toScene(c.a), toScene(c.b), c.frames());
+        case K::DRAG: {
+            // Converted in the order written (a game's converter may keep count).
+            Vec2 from = toScene(c.a);
+            Vec2 to = toScene(c.b);
+            drag(from, to, c.frames());
             return 0;
+        }
         case K::KEY_BACK:
             pressBack();
             return 0;

@@ -174,3 +174,75 @@ TEST(Harness, ScreenshotsCompareExactlyOrWithinANamedTolerance) {
     RefPtr<Image> small = test::makeImage(8, 8, [](int, int) { return Color4B(); });
     EXPECT_FALSE(test::imagesMatch(shot.get(), small.get(), Tolerance::exact(), "size"));
 }
+
+namespace {
+
+// A game with a canvas seam that marks its conversion, and a driver that plays by itself.
+class SeamApp : public Application {
+public:
+    std::string flagsSeen;
+    bool supportsCanvasPoints() const override { return true; }
+    Vec2 canvasToScene(const Vec2& c, bool top, bool bottom, bool left, bool right) override {
+        flagsSeen += std::string(top ? "t" : "") + (bottom ? "b" : "") + (left ? "l" : "") +
+                     (right ? "r" : "") + ";";
+        return Vec2(c.x + 1000, c.y + 2000);
+    }
+};
+
+class TapThenStop : public FrameDriver {
+public:
+    bool beforeFrame(uint64_t frame, HostInput& input) override {
+        if (frame == 5) input.touchDown(3, input.screenToScene(Vec2(0, 0)));
+        if (frame == 6) input.touchUp(3, Vec2(7, 8));
+        return frame < 8;
+    }
+    int exitStatus() const override { return 3; }
+};
+
+}  // namespace
+
+TEST(Harness, CanvasPointsAndDriversGoThroughTheGamesSeams) {
+    Harness::Config config;
+    config.width = 100;
+    config.height = 200;
+    Harness h(config);
+    ASSERT_TRUE(h.isReady());
+    SeamApp app;
+    ASSERT_TRUE(h.launch(&app));
+    Seen seen;
+    h.getRunningScene()->addChild(touchRecorder(&seen, directorFrame));
+    std::string error;
+    ASSERT_EQ(h.play("tap c(1,2)\ndrag c(3,4,tl) c(5,6,br) 0\n", &error), 0) << error;
+    EXPECT_EQ(app.flagsSeen, ";tl;br;");
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"began 0 1001,2002", "ended 1 1001,2002",
+                                                   "began 2 1003,2004", "ended 3 1005,2006"}));
+
+    seen.rows.clear();
+    TapThenStop driver;
+    h.runner().setDriver(&driver);
+    while (h.runner().stepFrame()) {
+    }
+    // Its input arrives in the frame it was queued for.
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"began 5 0,200", "ended 6 7,8"}));
+    EXPECT_EQ(h.frame(), 8u);  // frames 4 to 7 ran; before frame 8 the driver was done
+    EXPECT_TRUE(h.runner().isStopped());
+}
+
+TEST(Harness, TheGameEndingSkipsTheRestOfTheScriptWithALogLine) {
+    Harness h;
+    ASSERT_TRUE(h.isReady());
+    h.runScene(Scene::create());
+    Node* quitter = Node::create();
+    h.getRunningScene()->addChild(quitter);
+    quitter->scheduleOnce([](float) { Director::getInstance()->end(); }, 0.05f, "quit");
+    std::vector<std::string> logged;
+    int id = Log::addObserver([&](const std::string& line) { logged.push_back(line); });
+    std::string error;
+    int status = h.play("wait 1\ntap 1 1\nshot never.png\n", &error);
+    Log::removeObserver(id);
+    EXPECT_EQ(status, 0) << error;
+    EXPECT_LT(h.frame(), 10u);
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "orvanta: the run ended; 2 script line(s) skipped from line 2"),
+              logged.end());
+}
