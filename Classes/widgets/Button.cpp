@@ -28,7 +28,7 @@ Button* Button::create(const std::string& path) {
     image->release();
     lace::Texture2D* texture = nullptr;
     if (image->initWithImageFile(path)) texture = lace::Texture2D::createWithImage(image.get());
-    if (texture &&
+    if (texture && button->Sprite::init() &&
         button->initWithTexture(texture, lace::Rect(lace::Vec2(), texture->getContentSize()))) {
         button->autorelease();
         return button;
@@ -39,7 +39,7 @@ Button* Button::create(const std::string& path) {
 
 Button* Button::createWithCache(const std::string& path) {
     auto* button = new Button();
-    if (button->initWithFile(path)) {
+    if (button->Sprite::init() && button->initWithFile(path)) {
         button->autorelease();
         return button;
     }
@@ -49,7 +49,7 @@ Button* Button::createWithCache(const std::string& path) {
 
 Button* Button::createWithTex(lace::Texture2D* texture) {
     auto* button = new Button();
-    if (texture &&
+    if (texture && button->Sprite::init() &&
         button->initWithTexture(texture, lace::Rect(lace::Vec2(), texture->getContentSize()))) {
         button->autorelease();
         return button;

@@ -1,0 +1,15 @@
+// The animated more-games button pinned to the top right corner of the visible
+// area; a release over its picture opens the host's more-games page.
+#pragma once
+
+#include "widgets/TranslantEventBtn.h"
+
+class MoreGameBtn : public TranslantEventBtn, public ButtonTouchLisnter {
+public:
+    static MoreGameBtn* create();
+    bool init() override;
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+
+protected:
+    MoreGameBtn() = default;
+};
