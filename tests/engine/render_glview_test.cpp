@@ -1,3 +1,4 @@
+#include "io_test_util.h"
 #include "render_fixture.h"
 
 using namespace rendertest;
@@ -91,6 +92,28 @@ TEST_F(RenderTest, FrameReadsBackUprightAndTheViewEnds) {
 TEST(GLViewHeadlessCreate, BadSizeIsRefused) {
     EXPECT_EQ(GLViewHeadless::create(0, 100), nullptr);
     EXPECT_EQ(GLViewHeadless::create(100, -1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GLViewHeadlessCreate, FramesAndRenderTexturesBeyondTheGLLimitsAreRefused) {
+    iotest::LogRecorder logs;
+    EXPECT_EQ(GLViewHeadless::create(100000, 100000), nullptr);
+    EXPECT_TRUE(logs.has("GLViewHeadless"));
+    GLViewHeadless* view = GLViewHeadless::create(16, 16);
+    ASSERT_NE(view, nullptr);
+    view->retain();
+    EXPECT_EQ(RenderTexture::create(100000, 8), nullptr);
+    EXPECT_TRUE(logs.has("largest texture"));
+    // A fresh render texture is transparent black.
+    RenderTexture* rt = RenderTexture::create(300, 200);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->readPixel(150, 100), Color4B(0, 0, 0, 0));
+    AutoreleasePool::getInstance().clear();
+    view->end();
+    view->release();
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool depthSten
     auto* texture = new Texture2D();
     // Render textures hold premultiplied colour: blending a premultiplied source over
     // premultiplied contents with (ONE, ONE_MINUS_SRC_ALPHA) keeps them premultiplied.
-    std::vector<unsigned char> zeros(static_cast<size_t>(width) * height * 4, 0);
-    if (!texture->initWithData(zeros.data(), width, height, true)) {
+    // No bytes to upload: the framebuffer is cleared below once it is complete.
+    if (!texture->initWithData(nullptr, width, height, true)) {
         texture->release();
         return false;
     }
@@ -77,6 +77,12 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool depthSten
                                   _depthStencil);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("RenderTexture: framebuffer %dx%d incomplete (0x%04X)", width, height, status);
