@@ -255,8 +255,11 @@ TEST_F(Pack, PaintTargetsHaveCountablePixels) {
 // Grey and black pixels take no hue change, so recolour bases must be mostly coloured.
 TEST_F(Pack, RecolourBasesAreColoured) {
     for (const Row& r : manifest()) {
-        const bool base = r.path.rfind("famale face/lips/lip", 0) == 0 ||
-                          r.path.rfind("category/category/frosting/cake", 0) == 0 ||
+        // frostings 23 and 24 are pictures of their own; only _0 and _1 are recoloured
+        const bool frostingBase = r.path.rfind("category/category/frosting/cake", 0) == 0 &&
+                                  (r.path.find("_0.png") != std::string::npos ||
+                                   r.path.find("_1.png") != std::string::npos);
+        const bool base = r.path.rfind("famale face/lips/lip", 0) == 0 || frostingBase ||
                           r.path.rfind("color/color", 0) == 0;
         if (!base) continue;
         const Rgba img = decodePng(resolve(root, r.path));
