@@ -217,8 +217,7 @@ int main(int argc, char** argv) {
         if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
         if (window) {
             // Frames at 60 a second; presenting and reading the window's events after each.
-            auto next = std::chrono::steady_clock::now();
-            runner.afterFrame = [&] {
+            runner.afterFrame = [&, next = std::chrono::steady_clock::now()]() mutable {
                 window->present();
                 window->pollEvents(bridge);
                 next += std::chrono::microseconds(16667);
@@ -260,10 +259,12 @@ int main(int argc, char** argv) {
         long long atLeast = minimumFrames(o);
         bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
         if (driver) {
-            while (runner.stepFrame()) {
-            }
-            while (window && runner.isInBackground() && !runner.isStopped())
+            // Until the driver is done; a minimised window waits for its restore.
+            while (!runner.isStopped()) {
+                if (runner.stepFrame()) continue;
+                if (!window || !runner.isInBackground()) break;
                 window->pollEvents(bridge, 100);
+            }
             status = driver->exitStatus();
         } else if (bounded) {
             std::string error;
