@@ -1,0 +1,94 @@
+#include "widgets/MoveSprite.h"
+
+MoveSprite::MoveSprite() {
+    setDownColor(lace::Color3B::WHITE);  // tools give no press tint
+}
+
+MoveSprite* MoveSprite::create(const std::string& file) {
+    auto* sprite = new MoveSprite();
+    if (!sprite->initMoveSprite(file)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool MoveSprite::initMoveSprite(const std::string& file) {
+    if (!initWithFile(file)) return false;
+    _targetAnPoint = lace::Vec2(0.5f, 0.5f);
+    return true;
+}
+
+lace::Vec2 MoveSprite::getTargetPoint(const lace::Vec2& p) const {
+    const lace::Size& size = getContentSize();
+    const lace::Vec2& anchor = getAnchorPoint();
+    return lace::Vec2(p.x - (anchor.x - _targetAnPoint.x) * size.width,
+                      p.y - (anchor.y - _targetAnPoint.y) * size.height);
+}
+
+void MoveSprite::raise() {
+    if (_firstTouch) {
+        _savedZOrder = getLocalZOrder();
+        _firstTouch = false;
+    }
+    if (lace::Node* parent = getParent()) {
+        parent->reorderChild(this, kRaisedZOrder);
+    } else {
+        setLocalZOrder(kRaisedZOrder);
+    }
+}
+
+void MoveSprite::moveBack() {
+    stopActionByTag(moveBackActionTag);
+    // Refused from now on, not only from the sequence's first step in the next frame.
+    _touchable = false;
+    auto* glide = lace::Sequence::create(lace::CallFunc::create([this] { _touchable = false; }),
+                                         lace::MoveTo::create(0.2f, _savedPosition),
+                                         lace::CallFunc::create([this] {
+                                             // Never touched: no z-order was saved, and the current
+                                             // one stays.
+                                             if (!_firstTouch) {
+                                                 if (lace::Node* parent = getParent()) {
+                                                     parent->reorderChild(this, _savedZOrder);
+                                                 } else {
+                                                     setLocalZOrder(_savedZOrder);
+                                                 }
+                                             }
+                                             _touchable = true;
+                                         }));
+    glide->setTag(moveBackActionTag);
+    runAction(glide);
+}
+
+bool MoveSprite::onTouchBegan(lace::Touch* touch, lace::Event* event) {
+    if (!_touchable) return false;
+    if (!Button::onTouchBegan(touch, event)) return false;
+    _lastPoint = getPosition();
+    raise();
+    return true;
+}
+
+void MoveSprite::onTouchMoved(lace::Touch* touch, lace::Event* event) {
+    // The first move puts the anchor under the finger; later moves keep it there.
+    setPosition(getPosition() + touch->getLocation() - _lastPoint);
+    if (_moveType == MoveInRect && !isInLimitRect()) {
+        setPosition(_lastPoint);
+        return;
+    }
+    _lastPoint = touch->getLocation();
+    Button::onTouchMoved(touch, event);
+}
+
+void MoveSprite::onTouchEnded(lace::Touch* touch, lace::Event* event) {
+    if (_moveType == MoveBackOutside && !isInLimitRect()) {
+        onTouchCancle(touch, event);
+        return;
+    }
+    Button::onTouchEnded(touch, event);
+}
+
+void MoveSprite::onTouchCancle(lace::Touch* touch, lace::Event* event) {
+    moveBack();
+    Button::onTouchCancle(touch, event);
+}

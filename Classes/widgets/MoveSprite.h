@@ -1,0 +1,63 @@
+// A draggable tool: a Button that follows the finger, can be held inside a limit rectangle or
+// sent back to a saved place, and rises above its siblings while touched. Its target anchor
+// point (the tool's tip) is what the limit tests and the painting screens use.
+#pragma once
+
+#include <string>
+
+#include "lace/lace.h"
+#include "widgets/Button.h"
+
+enum MoveSpriteType {
+    MoveBackOutside = 0,  // released with the tip outside the rectangle: glides back, cancels
+    MoveFree = 1,
+    MoveInRect = 2,  // a move that would take the tip outside is undone and not reported
+};
+
+class MoveSprite : public Button {
+public:
+    static constexpr int moveBackActionTag = 98765;
+    static constexpr int kRaisedZOrder = 500;
+
+    // Through the texture cache; tip at the centre.
+    static MoveSprite* create(const std::string& file);
+
+    void setMoveType(MoveSpriteType type) { _moveType = type; }
+    MoveSpriteType getMoveType() const { return _moveType; }
+    // In the parent's space.
+    void setRect(const lace::Rect& rect) { _limitRect = rect; }
+    const lace::Rect& getRect() const { return _limitRect; }
+    // Fractions of the content size.
+    void setTargetAnPoint(const lace::Vec2& point) { _targetAnPoint = point; }
+    const lace::Vec2& getTargetAnPoint() const { return _targetAnPoint; }
+
+    void savePosition() { _savedPosition = getPosition(); }
+    const lace::Vec2& getSavedPosition() const { return _savedPosition; }
+    // Where the tip is (scale and rotation not counted), or would be with the sprite at p.
+    lace::Vec2 getTargetPoint() const { return getTargetPoint(getPosition()); }
+    lace::Vec2 getTargetPoint(const lace::Vec2& p) const;
+    bool isInLimitRect() const { return _limitRect.containsPoint(getTargetPoint()); }
+    // Glides to the saved position in 0.2 s, refusing touches meanwhile.
+    void moveBack();
+    bool isTouchable() const { return _touchable; }
+
+    bool onTouchBegan(lace::Touch* touch, lace::Event* event) override;
+    void onTouchMoved(lace::Touch* touch, lace::Event* event) override;
+    void onTouchEnded(lace::Touch* touch, lace::Event* event) override;
+    void onTouchCancle(lace::Touch* touch, lace::Event* event) override;
+
+protected:
+    MoveSprite();
+    bool initMoveSprite(const std::string& file);
+    // Raises the sprite above its siblings, keeping the z-order it had before the first touch.
+    void raise();
+
+    lace::Vec2 _savedPosition;
+    lace::Vec2 _lastPoint;
+    lace::Rect _limitRect;
+    MoveSpriteType _moveType = MoveFree;
+    lace::Vec2 _targetAnPoint{0.5f, 0.5f};
+    int _savedZOrder = 0;
+    bool _firstTouch = true;
+    bool _touchable = true;
+};
