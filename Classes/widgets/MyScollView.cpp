@@ -1,0 +1,100 @@
+#include "widgets/MyScollView.h"
+
+#include <algorithm>
+
+#include "widgets/Button.h"
+#include "widgets/MyBaseAdapter.h"
+
+MyScollView* MyScollView::create(float width, float height) {
+    auto* list = new MyScollView();
+    if (!list->initList(width, height)) {
+        delete list;
+        return nullptr;
+    }
+    list->autorelease();
+    return list;
+}
+
+MyScollView::~MyScollView() = default;
+
+bool MyScollView::initList(float width, float height) {
+    if (!ScrollView::init()) return false;
+    // Screens place lists by an anchor of their choosing.
+    setIgnoreAnchorPointForPosition(false);
+    _viewWidth = width;
+    _viewHeight = height;
+    setViewSize(lace::Size(width, height));
+    return true;
+}
+
+void MyScollView::setAdapter(MyBaseAdapter* adapter) {
+    _adapter = adapter;
+    setDelegate(this);
+    if (!adapter) return;
+    adapter->setMyScollView(this);
+    _buttons.clear();
+
+    float x = _marginLeft, y = _marginBottom, cross = 0;
+    auto place = [&](int index) -> Button* {
+        Button* item = adapter->getItem(index);
+        if (!item) return nullptr;
+        item->setOnClickListner(this);
+        item->setTag(index);
+        item->setAnchorPoint(lace::Vec2(0, 0));
+        item->setPosition(x, y);
+        getContainer()->addChild(item);
+        _buttons.emplace_back(item);
+        return item;
+    };
+    const int count = adapter->getCount();
+    if (getDirection() == Direction::VERTICAL) {
+        for (int index = count - 1; index >= 0; --index) {
+            if (Button* item = place(index)) {
+                y += _space + item->getContentSize().height;
+                cross = std::max(cross, item->getContentSize().width);
+            }
+        }
+        setContentSize(lace::Size(x + cross + _marginRight, _marginTop + y));
+        setContentOffset(lace::Vec2(0, _viewHeight - getContentSize().height), false);
+    } else {
+        for (int index = 0; index < count; ++index) {
+            if (Button* item = place(index)) {
+                x += _space + item->getContentSize().width;
+                cross = std::max(cross, item->getContentSize().height);
+            }
+        }
+        setContentSize(lace::Size(x + _marginRight, _marginBottom + cross + _marginTop));
+        setContentOffset(lace::Vec2(0, 0), false);
+    }
+}
+
+void MyScollView::changeAdapter(MyBaseAdapter* adapter) {
+    // Keep it alive: it may be the adapter attached now, whose last holder is this list.
+    lace::RefPtr<MyBaseAdapter> keep(adapter);
+    stopDeceleration();
+    stopAnimatedContentOffset();
+    cancelDrag();
+    _buttons.clear();
+    setContainer(lace::Node::create());
+    setAdapter(adapter);
+}
+
+bool MyScollView::touchDown(Button* /*button*/, int /*tag*/, lace::Touch* touch) {
+    lace::Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (!lace::Rect(0, 0, _viewWidth, _viewHeight).containsPoint(p)) return false;
+    // Content still gliding under the finger: the scroll view catches it on this touch,
+    // so no later step would mark the touch as a scroll; it is one already.
+    _scrolled = isDecelerating() || isAnimating();
+    return true;
+}
+
+void MyScollView::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
+    if (_scrolled) return;
+    if (!_adapter) return;
+    ItemClick click = _adapter->getItemClick();
+    if (click) click(button, tag, this);
+}
+
+void MyScollView::scrollViewDidScroll(lace::ScrollView* /*view*/) {
+    _scrolled = true;
+}
