@@ -163,6 +163,7 @@ TEST(KWVisibleRect, FrameShapes) {
         expectNear(KWVisibleRect::getCenterOfScene(), visibleCentre, "scene centre");
 
         lace::RefPtr<lace::Node> node(lace::Node::create());
+        lace::AutoreleasePool::getInstance().clear();  // the RefPtr is the only owner
         for (const PointCase& p : c.points) {
             std::string what = "canvas (" + std::to_string(p.canvas.x) + ", " +
                                std::to_string(p.canvas.y) + ") flags " +
@@ -207,6 +208,7 @@ TEST(KWVisibleRect, RetainOffsetsAreDesignUnitsAndOnlyMoveRealPoints) {
     expectNear(KWVisibleRect::getRealPoint(65, 959, true), Vec2(193, 1300.333f - 71), "top");
     expectNear(KWVisibleRect::getRealPoint(65, 65, false, true), Vec2(193, 65 + 35), "bottom");
     lace::RefPtr<lace::Node> node(lace::Node::create());
+    lace::AutoreleasePool::getInstance().clear();  // the RefPtr is the only owner
     KWVisibleRect::setPosition(node.get(), 65, 959, true);
     expectNear(node->getPosition(), Vec2(193, 1300.333f), "setPosition ignores them");
     KWVisibleRect::setPositionWithRetainOffset(node.get(), 65, 959, true, false);

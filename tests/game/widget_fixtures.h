@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/Harness.h"
+#include "framework/KWVisibleRect.h"
 #include "game_test_util.h"
 #include "lace/lace.h"
+#include "support/Harness.h"
 #include "widgets/Button.h"
 
 namespace gametest {
@@ -52,7 +53,7 @@ struct Recorder : ButtonTouchLisnter {
 // and a resource folder of pictures.
 class SceneFixture : public ::testing::Test {
 protected:
-    lace::test::Harness::Config config() {
+    virtual lace::test::Harness::Config config() {
         lace::test::Harness::Config c;
         c.design = lace::Size(768, 1024);
         return c;
@@ -80,6 +81,24 @@ protected:
     ScratchDir _dir;
     std::unique_ptr<lace::test::Harness> _h;
     lace::Scene* _scene = nullptr;
+};
+
+// The game's own fit: the real design size of the frame as the design resolution.
+class GameFrameFixture : public SceneFixture {
+protected:
+    lace::Size frame() const { return _frame; }
+    void useFrame(lace::Size f) { _frame = f; }
+    lace::test::Harness::Config config() override {
+        namespaceKW::KWVisibleRect::setupVisibleRect(_frame, lace::Size(768, 1024));
+        lace::test::Harness::Config c;
+        c.width = static_cast<int>(_frame.width);
+        c.height = static_cast<int>(_frame.height);
+        c.design = namespaceKW::KWVisibleRect::getRealDesignSize();
+        return c;
+    }
+
+private:
+    lace::Size _frame{1080, 1920};
 };
 
 }  // namespace gametest

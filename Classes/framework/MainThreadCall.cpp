@@ -1,0 +1,26 @@
+#include "framework/MainThreadCall.h"
+
+MainThreadCall::MainThreadCall() {
+    lace::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
+}
+
+MainThreadCall::~MainThreadCall() {
+    if (lace::Scheduler* scheduler = lace::Director::getInstance()->getScheduler())
+        scheduler->unscheduleUpdate(this);
+}
+
+void MainThreadCall::pushMesssage(kMessage message) {
+    std::lock_guard<std::mutex> guard(_lock);
+    _queue.push_back(message);
+}
+
+void MainThreadCall::update(float /*dt*/) {
+    std::vector<kMessage> messages;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        messages.swap(_queue);
+    }
+    for (kMessage message : messages) {
+        if (message == 0 && _captureHandler) _captureHandler();
+    }
+}

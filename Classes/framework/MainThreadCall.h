@@ -1,0 +1,37 @@
+// Messages from host threads to the main loop: any thread may push, and once a
+// frame the main thread takes the whole queue under the lock and handles it
+// after letting the lock go (a camera picture becomes a texture there).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "framework/SingleTon.h"
+#include "lace/lace.h"
+
+// The kind of a message; 0: a camera picture has been saved.
+using kMessage = int32_t;
+
+class MainThreadCall : public SingleTon<MainThreadCall>, public lace::Ref {
+public:
+    ~MainThreadCall() override;
+
+    // Any thread.
+    void pushMesssage(kMessage message);
+    // Main thread, once a frame.
+    void update(float dt);
+    // What a camera picture (kind 0) leads to on the main thread: the camera bridge's
+    // captureEnd, registered by the camera code.
+    void setCaptureHandler(std::function<void()> handler) { _captureHandler = std::move(handler); }
+
+protected:
+    friend class SingleTon<MainThreadCall>;
+    MainThreadCall();
+
+private:
+    std::mutex _lock;
+    std::vector<kMessage> _queue;
+    std::function<void()> _captureHandler;
+};

@@ -1,0 +1,126 @@
+#include "framework/MyDialog.h"
+
+#include "framework/KWVisibleRect.h"
+#include "framework/KeyBackEvent.h"
+
+namespace {
+
+MyDialog* makeDialog(MyDialog* dialog) {
+    if (dialog->init()) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+}  // namespace
+
+MyDialog* MyDialog::create(const std::string& message, const std::string& yesPicture,
+                           const std::string& noPicture) {
+    auto* dialog = new MyDialog();
+    dialog->_backgroundPath = "ui02_popup.png";
+    dialog->_message = message;
+    dialog->_yesPath = yesPicture;
+    dialog->_noPath = noPicture;
+    return makeDialog(dialog);
+}
+
+MyDialog* MyDialog::createWithPixtrue(const std::string& boxPicture, const std::string& yesPicture,
+                                      const std::string& noPicture) {
+    auto* dialog = new MyDialog();
+    dialog->_backgroundPath = boxPicture;
+    dialog->_yesPath = yesPicture;
+    dialog->_noPath = noPicture;
+    return makeDialog(dialog);
+}
+
+bool MyDialog::init() {
+    if (!EventLayer::init()) return false;
+    setLocalZOrder(9999);
+
+    _background = lace::Sprite::create(_backgroundPath);
+    if (!_background) {
+        lace::log("MyDialog: no box picture \"%s\"", _backgroundPath.c_str());
+        return false;
+    }
+    namespaceKW::KWVisibleRect::setPosition(_background, 384, 512);
+    addChild(_background, 0);
+    _background->setScale(0);
+    const lace::Size box = _background->getContentSize();
+
+    if (!_message.empty()) {
+        lace::Label* text =
+            lace::Label::createWithTTF(_message, "myfelt.ttf", 36, lace::Size(540, 220),
+                                       lace::TextHAlignment::CENTER, lace::TextVAlignment::CENTER);
+        if (text) {
+            text->setPosition(box.width / 2, box.height / 2 + 50);
+            _background->addChild(text);
+        }
+    }
+
+    // A missing button picture leaves that button out; the back key still closes the dialog.
+    if (!_yesPath.empty()) _yesButton = Button::createWithCache(_yesPath);
+    if (_yesButton) {
+        _yesButton->setTag(0);
+        _yesButton->setOnClickListner(this);
+        _background->addChild(_yesButton);
+    }
+    float yesX = box.width / 2;
+    if (!_noPath.empty()) {
+        yesX = box.width / 2 + 100;
+        _noButton = Button::createWithCache(_noPath);
+        if (_noButton) {
+            _noButton->setTag(1);
+            _noButton->setOnClickListner(this);
+            _noButton->setPosition(box.width / 2 - 100, 80);
+            _background->addChild(_noButton);
+        }
+    }
+    if (_yesButton) _yesButton->setPosition(yesX, 80);
+
+    show();
+    return true;
+}
+
+void MyDialog::show() {
+    _background->runAction(
+        lace::Sequence::create(lace::EaseExponentialOut::create(lace::ScaleTo::create(0.15f, 1.0f)),
+                               lace::CallFunc::create([this]() { _busy = false; })));
+}
+
+void MyDialog::dismiss(int button) {
+    // Once closing, the first choice stands: a second dismiss must not change the answer
+    // or tell the listener twice.
+    if (_closing) return;
+    _closing = true;
+    _busy = true;
+    _chosenButton = button;
+    _background->stopAllActions();
+    _background->runAction(lace::Sequence::create(
+        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.15f, 0.0f)),
+        lace::CallFunc::create([this]() { scheduleOnce(&MyDialog::actionEnd, 0); })));
+}
+
+void MyDialog::actionEnd(float /*dt*/) {
+    // The listener may look at the dialog: keep it alive across the removal.
+    lace::RefPtr<MyDialog> self(this);
+    removeFromParentAndCleanup(true);
+    if (_listener) _listener->DialogBtnClick(this, getTag(), _chosenButton);
+}
+
+void MyDialog::onEnter() {
+    KeyBackEvent::getInstance().addBackEvent([this]() { return onBack(); }, this);
+    EventLayer::onEnter();
+}
+
+bool MyDialog::onBack() {
+    lace::log("backTag  DiaogOnBack");
+    dismiss(1);
+    return true;
+}
+
+void MyDialog::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    if (_busy) return;
+    dismiss(tag);
+}

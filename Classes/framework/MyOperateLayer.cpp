@@ -1,0 +1,40 @@
+#include "framework/MyOperateLayer.h"
+
+#include "ChooseStepPlaceholder.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/MoreGameBtn.h"
+#include "widgets/TranslantEventBtn.h"
+
+MyOperateLayer* MyOperateLayer::create() {
+    auto* layer = new MyOperateLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool MyOperateLayer::init() {
+    if (!OporationLayer::init()) return false;
+    _moreGame = MoreGameBtn::create();
+    if (_moreGame) {
+        addChild(_moreGame, 500);
+        _moreGame->stopAllActions();
+    }
+    if (TranslantEventBtn* next = TranslantEventBtn::create("btn_next.png")) {
+        next->setPosition(
+            namespaceKW::KWVisibleRect::getRealPoint(703, 150, false, true, false, true));
+        adoptNextBtn(next);
+    }
+    // The wedding map takes this place once it exists.
+    doFirstStep(ChooseStepPlaceholder::create());
+    return true;
+}
+
+void MyOperateLayer::touchEnd(Button* button, int tag, lace::Touch* touch) {
+    if (!_pendingStep || _pendingStep == _currentStep) return;
+    if (button) SoundPlayer::getInstance().playEffect("next.mp3");
+    OporationLayer::touchEnd(button, tag, touch);
+}

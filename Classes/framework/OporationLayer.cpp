@@ -1,0 +1,135 @@
+#include "framework/OporationLayer.h"
+
+#include "framework/KWVisibleRect.h"
+#include "framework/SoundPlayer.h"
+
+OporationLayer* OporationLayer::create() {
+    auto* layer = new OporationLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+OporationLayer::~OporationLayer() {
+    lace::log("oporate delete");
+    LACE_SAFE_RELEASE(_bgSprite);
+    LACE_SAFE_RELEASE(_currentStep);
+    LACE_SAFE_RELEASE(_pendingStep);
+    LACE_SAFE_RELEASE(_nextButton);
+}
+
+void OporationLayer::setNextStep(BaseStepLayer* step) {
+    if (!step || step == _pendingStep || step == _currentStep) return;
+    if (_pendingStep) {
+        _pendingStep->onDestroy();
+        _pendingStep->release();
+    }
+    _pendingStep = step;
+    _pendingStep->retain();
+    showNextBtn(true);
+}
+
+void OporationLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/) {
+    if (!_pendingStep || _pendingStep == _currentStep) return;
+    if (_currentStep) {
+        _currentStep->stepEnd();
+        _currentStep->onDestroy();
+        removeChild(_currentStep, true);
+    }
+    addChild(_pendingStep, 0);
+    showNextBtn(false);
+    LACE_SAFE_RELEASE_NULL(_currentStep);
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+    _currentStep = _pendingStep;
+    _pendingStep = nullptr;
+    _currentStep->onResume();
+
+    // Nothing reaches anything until the next frame: the press that swapped must not
+    // also land on the new step.
+    lace::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    _inputHeld = true;
+    runAction(lace::CallFunc::create([this]() {
+        _inputHeld = false;
+        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    }));
+}
+
+void OporationLayer::onExit() {
+    // Leaving before the next frame would otherwise leave all input off for good.
+    if (_inputHeld) {
+        _inputHeld = false;
+        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    }
+    lace::Layer::onExit();
+}
+
+void OporationLayer::doFirstStep(BaseStepLayer* step) {
+    setNextStep(step);
+    touchEnd(nullptr, 0, nullptr);
+}
+
+void OporationLayer::adoptNextBtn(Button* button) {
+    _nextButton = button;
+    _nextButton->retain();
+    _nextButton->setTag(kNextButtonTag);
+    _nextButton->setOnClickListner(this);
+    _nextButton->setSwallowTouches(true);
+    addChild(_nextButton, 600);
+    showNextBtn(false);
+}
+
+void OporationLayer::setNextBtn(const char* picture, const lace::Vec2& point) {
+    if (_nextButton || !picture) return;
+    Button* button = Button::create(picture);
+    if (!button) return;
+    button->setPosition(point);
+    adoptNextBtn(button);
+}
+
+void OporationLayer::showNextBtn(bool on) {
+    if (!_nextButton) return;
+    _nextButton->setEnable(on);
+    _nextButton->setVisible(on);
+}
+
+void OporationLayer::setBgPath(const char* path) {
+    if (!path) return;
+    lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage(path);
+    if (texture) setBgTex(texture);
+}
+
+void OporationLayer::setBgTex(lace::Texture2D* texture) {
+    if (!texture) return;
+    if (_bgSprite) {
+        // Later pictures keep the place and scale the first one fixed.
+        _bgSprite->setTexture(texture);
+        return;
+    }
+    _bgSprite = lace::Sprite::createWithTexture(texture);
+    if (!_bgSprite) return;
+    const lace::Size& design = namespaceKW::KWVisibleRect::getDesignSize();
+    namespaceKW::KWVisibleRect::setPosition(_bgSprite, design.width / 2, design.height / 2);
+    _bgSprite->setScale(namespaceKW::KWVisibleRect::getRealDesignScale());
+    _bgSprite->retain();
+    addChild(_bgSprite, -1);
+}
+
+void OporationLayer::endToEatLayer(BaseStepLayer* layer) {
+    if (!layer) return;
+    if (_currentStep) removeChild(_currentStep, true);
+    addChild(layer);
+    _sideLayer = layer;
+    layer->onResume();
+}
+
+void OporationLayer::backToDecorationLayer() {
+    if (_sideLayer) {
+        removeChild(_sideLayer, true);
+        _sideLayer = nullptr;
+    }
+    if (_currentStep) addChild(_currentStep, 0);
+    SoundPlayer::getInstance().playEffect("sound/previous page.mp3");
+}

@@ -1,0 +1,53 @@
+// The host layer of the game scene: the shared background (z -1), the current
+// step (z 0) and the next button (z 600, tag 9999). A step hands its successor
+// over as the pending step; a press of the next button (or the step's own
+// request) swaps the two:
+//   old step: stepEnd, onDestroy, removed with cleanup, released;
+//   unused textures purged; new step added, then onResume;
+//   the event dispatcher off until the next frame, so nothing reacts twice.
+#pragma once
+
+#include <string>
+
+#include "framework/BaseStepLayer.h"
+#include "widgets/Button.h"
+
+class OporationLayer : public lace::Layer, public ButtonTouchLisnter {
+public:
+    static OporationLayer* create();
+    ~OporationLayer() override;
+
+    // The swap (button and touch may be null: a step asking for it itself).
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+
+    void setNextStep(BaseStepLayer* step);
+    void doFirstStep(BaseStepLayer* step);
+    void setNextBtn(const char* picture, const lace::Vec2& point);
+    void showNextBtn(bool on);
+    Button* getNextBtn() const { return _nextButton; }
+    void setBgPath(const char* path);
+    void setBgTex(lace::Texture2D* texture);
+    lace::Sprite* getBgSprite() const { return _bgSprite; }
+    BaseStepLayer* getCurentStep() const { return _currentStep; }
+    BaseStepLayer* getPendingStep() const { return _pendingStep; }
+    void endToEatLayer(BaseStepLayer* layer);
+    void backToDecorationLayer();
+
+    void onExit() override;
+
+    static constexpr int kNextButtonTag = 9999;
+
+protected:
+    OporationLayer() = default;
+    // Takes ownership of a button made by a subclass as the next button.
+    void adoptNextBtn(Button* button);
+
+    lace::Sprite* _bgSprite = nullptr;
+    BaseStepLayer* _currentStep = nullptr;
+    BaseStepLayer* _pendingStep = nullptr;
+    lace::Layer* _sideLayer = nullptr;
+    Button* _nextButton = nullptr;
+
+private:
+    bool _inputHeld = false;
+};

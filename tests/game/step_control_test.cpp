@@ -1,0 +1,240 @@
+// The scene and step machinery: the swap order, the pending step, the next
+// button, the shared background and the one frame without input after a swap.
+#include "GameControl.h"
+#include "framework/GameScene.h"
+#include "framework/MyOperateLayer.h"
+#include "framework/SoundPlayer.h"
+#include "widget_fixtures.h"
+#include "widgets/MoreGameBtn.h"
+
+using lace::Vec2;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+void note(const std::string& e) {
+    if (g_events) g_events->push_back(e);
+}
+
+class RecStep : public BaseStepLayer {
+public:
+    static RecStep* create(const std::string& name, const char* picture = nullptr) {
+        auto* s = new RecStep();
+        s->_name = name;
+        s->init();
+        s->autorelease();
+        if (picture) s->addChild(lace::Sprite::create(picture));
+        return s;
+    }
+    ~RecStep() override { note(_name + ".deleted"); }
+    void onEnter() override {
+        note(_name + ".onEnter");
+        BaseStepLayer::onEnter();
+    }
+    void onExit() override {
+        note(_name + ".onExit");
+        BaseStepLayer::onExit();
+    }
+    bool onBack() override {
+        note(_name + ".onBack");
+        return backResult;
+    }
+    void stepEnd() override { note(_name + ".stepEnd"); }
+    void onResume() override {
+        note(_name + ".onResume");
+        if (onResumeCheck) onResumeCheck();
+    }
+    void onDestroy() override {
+        note(_name + ".onDestroy");
+        if (onDestroyCheck) onDestroyCheck();
+    }
+    bool backResult = false;
+    std::function<void()> onResumeCheck, onDestroyCheck;
+
+private:
+    std::string _name;
+};
+
+class StepTest : public gametest::GameFrameFixture {
+protected:
+    void SetUp() override {
+        GameFrameFixture::SetUp();
+        g_events = &events;
+        gametest::writeSolid(_dir / "btn_next.png", 80, 80);
+        gametest::writeSolid(_dir / "moregame0.png", 60, 60);
+        gametest::writeSolid(_dir / "old.png", 16, 16);
+        gametest::writeSolid(_dir / "bg_small.png", 100, 50);
+        gametest::writeSolid(_dir / "bg_big.png", 768, 1024);
+        for (const char* s : {"next.mp3", "start.mp3"})
+            gametest::writeText(_dir / s, "sound");
+        lace::AudioEngine::getInstance()->useBackend(
+            std::make_unique<gametest::RecordingAudio>(&sounds));
+        if (!SoundPlayer::getInstance().getBgMusic()) SoundPlayer::getInstance().setMusic();
+        sounds.clear();
+    }
+    void TearDown() override {
+        g_events = nullptr;
+        GameFrameFixture::TearDown();
+        lace::AudioEngine::end();
+    }
+    // A game scene whose host shows `first` at once.
+    MyOperateLayer* startGame() {
+        GameScene* scene = GameScene::create();
+        MyOperateLayer* host = MyOperateLayer::create();
+        scene->setOper(host);
+        GameControl::getInstance().changeScene(scene);
+        h().step();
+        return host;
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& s : sounds)
+            n += s.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    std::vector<std::string> events, sounds;
+};
+
+}  // namespace
+
+TEST_F(StepTest, TheSwapRunsInItsOrder) {
+    MyOperateLayer* host = startGame();
+    ASSERT_NE(host->getNextBtn(), nullptr);
+    EXPECT_EQ(host->getNextBtn()->getTag(), 9999);
+    EXPECT_EQ(host->getNextBtn()->getLocalZOrder(), 600);
+    // The first step came without the next button or a sound.
+    EXPECT_NE(host->getCurentStep(), nullptr);
+    EXPECT_FALSE(host->getNextBtn()->isVisible());
+    EXPECT_EQ(count("effect.play"), 0);
+
+    RecStep* a = RecStep::create("A", "old.png");
+    host->doFirstStep(a);
+    h().step();
+    EXPECT_EQ(host->getCurentStep(), a);
+    std::string oldKey = lace::FileUtils::getInstance()->fullPathForFilename("old.png");
+    events.clear();
+
+    RecStep* b = RecStep::create("B");
+    a->onDestroyCheck = [&] {
+        note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
+                                                                         : "no texture");
+    };
+    b->onResumeCheck = [&] {
+        note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
+                                                                         : "no texture");
+        note(lace::Director::getInstance()->getEventDispatcher()->isEnabled() ? "input"
+                                                                              : "no input");
+    };
+    GameControl::getInstance().endStep(b);
+    EXPECT_TRUE(host->getNextBtn()->isVisible());
+    EXPECT_TRUE(host->getNextBtn()->isEnable());
+    EXPECT_EQ(host->getPendingStep(), b);
+    h().tapNode(host->getNextBtn());
+    EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "texture", "A.onExit",
+                                                "B.onEnter", "A.deleted", "B.onResume",
+                                                "no texture", "input"}));
+    EXPECT_EQ(count("effect.play next.mp3"), 1);
+    EXPECT_EQ(host->getCurentStep(), b);
+    EXPECT_EQ(host->getPendingStep(), nullptr);
+    EXPECT_FALSE(host->getNextBtn()->isVisible());
+    EXPECT_FALSE(host->getNextBtn()->isEnable());
+}
+
+TEST_F(StepTest, PendingStepsAndTheNextButton) {
+    MyOperateLayer* host = startGame();
+    RecStep* a = RecStep::create("A");
+    host->doFirstStep(a);
+    h().step();
+    events.clear();
+    sounds.clear();
+
+    // Already current: nothing, no button.
+    GameControl::getInstance().endStep(a);
+    EXPECT_FALSE(host->getNextBtn()->isVisible());
+    // A press with nothing pending does nothing and plays nothing.
+    host->touchEnd(host->getNextBtn(), 9999, nullptr);
+    EXPECT_EQ(count("effect.play"), 0);
+    EXPECT_EQ(host->getCurentStep(), a);
+
+    RecStep* b = RecStep::create("B");
+    RecStep* c = RecStep::create("C");
+    GameControl::getInstance().endStep(b);
+    GameControl::getInstance().endStep(b);  // already pending: nothing
+    GameControl::getInstance().endStep(c);
+    EXPECT_EQ(events, (std::vector<std::string>{"B.onDestroy"}));
+    h().step();  // b is dropped with the pool
+    h().tapNode(host->getNextBtn());
+    EXPECT_EQ(host->getCurentStep(), c);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"B.onDestroy", "B.deleted", "A.stepEnd", "A.onDestroy",
+                                        "A.onExit", "C.onEnter", "A.deleted", "C.onResume"}));
+}
+
+TEST_F(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
+    MyOperateLayer* host = startGame();
+    RecStep* a = RecStep::create("A");
+    a->backResult = true;
+    host->doFirstStep(a);
+    h().step();
+    RecStep* b = RecStep::create("B");
+    b->backResult = true;
+    GameControl::getInstance().endStep(b);
+    host->touchEnd(nullptr, 0, nullptr);  // the step's own request: no sound
+    EXPECT_EQ(count("effect.play"), 0);
+    EXPECT_FALSE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
+    events.clear();
+    h().keyBack();  // arrives in the frame that still has input off
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
+    h().keyBack();
+    EXPECT_EQ(events, (std::vector<std::string>{"B.onBack"}));
+}
+
+TEST_F(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
+    MyOperateLayer* host = startGame();
+    GameControl::getInstance().endStep(RecStep::create("B"));
+    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+TEST_F(StepTest, SharedBackground) {
+    // Outside a game the controller has no host: ignored.
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    h().step();
+    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
+    GameControl::getInstance().setOperateBg("bg_big.png");
+
+    MyOperateLayer* host = startGame();
+    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+    GameControl::getInstance().setOperateBg("bg_big.png");
+    lace::Sprite* bg = host->getBgSprite();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getLocalZOrder(), -1);
+    EXPECT_NEAR(bg->getPositionX(), 512, 0.01);
+    EXPECT_NEAR(bg->getPositionY(), 682.667, 0.01);
+    EXPECT_NEAR(bg->getScale(), 4.0 / 3, 1e-5);
+    // Another picture, of another size: only the texture changes.
+    lace::Texture2D* small = lace::TextureCache::getInstance()->addImage("bg_small.png");
+    GameControl::getInstance().setOperateBg(small);
+    EXPECT_EQ(host->getBgSprite(), bg);
+    EXPECT_EQ(bg->getTexture(), small);
+    EXPECT_NEAR(bg->getPositionX(), 512, 0.01);
+    EXPECT_NEAR(bg->getScale(), 4.0 / 3, 1e-5);
+}
+
+TEST_F(StepTest, TheGameSceneGoesWithEverythingInIt) {
+    gametest::LogRecorder log;
+    MyOperateLayer* host = startGame();
+    EXPECT_NE(host->getMoreGame(), nullptr);
+    EXPECT_EQ(host->getMoreGame()->getLocalZOrder(), 500);
+    lace::Scene* current = GameControl::getInstance().getCurentScene();
+    GameControl::getInstance().changeScene(current);  // already current: nothing
+    EXPECT_EQ(lace::Director::getInstance()->getRunningScene(), current);
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    h().step(2);
+    EXPECT_TRUE(log.has("delete gameScene"));
+    EXPECT_TRUE(log.has("oporate delete"));
+}
