@@ -117,3 +117,34 @@ TEST(GLViewHeadlessCreate, FramesAndRenderTexturesBeyondTheGLLimitsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where surfaceless contexts are missing, the context is current on a small pbuffer and the
+// offscreen framebuffer is still the screen.
+TEST(GLViewHeadlessCreate, PbufferFallbackDrawsTheSame) {
+    for (bool pbuffer : {false, true}) {
+        GLViewHeadless::setUsePbuffer(pbuffer);
+        GLViewHeadless* view = GLViewHeadless::create(32, 24);
+        GLViewHeadless::setUsePbuffer(false);
+        ASSERT_NE(view, nullptr);
+        view->retain();
+        EXPECT_EQ(view->usesPbuffer(), pbuffer);
+        view->setDesignResolutionSize(32, 24, ResolutionPolicy::NO_BORDER);
+        Renderer::getInstance()->clear(Color4F(0, 0, 0, 1));
+        LayerColor* half = LayerColor::create(Color4B(0, 255, 0, 255), 16, 24);
+        half->visit(Renderer::getInstance(), Mat4(), 0);
+        Renderer::getInstance()->render();
+        auto* image = new Image();
+        ASSERT_TRUE(view->readFramePixels(image));
+        EXPECT_EQ(image->getWidth(), 32);
+        EXPECT_EQ(image->getData()[(5 * 32 + 3) * 4 + 1], 255) << pbuffer;  // left half green
+        EXPECT_EQ(image->getData()[(5 * 32 + 20) * 4 + 1], 0) << pbuffer;   // right half not
+        image->release();
+        AutoreleasePool::getInstance().clear();
+        view->end();
+        view->release();
+    }
+}
+
+}  // namespace

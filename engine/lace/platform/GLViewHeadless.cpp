@@ -22,10 +22,13 @@ namespace {
 
 struct Display {
     EGLDisplay display = EGL_NO_DISPLAY;
-    EGLConfig config = nullptr;
-    bool surfaceless = false;  // contexts need no surface
+    EGLConfig config = nullptr;         // for contexts without a surface
+    EGLConfig pbufferConfig = nullptr;  // for contexts current on a pbuffer
+    bool surfaceless = false;           // contexts need no surface
     bool tried = false;
 };
+
+bool g_forcePbuffer = false;
 
 bool hasExtension(const char* list, const char* name) {
     if (!list) return false;
@@ -88,7 +91,9 @@ Display& display() {
         log("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
         return d;
     }
-    if (!chooseConfig(d.display, d.surfaceless ? 0 : EGL_PBUFFER_BIT, &d.config)) {
+    bool haveConfig = chooseConfig(d.display, EGL_PBUFFER_BIT, &d.pbufferConfig);
+    if (d.surfaceless) haveConfig = chooseConfig(d.display, 0, &d.config) || haveConfig;
+    if (!haveConfig) {
         log("GLViewHeadless: no EGL config for GL ES 2 (error 0x%04X)", eglGetError());
         d.display = EGL_NO_DISPLAY;
     }
@@ -96,6 +101,10 @@ Display& display() {
 }
 
 }  // namespace
+
+void GLViewHeadless::setUsePbuffer(bool use) {
+    g_forcePbuffer = use;
+}
 
 GLViewHeadless* GLViewHeadless::create(int width, int height) {
     auto* view = new GLViewHeadless();
@@ -122,16 +131,22 @@ bool GLViewHeadless::init(int width, int height) {
         log("GLViewHeadless: cannot bind the GL ES API (error 0x%04X)", eglGetError());
         return false;
     }
+    const bool pbuffer = !d.surfaceless || !d.config || g_forcePbuffer;
+    EGLConfig config = pbuffer ? d.pbufferConfig : d.config;
+    if (!config) {
+        log("GLViewHeadless: no EGL config for a %s context", pbuffer ? "pbuffer" : "surfaceless");
+        return false;
+    }
     const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, contextAttrs);
+    EGLContext ctx = eglCreateContext(d.display, config, EGL_NO_CONTEXT, contextAttrs);
     if (ctx == EGL_NO_CONTEXT) {
         log("GLViewHeadless: cannot create a GL ES 2 context (error 0x%04X)", eglGetError());
         return false;
     }
     _context = ctx;
-    if (!d.surfaceless) {
+    if (pbuffer) {
         const EGLint pbufferAttrs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        EGLSurface surface = eglCreatePbufferSurface(d.display, d.config, pbufferAttrs);
+        EGLSurface surface = eglCreatePbufferSurface(d.display, config, pbufferAttrs);
         if (surface == EGL_NO_SURFACE) {
             log("GLViewHeadless: cannot create a pbuffer (error 0x%04X)", eglGetError());
             end();

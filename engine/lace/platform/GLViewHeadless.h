@@ -15,6 +15,10 @@ public:
     // An open view of width x height pixels whose context is current, autoreleased; null and a
     // log line when no GL ES 2 context can be made.
     static GLViewHeadless* create(int width, int height);
+    // Views created afterwards make their context current on a 1x1 pbuffer, as on drivers
+    // without surfaceless contexts (tests of that path).
+    static void setUsePbuffer(bool use);
+    bool usesPbuffer() const { return _surface != nullptr; }
     ~GLViewHeadless() override;
 
     void setFrameSize(float width, float height) override;
