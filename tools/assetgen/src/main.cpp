@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     addFaceRules(reg);
     addCakeRules(reg);
     addCardRules(reg);
+    addToolRules(reg);
 
     unsigned n = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
     n = std::min(n, 8u);
