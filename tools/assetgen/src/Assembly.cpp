@@ -194,9 +194,64 @@ void sheet(const std::string& file, const std::string& title, int count, double 
     writePng(out.get(), file);
 }
 
+// The clothes rail: garments bottom-left on the rail floor, hangers at (x + w / 2, 737).
+void railSheet(const std::string& root, const std::string& file, bool brides) {
+    const int n = brides ? 11 : 10, gw = brides ? 617 : 229, space = brides ? -450 : -79;
+    const double left = brides ? -80 : 120, gy = brides ? 0 : 25;
+    const int width = static_cast<int>(left + n * (gw + space) - space + 200), height = 763;
+    Surface rail = makeSurface(width + 200, height);
+    Pen p(rail);
+    p.rect(0, 0, width + 200, height);
+    p.flat({0.97, 0.95, 0.97});
+    Surface hanger = loadPicture(root + "/images/dressup/hanger.png");
+    const double ax = brides ? 0.45 : 0.48;
+    double x = left + 100;
+    std::vector<double> xs;
+    for (int i = 0; i < n; ++i)
+        xs.push_back(x), x += gw + space;
+    for (int i = 0; i < n; ++i)
+        blit(p, hanger.get(), xs[i] + gw / 2.0 - widthOf(hanger) * ax,
+             height - 737 - heightOf(hanger) * 0.1);
+    // bride: later dresses on top; groom: earlier suits on top
+    for (int k = 0; k < n; ++k) {
+        const int i = brides ? k : n - 1 - k;
+        const std::string name = brides ? "dress" + std::to_string(i) : "suit" + std::to_string(i);
+        Surface g = loadPicture(root + "/images/dressup/" + name + ".png");
+        if (!brides) {
+            Surface tie = loadPicture(root + "/images/dressup/necktie0.png");
+            blit(p, tie.get(), xs[i], height - gy - heightOf(tie));
+        }
+        blit(p, g.get(), xs[i], height - gy - heightOf(g));
+    }
+    Surface out = makeSurface((width + 200) / 2, height / 2);
+    Pen o(out);
+    blit(o, rail.get(), 0, 0, 0.5);
+    writePng(out.get(), file);
+}
 }  // namespace
 
 void writeAssemblySheets(const std::string& root, const std::string& dir) {
+    railSheet(root, dir + "/assembly-rail-dresses.png", true);
+    railSheet(root, dir + "/assembly-rail-suits.png", false);
+    sheet(
+        dir + "/assembly-menu.png", "main menu: background, couple at (314, 512), buttons at y 200",
+        1, 0, 0, 768, 1024, 0.6,
+        [](Scene& sc, int) {
+            sc.put("images/bg/start.jpg", 384, 512);
+            sc.put("images/couple.png", 314, 512);
+            sc.put("button/btn_sound.png", 174, 200);
+            sc.put("button/btn_start.png", 384, 200);
+            sc.put("button/btn_favorite.png", 594, 200);
+        },
+        root);
+    sheet(
+        dir + "/assembly-ceremony.png", "church: background and the cake table at (648, 462)", 1, 0,
+        0, 768, 1024, 0.6,
+        [](Scene& sc, int) {
+            sc.put("images/bg/weddingbk.jpg", 384, 512);
+            sc.put("images/table1.png", 648, 462);
+        },
+        root);
     sheet(
         dir + "/assembly-brides.png", "brides: body, dress, veil, gloves, necklace, face, hair", 8,
         -160, 90, 650, 960, 0.5,

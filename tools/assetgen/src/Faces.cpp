@@ -210,8 +210,10 @@ void drawBrideHair(Pen& p, int b, int style, bool headband) {
             p.styled(c, 4, 0.35);
         }
     // leave the face free below the hairline
+    // the face and the neck below it stay free; the hair falls behind them
     cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
-    p.ellipse(cx, f.cy + 30, f.rx + 4, f.ry - 8);
+    p.ellipse(cx, f.cy, f.rx - 1, f.ry - 1);
+    p.rect(cx - 62, f.cy + f.ry * 0.6, 124, 1200);
     cairo_fill(p.cr);
     cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     // fringe over the forehead: parted by style
@@ -272,7 +274,8 @@ void drawGroomHair(Pen& p, int g, int style) {
     const int teeth = kind == 1 ? 7 : 4;
     for (int k = teeth; k >= 0; --k) {
         const double x = cx - f.rx + 8 + (2 * f.rx - 16) * k / teeth;
-        const double y = top + 85 + (kind == 2 ? 30 : 0) + (kind == 1 ? (k % 2) * 30 : 0) +
+        const double arc = 26 * std::sin(kPi * k / teeth);  // the fringe rounds over the brow
+        const double y = top + 70 + arc + (kind == 2 ? 30 : 0) + (kind == 1 ? (k % 2) * 30 : 0) +
                          (kind == 3 ? (teeth - k) * 14 : 0);
         p.lineTo(x, y);
     }
@@ -414,9 +417,11 @@ Surface dirtPicture(int bride) {
     p.save();
     p.ellipse(f.cx, f.cy, f.rx - 2, f.ry - 2);
     cairo_clip(p.cr);
-    for (int k = 0; k < 60; ++k) {
-        const double x = f.cx + rng.range(-f.rx, f.rx), y = f.cy + rng.range(-f.ry, f.ry);
-        const double r = rng.range(28, 60);
+    for (int k = 0; k < 64; ++k) {
+        // a jittered 8x8 grid over the face, so every part of it needs cleaning
+        const double x = f.cx - f.rx + (k % 8 + 0.5) * f.rx / 4 + rng.range(-14, 14);
+        const double y = f.cy - f.ry + (k / 8 + 0.5) * f.ry / 4 + rng.range(-14, 14);
+        const double r = rng.range(26, 44);
         const Rgb mud = hsv(rng.range(22, 38), rng.range(0.35, 0.55), rng.range(0.45, 0.62));
         p.circle(x, y, r);
         p.radial(mud, 0.9, mud, 0.25, x, y, r);
@@ -523,15 +528,18 @@ Surface beardPicture(int groom, int level) {
     const Rgb col = shade(groomHairColour(groom, 0), 1.1);
     Rng rng("beard" + std::to_string(groom) + std::to_string(level));
     auto shape = [&] {
-        p.moveTo(f.cx - f.rx + 2, f.cy - 20);
+        const double drop = f.cy + f.ry * 1.05 + level * 12;
+        p.moveTo(f.cx - f.rx + 2, f.cy - 30);
         p.lineTo(f.cx - f.rx * 0.92, f.cy + f.ry * 0.55);
-        p.curveTo(f.cx - f.rx * 0.5, f.cy + f.ry * 1.05 + level * 12, f.cx + f.rx * 0.5,
-                  f.cy + f.ry * 1.05 + level * 12, f.cx + f.rx * 0.92, f.cy + f.ry * 0.55);
-        p.lineTo(f.cx + f.rx - 2, f.cy - 20);
-        p.lineTo(f.cx + f.rx - 30, f.cy - 20);
-        p.curveTo(f.cx + f.rx * 0.6, f.cy + 60, f.cx + 60, f.lipY - 55, f.cx, f.lipY - 50);
-        p.curveTo(f.cx - 60, f.lipY - 55, f.cx - f.rx * 0.6, f.cy + 60, f.cx - f.rx + 30,
-                  f.cy - 20);
+        p.curveTo(f.cx - f.rx * 0.5, drop, f.cx + f.rx * 0.5, drop, f.cx + f.rx * 0.92,
+                  f.cy + f.ry * 0.55);
+        p.lineTo(f.cx + f.rx - 2, f.cy - 30);
+        p.lineTo(f.cx + f.rx - 34, f.cy - 30);
+        p.curveTo(f.cx + f.rx - 40, f.cy + 40, f.cx + f.rx * 0.55, f.cy + 80, f.cx + 70,
+                  f.lipY - 62);
+        p.curveTo(f.cx + 30, f.lipY - 74, f.cx - 30, f.lipY - 74, f.cx - 70, f.lipY - 62);
+        p.curveTo(f.cx - f.rx * 0.55, f.cy + 80, f.cx - f.rx + 40, f.cy + 40, f.cx - f.rx + 34,
+                  f.cy - 30);
         p.close();
     };
     cairo_push_group(p.cr);
@@ -550,7 +558,7 @@ Surface beardPicture(int groom, int level) {
     p.restore();
     // keep the mouth free
     cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
-    p.ellipse(f.lipX, f.lipY - 22, 50, 20);
+    p.ellipse(f.lipX, f.lipY - 14, 36, 13);
     cairo_fill(p.cr);
     cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     cairo_pop_group_to_source(p.cr);

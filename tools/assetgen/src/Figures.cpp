@@ -597,15 +597,6 @@ Surface hairIcon(bool groom, int who, int style) {
     return iconOf(s, kHeadW / 2.0, 60 + 360, 560);
 }
 
-Surface rackIcon(const Surface& big, int w, int h) {
-    // Garments are tall: fit by height.
-    Surface s = makeSurface(120, 120);
-    Pen p(s);
-    const double k = 112.0 / std::max(w, h);
-    blit(p, big.get(), 60 - w * k / 2, 60 - h * k / 2, k);
-    return s;
-}
-
 Surface hanger() {
     Surface s = makeSurface(200, 80);
     Pen p(s);
@@ -656,7 +647,14 @@ void addFigureRules(Registry& r) {
           [](const Item&, auto& n) { return hairIcon(true, n[0], n[1]); });
     r.add("icon_decoration/icon_vail/icon_vail(\\d)\\.png", [](const Item&, auto& n) {
         Surface b = veil(n[0]);
-        return rackIcon(b, 300, 740);
+        Surface s = makeSurface(120, 120);
+        Pen p(s);
+        p.circle(60, 60, 56);
+        p.styled(hsv(n[0] * 36.0 + 200, 0.25, 0.95), 3);
+        const double k = 110.0 / 520;
+        blit(p, b.get(), 60 - 150 * k, 6, k);
+        blit(p, b.get(), 60 - 150 * k, 6, k);  // twice: tulle is thin
+        return s;
     });
     r.add("icon_decoration/icon_glove/icon_glove(\\d)\\.png", [](const Item&, auto& n) {
         Surface b = gloves(n[0]);

@@ -208,13 +208,20 @@ void drawGlyph(Pen& p, Glyph g, double cx, double cy, double s, Rgb c) {
             p.star(cx + h * 0.55, cy - h * 0.55, h * 0.35, h * 0.08, 4, -90);
             break;
         case Glyph::Dress:
-            p.poly({{cx - h * 0.22, cy - h * 0.85},
-                    {cx + h * 0.22, cy - h * 0.85},
-                    {cx + h * 0.25, cy - h * 0.15},
-                    {cx + h * 0.85, cy + h * 0.85},
-                    {cx - h * 0.85, cy + h * 0.85},
-                    {cx - h * 0.25, cy - h * 0.15}});
-            break;
+            p.moveTo(cx - h * 0.22, cy - h * 0.8);
+            p.lineTo(cx + h * 0.22, cy - h * 0.8);
+            p.lineTo(cx + h * 0.16, cy - h * 0.2);
+            p.curveTo(cx + h * 0.5, cy + h * 0.1, cx + h * 0.85, cy + h * 0.55, cx + h * 0.9,
+                      cy + h * 0.85);
+            p.curveTo(cx + h * 0.3, cy + h * 0.95, cx - h * 0.3, cy + h * 0.95, cx - h * 0.9,
+                      cy + h * 0.85);
+            p.curveTo(cx - h * 0.85, cy + h * 0.55, cx - h * 0.5, cy + h * 0.1, cx - h * 0.16,
+                      cy - h * 0.2);
+            p.close();
+            finish(p, c, s);
+            p.roundRect(cx - h * 0.24, cy - h * 0.28, h * 0.48, h * 0.14, h * 0.06);
+            p.styled({0.95, 0.55, 0.65}, s * 0.03);
+            return;
         case Glyph::Suit:
             p.poly({{cx - h * 0.7, cy - h * 0.65},
                     {cx - h * 0.15, cy - h * 0.8},

@@ -147,9 +147,9 @@ Surface moreGames(int frame) {
 Surface dialogQuestion(bool bride) {
     Surface s = dialogBox(620, 420);
     Pen p(s);
-    p.outlinedText(bride ? "Prepare the bride?" : "Prepare the groom?", 310, 190, 46, {1, 1, 1},
-                   shade(kPink, 0.55), 8);
-    drawGlyph(p, bride ? Glyph::Dress : Glyph::Suit, 310, 285, 70, bride ? kPink : kSky);
+    drawGlyph(p, bride ? Glyph::Dress : Glyph::Suit, 310, 130, 80, bride ? kPink : kSky);
+    p.outlinedText(bride ? "Prepare the bride?" : "Prepare the groom?", 310, 225, 54, {1, 1, 1},
+                   shade(kPink, 0.55), 9);
     return s;
 }
 }  // namespace
