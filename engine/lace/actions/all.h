@@ -32,3 +32,5 @@
 #include "lace/actions/Sequence.h"
 #include "lace/actions/Show.h"
 #include "lace/actions/Spawn.h"
+#include "lace/actions/Animate.h"
+#include "lace/actions/Animation.h"
