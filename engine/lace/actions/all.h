@@ -34,3 +34,5 @@
 #include "lace/actions/Spawn.h"
 #include "lace/actions/Animate.h"
 #include "lace/actions/Animation.h"
+#include "lace/actions/GridAction.h"
+#include "lace/actions/PageTurn3D.h"

@@ -14,3 +14,5 @@
 #include "lace/scene/ScrollView.h"
 #include "lace/scene/ScrollViewDelegate.h"
 #include "lace/scene/Label.h"
+#include "lace/scene/Grid3D.h"
+#include "lace/scene/NodeGrid.h"
