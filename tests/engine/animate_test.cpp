@@ -30,7 +30,8 @@ protected:
     }
     void TearDown() override {
         director->reset();
-        for (SpriteFrame* f : frames) f->release();
+        for (SpriteFrame* f : frames)
+            f->release();
         own->release();
         RenderTest::TearDown();
     }

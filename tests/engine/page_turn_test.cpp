@@ -1,62 +1,57 @@
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "lace/actions/PageTurn3D.h"
+#include "lace/lace.h"
 #include "lace/scene/Grid3D.h"
 #include "lace/scene/NodeGrid.h"
-#include "render_fixture.h"
+#include "support/Harness.h"
 
-using namespace rendertest;
+using namespace lace;
+using lace::test::Harness;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-const Color4F kBackground(0.12f, 0.10f, 0.22f, 1);
+const Color4B kBackground(31, 26, 56, 255);
 
-// A page worth turning: pastel squares, a darker border and a red corner mark, opaque.
-Texture2D* pagePicture(int w, int h) {
-    std::vector<unsigned char> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &px[(size_t(y) * w + x) * 4];
-            bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            bool square = ((x / 12) + (y / 12)) % 2 == 0;
-            unsigned char r = border ? 150 : square ? 250 : 190;
-            unsigned char g = border ? 90 : square ? 210 : 225;
-            unsigned char b = border ? 120 : square ? 220 : 250;
-            if (x < 16 && y < 16) r = 230, g = 40, b = 40;  // top-left corner of the picture
-            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-        }
-    }
-    return makeTexture(px, w, h, true);
+// A page worth turning: pastel squares, a darker border and a red mark in its top-left
+// corner, opaque.
+RefPtr<Texture2D> pagePicture(int w, int h) {
+    RefPtr<Image> image = lace::test::makeImage(w, h, [w, h](int x, int y) {
+        if (x < 16 && y < 16) return Color4B(230, 40, 40, 255);
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return Color4B(150, 90, 120, 255);
+        bool square = ((x / 12) + (y / 12)) % 2 == 0;
+        return square ? Color4B(250, 210, 220, 255) : Color4B(190, 225, 250, 255);
+    });
+    return RefPtr<Texture2D>(Texture2D::createWithImage(image.get()));
 }
 
-class PageTurnTest : public RenderTest {
+Harness::Config smallFrame() {
+    Harness::Config c;
+    c.width = c.height = 128;
+    c.design = Size(128, 128);
+    return c;
+}
+
+class PageTurnTest : public ::testing::Test {
 protected:
+    PageTurnTest() : h(smallFrame()) {}
     void SetUp() override {
-        openView(128, 128, 128, 128);
-        director = Director::getInstance();
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene);
+        ASSERT_TRUE(h.isReady());
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(kBackground, 128, 128));
         grid = NodeGrid::create(Rect(0, 0, 128, 128));
-        Sprite* page = Sprite::createWithTexture(pagePicture(96, 96));
+        RefPtr<Texture2D> picture = pagePicture(96, 96);
+        Sprite* page = Sprite::createWithTexture(picture.get());
         page->setPosition(64, 64);
         grid->addChild(page);
         scene->addChild(grid);
+        h.runScene(scene);
+        h.step();
     }
-    void TearDown() override {
-        director->reset();
-        RenderTest::TearDown();
-    }
-    Image* drawFrame() {
-        renderer()->clear(kBackground);
-        grid->visit(renderer(), Mat4(), 0);
-        renderer()->render();
-        auto* image = new Image();
-        EXPECT_TRUE(view->readFramePixels(image));
-        return image;
-    }
+
     // Share of pixels whose channels differ by more than tolerance.
     static double differingShare(Image* a, Image* b, int tolerance) {
         if (a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return 1;
@@ -72,25 +67,20 @@ protected:
         }
         return double(off) / double(n);
     }
-    // Compares with tests/data/<name>; ORVANTA_WRITE_REFERENCES=1 writes it instead (then look
-    // at it before committing it).
+    // Compares with tests/data/<name>; ORVANTA_WRITE_REFERENCES=1 writes it instead (look at
+    // it before committing it).
     void expectLikeReference(Image* frame, const std::string& name) {
         std::string path = std::string(ORVANTA_SOURCE_DIR) + "/tests/data/" + name;
-        std::filesystem::create_directories(std::string(ORVANTA_BINARY_DIR) + "/page_turn");
-        frame->saveToFile(std::string(ORVANTA_BINARY_DIR) + "/page_turn/" + name, false);
         if (std::getenv("ORVANTA_WRITE_REFERENCES")) {
             ASSERT_TRUE(frame->saveToFile(path, false));
             return;
         }
-        auto* ref = new Image();
-        ASSERT_TRUE(ref->initWithImageFile(path)) << path;
         // Rasterisers may differ by a rounding at an edge; a wrong curl moves whole regions.
-        EXPECT_LT(differingShare(frame, ref, 3), 0.005) << name;
-        ref->release();
+        EXPECT_TRUE(
+            lace::test::imageMatchesFile(frame, path, lace::test::Tolerance::filtered(), name));
     }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
+    Harness h;
     NodeGrid* grid = nullptr;
 };
 
@@ -98,39 +88,37 @@ protected:
 
 TEST_F(PageTurnTest, FirstMiddleAndLastFramesMatchTheReferences) {
     // Without a grid the node draws its page flat: the first frame must look just like that.
-    Image* flat = drawFrame();
+    RefPtr<Image> flat = h.screenshot();
     grid->runAction(PageTurn3D::create(1.0f, Size(20, 20)));
-    director->stepFrame(kDt, false);  // t = 0
+    h.step();  // t = 0
     ASSERT_NE(grid->getGrid(), nullptr);
     EXPECT_EQ(grid->getGrid()->getGridX(), 20);
-    Image* first = drawFrame();
-    EXPECT_LT(differingShare(first, flat, 2), 0.002);
-    expectLikeReference(first, "page_turn_first.png");
+    RefPtr<Image> first = h.screenshot();
+    EXPECT_LT(differingShare(first.get(), flat.get(), 2), 0.002);
+    expectLikeReference(first.get(), "page_turn_first.png");
 
-    for (int i = 0; i < 30; ++i)
-        director->stepFrame(kDt, false);  // t = 0.5
-    Image* middle = drawFrame();
-    EXPECT_GT(differingShare(middle, flat, 8), 0.1);
-    expectLikeReference(middle, "page_turn_middle.png");
+    h.step(30);  // t = 0.5
+    RefPtr<Image> middle = h.screenshot();
+    EXPECT_GT(differingShare(middle.get(), flat.get(), 8), 0.1);
+    expectLikeReference(middle.get(), "page_turn_middle.png");
 
-    for (int i = 0; i < 30; ++i)
-        director->stepFrame(kDt, false);  // t = 1, the action ends
+    h.step(30);  // t = 1, the action ends
     EXPECT_EQ(grid->getNumberOfRunningActions(), 0u);
-    Image* last = drawFrame();
-    expectLikeReference(last, "page_turn_last.png");
+    RefPtr<Image> last = h.screenshot();
+    expectLikeReference(last.get(), "page_turn_last.png");
     // The page has gone: inside the grid only the background shows...
-    Color4B bg(31, 26, 56, 255);
     int covered = 0;
     for (int i = 0; i < last->getWidth() * last->getHeight(); ++i) {
         const unsigned char* p = last->getData() + i * 4;
-        if (!sameColor(Color4B(p[0], p[1], p[2], p[3]), bg, 2)) ++covered;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(p[c]) - int((&kBackground.r)[c])) > 2) {
+                ++covered;
+                break;
+            }
     }
     EXPECT_EQ(covered, 0);
     // ...and it stays turned in later frames.
-    for (int i = 0; i < 10; ++i)
-        director->stepFrame(kDt, false);
-    Image* later = drawFrame();
-    EXPECT_EQ(differingShare(later, last, 0), 0);
-    for (Image* i : {flat, first, middle, last, later})
-        i->release();
+    h.step(10);
+    RefPtr<Image> later = h.screenshot();
+    EXPECT_EQ(differingShare(later.get(), last.get(), 0), 0);
 }

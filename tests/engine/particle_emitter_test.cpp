@@ -219,6 +219,7 @@ TEST(ParticleConfig, RejectsBrokenDescriptionsWithAReason) {
         {"no maxParticles", {}, "maxParticles"},
         {"negative count", {{"maxParticles", "-5"}}, nullptr},
         {"unknown emitter", {{"emitterType", "7"}}, nullptr},
+        {"emitter beyond any int", {{"emitterType", "1e30"}}, nullptr},
         {"not a blend factor", {{"blendFuncSource", "12345"}}, nullptr},
         {"not finite", {{"speed", "nan"}}, nullptr},
     };

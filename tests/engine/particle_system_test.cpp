@@ -7,6 +7,7 @@
 #include "io_test_util.h"
 #include "lace/scene/ParticleSystemQuad.h"
 #include "render_fixture.h"
+#include "support/Harness.h"
 
 using namespace rendertest;
 
@@ -172,33 +173,47 @@ TEST_F(ParticleSystemTest, AllParticlesGoOutInOneDrawCall) {
     EXPECT_EQ(renderer()->getDrawnVertices(), 2000u);
 }
 
-TEST_F(ParticleSystemTest, ParticlesDrawTheirColourWhereTheyAreAndFreeOnesStayPut) {
+TEST(ParticleSystemDraw, ParticlesDrawTheirColourWhereTheyAreAndFreeOnesStayPut) {
     struct Case {
         ParticleSystem::PositionType type;
         bool staysInWorld;
     };
     for (Case k : {Case{ParticleSystem::PositionType::FREE, true},
                    Case{ParticleSystem::PositionType::GROUPED, false}}) {
+        lace::test::Harness::Config config;
+        config.width = config.height = 64;
+        config.design = Size(64, 64);
+        lace::test::Harness h(config);
+        ASSERT_TRUE(h.isReady());
         auto keys = stillRed();
+        std::string text = plist(keys, {});
         ParticleSystemQuad* ps = ParticleSystemQuad::create(
-            FileUtils::getValueMapFromData(plist(keys, {}).data(), plist(keys, {}).size(), "t"));
+            FileUtils::getValueMapFromData(text.data(), text.size(), "still red"));
         ASSERT_NE(ps, nullptr);
-        ps->setTexture(solidTexture(Color4B(255, 255, 255, 255)));
+        RefPtr<Image> white =
+            lace::test::makeImage(4, 4, [](int, int) { return Color4B(255, 255, 255, 255); });
+        ps->setTexture(Texture2D::createWithImage(white.get()));
         ps->setPositionType(k.type);
         ps->setPosition(20, 30);
-        while (ps->getParticleCount() == 0)
-            ps->update(1.0f / 60);
+        Scene* scene = Scene::create();
+        scene->addChild(ps);
+        h.runScene(scene);
+        // One a second: the first is born in the 60th frame.
+        for (int i = 0; i < 120 && ps->getParticleCount() == 0; ++i)
+            h.step();
+        ASSERT_EQ(ps->getParticleCount(), 1u);
         ps->setPosition(44, 30);  // the emitter moves on after the birth
-        renderer()->clear(Color4F(0, 0, 0, 1));
-        ps->visit(renderer(), Mat4(), 0);
-        renderer()->render();
-        // 64 x 64 design on a 64 x 64 frame: design (x, y) is pixel (x, 63 - y) from the top.
+        RefPtr<Image> shot = h.screenshot();
+        auto pixel = [&](int x, int y) {
+            const unsigned char* p = shot->getData() + ((63 - y) * shot->getWidth() + x) * 4;
+            return Color4B(p[0], p[1], p[2], p[3]);
+        };
         const int born = 20, moved = 44;
         int at = k.staysInWorld ? born : moved, notAt = k.staysInWorld ? moved : born;
-        EXPECT_TRUE(sameColor(framePixel(at, 63 - 30), Color4B(255, 0, 0, 255)));
-        EXPECT_TRUE(sameColor(framePixel(at + 3, 63 - 33), Color4B(255, 0, 0, 255)));
-        EXPECT_TRUE(sameColor(framePixel(at + 5, 63 - 30), Color4B(0, 0, 0, 255)));  // size 8
-        EXPECT_TRUE(sameColor(framePixel(notAt, 63 - 30), Color4B(0, 0, 0, 255)));
+        EXPECT_EQ(pixel(at, 30), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(pixel(at + 3, 33), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(pixel(at + 5, 30), Color4B(0, 0, 0, 255));  // size 8: 4 each side
+        EXPECT_EQ(pixel(notAt, 30), Color4B(0, 0, 0, 255));
     }
 }
 

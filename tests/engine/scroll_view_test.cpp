@@ -5,7 +5,7 @@
 #include "lace/lace.h"
 #include "lace/scene/ScrollView.h"
 #include "lace/scene/ScrollViewDelegate.h"
-#include "render_fixture.h"
+#include "support/Harness.h"
 
 using namespace lace;
 
@@ -267,32 +267,42 @@ TEST_F(ScrollViewTest, SmallContentRestsWhereTheCodePutIt) {
     EXPECT_FLOAT_EQ(view->getContentOffset().y, 80);
 }
 
-class ScrollViewDrawTest : public rendertest::RenderTest {};
-
-TEST_F(ScrollViewDrawTest, ClipsItsContentToTheView) {
+TEST(ScrollViewDraw, ClipsItsContentToTheView) {
+    lace::test::Harness::Config config;
+    config.width = config.height = 64;
+    config.design = Size(64, 64);
+    lace::test::Harness h(config);
+    ASSERT_TRUE(h.isReady());
+    Scene* scene = Scene::create();
     ScrollView* v = ScrollView::create(Size(20, 10));
     v->setPosition(10, 30);
-    Sprite* big =
-        Sprite::createWithTexture(rendertest::solidTexture(Color4B(255, 255, 255, 255), 64, 64));
+    RefPtr<Image> white =
+        lace::test::makeImage(64, 64, [](int, int) { return Color4B(255, 255, 255, 255); });
+    Sprite* big = Sprite::createWithTexture(Texture2D::createWithImage(white.get()));
     big->setAnchorPoint(Vec2::ZERO);
     big->setPosition(-20, -20);
     v->getContainer()->addChild(big);
+    scene->addChild(v);
+    h.runScene(scene);
+    h.step();
     struct Probe {
         int x, y;  // design point; the frame is 64 x 64 one to one
         bool inside;
     };
     const Probe probes[] = {{10, 30, true},  {29, 39, true},  {9, 30, false}, {30, 35, false},
                             {15, 29, false}, {15, 40, false}, {5, 5, false}};
-    renderer()->clear(Color4F(0, 0, 0, 1));
-    drawNow(v);
+    auto pixel = [](Image* image, int x, int y) {
+        const unsigned char* p = image->getData() + ((63 - y) * image->getWidth() + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    RefPtr<Image> shot = h.screenshot();
     for (const Probe& p : probes) {
         Color4B want = p.inside ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
-        EXPECT_TRUE(rendertest::sameColor(framePixel(p.x, 63 - p.y), want)) << p.x << "," << p.y;
+        EXPECT_EQ(pixel(shot.get(), p.x, p.y), want) << p.x << "," << p.y;
     }
     // Collapsed to 0 x 0, nothing of it shows.
     v->setViewSize(Size(0, 0));
-    renderer()->clear(Color4F(0, 0, 0, 1));
-    drawNow(v);
+    shot = h.screenshot();
     for (const Probe& p : probes)
-        EXPECT_TRUE(rendertest::sameColor(framePixel(p.x, 63 - p.y), Color4B(0, 0, 0, 255)));
+        EXPECT_EQ(pixel(shot.get(), p.x, p.y), Color4B(0, 0, 0, 255)) << p.x << "," << p.y;
 }

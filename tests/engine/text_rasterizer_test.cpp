@@ -143,8 +143,11 @@ TEST(TextRasterizer, MissingOrBrokenFontIsReportedNotFatal) {
     const std::string font = testFontPath();
     EXPECT_FALSE(TextRasterizer::render(font, -3, "x", Size(), TextHAlignment::LEFT,
                                         TextVAlignment::TOP, &b));
+    // A box no picture can hold.
+    EXPECT_FALSE(TextRasterizer::render(font, 12, "x", Size(1e30f, 5), TextHAlignment::LEFT,
+                                        TextVAlignment::TOP, &b));
     Log::removeObserver(id);
-    EXPECT_GE(lines.size(), 3u);
+    EXPECT_GE(lines.size(), 4u);
     EXPECT_EQ(b.width, 0);
 }
 

@@ -68,7 +68,7 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig* out, std:
     // A file asking for millions would take the memory of the whole game.
     c.maxParticles = static_cast<int>(std::fmin(maxParticles, float(kMaxParticlesLimit)));
 
-    int type = static_cast<int>(r.num("emitterType", 0));
+    float type = r.num("emitterType", 0);
     if (type != 0 && type != 1) return reject("unknown \"emitterType\"");
     c.emitterMode = type == 1 ? EmitterMode::RADIUS : EmitterMode::GRAVITY;
 

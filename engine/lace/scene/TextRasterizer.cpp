@@ -21,6 +21,7 @@ constexpr long kMaxFontSize26_6 = 1024 * 64;
 // Pictures larger than this would be a mistake, not a label.
 constexpr long long kMaxPixels = 4096LL * 4096LL;
 constexpr size_t kMaxGlyphsPerSize = 1024;
+constexpr float kMaxSide = 4096;
 
 struct Glyph {
     long advance = 0;  // 26.6
@@ -296,7 +297,8 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
         log("TextRasterizer: bad font size %g", static_cast<double>(fontSize));
         return false;
     }
-    long size26_6 = std::min(kMaxFontSize26_6, std::max(64L, std::lround(fontSize * 64)));
+    // Clamped as a float first: a huge size must not overflow the conversion.
+    long size26_6 = std::lround(std::clamp(fontSize, 1.0f, float(kMaxFontSize26_6 / 64)) * 64);
     SizedFace* size = sizeFor(font, size26_6);
     if (!size) {
         log("TextRasterizer: '%s' has no size %g", fontPath.c_str(), static_cast<double>(fontSize));
@@ -305,6 +307,11 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
 
     std::vector<uint32_t> cps = decodeUtf8(text);
     Layout layout(font, size, cps);
+    if (!(box.width < kMaxSide) || !(box.height < kMaxSide)) {
+        log("TextRasterizer: text box of %gx%g is too large", double(box.width),
+            double(box.height));
+        return false;
+    }
     const long boxW = box.width > 0 ? std::lround(std::ceil(box.width)) : 0;
     const long boxH = box.height > 0 ? std::lround(std::ceil(box.height)) : 0;
     std::vector<Line> lines = layout.breakLines(boxW * 64);
