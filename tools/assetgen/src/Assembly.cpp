@@ -82,7 +82,8 @@ void brideFace(Scene& sc, int b, int colour, bool dirt, int mask, int eyemask) {
     sc.put(f + "head" + bs + "_1.png", 384, 596);
     if (dirt) sc.put(f + "dirty" + bs + ".png", 397, 540);
     if (mask >= 0)
-        sc.put("images/makeup/mask/mask" + bs + std::to_string(mask) + ".png", 391, 563.5);
+        sc.put("images/makeup/mask/mask" + bs + std::to_string(mask) + ".png", 391,
+               553.5 + 10 * (1 - b));
     if (!dirt && mask < 0) {
         sc.put(f + "blusher/blusher" + bs + "_" + std::to_string(colour % 5) + ".png",
                b ? 378 : 373.5, b ? 522.5 : 552.5);
@@ -234,8 +235,7 @@ void writeAssemblySheets(const std::string& root, const std::string& dir) {
     railSheet(root, dir + "/assembly-rail-dresses.png", true);
     railSheet(root, dir + "/assembly-rail-suits.png", false);
     sheet(
-        dir + "/assembly-menu.png", "main menu: background, couple at (314, 512), buttons at y 200",
-        1, 0, 0, 768, 1024, 0.6,
+        dir + "/assembly-menu.png", "menu: couple at (314, 512), buttons", 1, 0, 0, 768, 1024, 0.6,
         [](Scene& sc, int) {
             sc.put("images/bg/start.jpg", 384, 512);
             sc.put("images/couple.png", 314, 512);
@@ -245,8 +245,7 @@ void writeAssemblySheets(const std::string& root, const std::string& dir) {
         },
         root);
     sheet(
-        dir + "/assembly-ceremony.png", "church: background and the cake table at (648, 462)", 1, 0,
-        0, 768, 1024, 0.6,
+        dir + "/assembly-ceremony.png", "church: cake table at (648, 462)", 1, 0, 0, 768, 1024, 0.6,
         [](Scene& sc, int) {
             sc.put("images/bg/weddingbk.jpg", 384, 512);
             sc.put("images/table1.png", 648, 462);

@@ -245,10 +245,18 @@ Surface topper(int i) {
             p.circle(56, 46, 20);
             p.circle(104, 46, 20);
             p.styled({1.0, 0.87, 0.78}, 3);
+            // each couple differs: suit colour, the bride's bouquet and the arch above them
+            const int v = (i - 21) / 2;
+            static const double suits[5][3] = {
+                {230, 0.25, 0.45}, {0, 0, 0.95}, {210, 0.4, 0.75}, {280, 0.2, 0.6}, {30, 0.3, 0.8}};
             p.roundRect(36, 66, 40, 60, 14);
-            p.styled(hsv(230, 0.25, 0.45), 3);
+            p.styled(hsv(suits[v][0], suits[v][1], suits[v][2]), 3);
             p.poly({{104, 66}, {130, 126}, {78, 126}});
             p.styled({1, 0.98, 0.97}, 3);
+            p.flower(100, 96, 16, 5, v * 15.0);
+            p.styled(pastel(v * 3), 1.5);
+            cairo_arc(p.cr, 80, 60, 62, kPi * 1.1, kPi * 1.9);
+            p.stroke(pastel(v * 3 + 6), 6);
         }
         return s;
     }

@@ -126,7 +126,7 @@ void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom) {
 
 }  // namespace
 
-void drawBrideHead(Pen& p, int b, bool madeUp) {
+void drawBrideHead(Pen& p, int b, bool fresh) {
     const FaceGeom f = brideFace(b);
     const Rgb skin = skinTone(false, b);
     // ears
@@ -139,11 +139,11 @@ void drawBrideHead(Pen& p, int b, bool madeUp) {
     faceFeatures(p, f, skin, kBrideEyes[b], false);
     // a natural lip and the faintest cheeks; makeup paints over these
     lipsShape(p, f.lipX, f.lipY, 96, 36);
-    p.styled(madeUp ? lipColour(0) : mix(skin, Rgb{0.93, 0.55, 0.58}, 0.55), 3);
+    p.styled(mix(skin, Rgb{0.93, 0.55, 0.58}, fresh ? 0.62 : 0.5), 3);
     for (int side = -1; side <= 1; side += 2) {
         p.ellipse(f.cheekX + side * f.cheekDx, f.cheekY, 36, 24);
-        p.radial({1, 0.6, 0.65}, madeUp ? 0.45 : 0.22, {1, 0.6, 0.65}, 0,
-                 f.cheekX + side * f.cheekDx, f.cheekY, 36);
+        p.radial({1, 0.6, 0.65}, fresh ? 0.4 : 0.15, {1, 0.6, 0.65}, 0, f.cheekX + side * f.cheekDx,
+                 f.cheekY, 36);
     }
 }
 
@@ -293,13 +293,13 @@ void drawGroomHair(Pen& p, int g, int style) {
 
 namespace {
 
-Surface headPicture(bool groom, int index, bool madeUp) {
+Surface headPicture(bool groom, int index, bool fresh) {
     Surface s = makeSurface(kHeadW, kHeadH);
     Pen p(s);
     if (groom)
         drawGroomHead(p, index);
     else
-        drawBrideHead(p, index, madeUp);
+        drawBrideHead(p, index, fresh);
     return s;
 }
 
@@ -433,7 +433,7 @@ Surface dirtPicture(int bride) {
 // Face masks: a creamy layer over the face with the eyes and mouth left free.
 Surface maskPicture(int bride, int mask) {
     const FaceGeom f = brideFace(bride);
-    HeadCanvas c(308, 383, 391, 563.5);
+    HeadCanvas c(308, 383, 391, 553.5 + 10 * (1 - bride));
     Pen p(c.s);
     p.translate(-c.ox, -c.oy);
     static const Rgb tones[7] = {hsv(100, 0.35, 0.85), hsv(345, 0.3, 1.0),   hsv(40, 0.5, 0.98),
@@ -670,7 +670,7 @@ Surface makeupIcon(int kind, int i) {
 
 void addFaceRules(Registry& r) {
     r.add("famale face/head([01])_([01])\\.png",
-          [](const Item&, auto& n) { return headPicture(false, n[0], n[1] == 0); });
+          [](const Item&, auto& n) { return headPicture(false, n[0], n[1] == 1); });
     r.add("male face/head([34])\\.png",
           [](const Item&, auto& n) { return headPicture(true, n[0] - 3, false); });
     r.add("famale face/neck([01])\\.png",

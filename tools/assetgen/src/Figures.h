@@ -30,7 +30,7 @@ Rgb groomHairColour(int groom, int style);
 void drawBrideHair(Pen& p, int bride, int style, bool headband);
 void drawGroomHair(Pen& p, int groom, int style);
 // The head itself: face oval, ears, features (no hair), for heads and icons.
-void drawBrideHead(Pen& p, int bride, bool madeUp);
+void drawBrideHead(Pen& p, int bride, bool fresh);
 void drawGroomHead(Pen& p, int groom);
 
 }  // namespace assetgen

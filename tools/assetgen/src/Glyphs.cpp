@@ -313,11 +313,27 @@ void drawGlyph(Pen& p, Glyph g, double cx, double cy, double s, Rgb c) {
             p.circle(cx, cy + h * 0.7, h * 0.16);
             break;
         case Glyph::Dove:
-            p.ellipse(cx, cy + h * 0.1, h * 0.6, h * 0.35);
-            p.circle(cx + h * 0.55, cy - h * 0.2, h * 0.25);
-            p.poly(
-                {{cx - h * 0.2, cy}, {cx - h * 0.85, cy - h * 0.7}, {cx + h * 0.2, cy - h * 0.1}});
-            break;
+            // body and tail, a raised wing, the head with a small beak
+            p.moveTo(cx - h * 0.85, cy + h * 0.05);
+            p.curveTo(cx - h * 0.4, cy + h * 0.55, cx + h * 0.35, cy + h * 0.5, cx + h * 0.5, cy);
+            p.curveTo(cx + h * 0.3, cy - h * 0.05, cx - h * 0.3, cy - h * 0.1, cx - h * 0.85,
+                      cy + h * 0.05);
+            p.close();
+            p.circle(cx + h * 0.55, cy - h * 0.15, h * 0.22);
+            finish(p, c, s);
+            p.moveTo(cx - h * 0.2, cy);
+            p.curveTo(cx - h * 0.5, cy - h * 0.6, cx - h * 0.1, cy - h * 0.9, cx + h * 0.2,
+                      cy - h * 0.8);
+            p.curveTo(cx + h * 0.1, cy - h * 0.4, cx + h * 0.05, cy - h * 0.1, cx - h * 0.2, cy);
+            p.close();
+            finish(p, tint(c, 0.4), s);
+            p.poly({{cx + h * 0.75, cy - h * 0.2},
+                    {cx + h * 0.95, cy - h * 0.12},
+                    {cx + h * 0.75, cy - h * 0.06}});
+            p.styled({1.0, 0.75, 0.4}, s * 0.02);
+            p.circle(cx + h * 0.6, cy - h * 0.2, h * 0.04);
+            p.flat({0.2, 0.2, 0.3});
+            return;
     }
     finish(p, c, s);
 }

@@ -20,11 +20,17 @@ void gradient(Pen& p, double w, double h, Rgb top, Rgb bottom) {
 }
 
 void cloud(Pen& p, double x, double y, double s) {
-    p.circle(x, y, 40 * s);
-    p.circle(x + 45 * s, y - 18 * s, 50 * s);
-    p.circle(x + 95 * s, y, 38 * s);
-    p.roundRect(x - 20 * s, y - 5 * s, 140 * s, 45 * s, 22 * s);
-    p.styled({1, 1, 1}, 3 * s, 0.2);
+    // outline all puffs first, then fill them together: one outline around the union
+    for (int pass = 0; pass < 2; ++pass) {
+        p.circle(x, y, 40 * s);
+        p.circle(x + 45 * s, y - 18 * s, 50 * s);
+        p.circle(x + 95 * s, y, 38 * s);
+        p.roundRect(x - 20 * s, y - 5 * s, 140 * s, 45 * s, 22 * s);
+        if (pass == 0)
+            p.stroke({0.72, 0.74, 0.86}, 6 * s);
+        else
+            p.flat({1, 1, 1});
+    }
 }
 
 void scatter(Pen& p, const std::string& seed, double w, double h, int n, Glyph g, Rgb c,
