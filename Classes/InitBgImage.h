@@ -1,0 +1,14 @@
+// Background textures, through the texture cache (loaded on first use).
+#pragma once
+
+#include "lace/lace.h"
+
+class InitBgImage {
+public:
+    static InitBgImage& getInstance();
+    lace::Texture2D* crateBgTexNoCache(const char* path);
+    lace::Texture2D* addBgImage(const char* path);
+
+private:
+    InitBgImage() = default;
+};

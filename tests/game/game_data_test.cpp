@@ -1,0 +1,231 @@
+// The wedding in progress: state, stored progress and the five cached pictures.
+#include "GameData.h"
+#include "SpriteHelper.h"
+#include "widget_fixtures.h"
+
+using lace::Color4B;
+using lace::Vec2;
+
+namespace {
+
+class GameDataTest : public gametest::GameFrameFixture {
+protected:
+    void SetUp() override {
+        GameFrameFixture::SetUp();
+        lace::UserDefault::destroyInstance();
+        std::filesystem::create_directories(_dir / "famale face");
+        gametest::writeSolid(_dir / "famale face/head0_1.png", 516, 642);
+        gametest::writeSolid(_dir / "famale face/head1_1.png", 258, 321);
+        std::filesystem::create_directories(_dir / "famale_hair");
+        gametest::writeSolid(_dir / "famale_hair/f_hair0_0.png", 50, 50);
+        gametest::writeSolid(_dir / "famale_hair/f_hair1_1.png", 50, 50);
+        GameData::clearData();
+    }
+    void TearDown() override {
+        lace::Trace::close();
+        lace::UserDefault::destroyInstance();
+        GameFrameFixture::TearDown();
+    }
+    std::string data(const std::string& f) { return _dir / ("data/" + f); }
+    // A layer with one square of colour c where the bride's body stands.
+    lace::Layer* bodyLayer(Color4B c) {
+        std::string name = "body" + std::to_string(c.r) + ".png";
+        gametest::writeSolid(_dir / name, 200, 300, c);
+        lace::Layer* layer = lace::Layer::create();
+        lace::Sprite* body = lace::Sprite::create(name);
+        namespaceKW::KWVisibleRect::setPosition(body, 148.5f, 549, false, false, true);
+        layer->addChild(body);
+        return layer;
+    }
+    // The colour of a sprite's middle as drawn.
+    Color4B middleOf(lace::Sprite* s) {
+        lace::RenderTexture* rt = lace::RenderTexture::create(1, 1);
+        lace::Sprite* copy = lace::Sprite::createWithTexture(s->getTexture());
+        copy->setAnchorPoint(Vec2(0.5f, 0.5f));
+        copy->setPosition(0.5f, 0.5f);
+        rt->beginWithClear(0, 0, 0, 0);
+        copy->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
+        rt->end();
+        return rt->readPixel(0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(GameDataTest, HumanAndTheBridesHair) {
+    struct Case {
+        int human;
+        bool woman;
+        int womanIndex;
+        std::string hair;
+    };
+    // Each row follows the one before: a groom leaves the bride's index and hair alone.
+    const std::vector<Case> cases = {
+        {1, true, 1, "famale_hair/f_hair1_1.png"},
+        {3, false, 1, "famale_hair/f_hair1_1.png"},
+        {0, true, 0, "famale_hair/f_hair0_0.png"},
+        {2, false, 0, "famale_hair/f_hair0_0.png"},
+    };
+    for (const Case& c : cases) {
+        GameData::set_human(c.human);
+        EXPECT_EQ(GameData::get_human(), c.human);
+        EXPECT_EQ(GameData::isWoman(), c.woman) << c.human;
+        EXPECT_EQ(GameData::getWomanIndex(), c.womanIndex) << c.human;
+        EXPECT_EQ(GameData::getWoManHairPath(), c.hair) << c.human;
+    }
+    GameData::set_human(0);
+    EXPECT_EQ(GameData::getBlusherPositon(), Vec2(373.5f, 552.5f));
+    EXPECT_EQ(GameData::getLipsPositon(), Vec2(397, 460));
+    GameData::set_human(1);
+    EXPECT_EQ(GameData::getEyeDecPositon(), Vec2(403, 597));
+}
+
+TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
+    EXPECT_FALSE(GameData::get_game_data("cake_key"));
+    GameData::set_game_data("cake_key", true);
+    GameData::set_human(1);
+    GameData::setWomanHair("famale_hair/f_hair0_0.png");
+    GameData::set_game_step(4);
+    GameData::set_cake(2);
+    GameData::set_card(1);
+    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
+    GameData::set_GameCake(lace::RenderTexture::create(30, 20));
+    EXPECT_TRUE(GameData::hasMakeWoman());
+    ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
+    GameData::clearData();
+    lace::Trace::close();
+    EXPECT_EQ(GameData::get_game_step(), 0);
+    EXPECT_EQ(GameData::get_human(), 0);
+    EXPECT_EQ(GameData::get_cake(), 0);
+    EXPECT_EQ(GameData::get_card(), 0);
+    EXPECT_FALSE(GameData::hasMakeWoman());
+    EXPECT_FALSE(GameData::hasMakeMan());
+    EXPECT_EQ(GameData::get_gameWoman(), nullptr);
+    EXPECT_EQ(GameData::get_gameCake(), nullptr);
+    EXPECT_EQ(GameData::getWomanIndex(), 1);
+    EXPECT_EQ(GameData::getWoManHairPath(), "famale_hair/f_hair0_0.png");
+    // From the file, not from memory.
+    lace::UserDefault::destroyInstance();
+    EXPECT_TRUE(GameData::get_game_data("cake_key"));
+    // One delete row per picture, in order, whether it existed or not.
+    std::vector<std::string> deletes;
+    for (const auto& row : gametest::readLines(_dir / "trace.jsonl"))
+        if (row.find("\"op\":\"delete\"") != std::string::npos) deletes.push_back(row);
+    const std::vector<std::string> order = {"womanFaceCache.png", "cakeCache.png", "cardCache.png",
+                                            "womanCache.png", "manCache.png"};
+    ASSERT_EQ(deletes.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_NE(deletes[i].find("\"path\":\"" + order[i] + "\""), std::string::npos)
+            << deletes[i];
+    for (const auto& f : order)
+        EXPECT_FALSE(std::filesystem::exists(data(f))) << f;
+}
+
+TEST_F(GameDataTest, TheBrideIsReplacedWithoutAStaleTextureAndNeverDeletedFirst) {
+    ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
+    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
+    lace::RefPtr<lace::Sprite> first(GameData::get_gameWoman());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getContentSize(), lace::Size(637, 913));
+    // The body's middle lands at (308.5, 446.5) of the picture.
+    EXPECT_EQ(middleOf(first.get()), Color4B(200, 0, 0, 255));
+
+    GameData::set_GameWoman(bodyLayer(Color4B(0, 0, 200, 255)));
+    lace::RefPtr<lace::Sprite> second(GameData::get_gameWoman());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(middleOf(second.get()), Color4B(0, 0, 200, 255));
+    lace::Trace::close();
+    for (const auto& row : gametest::readLines(_dir / "trace.jsonl"))
+        EXPECT_EQ(row.find("\"op\":\"delete\""), std::string::npos) << row;
+}
+
+TEST_F(GameDataTest, TheBridesDefaultFaceAndHair) {
+    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
+    for (int bride : {0, 1}) {
+        SCOPED_TRACE(bride);
+        GameData::set_human(bride);
+        lace::RefPtr<lace::Sprite> woman(GameData::get_gameWoman());
+        ASSERT_TRUE(woman);
+        ASSERT_EQ(woman->getChildrenCount(), 2u);
+        lace::Node* face = woman->getChildren()[0];
+        lace::Node* hair = woman->getChildren()[1];
+        EXPECT_EQ(face->getLocalZOrder(), 1);
+        EXPECT_NEAR(face->getPositionX(), 334.5 - 10 * bride, 0.01);
+        EXPECT_NEAR(face->getPositionY(), 841, 0.01);
+        // The face is 118 wide whatever its picture.
+        EXPECT_NEAR(face->getContentSize().width * face->getScaleX(), 118, 0.01);
+        EXPECT_NEAR(hair->getPositionX(), 313, 0.01);
+        EXPECT_NEAR(hair->getPositionY(), 824, 0.01);
+    }
+}
+
+TEST_F(GameDataTest, SoftEdgesSurviveRepeatedSavesAndLoads) {
+    // A picture with every alpha from 1 to 254, dark colours included.
+    const int w = 64, h = 4;
+    gametest::writePicture(_dir / "soft.png", w, h, [](int x, int y) {
+        uint8_t a = static_cast<uint8_t>(1 + (x + w * y) % 254);
+        return Color4B(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 20), 7, a);
+    });
+    std::vector<unsigned char> previous;
+    std::string source = "soft.png";
+    for (int round = 0; round < 3; ++round) {
+        lace::RenderTexture* rt = lace::RenderTexture::create(w, h);
+        lace::Sprite* s = lace::Sprite::create(source);
+        ASSERT_NE(s, nullptr);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setBlendFunc(lace::BlendFunc::DISABLE);
+        rt->beginWithClear(0, 0, 0, 0);
+        s->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
+        rt->end();
+        GameData::set_GameCake(rt);
+        lace::RefPtr<lace::Image> back(new lace::Image());
+        back->release();
+        ASSERT_TRUE(back->initWithImageFile(data("cakeCache.png")));
+        std::vector<unsigned char> bytes(back->getData(), back->getData() + back->getDataLen());
+        if (round > 0) {
+            EXPECT_EQ(bytes, previous) << "round " << round;
+        }
+        previous = bytes;
+        source = data("cakeCache.png");
+    }
+}
+
+TEST_F(GameDataTest, CakeAndCardComeBackAsButtons) {
+    EXPECT_EQ(GameData::get_gameCake(), nullptr);
+    EXPECT_EQ(GameData::get_GameCard(), nullptr);
+    GameData::set_GameCake(lace::RenderTexture::create(40, 30));
+    GameData::set_GameCard(lace::RenderTexture::create(60, 80));
+    Button* cake = GameData::get_gameCake();
+    Button* card = GameData::get_GameCard();
+    ASSERT_NE(cake, nullptr);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(cake->getScale(), 0.5f);
+    EXPECT_EQ(card->getScale(), 0.25f);
+    EXPECT_EQ(cake->getDownColor(), lace::Color3B::WHITE);
+    EXPECT_EQ(card->getContentSize(), lace::Size(60, 80));
+}
+
+TEST_F(GameDataTest, FaceAndGroomPictures) {
+    // The made-up face: a 516-wide snapshot scaled into 118 x 147.
+    lace::RenderTexture* face = lace::RenderTexture::create(516, 642);
+    face->clear(0.5f, 0, 0, 1);
+    GameData::set_GameFace(face);
+    EXPECT_EQ(face->getSprite()->getAnchorPoint(), Vec2(0, 0));
+    lace::Sprite* stored = GameData::get_GameFace();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getContentSize(), lace::Size(118, 147));
+
+    // A skipped groom gets a default picture; missing parts are left out.
+    gametest::writeSolid(_dir / "groombody0_h.png", 150, 600);
+    GameData::set_human(3);
+    GameData::saveHuManPictrue();
+    EXPECT_TRUE(GameData::hasMakeMan());
+    lace::Sprite* man = GameData::get_gameman();
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(man->getContentSize(), lace::Size(229, 913));
+    // Decoded per call, outside the cache: two calls, two textures.
+    lace::Sprite* again = GameData::get_gameman();
+    EXPECT_NE(again->getTexture(), man->getTexture());
+    EXPECT_EQ(SpriteHelper::spriteCreateWithNoCache("nothing.png"), nullptr);
+    GameData::addParticle(nullptr, Vec2(1, 1), 3);  // no parent: nothing
+}
