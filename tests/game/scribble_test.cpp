@@ -315,6 +315,77 @@ TEST_F(ScribbleTest, PaintingWithoutBrushOrTargetDrawsNothing) {
     EXPECT_EQ(readBack(node->getCanvas()).rgba, std::vector<unsigned char>(32 * 32 * 4, 0));
 }
 
+// The shader's tests and fading, one stamp at canvas (16, 16) over the centred target.
+TEST_F(ScribbleTest, ThresholdsAndFadingFollowTheShaderSteps) {
+    struct Case {
+        const char* what;
+        float brushThreshold, targetThreshold;
+        bool solid;
+    } cases[] = {
+        {"brush alpha must pass 0.6", 0.6f, 0, true},
+        {"target alpha below 0.5 is left out", 0, 0.5f, true},
+        {"faded by the distance from the brush's corner", 0, 0, false},
+    };
+    const Picture target = decoded(targetPath);
+    const Picture brush = decoded(brushPath);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScribbleNode* node = makeNode();
+        Scribble* s = node->getScribble();
+        ASSERT_TRUE(node->useBrush(brushPath, Scribble::BrushPaint));
+        ASSERT_TRUE(node->useTarget(targetPath));
+        s->setBrushAlphaTestValue(c.brushThreshold);
+        s->setTargetAlphaTestValue(c.targetThreshold);
+        s->setTargetSolid(c.solid);
+        node->paint(world(16, 16));
+        const Picture canvas = readBack(node->getCanvas());
+        int stamped = 0;
+        for (int brow = 0; brow < 8; ++brow) {
+            for (int bx = 0; bx < 8; ++bx) {
+                const int x = 12 + bx, row = 12 + brow;
+                const unsigned char* t = target.at(x, row);
+                const bool kept = brush.at(bx, brow)[3] / 255.0f > c.brushThreshold &&
+                                  t[3] / 255.0f >= c.targetThreshold;
+                std::vector<int> want(4, 0);
+                if (kept) {
+                    ++stamped;
+                    want.assign(t, t + 4);
+                    const float u = (bx + 0.5f) / 8, v = (brow + 0.5f) / 8;
+                    if (!c.solid) want[3] = std::lround(t[3] * std::sqrt(u * u + v * v) / 2);
+                }
+                const unsigned char* got = canvas.at(x, row);
+                for (int ch = 0; ch < 4; ++ch) {
+                    EXPECT_NEAR(got[ch], want[ch], c.solid ? 0 : 1)
+                        << "brush pixel " << bx << "," << brow << " ch " << ch;
+                }
+            }
+        }
+        EXPECT_GT(stamped, 5);
+        EXPECT_LT(stamped, 64);
+    }
+}
+
+TEST_F(ScribbleTest, CanvasFilteringAndObserversCanBeSwitched) {
+    ScribbleNode* node = makeNode();
+    Scribble* s = node->getScribble();
+    lace::Texture2D* picture = node->getRender()->getSprite()->getTexture();
+    s->disAntiAliasing(node->getCanvas());
+    EXPECT_FALSE(picture->isAntiAliased());
+    s->antiAliasing(node->getCanvas());
+    EXPECT_TRUE(picture->isAntiAliased());
+
+    int heard = 0;
+    auto* center = lace::NotificationCenter::getInstance();
+    for (const char* name : {"event_come_to_background", "event_come_to_foreground"}) {
+        center->addObserver(
+            node->getCanvas(), [&](lace::Ref*) { ++heard; }, name);
+    }
+    s->removeTargetObserver(node->getCanvas());
+    center->postNotification("event_come_to_background", nullptr);
+    center->postNotification("event_come_to_foreground", nullptr);
+    EXPECT_EQ(heard, 0);
+}
+
 // --- ScribbleTouchNode ----------------------------------------------------
 
 class ScribbleTouchTest : public ScribbleTest {
