@@ -1,7 +1,10 @@
 // Recolouring runs on a tap: a whole 717 x 624 picture must fit in one frame on one core.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lace/lace.h"
@@ -54,8 +57,29 @@ void run(benchmark::State& state, const std::vector<unsigned char>& pixels) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// The card screen's colour base as the asset generator draws it, decoded as the game loads it.
+std::vector<unsigned char> cardColourBase() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+    path = path.substr(0, path.find_last_of('/')) + "/../Resources/images/card/color/color0_1.png";
+    auto* image = new lace::Image();
+    std::vector<unsigned char> px;
+    if (image->initWithImageFile(path) && image->getWidth() == kWidth &&
+        image->getHeight() == kHeight) {
+        px.assign(image->getData(), image->getData() + image->getDataLen());
+    }
+    image->release();
+    return px;
+}
+
 void BM_RecolourNoisy(benchmark::State& state) {
     run(state, noisyPicture());
+}
+void BM_RecolourCardColourBase(benchmark::State& state) {
+    const std::vector<unsigned char> px = cardColourBase();
+    if (px.empty()) return state.SkipWithError("no card colour base in build/Resources");
+    run(state, px);
 }
 void BM_RecolourPainted(benchmark::State& state) {
     run(state, paintedPicture());
@@ -65,5 +89,6 @@ void BM_RecolourPainted(benchmark::State& state) {
 
 BENCHMARK(BM_RecolourNoisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecolourPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecolourCardColourBase)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
