@@ -246,3 +246,13 @@ TEST(Harness, TheGameEndingSkipsTheRestOfTheScriptWithALogLine) {
                         "orvanta: the run ended; 2 script line(s) skipped from line 2"),
               logged.end());
 }
+
+TEST(Harness, EachTestWritesIntoFoldersOfItsOwn) {
+    Harness h;
+    ASSERT_TRUE(h.isReady());
+    auto* files = FileUtils::getInstance();
+    EXPECT_EQ(files->getWritablePath(), h.getDataDir() + "/");
+    EXPECT_EQ(files->getStorageRoot().rfind(h.getStorageDir(), 0), 0u);
+    EXPECT_NE(h.getDataDir().find("Harness.EachTestWritesIntoFoldersOfItsOwn"), std::string::npos);
+    EXPECT_EQ(files->getResourceRoot().rfind(ORVANTA_RESOURCES_DIR, 0), 0u);
+}

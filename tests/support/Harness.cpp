@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "lace/platform/GLViewHeadless.h"
 #include "runner/Dump.h"
@@ -17,12 +18,34 @@ std::string testOutputDir() {
 
 Harness::Harness() : Harness(Config()) {}
 
+void Harness::setUpFolders() {
+    std::string name = "harness";
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised names
+    }
+    std::string run = testOutputDir() + "/" + name;
+    std::error_code ec;
+    std::filesystem::remove_all(run, ec);
+    _dataDir = run + "/data";
+    _storageDir = run + "/storage";
+    std::filesystem::create_directories(_dataDir, ec);
+    std::filesystem::create_directories(_storageDir, ec);
+    auto* files = FileUtils::getInstance();
+    files->reset();
+    files->setResourceRoot(_config.assetsDir.empty() ? ORVANTA_RESOURCES_DIR : _config.assetsDir);
+    files->setWritablePath(_dataDir);
+    files->setStorageRoot(_storageDir);
+}
+
 Harness::Harness(const Config& config) : _config(config) {
     Director::getInstance()->reset();
     AutoreleasePool::getInstance().clear();
     Clock::useVirtualClock(config.epochMs);
     Random::seed(config.seed);
     Trace::setFrame(0);
+    setUpFolders();
     _view = GLViewHeadless::create(config.width, config.height);
     if (!_view) {
         ADD_FAILURE() << "no headless GL ES 2 context (EGL); see the log";
@@ -46,6 +69,7 @@ Harness::~Harness() {
     AutoreleasePool::getInstance().clear();
     Clock::useSystemClock();
     Trace::setFrame(0);
+    FileUtils::getInstance()->reset();
 }
 
 bool Harness::launch(Application* app) {

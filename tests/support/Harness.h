@@ -37,6 +37,9 @@ public:
         uint32_t seed = 1;
         int64_t epochMs = 1767225600000LL;
         std::string screenshotDir;  // "" = testOutputDir()
+        // FileUtils' resource root ("" = the build's Resources). The writable directory and
+        // the storage root are fresh folders of this test under testOutputDir().
+        std::string assetsDir;
     };
 
     Harness();
@@ -49,6 +52,9 @@ public:
     bool isReady() const { return _view.get() != nullptr; }
     GLView* getView() const { return _view.get(); }
     orvanta::Runner& runner() { return *_runner; }
+    // This test's writable directory and storage root (each ends without "/").
+    const std::string& getDataDir() const { return _dataDir; }
+    const std::string& getStorageDir() const { return _storageDir; }
 
     // Runs the application's launch; an empty scene runs when it starts none.
     bool launch(Application* app);
@@ -87,9 +93,13 @@ public:
     RefPtr<Image> screenshot();
 
 private:
+    void setUpFolders();
+
     Config _config;
     RefPtr<GLView> _view;
     std::unique_ptr<orvanta::Runner> _runner;
+    std::string _dataDir;
+    std::string _storageDir;
 };
 
 // Where tests write what they leave behind (failure pictures among them): under the build.
