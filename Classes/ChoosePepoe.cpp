@@ -1,0 +1,95 @@
+#include "ChoosePepoe.h"
+
+#include <cstdio>
+
+#include "GameData.h"
+#include "framework/KWVisibleRect.h"
+#include "widgets/Button.h"
+
+using namespaceKW::KWVisibleRect;
+
+ChoosePepoe* ChoosePepoe::create() {
+    auto* popup = new ChoosePepoe();
+    if (!popup->init()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+ChoosePepoe::~ChoosePepoe() {
+    if (!_listener) return;
+    if (auto* dispatcher = lace::Director::getInstance()->getEventDispatcher())
+        dispatcher->removeEventListener(_listener.get());
+}
+
+void ChoosePepoe::onExit() {
+    if (_listener) {
+        lace::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+        _listener.reset();
+    }
+    LayerColor::onExit();
+}
+
+bool ChoosePepoe::init() {
+    const lace::Size& real = KWVisibleRect::getRealDesignSize();
+    if (!LayerColor::initWithColor(lace::Color4B(0, 0, 0, 125), real.width, real.height))
+        return false;
+    setPosition(0, 0);
+    setLocalZOrder(300);
+    _listener = lace::EventListenerTouchOneByOne::create();
+    _listener->onTouchBegan = [this](lace::Touch* t, lace::Event* e) { return onTouchBegan(t, e); };
+    _listener->setSwallowTouches(true);
+    lace::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _listener.get(), this);
+    _buttonLayer = lace::Layer::create();
+    addChild(_buttonLayer);
+    initView();
+    return true;
+}
+
+void ChoosePepoe::initView() {
+    struct Offer {
+        int tag;
+        float x, y;
+    };
+    std::vector<Offer> offers;
+    if (!GameData::hasMakeWoman() && !GameData::hasMakeMan()) {
+        offers = {{0, 214, 784}, {1, 568, 784}, {2, 214, 302}, {3, 568, 302}};
+    } else if (!GameData::hasMakeMan()) {
+        offers = {{2, 214, 512}, {3, 568, 512}};
+    } else {
+        offers = {{0, 214, 512}, {1, 568, 512}};
+    }
+    char name[64];
+    for (const Offer& o : offers) {
+        std::snprintf(name, sizeof name, "icon_human%d.png", o.tag);
+        Button* button = Button::create(name);
+        if (!button) continue;
+        button->setOnClickListner(this);
+        button->setTag(o.tag);
+        button->setPosition(KWVisibleRect::getRealPoint(o.x, o.y));
+        _buttonLayer->addChild(button);
+
+        std::snprintf(name, sizeof name, "human_unlock%d.png", o.tag / 2);
+        if (lace::Sprite* overlay = lace::Sprite::create(name)) {
+            overlay->setAnchorPoint(lace::Vec2(0, 0));
+            overlay->setPosition(0, 0);
+            button->addChild(overlay);
+            _overlays.push_back(overlay);
+        }
+    }
+}
+
+bool ChoosePepoe::onTouchBegan(lace::Touch* /*touch*/, lace::Event* /*event*/) {
+    return true;
+}
+
+void ChoosePepoe::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    GameData::set_human(tag);
+    retain();
+    removeFromParent();
+    if (callback) callback();
+    release();
+}

@@ -1,0 +1,20 @@
+#include "Human.h"
+
+#include "GameData.h"
+#include "framework/KWVisibleRect.h"
+
+Human::Human() : _human(GameData::get_human()) {}
+
+void Human::setPosition(lace::Node* node, float x, float y) {
+    namespaceKW::KWVisibleRect::setPosition(node, x, y, false, false, true, false);
+}
+
+bool Human::replaceFrame(lace::Sprite* sprite, lace::Sprite* from) {
+    if (!sprite || !from) return false;
+    sprite->setSpriteFrame(from->getSpriteFrame());
+    return true;
+}
+
+void Human::sparkle(const lace::Vec2& at) {
+    GameData::addParticle(this, at, 100);
+}

@@ -1,0 +1,45 @@
+// The dressable figure of the dress-up screen: a bride (Woman) or a groom (Man) built
+// from layered pictures. Choosing an item swaps the picture of one part, with sparkles;
+// choosing what is already worn does nothing. No part is ever taken off again.
+#pragma once
+
+#include "lace/lace.h"
+
+class Human : public lace::Layer {
+public:
+    virtual void changeCloth(int index) = 0;
+    virtual void changeHair(int index) = 0;
+    virtual void changeNeck(int index) = 0;
+    virtual void changeGlove(int /*index*/) {}
+    virtual void changeVail(int /*index*/) {}
+    virtual void changeBrooch(int /*index*/) {}
+    virtual void changeShoose(int /*index*/) {}
+    // Writes the figure's picture for the map and the ceremony.
+    virtual void saveHuman() {}
+
+    // A canvas point pinned to the left edge of the visible area.
+    using lace::Layer::setPosition;
+    static void setPosition(lace::Node* node, float x, float y);
+
+    lace::Sprite* getBody() const { return _body; }
+    lace::Sprite* getFace() const { return _face; }
+    lace::Sprite* getHair() const { return _hair; }
+    lace::Sprite* getCloth() const { return _cloth; }
+    lace::Sprite* getNeck() const { return _neck; }
+    int getHuman() const { return _human; }
+
+protected:
+    Human();
+
+    // Shows on sprite the picture of a new sprite (position and z-order stay).
+    static bool replaceFrame(lace::Sprite* sprite, lace::Sprite* from);
+    void sparkle(const lace::Vec2& at);
+
+    // Children of the figure (or of its body layer), so the figure keeps them alive.
+    lace::Sprite* _body = nullptr;
+    lace::Sprite* _face = nullptr;
+    lace::Sprite* _hair = nullptr;
+    lace::Sprite* _cloth = nullptr;
+    lace::Sprite* _neck = nullptr;
+    int _human = 0;
+};

@@ -1,0 +1,142 @@
+#include "Man.h"
+
+#include <cstdio>
+#include <string>
+
+#include "GameData.h"
+#include "SpriteHelper.h"
+
+namespace {
+
+std::string format(const char* f, int a) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+
+std::string format(const char* f, int a, int b) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+}  // namespace
+
+Man* Man::create() {
+    auto* m = new Man();
+    if (!m->init()) {
+        delete m;
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+bool Man::init() {
+    if (!Human::init()) return false;
+    const int h = _human;
+    const int k = h % 2;
+    _hairIndex = k;
+
+    _body = lace::Sprite::create("groombody0.png");
+    if (_body) {
+        setPosition(_body, 157.5f, 574);
+        addChild(_body, 0);
+    }
+
+    _face = SpriteHelper::spriteCreateWithNoCache(format("male face/head%d.png", h + 1).c_str());
+    if (_face) {
+        _face->setScale(118.0f / _face->getContentSize().width);
+        setPosition(_face, k * 6.5f + 156, 939);
+        addChild(_face, 1);
+    }
+
+    _hair =
+        SpriteHelper::spriteCreateWithNoCache(format("male hair/m_hair%d_%d.png", k, k).c_str());
+    if (_hair) {
+        setPosition(_hair, 160.0f + 2 * k, 964.5f);
+        addChild(_hair, 1);
+    }
+    return true;
+}
+
+void Man::changeCloth(int index) {
+    if (index == _clothIndex) return;
+    _clothIndex = index;
+    std::string picture = format("suit%d.png", index);
+    if (_cloth) {
+        replaceFrame(_cloth, lace::Sprite::create(picture));
+        sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
+        return;
+    }
+    _cloth = lace::Sprite::create(picture);
+    if (!_cloth) return;
+    if (_body) {
+        _cloth->setPosition(_body->getPosition());
+    } else {
+        setPosition(_cloth, 157.5f, 574);
+    }
+    addChild(_cloth, 1);
+    sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
+    changeNeck(0);
+}
+
+void Man::changeNeck(int index) {
+    if (index == _neckIndex) return;
+    if (!_neck) {
+        // The default tie of the first suit: not a choice, so nothing is recorded.
+        _neck = lace::Sprite::create("necktie0.png");
+        if (!_neck) return;
+        setPosition(_neck, 157.5f, 574);
+        addChild(_neck, 0);
+        return;
+    }
+    if (!replaceFrame(_neck, SpriteHelper::spriteCreateWithNoCache(
+                                 format("necktie/necktie%d.png", index).c_str())))
+        return;
+    _neckIndex = index;
+    sparkle(_neck->getPosition() + lace::Vec2(0, 250));
+}
+
+void Man::changeHair(int index) {
+    if (index == _hairIndex) return;
+    _hairIndex = index;
+    if (!_hair) return;
+    replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(
+                            format("male hair/m_hair%d_%d.png", _human % 2, index).c_str()));
+    sparkle(_hair->getPosition() + lace::Vec2(0, 50));
+}
+
+void Man::changeBrooch(int index) {
+    if (index == _broochIndex) return;
+    _broochIndex = index;
+    std::string picture = format("brooch/brooch%d.png", index);
+    if (_brooch) {
+        replaceFrame(_brooch, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    } else {
+        _brooch = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_brooch) return;
+        setPosition(_brooch, 210, 822);
+        addChild(_brooch, 2);
+    }
+    sparkle(_brooch->getPosition());
+}
+
+void Man::changeShoose(int index) {
+    if (index == _shoesIndex) return;
+    _shoesIndex = index;
+    std::string picture = format("shoes/shoes%d.png", index);
+    if (_shoes) {
+        replaceFrame(_shoes, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    } else {
+        _shoes = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_shoes) return;
+        setPosition(_shoes, 151.5f, 255.5f);
+        addChild(_shoes, 0);
+    }
+    sparkle(_shoes->getPosition());
+}
+
+void Man::saveHuman() {
+    GameData::set_Gameman(this);
+}

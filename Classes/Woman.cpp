@@ -1,0 +1,153 @@
+#include "Woman.h"
+
+#include <cstdio>
+#include <string>
+
+#include "GameData.h"
+#include "SpriteHelper.h"
+
+namespace {
+
+std::string format(const char* f, int a) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+
+std::string format(const char* f, int a, int b) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+bool wornWithHangerCut(int dress) {
+    return dress == 0 || dress == 3 || dress == 4 || dress == 6 || dress == 7;
+}
+
+}  // namespace
+
+Woman* Woman::create() {
+    auto* w = new Woman();
+    if (!w->init()) {
+        delete w;
+        return nullptr;
+    }
+    w->autorelease();
+    return w;
+}
+
+bool Woman::init() {
+    const int h = _human;
+    _hairIndex = h;
+    _bodyLayer = lace::Layer::create();
+    if (!Human::init()) return false;
+    addChild(_bodyLayer, 0);
+
+    _body = lace::Sprite::create("bridebody0.png");
+    if (_body) {
+        setPosition(_body, 158.5f, 549);
+        _bodyLayer->addChild(_body, 0);
+    }
+
+    lace::Sprite* face = GameData::get_GameFace();
+    if (!face)
+        face = SpriteHelper::spriteCreateWithNoCache(format("famale face/head%d_1.png", h).c_str());
+    if (face) {
+        face->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
+        face->setScale(118.0f / face->getContentSize().width);
+        setPosition(face, 174.5f - 10.0f * h, 943.5f);
+        addChild(face, 1);
+    }
+
+    _hair =
+        SpriteHelper::spriteCreateWithNoCache(format("famale_hair/f_hair%d_%d.png", h, h).c_str());
+    if (_hair) {
+        setPosition(_hair, 153, 926.5f);
+        addChild(_hair, 2);
+    }
+
+    if (auto* overlay = SpriteHelper::spriteCreateWithNoCache("bridebody1.png")) {
+        overlay->setPosition(_body ? _body->getPosition() : lace::Vec2());
+        if (!_body) setPosition(overlay, 158.5f, 549);
+        _bodyLayer->addChild(overlay, 2);
+    }
+    return true;
+}
+
+void Woman::changeCloth(int index) {
+    if (index == _clothIndex) return;
+    _clothIndex = index;
+    std::string picture = format(wornWithHangerCut(index) ? "dress%d_h.png" : "dress%d.png", index);
+    if (_cloth) {
+        replaceFrame(_cloth, lace::Sprite::create(picture));
+    } else {
+        _cloth = lace::Sprite::create(picture);
+        if (!_cloth) return;
+        if (_body) {
+            _cloth->setPosition(_body->getPosition());
+        } else {
+            setPosition(_cloth, 158.5f, 549);
+        }
+        _bodyLayer->addChild(_cloth, 1);
+    }
+    sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
+}
+
+void Woman::changeHair(int index) {
+    if (index == _hairIndex) return;
+    _hairIndex = index;
+    std::string picture = format("famale_hair/f_hair%d_%d.png", _human, index);
+    GameData::setWomanHair(picture);
+    if (!_hair) return;
+    replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    sparkle(_hair->getPosition() + lace::Vec2(0, 50));
+}
+
+void Woman::changeNeck(int index) {
+    if (index == _neckIndex) return;
+    _neckIndex = index;
+    std::string picture = format("necklace/necklace_%d.png", index);
+    if (_neck) {
+        replaceFrame(_neck, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    } else {
+        _neck = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_neck) return;
+        setPosition(_neck, 173, 850.5f);
+        _bodyLayer->addChild(_neck, 1);
+    }
+    sparkle(_neck->getPosition() - lace::Vec2(0, 50));
+}
+
+void Woman::changeGlove(int index) {
+    if (index == _gloveIndex) return;
+    _gloveIndex = index;
+    std::string picture = format("glove/glove%d.png", index);
+    if (_glove) {
+        replaceFrame(_glove, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    } else {
+        _glove = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_glove) return;
+        setPosition(_glove, 141, 705);
+        _bodyLayer->addChild(_glove, 3);
+    }
+    sparkle(_glove->getPosition() - lace::Vec2(50, 0));
+}
+
+void Woman::changeVail(int index) {
+    if (index == _vailIndex) return;
+    _vailIndex = index;
+    std::string picture = format("vail/vail%d.png", index);
+    if (_vail) {
+        replaceFrame(_vail, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    } else {
+        _vail = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_vail) return;
+        setPosition(_vail, 106, 625.5f);
+        _bodyLayer->addChild(_vail, -1);
+    }
+    if (_hair) sparkle(_hair->getPosition() + lace::Vec2(0, 50));
+}
+
+void Woman::saveHuman() {
+    GameData::set_GameWoman(_bodyLayer);
+}

@@ -1,0 +1,111 @@
+// The couple popup: what it offers in the three situations, the choice and the call back.
+#include "ChoosePepoe.h"
+#include "dress_fixtures.h"
+#include "framework/KWVisibleRect.h"
+#include "widgets/Button.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+class CouplePopupTest : public gametest::AssetFixture {
+protected:
+    // Writes the default picture of a figure, which marks it as made.
+    static void make(int human) {
+        GameData::set_human(human);
+        GameData::saveHuManPictrue();
+    }
+    static std::vector<Button*> buttons(ChoosePepoe* popup) {
+        std::vector<Button*> v;
+        for (lace::Node* c : popup->getButtonLayer()->getChildren())
+            if (auto* b = dynamic_cast<Button*>(c)) v.push_back(b);
+        return v;
+    }
+};
+
+struct Offer {
+    int tag;
+    float x, y;
+};
+
+TEST_F(CouplePopupTest, OffersWhatHasNotBeenMadeYet) {
+    struct Case {
+        const char* name;
+        std::vector<int> made;
+        std::vector<Offer> offers;
+    };
+    const std::vector<Case> cases = {
+        {"neither made", {}, {{0, 214, 784}, {1, 568, 784}, {2, 214, 302}, {3, 568, 302}}},
+        {"the bride made", {1}, {{2, 214, 512}, {3, 568, 512}}},
+        {"the groom made", {3}, {{0, 214, 512}, {1, 568, 512}}},
+        {"both made", {0, 2}, {{0, 214, 512}, {1, 568, 512}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::clearData();
+        for (int h : c.made)
+            make(h);
+        ChoosePepoe* popup = ChoosePepoe::create();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), 300);
+        EXPECT_EQ(popup->getDisplayedOpacity(), 125);
+        auto got = buttons(popup);
+        ASSERT_EQ(got.size(), c.offers.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            const Offer& o = c.offers[i];
+            EXPECT_EQ(got[i]->getTag(), o.tag);
+            EXPECT_EQ(got[i]->getPictureName(), "icon_human" + std::to_string(o.tag) + ".png");
+            EXPECT_EQ(got[i]->getPosition(), KWVisibleRect::getRealPoint(o.x, o.y));
+            ASSERT_EQ(got[i]->getChildrenCount(), 1u);
+            auto* overlay = static_cast<lace::Sprite*>(got[i]->getChildren()[0]);
+            EXPECT_EQ(overlay->getPictureName(),
+                      "human_unlock" + std::to_string(o.tag / 2) + ".png");
+            EXPECT_EQ(overlay->getAnchorPoint(), Vec2(0, 0));
+        }
+        EXPECT_EQ(popup->getOverlays().size(), c.offers.size());
+    }
+}
+
+TEST_F(CouplePopupTest, AChoiceIsRecordedAndCalledBackAfterThePopupHasGone) {
+    GameData::set_human(1);  // bride 1 chosen in an earlier game
+    make(1);
+    ChoosePepoe* popup = ChoosePepoe::create();
+    ASSERT_NE(popup, nullptr);
+    int calls = 0;
+    popup->callback = [&] {
+        ++calls;
+        EXPECT_EQ(popup->getParent(), nullptr);
+    };
+    _scene->addChild(popup);
+    h().step();
+    Button* groom3 = buttons(popup)[1];
+    ASSERT_EQ(groom3->getTag(), 3);
+    h().tapNode(groom3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(GameData::get_human(), 3);
+    EXPECT_FALSE(GameData::isWoman());
+    // The bride's index and hair stay those of bride 1.
+    EXPECT_EQ(GameData::getWomanIndex(), 1);
+    EXPECT_EQ(GameData::getWoManHairPath(), "famale_hair/f_hair1_1.png");
+}
+
+TEST_F(CouplePopupTest, TheVeilSwallowsTouchesOutsideTheButtons) {
+    gametest::Recorder below;
+    Button* under = Button::create("icon_human0.png");
+    ASSERT_NE(under, nullptr);
+    under->setOnClickListner(&below);
+    under->setPosition(KWVisibleRect::getRealPoint(384, 100));
+    _scene->addChild(under, 0);
+    ChoosePepoe* popup = ChoosePepoe::create();
+    int calls = 0;
+    popup->callback = [&] { ++calls; };
+    _scene->addChild(popup);
+    h().step();
+    h().tapNode(under);
+    EXPECT_TRUE(below.events.empty());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(popup->getParent(), _scene);
+}
+
+}  // namespace
