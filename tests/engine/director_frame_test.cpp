@@ -124,7 +124,7 @@ TEST_F(FrameTest, OldSceneActionsAndSchedulesStopWithTheSwap) {
     EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(FrameTest, PauseStopsTimeEndExitsAndResetStartsClean) {
+TEST_F(FrameTest, PauseAndStoppedAnimationStopTimeEndExitsAndResetStartsClean) {
     int ticks = 0;
     Node* n = addNode();
     n->schedule([&](float) { ++ticks; }, "t");
@@ -137,6 +137,14 @@ TEST_F(FrameTest, PauseStopsTimeEndExitsAndResetStartsClean) {
     step(1);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(director()->getTotalFrames(), 7u);
+    // In the background the loop stops: nothing runs and no frame is counted.
+    director()->stopAnimation();
+    step(5);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(director()->getTotalFrames(), 7u);
+    director()->startAnimation();
+    step(1);
+    EXPECT_EQ(ticks, 4);
 
     scene->addChild(Probe::create("p"));
     log.clear();

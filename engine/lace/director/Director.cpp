@@ -119,6 +119,7 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::stepFrame(float dt, bool draw) {
+    if (!_animating) return;
     _deltaTime = dt;
     if (!_paused && !_ended) _scheduler->update(dt);
     if (draw) drawScene();
@@ -163,6 +164,7 @@ void Director::reset() {
     _deltaTime = 0;
     _paused = false;
     _ended = false;
+    _animating = true;
 }
 
 }  // namespace lace

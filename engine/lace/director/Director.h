@@ -65,6 +65,12 @@ public:
     // Draws the running scene now (nothing without an open view); does not present.
     void drawScene();
 
+    // The frame loop: while stopped (the application in the background), stepFrame runs
+    // nothing at all and counts no frame.
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+
     // While paused, frames still run and draw but time stands still for the scheduler.
     void pause();
     void resume();
@@ -95,6 +101,7 @@ private:
     float _deltaTime = 0;
     bool _paused = false;
     bool _ended = false;
+    bool _animating = true;
 };
 
 }  // namespace lace
