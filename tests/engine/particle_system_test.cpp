@@ -171,6 +171,19 @@ TEST_F(ParticleSystemTest, AllParticlesGoOutInOneDrawCall) {
     renderer()->render();
     EXPECT_EQ(renderer()->getDrawCalls(), 1u);
     EXPECT_EQ(renderer()->getDrawnVertices(), 2000u);
+
+    // Hidden, it keeps simulating but draws nothing.
+    ps->setVisible(false);
+    size_t before = ps->getParticleCount();
+    ps->resetSystem();
+    for (int i = 0; i < 30; ++i)
+        ps->update(1.0f / 60);
+    EXPECT_GT(ps->getParticleCount(), 0u);
+    EXPECT_LT(ps->getParticleCount(), before);
+    renderer()->clear();
+    ps->visit(renderer(), Mat4(), 0);
+    renderer()->render();
+    EXPECT_EQ(renderer()->getDrawCalls(), 0u);
 }
 
 TEST(ParticleSystemDraw, ParticlesDrawTheirColourWhereTheyAreAndFreeOnesStayPut) {

@@ -306,3 +306,19 @@ TEST(ScrollViewDraw, ClipsItsContentToTheView) {
     for (const Probe& p : probes)
         EXPECT_EQ(pixel(shot.get(), p.x, p.y), Color4B(0, 0, 0, 255)) << p.x << "," << p.y;
 }
+
+TEST_F(ScrollViewTest, ATouchEndedWhileInputWasOffLeavesNoDragBehind) {
+    view->setContentOffset(Vec2(-10, 0));
+    Vec2 at = drag(Vec2(250, 200), Vec2(12, 0), 4);  // past the left end by 38
+    ASSERT_TRUE(view->isTouchMoved());
+    EventDispatcher* d = director->getEventDispatcher();
+    d->setEnabled(false);
+    touch(Code::ENDED, at);
+    EXPECT_TRUE(view->isDragging());  // it has not heard of the end yet
+    d->setEnabled(true);              // the end arrives as a cancel
+    frame();
+    EXPECT_FALSE(view->isDragging());
+    frames(12);
+    // No fling from a cancel; back to the nearest edge.
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
