@@ -88,7 +88,32 @@ void BM_Particles500UpdateAndDraw(benchmark::State& state) {
     ps->release();
 }
 
+// Only queueing the 500 quads and issuing the draw call, without clearing or waiting for
+// the frame: the engine's own share of a frame.
+void BM_Particles500QueueAndSubmit(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    std::vector<unsigned char> px(32 * 32 * 4, 255);
+    auto* image = new Image();
+    image->initWithRawData(px.data(), 32, 32, true);
+    Texture2D* t = Texture2D::createWithImage(image);
+    image->release();
+    ParticleSystemQuad* ps = filledSystem();
+    ps->setTexture(t);
+    AutoreleasePool::getInstance().clear();
+    Renderer* renderer = Renderer::getInstance();
+    for (auto _ : state) {
+        ps->visit(renderer, Mat4(), 0);
+        renderer->render();
+    }
+    view()->present();
+    ps->release();
+}
+
 BENCHMARK(BM_Particles500Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles500QueueAndSubmit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles500UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,18 +61,23 @@ void dragBar(benchmark::State& state, bool draw) {
     scene->addChild(bar);
     director->stepFrame(1.0f / 60, draw);
     EventDispatcher* d = director->getEventDispatcher();
+    // The host presents after each frame; headless that waits for the frame to be drawn.
+    auto step = [&] {
+        director->stepFrame(1.0f / 60, draw);
+        if (draw) view()->present();
+    };
     for (auto _ : state) {
         bar->setContentOffset(Vec2());
         Vec2 p(600, 160);
         d->dispatchTouch(EventTouch::EventCode::BEGAN, 1, p);
-        director->stepFrame(1.0f / 60, draw);
+        step();
         for (int f = 0; f < 60; ++f) {
             p.x -= 8;
             d->dispatchTouch(EventTouch::EventCode::MOVED, 1, p);
-            director->stepFrame(1.0f / 60, draw);
+            step();
         }
         d->dispatchTouch(EventTouch::EventCode::ENDED, 1, p);
-        director->stepFrame(1.0f / 60, draw);
+        step();
     }
     state.counters["frames_per_drag"] = 62;
     state.counters["offset"] = bar->getContentOffset().x;

@@ -228,10 +228,12 @@ Vec2 ParticleSystem::birthOrigin() const {
     return Vec2::ZERO;
 }
 
-Vec2 ParticleSystem::particlePositionInNode(const Particle& p) const {
+Vec2 ParticleSystem::particlePositionInNode(const Particle& p, const Mat4* worldToNode) const {
     switch (_positionType) {
         case PositionType::FREE:
-            return convertToNodeSpace(p.startPos) + p.pos;
+            return (worldToNode ? worldToNode->transformPoint(p.startPos)
+                                : convertToNodeSpace(p.startPos)) +
+                   p.pos;
         case PositionType::RELATIVE:
             return p.startPos - _position + p.pos;
         case PositionType::GROUPED:

@@ -86,8 +86,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Where particle p is drawn, in this node's space.
-    Vec2 particlePositionInNode(const Particle& p) const;
+    // Where particle p is drawn, in this node's space. worldToNode, when given, is this
+    // node's getWorldToNodeTransform() (taken once for a whole frame of particles).
+    Vec2 particlePositionInNode(const Particle& p, const Mat4* worldToNode = nullptr) const;
 
 protected:
     ParticleSystem();

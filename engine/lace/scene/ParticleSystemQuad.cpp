@@ -69,8 +69,10 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
     q.br.u = right, q.br.v = bottom;
     q.tl.u = left, q.tl.v = top;
     q.tr.u = right, q.tr.v = top;
+    // FREE particles remember where they were born in the scene, not in the current target.
+    const Mat4 worldToNode = getWorldToNodeTransform();
     for (const Particle& p : _emitter.particles()) {
-        Vec2 c = particlePositionInNode(p);
+        Vec2 c = particlePositionInNode(p, &worldToNode);
         float sw = p.size * halfW, sh = p.size * halfH;
         // Rotation is clockwise, as for nodes.
         float r = -degreesToRadians(p.rotation);
