@@ -3,22 +3,24 @@
 #include "framework/GameScene.h"
 
 void GameControl::changeScene(lace::Scene* scene) {
-    if (!scene || scene == _currentScene) return;
-    scene->retain();
     lace::Director* director = lace::Director::getInstance();
-    // The director decides "first scene": after a reset (tests) nothing runs any more.
+    if (!scene || scene == director->getRunningScene()) return;
+    // The director holds the running scene; a hold of our own would outlive the
+    // director's teardown at exit and keep the scene's textures alive.
     if (!director->getRunningScene()) {
         director->runWithScene(scene);
     } else {
         director->replaceScene(scene);
     }
-    LACE_SAFE_RELEASE(_currentScene);
-    _currentScene = scene;
+}
+
+lace::Scene* GameControl::getCurentScene() const {
+    return lace::Director::getInstance()->getRunningScene();
 }
 
 OporationLayer* GameControl::isOperateLayer() const {
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
-    if (!game || game != _currentScene) return nullptr;
+    if (!game) return nullptr;
     return game->getCurentLayer();
 }
 

@@ -12,7 +12,8 @@ class OporationLayer;
 class GameControl : public SingleTon<GameControl> {
 public:
     void changeScene(lace::Scene* scene);
-    lace::Scene* getCurentScene() const { return _currentScene; }
+    // The scene running now.
+    lace::Scene* getCurentScene() const;
     // The game scene's host layer, or null outside a game.
     OporationLayer* isOperateLayer() const;
     void endStep(BaseStepLayer* next);
@@ -23,7 +24,4 @@ public:
 protected:
     friend class SingleTon<GameControl>;
     GameControl() = default;
-
-private:
-    lace::Scene* _currentScene = nullptr;
 };

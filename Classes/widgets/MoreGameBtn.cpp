@@ -19,6 +19,16 @@ bool MoreGameBtn::init() {
     setAnchorPoint(lace::Vec2(1, 1));
     setDownColor(lace::Color3B::WHITE);
     namespaceKW::KWVisibleRect::setPosition(this, 768, 1024, true, false, false, true);
+    // A frame that is missing is left out of the animation.
+    lace::Animation* animation = lace::Animation::create();
+    for (const char* frame : {"moregame0.png", "moregame1.png", "moregame2.png", "moregame3.png"})
+        animation->addSpriteFrameWithFile(frame);
+    animation->setDelayPerUnit(0.1f);
+    if (!animation->getFrames().empty()) {
+        lace::Animate* animate = lace::Animate::create(animation);
+        runAction(lace::RepeatForever::create(
+            lace::Sequence::create(animate, animate->reverse(), lace::DelayTime::create(2.0f))));
+    }
     setOnClickListner(this);
     return true;
 }

@@ -168,11 +168,15 @@ TEST(Cli, ScriptStepsFramesAsWrittenAndWritesShotDumpTrace) {
         EXPECT_EQ(input[i]["op"].text, expected[i].op) << i;
         EXPECT_EQ(input[i]["frame"].number, expected[i].frame) << i;
     }
-    // Screen pixels from the top left become scene points from the bottom left.
-    EXPECT_EQ(input[0]["x"].number, 100);
-    EXPECT_EQ(input[0]["y"].number, 384 - 100);
-    EXPECT_EQ(input[9]["x"].number, 50);  // the last move and the up exactly at the end point
-    EXPECT_EQ(input[8]["y"].number, 384 - 60.5);
+    // Screen pixels from the top left become scene points from the bottom left through one
+    // uniform scale and an offset (the game's fit of its design; none without the game):
+    // taken from the tap and the drag's start, checked on the drag's end.
+    double s = (100 - 10) / (input[0]["x"].number - input[2]["x"].number);
+    double ox = input[0]["x"].number - 100 / s;
+    double oy = input[0]["y"].number - (384 - 100) / s;
+    EXPECT_NEAR(input[2]["y"].number, oy + (384 - 20) / s, 1e-3);
+    EXPECT_NEAR(input[9]["x"].number, ox + 50 / s, 1e-3);  // the last move and the up exactly
+    EXPECT_NEAR(input[8]["y"].number, oy + (384 - 60.5) / s, 1e-3);  // at the end point
     EXPECT_TRUE(input[10]["pressed"].boolean);
     EXPECT_FALSE(input[11]["pressed"].boolean);
     bool sawBackground = false;

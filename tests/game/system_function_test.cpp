@@ -139,6 +139,16 @@ TEST_F(BridgeTest, PictureNamesWrapAsSigned32BitValues) {
     }
 }
 
+TEST_F(BridgeTest, WithoutAStoragePathNothingIsWrittenAtTheRoot) {
+    SystemFunctionManager::destroyInstance();
+    std::vector<bool> results;
+    KWSystemFunction::saveToAlbum(
+        picture().get(), [&](bool ok) { results.push_back(ok); }, "OrvantaTestAlbum");
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(fs::exists("/OrvantaTestAlbum"));
+    EXPECT_TRUE(traceRows("host").empty());
+}
+
 TEST_F(BridgeTest, AFailedAlbumSaveIsReportedAsFailed) {
     gametest::writeText(storage() + "Orvanta", "a file where the folder should be");
     std::vector<bool> results;

@@ -180,3 +180,26 @@ TEST_F(TranslantTest, MoreGameButtonSitsInTheTopRightCornerAndOpensTheHostsPage)
     lace::TextureCache::getInstance()->removeAllTextures();
     EXPECT_EQ(MoreGameBtn::create(), nullptr);
 }
+
+TEST_F(TranslantTest, MoreGameButtonPlaysItsFramesForwardBackAndRests) {
+    for (int i = 0; i < 4; ++i)
+        gametest::writePicture(_dir / ("moregame" + std::to_string(i) + ".png"), 40, 40, shape);
+    MoreGameBtn* b = MoreGameBtn::create();
+    ASSERT_NE(b, nullptr);
+    _scene->addChild(b);
+    struct At {
+        double seconds;  // since the start
+        const char* picture;
+    };
+    const std::vector<At> timeline = {
+        {0.05, "moregame0.png"}, {0.15, "moregame1.png"}, {0.35, "moregame3.png"},
+        {0.45, "moregame3.png"}, {0.75, "moregame0.png"}, {2.5, "moregame0.png"},
+        {2.95, "moregame1.png"},  // the second round, after the 2 s rest
+    };
+    double now = 0;
+    for (const At& at : timeline) {
+        h().step(std::llround((at.seconds - now) * 60));
+        now = at.seconds;
+        EXPECT_EQ(b->getPictureName(), at.picture) << at.seconds << " s";
+    }
+}

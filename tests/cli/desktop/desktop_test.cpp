@@ -110,16 +110,19 @@ TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    std::vector<std::string> touches;
+    struct Seen {
+        std::string op;
+        int id;
+        double x, y;
+    };
+    std::vector<Seen> touches;
     long backgroundFrame = -1, foregroundFrame = -1;
     for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
         Json row;
         ASSERT_TRUE(parseJson(line, row)) << line;
         if (row["kind"].text == "input") {
-            std::ostringstream s;
-            s << row["op"].text << " " << row["id"].number << " " << row["x"].number << ","
-              << row["y"].number;
-            touches.push_back(s.str());
+            touches.push_back(
+                {row["op"].text, int(row["id"].number), row["x"].number, row["y"].number});
         } else if (row["kind"].text == "log") {
             if (row["text"].text == "orvanta: entered the background")
                 backgroundFrame = long(row["frame"].number);
@@ -127,12 +130,25 @@ TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
                 foregroundFrame = long(row["frame"].number);
         }
     }
-    // Scene y = frame height - screen y (no design resolution without the game).
-    EXPECT_EQ(touches,
-              (std::vector<std::string>{"touch.began 0 10,460", "touch.moved 0 30,440",
-                                        "touch.ended 0 30,440", "touch.began 0 100,280",
-                                        "touch.began 1 150,230", "touch.moved 0 110,270",
-                                        "touch.ended 0 110,270", "touch.ended 1 150,230"}));
+    // Each touch once, at its window pixel: scene = origin + (X, 480 - Y) / s with one
+    // uniform scale (the game's fit of its design; s = 1 and no offset without the game).
+    struct Want {
+        const char* op;
+        int id;
+        double X, Y;
+    } want[] = {{"touch.began", 0, 10, 20},   {"touch.moved", 0, 30, 40},
+                {"touch.ended", 0, 30, 40},   {"touch.began", 0, 100, 200},
+                {"touch.began", 1, 150, 250}, {"touch.moved", 0, 110, 210},
+                {"touch.ended", 0, 110, 210}, {"touch.ended", 1, 150, 250}};
+    ASSERT_EQ(touches.size(), std::size(want));
+    double s = (want[3].X - want[0].X) / (touches[3].x - touches[0].x);
+    double ox = touches[0].x - want[0].X / s, oy = touches[0].y - (480 - want[0].Y) / s;
+    for (size_t i = 0; i < touches.size(); ++i) {
+        EXPECT_EQ(touches[i].op, want[i].op) << i;
+        EXPECT_EQ(touches[i].id, want[i].id) << i;
+        EXPECT_NEAR(touches[i].x, ox + want[i].X / s, 1e-3) << i;
+        EXPECT_NEAR(touches[i].y, oy + (480 - want[i].Y) / s, 1e-3) << i;
+    }
     EXPECT_GE(backgroundFrame, 0);
     EXPECT_EQ(foregroundFrame, backgroundFrame);  // no frame ran while minimised
     EXPECT_TRUE(exists(dir + "/window.png"));

@@ -54,7 +54,14 @@ std::string KWSystemFunction::freePictureName(const std::string& dir, int64_t cl
 
 void KWSystemFunction::saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
                                    const std::string& folder) {
-    std::string dir = getSDCardPath() + "/" + folder;
+    std::string storage = getSDCardPath();
+    if (storage.empty()) {
+        // Without a storage path the folder would land at the root of the file system.
+        lace::log("saveToAlbum: the host gives no storage path; nothing saved");
+        if (done) done(false);
+        return;
+    }
+    std::string dir = storage + "/" + folder;
     FileUtility::createDirectory(dir.c_str());
     std::string name = freePictureName(dir, lace::Clock::wallClockMs(), ".jpg");
     std::string path = dir + "/" + name;

@@ -1,0 +1,68 @@
+#include "AppDelegate.h"
+
+#include "GameControl.h"
+#include "LoadingLayer.h"
+#include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/SoundPlayer.h"
+
+#ifndef __ANDROID__
+#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#endif
+
+using namespaceKW::KWVisibleRect;
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    lace::Director* director = lace::Director::getInstance();
+    lace::GLView* view = director->getOpenGLView();
+    if (!view) {
+        lace::RefPtr<lace::GLView> made(lace::GLViewSDL::create("My Game", 540, 960));
+        view = made.get();
+        director->setOpenGLView(view);
+    }
+    if (!view) {
+        lace::log("AppDelegate: no view to draw into");
+        return true;
+    }
+    director->setAnimationInterval(1.0 / 60);
+
+    KWVisibleRect::setupVisibleRect(view->getFrameSize(), lace::Size(768, 1024));
+    const lace::Size& real = KWVisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+
+    lace::FileUtils::getInstance()->setSearchPaths(
+        {"button", "images", "images/bg", "images/cake", "images/dressup", "images/makeup",
+         "images/card", "btn_decoration", "particle", "sound"});
+
+#ifndef __ANDROID__
+    // A device host installs its bridge through JNI; the desktop program has this one.
+    if (!SystemFunctionManager::hasInstance())
+        SystemFunctionManager::install(new SystemFunctionManager_Desktop());
+#endif
+
+    GameControl::getInstance().changeScene(LoadingLayer::scene());
+
+    view->makeCurrent();
+    director->getRenderer()->clear(lace::Color4F(0, 0, 0, 0),
+                                   lace::Renderer::CLEAR_COLOR | lace::Renderer::CLEAR_STENCIL);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    // The host stops the frame loop itself.
+    SoundPlayer::getInstance().pauseBackGroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    SoundPlayer::getInstance().resumeBackGroundMusic();
+}
+
+lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
+                                      bool right) {
+    return KWVisibleRect::getRealPoint(canvas.x, canvas.y, top, bottom, left, right);
+}
+
+LACE_APPLICATION_MAIN(AppDelegate)

@@ -1,0 +1,42 @@
+#include "LoadingLayer.h"
+
+#include "GameControl.h"
+#include "InitBgImage.h"
+#include "MaiLayer.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/SoundPlayer.h"
+
+using namespaceKW::KWVisibleRect;
+
+lace::Scene* LoadingLayer::scene() {
+    lace::Scene* scene = lace::Scene::create();
+    if (LoadingLayer* layer = LoadingLayer::create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadingLayer* LoadingLayer::create() {
+    auto* layer = new LoadingLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LoadingLayer::init() {
+    if (!lace::Layer::init()) return false;
+    lace::Texture2D* texture = InitBgImage::getInstance().crateBgTexNoCache("loading_1024X768.png");
+    if (lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr) {
+        KWVisibleRect::setPosition(picture, 384, 512);
+        picture->setScale(KWVisibleRect::getRealDesignScale());
+        addChild(picture, 0);
+    }
+    scheduleOnce(&LoadingLayer::goToManiLayer, 1.0f);
+    return true;
+}
+
+void LoadingLayer::goToManiLayer(float /*dt*/) {
+    GameControl::getInstance().changeScene(MaiLayer::scene());
+    SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
+}

@@ -1,0 +1,29 @@
+// The main menu: the title picture with the couple sliding in, then the start,
+// favorites, sound and more-games buttons. The back key asks whether to quit.
+#pragma once
+
+#include "framework/BaseStepLayer.h"
+#include "framework/DialogClick.h"
+#include "widgets/Button.h"
+
+class MaiLayer : public BaseStepLayer, public ButtonTouchLisnter, public DialogClick {
+public:
+    static lace::Scene* scene();
+    static MaiLayer* create();
+    bool init() override;
+    void onEnter() override;
+    bool onBack() override;
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+    void DialogBtnClick(MyDialog* dialog, int dialogTag, int button) override;
+
+    // The menu has not been shown yet in this run.
+    static bool isFirstIn;
+    // The main menu is on screen.
+    static bool isHome;
+
+    enum Tag { kStart = 1, kFavorite = 3, kSound = 4 };
+
+protected:
+    MaiLayer() = default;
+    void addButtons();
+};

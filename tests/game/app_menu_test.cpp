@@ -1,0 +1,190 @@
+// Application start, the loading screen and the main menu, on the real asset pack.
+#include "AppDelegate.h"
+#include "GameControl.h"
+#include "LoadingLayer.h"
+#include "MaiLayer.h"
+#include "framework/GameScene.h"
+#include "framework/MyDialog.h"
+#include "framework/SoundPlayer.h"
+#include "widget_fixtures.h"
+
+using lace::Vec2;
+
+namespace {
+
+class AppTest : public ::testing::TestWithParam<lace::Size> {
+protected:
+    void SetUp() override {
+        lace::test::Harness::Config c;
+        c.width = static_cast<int>(GetParam().width);
+        c.height = static_cast<int>(GetParam().height);
+        _h = std::make_unique<lace::test::Harness>(c);
+        ASSERT_TRUE(_h->isReady());
+        lace::FileUtils* files = lace::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot(ORVANTA_RESOURCES_DIR);
+        std::filesystem::create_directories(_dir / "data");
+        files->setWritablePath(_dir / "data");
+        lace::UserDefault::destroyInstance();
+        lace::AudioEngine::getInstance()->useBackend(
+            std::make_unique<gametest::RecordingAudio>(&sounds));
+        // The switch on, whatever an earlier test in this process left.
+        if (!SoundPlayer::getInstance().getBgMusic()) SoundPlayer::getInstance().setMusic();
+        SoundPlayer::getInstance().playBackGroundMusic("a track of an earlier run.mp3");
+        ASSERT_TRUE(_h->launch(&_app));
+        sounds.clear();
+    }
+    void TearDown() override {
+        _h.reset();
+        lace::AudioEngine::end();
+        lace::UserDefault::destroyInstance();
+        lace::TextureCache::getInstance()->removeAllTextures();
+        lace::FileUtils::getInstance()->reset();
+    }
+    template <typename T>
+    T* running() {
+        lace::Scene* s = lace::Director::getInstance()->getRunningScene();
+        if (!s) return nullptr;
+        if (auto* t = dynamic_cast<T*>(s)) return t;
+        for (lace::Node* c : s->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    // Up to the menu with its buttons.
+    MaiLayer* toMenu() {
+        _h->wait(1.0);
+        _h->step(2);
+        EXPECT_NE(running<MaiLayer>(), nullptr);
+        _h->wait(2.0);
+        return running<MaiLayer>();
+    }
+    Button* button(int tag) {
+        MaiLayer* menu = running<MaiLayer>();
+        return menu ? dynamic_cast<Button*>(menu->getChildByTag(tag)) : nullptr;
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& s : sounds)
+            n += s.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    gametest::ScratchDir _dir;
+    std::unique_ptr<lace::test::Harness> _h;
+    AppDelegate _app;
+    std::vector<std::string> sounds;
+};
+
+}  // namespace
+
+TEST_P(AppTest, StartsOnTheAdaptedCanvasWithTheLoadingScreen) {
+    lace::GLView* view = lace::Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view, _h->getView());  // the host's view is kept
+    EXPECT_DOUBLE_EQ(lace::Director::getInstance()->getAnimationInterval(), 1.0 / 60);
+    const bool tall = GetParam().height / GetParam().width > 1024.0f / 768;
+    lace::Size design = view->getDesignResolutionSize();
+    EXPECT_NEAR(design.width, tall ? 1024 : 768, 0.01);
+    EXPECT_NEAR(design.height, tall ? 1365.333 : 1024, 0.01);
+    EXPECT_NEAR(view->getVisibleSize().width, 768, 0.01);
+    EXPECT_NEAR(view->getVisibleOrigin().x, tall ? 128 : 0, 0.01);
+    EXPECT_EQ(lace::FileUtils::getInstance()->getSearchPaths().size(), 10u);
+    EXPECT_EQ(lace::FileUtils::getInstance()->getSearchPaths().front().find("button"),
+              lace::FileUtils::getInstance()->getSearchPaths().front().size() - 6);
+    EXPECT_NE(running<LoadingLayer>(), nullptr);
+    // The canvas seam the program's c(X,Y,FLAGS) points go through.
+    EXPECT_TRUE(_app.supportsCanvasPoints());
+    Vec2 p = _app.canvasToScene(Vec2(703, 65), false, true, false, false);
+    EXPECT_NEAR(p.x, tall ? 831 : 703, 0.01);
+    EXPECT_NEAR(p.y, 65, 0.01);
+
+    _h->wait(0.9);
+    EXPECT_NE(running<LoadingLayer>(), nullptr);
+    _h->wait(0.2);
+    EXPECT_NE(running<MaiLayer>(), nullptr);
+    // The menu asked for its music once; the loading screen's repeat changed nothing.
+    EXPECT_EQ(count("music.play bg_JAMJ015.mp3"), 1);
+}
+
+TEST_P(AppTest, MenuButtonsComeWithTheCoupleAndTheSoundSwitchShowsItself) {
+    _h->wait(1.1);
+    EXPECT_EQ(button(MaiLayer::kStart), nullptr);  // the couple is still on its way
+    toMenu();
+    ASSERT_NE(button(MaiLayer::kStart), nullptr);
+    ASSERT_NE(button(MaiLayer::kFavorite), nullptr);
+    Button* sound = button(MaiLayer::kSound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getPictureName(), "btn_sound.png");
+    _h->tapNode(sound);
+    EXPECT_EQ(button(MaiLayer::kSound), sound);  // the same button, its frame changed
+    EXPECT_EQ(sound->getPictureName(), "btn_sound_off.png");
+    EXPECT_FALSE(SoundPlayer::getInstance().getBgMusic());
+    // The favorites button opens nothing yet.
+    size_t children = running<MaiLayer>()->getChildrenCount();
+    _h->tapNode(button(MaiLayer::kFavorite));
+    EXPECT_EQ(running<MaiLayer>()->getChildrenCount(), children);
+
+    // A new menu with the switch off shows it off from the start and stays silent.
+    sounds.clear();
+    GameControl::getInstance().changeScene(MaiLayer::scene());
+    _h->wait(2.2);
+    EXPECT_EQ(button(MaiLayer::kSound)->getPictureName(), "btn_sound_off.png");
+    EXPECT_EQ(count("music.play"), 0);
+    // Background and back with the switch off start nothing.
+    _h->runner().enterBackground();
+    _h->runner().enterForeground();
+    EXPECT_EQ(count("music.play"), 0);
+    EXPECT_EQ(count("music.pause"), 1);
+    EXPECT_EQ(count("music.resume"), 1);
+    SoundPlayer::getInstance().setMusic();
+}
+
+TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
+    MaiLayer* menu = toMenu();
+    ASSERT_NE(menu, nullptr);
+    _h->keyBack();
+    auto dialogs = [&] {
+        int n = 0;
+        for (lace::Node* c : menu->getChildren())
+            n += dynamic_cast<MyDialog*>(c) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(dialogs(), 1);
+    _h->keyBack();  // closes it with button 1
+    _h->wait(0.4);
+    EXPECT_EQ(dialogs(), 0);
+    EXPECT_FALSE(lace::Director::getInstance()->isEnded());
+
+    _h->keyBack();
+    _h->wait(0.3);
+    MyDialog* dialog = nullptr;
+    for (lace::Node* c : menu->getChildren())
+        if (auto* d = dynamic_cast<MyDialog*>(c)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLocalZOrder(), 2);
+    _h->tapNode(dialog->getBtnYes());
+    _h->wait(0.3);
+    EXPECT_TRUE(lace::Director::getInstance()->isEnded());
+}
+
+TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
+    toMenu();
+    EXPECT_FALSE(MaiLayer::isFirstIn);
+    int musicBefore = count("music.play");
+    _h->tapNode(button(MaiLayer::kStart));
+    _h->step(2);
+    EXPECT_EQ(count("effect.play start.mp3"), 1);
+    auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(GameControl::getInstance().isOperateLayer(), nullptr);
+    EXPECT_FALSE(MaiLayer::isHome);
+    // Back on a new menu the same music goes on; the news popup was the first menu's.
+    gametest::LogRecorder log;
+    GameControl::getInstance().changeScene(MaiLayer::scene());
+    _h->step(2);
+    EXPECT_EQ(count("music.play"), musicBefore);
+    EXPECT_FALSE(log.has("newsPopup"));
+    EXPECT_TRUE(MaiLayer::isHome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AppTest,
+                         ::testing::Values(lace::Size(1080, 1920), lace::Size(1536, 2048)));

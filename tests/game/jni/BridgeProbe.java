@@ -1,0 +1,12 @@
+/** Game code run on the JVM's thread, and the game's log lines, from the probe library. */
+final class BridgeProbe {
+    private BridgeProbe() {}
+
+    /** Runs the game's bridge calls; returns "storage path|ok" or "storage path|failed". */
+    static native String runGameCode(String folder);
+
+    static native void startLogCapture();
+
+    /** The log lines since startLogCapture, one a line. */
+    static native String capturedLog();
+}
