@@ -22,6 +22,10 @@ struct Reciprocals {
 };
 const Reciprocals kReciprocals;
 
+inline int dividePositive(int n, int d) {
+    return static_cast<int>((static_cast<uint64_t>(n) * kReciprocals.of[d]) >> 32);
+}
+
 inline int divide(int n, int d) {
     const uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
     const int q = static_cast<int>((magnitude * kReciprocals.of[d]) >> 32);
@@ -68,7 +72,7 @@ inline void hueSaturation(int& r, int& g, int& b, const HueWheel* wheel, int s) 
     const int sum = max + min;
     const int light = sum / 2;
     // delta > 0 keeps the divisor at 1 or more.
-    const int sat = divide(delta * 255, light <= 127 ? sum : 510 - sum);
+    const int sat = dividePositive(delta * 255, light <= 127 ? sum : 510 - sum);
 
     if (wheel != nullptr) {
         const bool rMax = r == max, gMax = !rMax && g == max;
@@ -90,8 +94,7 @@ inline void hueSaturation(int& r, int& g, int& b, const HueWheel* wheel, int s) 
     }
 
     if (s != 0) {
-        int factor = s;
-        if (s > 0) factor = divide(65025, s + sat >= 255 ? sat : 255 - s) - 255;
+        const int factor = s > 0 ? dividePositive(65025, s + sat >= 255 ? sat : 255 - s) - 255 : s;
         r = clampByte(r + (r - light) * factor / 255);
         g = clampByte(g + (g - light) * factor / 255);
         b = clampByte(b + (b - light) * factor / 255);

@@ -386,6 +386,22 @@ TEST_F(ScribbleTest, CanvasFilteringAndObserversCanBeSwitched) {
     EXPECT_EQ(heard, 0);
 }
 
+TEST_F(ScribbleTest, AProgramThatFailsIsNotRegisteredAndTheBrushKeepsItsOwn) {
+    ScribbleNode* node = makeNode();
+    Scribble* s = node->getScribble();
+    lace::GLProgram* own = s->getBrush()->getGLProgram();
+    lace::GLProgram* cached =
+        lace::GLProgramCache::getInstance()->getGLProgram("kScribbleShaderName");
+    EXPECT_EQ(s->loadShader("void main() { this is not GLSL }", "kScribbleShaderName"), nullptr);
+    EXPECT_EQ(lace::GLProgramCache::getInstance()->getGLProgram("kScribbleShaderName"), cached);
+    EXPECT_EQ(s->getBrush()->getGLProgram(), own);
+    // Asking again for the scribble program builds a new one for this brush.
+    s->setBrushShader();
+    EXPECT_NE(s->getBrush()->getGLProgram(), own);
+    EXPECT_EQ(lace::GLProgramCache::getInstance()->getGLProgram("kScribbleShaderName"),
+              s->getBrush()->getGLProgram());
+}
+
 // --- ScribbleTouchNode ----------------------------------------------------
 
 class ScribbleTouchTest : public ScribbleTest {
