@@ -150,7 +150,9 @@ Surface decoration(int i, bool sticker) {
             case 3:  // banner
                 p.roundRect(20, 40, 180, 70, 30);
                 p.glossy(col, 4);
-                p.outlinedText("Love", 110, 75, 40, {1, 1, 1}, shade(col, 0.55), 6);
+                static const char* words[4] = {"Love", "Forever", "Mr & Mrs", "Just Wed"};
+                p.outlinedText(words[i / 5 % 4], 110, 75, i / 5 % 4 == 0 ? 40 : 30, {1, 1, 1},
+                               shade(col, 0.55), 6);
                 break;
             default:  // garland of hearts
                 for (int k = 0; k < 6; ++k) {
