@@ -315,3 +315,39 @@ TEST_F(ActionsTest, ReverseUndoesWhereDefined) {
 
 }  // namespace
 }  // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+// An ease that overshoots, as a springy curve a later action might add.
+class Overshoot : public ActionEase {
+public:
+    static Overshoot* create(ActionInterval* a) {
+        auto* e = new Overshoot();
+        e->initWithAction(a);
+        e->autorelease();
+        return e;
+    }
+    Overshoot* clone() const override { return create(_inner->clone()); }
+    float ease(float t) const override { return t >= 1 ? 1 : t * 3; }
+};
+
+TEST_F(ActionsTest, AnOvershootingFadeClampsInsteadOfWrapping) {
+    Node* n = addNode();
+    n->setOpacity(0);
+    n->runAction(Overshoot::create(FadeTo::create(1, 200)));
+    step(31);  // t = 0.5, eased 1.5: 300 would wrap to 44
+    EXPECT_EQ(n->getOpacity(), 255);
+    step(30);
+    EXPECT_EQ(n->getOpacity(), 200);
+    // The same curve on a scale passes beyond its end on the way and lands on it.
+    n->setScale(0);
+    n->runAction(Overshoot::create(ScaleTo::create(1, 1)));
+    step(31);
+    EXPECT_FLOAT_EQ(n->getScale(), 1.5f);
+    step(30);
+    EXPECT_EQ(n->getScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace scenetest

@@ -293,6 +293,29 @@ TEST_F(SceneNodeTest, AddingAChildThatHasAParentIsRefused) {
     EXPECT_EQ(p1->getChildrenCount(), 1u);
 }
 
+TEST_F(SceneNodeTest, OpacityAndColourCascadeOnlyWhereTheParentSaysSo) {
+    Node* root = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setOpacity(128);
+    mid->setOpacity(128);
+    leaf->setOpacity(255);
+    root->setColor(Color3B(255, 0, 128));
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 128);
+    mid->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 128);
+    root->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 64);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
+    EXPECT_EQ(leaf->getOpacity(), 255);  // the node's own value is untouched
+    root->setCascadeColorEnabled(true);
+    EXPECT_EQ(mid->getDisplayedColor(), Color3B(255, 0, 128));
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B::WHITE);  // mid does not cascade colour
+}
+
 TEST_F(SceneNodeTest, DescribeFillsFieldsInOrderWithDemangledClassName) {
     struct FancyButton : Node {
         void describe(NodeDescription& d) const override {

@@ -1,4 +1,5 @@
 // The simple interval actions: move, scale, rotate, jump, fade, delay.
+#include <algorithm>
 #include <cmath>
 
 #include "lace/actions/DelayTime.h"
@@ -87,7 +88,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!_target) return;
-    if (t >= 1 && _target->getPosition() == _previous) {
+    if (t == 1 && _target->getPosition() == _previous) {
         // Land exactly on the end point when nothing else moved the target.
         _target->setPosition(_end);
         _previous = _end;
@@ -131,7 +132,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t >= 1) {
+    // Exactly the end value at the end; an easing curve may pass beyond 1 on the way.
+    if (t == 1) {
         _target->setScale(_endX, _endY);
         return;
     }
@@ -290,7 +292,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!_target) return;
-    if (t >= 1 && _target->getPosition() == _previous) {
+    if (t == 1 && _target->getPosition() == _previous) {
         _target->setPosition(_end);
         _previous = _end;
         return;
@@ -327,11 +329,13 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!_target) return;
-    if (t >= 1) {
+    if (t == 1) {
         _target->setOpacity(_to);
         return;
     }
-    _target->setOpacity(static_cast<uint8_t>(_from + (_to - _from) * t));
+    // An easing curve may overshoot; a byte must not wrap.
+    const float v = _from + (_to - _from) * t;
+    _target->setOpacity(static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)));
 }
 
 FadeIn* FadeIn::create(float duration) {
