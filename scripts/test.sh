@@ -11,5 +11,8 @@ if [ "${1:-}" != "--quick" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # LeakSanitizer's end-of-process scan can crash on Mesa's rasteriser threads
+  # when they are torn down; software GL on one thread is enough for the tests.
+  export LP_NUM_THREADS=0
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
 fi
