@@ -38,10 +38,10 @@ public:
     int calls = 0;
 };
 
-class DialogTest : public gametest::GameFrameFixture {
+class DialogTest : public gametest::FrameParamFixture {
 protected:
     void SetUp() override {
-        GameFrameFixture::SetUp();
+        FrameParamFixture::SetUp();
         gametest::writeSolid(_dir / "ui02_popup.png", 600, 400);
         gametest::writeSolid(_dir / "box_question.png", 500, 300);
         gametest::writeSolid(_dir / "btn_yes@2x.png", 120, 80, lace::Color4B(0, 200, 0, 255));
@@ -67,13 +67,14 @@ protected:
 
 }  // namespace
 
-TEST_F(DialogTest, OpensClosesAndTellsTheButton) {
+TEST_P(DialogTest, OpensClosesAndTellsTheButton) {
     MyDialog* d = open("Are you sure you want to exit this game");
     lace::Sprite* box = d->getBackground();
     EXPECT_EQ(d->getLocalZOrder(), 2);
     EXPECT_EQ(box->getScale(), 0);
-    EXPECT_NEAR(box->getPositionX(), 512, 0.01);
-    EXPECT_NEAR(box->getPositionY(), 682.667, 0.01);
+    const Vec2 centre = namespaceKW::KWVisibleRect::getRealPoint(384, 512);
+    EXPECT_NEAR(box->getPositionX(), centre.x, 0.01);
+    EXPECT_NEAR(box->getPositionY(), centre.y, 0.01);
     // The yes button on the right, the no button on the left.
     EXPECT_EQ(d->getBtnYes()->getTag(), 0);
     EXPECT_EQ(d->getBtnNo()->getTag(), 1);
@@ -110,7 +111,7 @@ TEST_F(DialogTest, OpensClosesAndTellsTheButton) {
     EXPECT_EQ(d->getParent(), nullptr);
 }
 
-TEST_F(DialogTest, OneButtonAndPictureDialogs) {
+TEST_P(DialogTest, OneButtonAndPictureDialogs) {
     MyDialog* one = open("Saved", "");
     EXPECT_EQ(one->getBtnNo(), nullptr);
     EXPECT_EQ(one->getBtnYes()->getPosition(), Vec2(300, 80));
@@ -124,7 +125,7 @@ TEST_F(DialogTest, OneButtonAndPictureDialogs) {
     EXPECT_EQ(MyDialog::createWithPixtrue("nothing.png", "btn_yes@2x.png", ""), nullptr);
 }
 
-TEST_F(DialogTest, BackKeyTakesTheFrontMostHandler) {
+TEST_P(DialogTest, BackKeyTakesTheFrontMostHandler) {
     MyDialog* d = open("Quit?");
     h().step();
     // Even while it opens, the back key closes the dialog (button 1); the step behind,
@@ -144,7 +145,7 @@ TEST_F(DialogTest, BackKeyTakesTheFrontMostHandler) {
     EXPECT_EQ(step->calls, 1);
 }
 
-TEST_F(DialogTest, BackKeyNobodyTakesDoesNothing) {
+TEST_P(DialogTest, BackKeyNobodyTakesDoesNothing) {
     step->result = false;
     BackStep* front = BackStep::create(false);
     _scene->addChild(front, 1);
@@ -158,7 +159,7 @@ TEST_F(DialogTest, BackKeyNobodyTakesDoesNothing) {
     EXPECT_EQ(step->calls, 1);
 }
 
-TEST_F(DialogTest, TheVeilSwallowsEveryTouch) {
+TEST_P(DialogTest, TheVeilSwallowsEveryTouch) {
     Recorder r;
     Button* below = Button::create("btn_yes@2x.png");
     below->setPosition(150, 150);  // outside the box, under the veil
@@ -173,3 +174,5 @@ TEST_F(DialogTest, TheVeilSwallowsEveryTouch) {
     EXPECT_TRUE(r.events.empty());
     EXPECT_TRUE(answer.answers.empty());
 }
+
+GAMETEST_ON_PHONE_AND_TABLET(DialogTest);

@@ -56,10 +56,10 @@ private:
     std::string _name;
 };
 
-class StepTest : public gametest::GameFrameFixture {
+class StepTest : public gametest::FrameParamFixture {
 protected:
     void SetUp() override {
-        GameFrameFixture::SetUp();
+        FrameParamFixture::SetUp();
         g_events = &events;
         gametest::writeSolid(_dir / "btn_next.png", 80, 80);
         gametest::writeSolid(_dir / "moregame0.png", 60, 60);
@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override {
         g_events = nullptr;
-        GameFrameFixture::TearDown();
+        FrameParamFixture::TearDown();
         lace::AudioEngine::end();
     }
     // A game scene whose host shows `first` at once.
@@ -99,7 +99,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StepTest, TheSwapRunsInItsOrder) {
+TEST_P(StepTest, TheSwapRunsInItsOrder) {
     MyOperateLayer* host = startGame();
     ASSERT_NE(host->getNextBtn(), nullptr);
     EXPECT_EQ(host->getNextBtn()->getTag(), 9999);
@@ -142,7 +142,7 @@ TEST_F(StepTest, TheSwapRunsInItsOrder) {
     EXPECT_FALSE(host->getNextBtn()->isEnable());
 }
 
-TEST_F(StepTest, PendingStepsAndTheNextButton) {
+TEST_P(StepTest, PendingStepsAndTheNextButton) {
     MyOperateLayer* host = startGame();
     RecStep* a = RecStep::create("A");
     host->doFirstStep(a);
@@ -172,7 +172,7 @@ TEST_F(StepTest, PendingStepsAndTheNextButton) {
                                         "A.onExit", "C.onEnter", "A.deleted", "C.onResume"}));
 }
 
-TEST_F(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
+TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
     MyOperateLayer* host = startGame();
     RecStep* a = RecStep::create("A");
     a->backResult = true;
@@ -192,7 +192,7 @@ TEST_F(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"B.onBack"}));
 }
 
-TEST_F(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
+TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
     MyOperateLayer* host = startGame();
     GameControl::getInstance().endStep(RecStep::create("B"));
     host->touchEnd(nullptr, 0, nullptr);
@@ -200,7 +200,7 @@ TEST_F(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
     EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
-TEST_F(StepTest, SharedBackground) {
+TEST_P(StepTest, SharedBackground) {
     // Outside a game the controller has no host: ignored.
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
@@ -213,19 +213,25 @@ TEST_F(StepTest, SharedBackground) {
     lace::Sprite* bg = host->getBgSprite();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getLocalZOrder(), -1);
-    EXPECT_NEAR(bg->getPositionX(), 512, 0.01);
-    EXPECT_NEAR(bg->getPositionY(), 682.667, 0.01);
-    EXPECT_NEAR(bg->getScale(), 4.0 / 3, 1e-5);
+    const Vec2 centre = namespaceKW::KWVisibleRect::getCenterOfScene();
+    const float scale = namespaceKW::KWVisibleRect::getRealDesignScale();
+    EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);
+    EXPECT_NEAR(bg->getPositionY(), centre.y, 0.01);
+    EXPECT_NEAR(bg->getScale(), scale, 1e-5);
+    // A 768 x 1024 picture covers the whole real design area.
+    lace::Size covered = bg->getBoundingBox().size;
+    EXPECT_NEAR(covered.width, lace::Director::getInstance()->getWinSize().width, 0.01);
+    EXPECT_NEAR(covered.height, lace::Director::getInstance()->getWinSize().height, 0.01);
     // Another picture, of another size: only the texture changes.
     lace::Texture2D* small = lace::TextureCache::getInstance()->addImage("bg_small.png");
     GameControl::getInstance().setOperateBg(small);
     EXPECT_EQ(host->getBgSprite(), bg);
     EXPECT_EQ(bg->getTexture(), small);
-    EXPECT_NEAR(bg->getPositionX(), 512, 0.01);
-    EXPECT_NEAR(bg->getScale(), 4.0 / 3, 1e-5);
+    EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);
+    EXPECT_NEAR(bg->getScale(), scale, 1e-5);
 }
 
-TEST_F(StepTest, TheGameSceneGoesWithEverythingInIt) {
+TEST_P(StepTest, TheGameSceneGoesWithEverythingInIt) {
     gametest::LogRecorder log;
     MyOperateLayer* host = startGame();
     EXPECT_NE(host->getMoreGame(), nullptr);
@@ -238,3 +244,5 @@ TEST_F(StepTest, TheGameSceneGoesWithEverythingInIt) {
     EXPECT_TRUE(log.has("delete gameScene"));
     EXPECT_TRUE(log.has("oporate delete"));
 }
+
+GAMETEST_ON_PHONE_AND_TABLET(StepTest);

@@ -101,4 +101,18 @@ private:
     lace::Size _frame{1080, 1920};
 };
 
+// The same, once on a phone (1080 x 1920) and once on a tablet (1536 x 2048) frame.
+class FrameParamFixture : public GameFrameFixture,
+                          public ::testing::WithParamInterface<lace::Size> {
+protected:
+    lace::test::Harness::Config config() override {
+        useFrame(GetParam());
+        return GameFrameFixture::config();
+    }
+};
+
+#define GAMETEST_ON_PHONE_AND_TABLET(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Frames, Suite, \
+                             ::testing::Values(lace::Size(1080, 1920), lace::Size(1536, 2048)))
+
 }  // namespace gametest
