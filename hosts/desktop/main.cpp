@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
         if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": needs the desktop window, not --headless: " + c.text);
+        if (c.kind == Command::Kind::SDL_KEY && SDL_GetKeyFromName(c.name.c_str()) == SDLK_UNKNOWN)
+            return usageError("orvanta: script line " + std::to_string(c.line) +
+                              ": no key named '" + c.name + "': " + c.text);
         if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
     }
 
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
                 else
                     next = now;
             };
-            runner.platformCommand = [&](const Command& c, std::string*) {
+            runner.platformCommand = [&](const Command& c, std::string* error) {
                 auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
                              : c.name == "move" ? lace::TouchPhase::MOVED
                                                 : lace::TouchPhase::ENDED;
@@ -245,7 +248,16 @@ int main(int argc, char** argv) {
                     case Command::Kind::SDL_RESTORE:
                         window->pushMinimize(false);
                         break;
+                    case Command::Kind::SDL_KEY:
+                        if (!window->pushKey(c.name)) {
+                            if (error)
+                                *error = "script line " + std::to_string(c.line) +
+                                         ": no key named '" + c.name + "'";
+                            return false;
+                        }
+                        break;
                     default:
+                        if (error) *error = "script line " + std::to_string(c.line) + ": " + c.text;
                         return false;
                 }
                 window->pollEvents(bridge);

@@ -131,7 +131,8 @@ const Grammar kGrammar[] = {
     {"shot", Command::Kind::SHOT, "shot NAME.png"},
     {"dump", Command::Kind::DUMP, "dump NAME.json"},
     {"sdl", Command::Kind::SDL_MOUSE,
-     "sdl mouse down|move|up X Y, sdl finger down|move|up ID X Y, sdl minimize, sdl restore"},
+     "sdl mouse down|move|up X Y, sdl finger down|move|up ID X Y, sdl key NAME, sdl minimize, "
+     "sdl restore"},
 };
 
 // Fills c from the tokens after the command word; false when they do not fit.
@@ -177,6 +178,11 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
             }
             if (t.size() == 2 && t[1] == "restore") {
                 c.kind = Command::Kind::SDL_RESTORE;
+                return true;
+            }
+            if (t.size() == 3 && t[1] == "key") {
+                c.kind = Command::Kind::SDL_KEY;
+                c.name = t[2];
                 return true;
             }
             if (t.size() < 3 || (t[2] != "down" && t[2] != "move" && t[2] != "up")) return false;

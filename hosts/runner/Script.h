@@ -33,6 +33,7 @@ struct Command {
         SDL_FINGER,
         SDL_MINIMIZE,
         SDL_RESTORE,
+        SDL_KEY,
     };
     Kind kind = Kind::WAIT;
     int line = 0;      // 1-based line in the script

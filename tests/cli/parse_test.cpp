@@ -182,6 +182,8 @@ TEST(Script, BadLineNamesItsNumberAndText) {
         "sdl mouse press 1 2",
         "sdl finger down 1 2",
         "sdl mouse down c(1,2)",
+        "sdl key",
+        "sdl key a b",
     };
     for (const char* line : bad) {
         auto r = parseScript(std::string("wait 1\n# fine so far\n") + line + "   # why\nwait 1\n");

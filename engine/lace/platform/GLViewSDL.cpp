@@ -240,4 +240,20 @@ void GLViewSDL::pushMinimize(bool minimized) {
     SDL_PushEvent(&e);
 }
 
+bool GLViewSDL::pushKey(const std::string& name) {
+    auto* window = static_cast<SDL_Window*>(_window);
+    SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (!window || key == SDLK_UNKNOWN) return false;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
+    return true;
+}
+
 }  // namespace lace

@@ -34,6 +34,9 @@ public:
     void pushMouse(TouchPhase phase, const Vec2& pixelsTopLeft);
     void pushFinger(TouchPhase phase, int64_t finger, const Vec2& pixelsTopLeft);
     void pushMinimize(bool minimized);
+    // A key pressed and released, by SDL's key name ("Escape", "Backspace", "A"); false for
+    // a name SDL does not know.
+    bool pushKey(const std::string& name);
 
 protected:
     bool makeContextCurrent() override;

@@ -83,7 +83,7 @@ private:
 
 }  // namespace
 
-TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
+TEST(Desktop, MouseFingersAndKeysReachTheGameOnceEach) {
     Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
     std::string dir = freshDir("desktop");
@@ -98,6 +98,9 @@ TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
               "sdl finger move 5 110 210\n"
               "sdl finger up 5 110 210\n"
               "sdl finger up 6 150 250\n"
+              "sdl key Escape\n"
+              "sdl key Backspace\n"
+              "sdl key A\n"  // not the back key
               "sdl minimize\n"
               "wait 0.5\n"  // minimised: no frame runs
               "sdl restore\n"
@@ -116,11 +119,14 @@ TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
         double x, y;
     };
     std::vector<Seen> touches;
+    std::vector<std::string> keys;
     long backgroundFrame = -1, foregroundFrame = -1;
     for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
         Json row;
         ASSERT_TRUE(parseJson(line, row)) << line;
-        if (row["kind"].text == "input") {
+        if (row["kind"].text == "input" && row["op"].text == "key.back") {
+            keys.push_back(row["pressed"].boolean ? "down" : "up");
+        } else if (row["kind"].text == "input") {
             touches.push_back(
                 {row["op"].text, int(row["id"].number), row["x"].number, row["y"].number});
         } else if (row["kind"].text == "log") {
@@ -149,6 +155,7 @@ TEST(Desktop, MouseAndFingersReachTheGameOnceEachAsTouches) {
         EXPECT_NEAR(touches[i].x, ox + want[i].X / s, 1e-3) << i;
         EXPECT_NEAR(touches[i].y, oy + (480 - want[i].Y) / s, 1e-3) << i;
     }
+    EXPECT_EQ(keys, (std::vector<std::string>{"down", "up", "down", "up"}));
     EXPECT_GE(backgroundFrame, 0);
     EXPECT_EQ(foregroundFrame, backgroundFrame);  // no frame ran while minimised
     EXPECT_TRUE(exists(dir + "/window.png"));
