@@ -34,8 +34,14 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e)
-        envStore.emplace_back(*e);
+    // A variable given here replaces the inherited one of the same name.
+    auto nameOf = [](const std::string& e) { return e.substr(0, e.find('=')); };
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto& x : extraEnv)
+            replaced = replaced || nameOf(x) == nameOf(*e);
+        if (!replaced) envStore.emplace_back(*e);
+    }
     for (const auto& e : extraEnv)
         envStore.push_back(e);
     std::vector<char*> envp;

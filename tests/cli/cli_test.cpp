@@ -308,3 +308,19 @@ TEST(Cli, CannotRunExits1WithAClearMessage) {
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
     }
 }
+
+TEST(Cli, DefaultFoldersArePerUserAndTheAssetsBesideTheProgram) {
+    std::string dir = setUp("defaults");
+    // No --assets: <exe dir>/../Resources, which the build writes.
+    RunResult r = runProgram(kBin, {"--headless", "--frame", "64x64"},
+                             {"XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir + "/home"}, 120, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists(dir + "/xdg/orvanta/data"));
+    EXPECT_TRUE(exists(dir + "/xdg/orvanta/storage"));
+    // Without an XDG data home, the one under HOME.
+    r = runProgram(kBin, {"--headless", "--frame", "64x64"},
+                   {"XDG_DATA_HOME=", "HOME=" + dir + "/home"}, 120, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta/data"));
+    EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta/storage"));
+}

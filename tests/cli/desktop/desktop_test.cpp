@@ -59,6 +59,12 @@ public:
                 if (exists(socket)) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
+            // A server that lost the race for this display exits at once; ours stays.
+            if (pid > 0 && exists(socket)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) pid = 0;
+            }
             if (pid > 0 && exists(socket)) {
                 _pid = pid;
                 _display = display;
