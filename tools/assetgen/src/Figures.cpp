@@ -666,7 +666,8 @@ void addFigureRules(Registry& r) {
     });
     r.add("icon_decoration/icon_necktie/icon_necktie(\\d+)\\.png", [](const Item&, auto& n) {
         Surface b = groomPicture(3, n[0]);
-        return iconOf(b, kGx, 240, 170);
+        // bow ties (every third) sit at the collar; long ties reach down the chest
+        return n[0] % 3 == 2 ? iconOf(b, kGx, 183, 78) : iconOf(b, kGx, 245, 170);
     });
     r.add("icon_decoration/icon_brooch/icon_brooch(\\d+)\\.png", [](const Item&, auto& n) {
         Surface b = brooch(n[0]);

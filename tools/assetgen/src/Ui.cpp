@@ -202,7 +202,7 @@ void addUiRules(Registry& r) {
     static const Cat cats[] = {{"extra", kMint, Glyph::Flower},   {"frosting", kPink, Glyph::Drop},
                                {"icing", kSky, Glyph::Cake},      {"topper", kLemon, Glyph::Crown},
                                {"bk", kLilac, Glyph::Card},       {"color", kPeach, Glyph::Brush},
-                               {"carddec", kMint, Glyph::Flower}, {"sticker", kPink, Glyph::Heart}};
+                               {"carddec", kMint, Glyph::Bow}, {"sticker", kPink, Glyph::Heart}};
     for (const Cat& c : cats) {
         const Cat cc = c;
         r.add(std::string("btn_") + c.name + "@2x\\.png",
