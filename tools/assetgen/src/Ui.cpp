@@ -74,8 +74,9 @@ Surface dialogBox(int w, int h) {
     p.flat(shade(kPink, 0.4), 0.25);
     p.roundRect(10, 22, w - 20, h - 38, 44);
     p.styled(kPink, 5);
+    // Dialog messages are drawn in white, so the panel under them is a deep berry.
     p.roundRect(28, 40, w - 56, h - 76, 32);
-    p.styled(kCream, 3, 0.5);
+    p.styled(hsv(332, 0.5, 0.62), 3, 0.5);
     for (int i = 0; i < 14; ++i) {
         p.circle(48 + i * (w - 96) / 13.0, 40, 6);
         p.flat({1, 1, 1}, 0.8);
