@@ -1,6 +1,6 @@
 #include "framework/MyOperateLayer.h"
 
-#include "ChooseStepPlaceholder.h"
+#include "ChooseStep.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
@@ -28,8 +28,8 @@ bool MyOperateLayer::init() {
             namespaceKW::KWVisibleRect::getRealPoint(703, 150, false, true, false, true));
         adoptNextBtn(next);
     }
-    // The wedding map takes this place once it exists.
-    doFirstStep(ChooseStepPlaceholder::create());
+    // The first step of every game is the wedding map.
+    doFirstStep(ChooseStep::create());
     return true;
 }
 

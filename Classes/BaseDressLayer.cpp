@@ -1,0 +1,246 @@
+#include "BaseDressLayer.h"
+
+#include "ChooseStep.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "Man.h"
+#include "SpriteHelper.h"
+#include "Woman.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/OporationLayer.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/CategoryAdapter.h"
+#include "widgets/ClothScollView.h"
+#include "widgets/ItemCategory.h"
+#include "widgets/MyBaseAdapter.h"
+#include "widgets/MyScollView.h"
+#include "widgets/TranslantEventBtn.h"
+
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+void setInput(bool on) {
+    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
+}
+
+}  // namespace
+
+BaseDressLayer* BaseDressLayer::create() {
+    auto* step = new BaseDressLayer();
+    if (!step->init()) {
+        delete step;
+        return nullptr;
+    }
+    step->autorelease();
+    return step;
+}
+
+bool BaseDressLayer::init() {
+    _firstResume = true;
+    _selectedCategory = -1;
+    _nextPressed = false;
+    if (!BaseStepLayer::init()) return false;
+    GameControl::getInstance().setOperateBg("dressup.jpg");
+
+    if (TranslantEventBtn* mirror = TranslantEventBtn::create("mirro.png")) {
+        mirror->setAnchorPoint(lace::Vec2(0, 0.5f));
+        KWVisibleRect::setPosition(mirror, 0, 613.5f, false, false, true, false);
+        mirror->setSwallowTouches(true);
+        mirror->setDownColor(lace::Color3B::WHITE);
+        addChild(mirror, 0);
+    }
+    _table = lace::Sprite::create("table.png");
+    if (_table) {
+        _table->setAnchorPoint(lace::Vec2(0.5f, 0));
+        KWVisibleRect::setPosition(_table, 384, 0, false, true, false, false);
+        _table->setVisible(false);
+        addChild(_table, 1);
+    }
+    _itemFrame = lace::Sprite::create("frame2.png");
+    if (_itemFrame) {
+        _itemFrame->setAnchorPoint(lace::Vec2(0.5f, 0));
+        KWVisibleRect::setPosition(_itemFrame, 658, 216, false, false, false, true);
+        _itemFrame->setVisible(false);
+        addChild(_itemFrame, 1);
+    }
+    _figure = GameData::isWoman() ? static_cast<Human*>(Woman::create())
+                                  : static_cast<Human*>(Man::create());
+    if (_figure) addChild(_figure, 1);
+
+    if (Button* next = Button::create("btn_next.png")) {
+        KWVisibleRect::setPosition(next, 703, 320, false, true, false, true);
+        next->setSwallowTouches(true);
+        next->setOnClickListner(this);
+        next->setVisible(false);
+        next->setEnable(false);
+        addChild(next, 99, kNextButton);
+    }
+    return true;
+}
+
+void BaseDressLayer::onResume() {
+    if (!_firstResume) return;
+    _firstResume = false;
+    if (GameData::isWoman()) {
+        if (lace::Sprite* curtain = SpriteHelper::spriteCreateWithNoCache("curtain.png")) {
+            KWVisibleRect::setPosition(curtain, 379, 663, true, false, true, false);
+            curtain->setScale(KWVisibleRect::getRealDesignScale());
+            addChild(curtain, -1);
+        }
+    }
+    if (lace::Sprite* stick = lace::Sprite::create("stick.png")) {
+        KWVisibleRect::setPosition(stick, 384, 975);
+        addChild(stick, -1);
+    }
+    setInput(false);
+    scheduleOnce(&BaseDressLayer::buildClothList, 0);
+}
+
+void BaseDressLayer::buildClothList(float /*dt*/) {
+    // The host's swap switched input back on after onResume; the rail is not there yet.
+    setInput(false);
+    _clothList = ClothScollView::create(580, 763);
+    if (!_clothList) {
+        setInput(true);
+        return;
+    }
+    _clothList->setAnchorPoint(lace::Vec2(1, 0));
+    KWVisibleRect::setPosition(_clothList, 768, 248);
+    _clothList->setTag(kClothList);
+    _clothList->click = [this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); };
+    addChild(_clothList, -1);
+}
+
+void BaseDressLayer::itemClick(Button* /*button*/, int index, MyScollView* list) {
+    if (!list || !_figure) return;
+    switch (list->getTag()) {
+        case kClothList: {
+            SoundPlayer::getInstance().playEffect("add.mp3");
+            if (auto* next = dynamic_cast<Button*>(getChildByTag(kNextButton))) {
+                next->setEnable(true);
+                next->setVisible(true);
+            }
+            _figure->changeCloth(index);
+            break;
+        }
+        case kCategoryBar: {
+            if (_itemFrame && !_itemFrame->isVisible()) _itemFrame->setVisible(true);
+            if (index == _selectedCategory) return;
+            SoundPlayer::getInstance().playEffect("select.mp3");
+            const auto& bar = list->getButtons();
+            if (_selectedCategory >= 0 && _selectedCategory < static_cast<int>(bar.size())) {
+                Button* old = bar[_selectedCategory].get();
+                old->setPositionY(old->getPositionY() - 25);
+            }
+            _selectedCategory = index;
+            if (index >= 0 && index < static_cast<int>(bar.size())) {
+                Button* chosen = bar[index].get();
+                chosen->setPositionY(chosen->getPositionY() + 25);
+            }
+            const int category = GameData::isWoman() ? index + 1 : index + 6;
+            CategoryAdapter* adapter = CategoryAdapter::create(category);
+            adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+            if (_itemList) {
+                _itemList->changeAdapter(adapter);
+            } else {
+                _itemList = MyScollView::create(150, 508);
+                if (!_itemList) return;
+                _itemList->setTag(kItemList);
+                _itemList->setAnchorPoint(lace::Vec2(0.5f, 0));
+                KWVisibleRect::setPosition(_itemList, 677, 373, false, false, false, true);
+                _itemList->setDirection(lace::ScrollView::Direction::VERTICAL);
+                _itemList->setSpace(20);
+                _itemList->setMarginBottom(20);
+                _itemList->setMarginLeft(7.5f);
+                _itemList->setAdapter(adapter);
+                addChild(_itemList, 4);
+            }
+            break;
+        }
+        case kItemList: {
+            SoundPlayer::getInstance().playEffect("add.mp3");
+            switch (ItemCategory::getInstance().getCrrentCateGory()) {
+                case 1:
+                case 6:
+                    _figure->changeHair(index);
+                    break;
+                case 2:
+                    _figure->changeVail(index);
+                    break;
+                case 3:
+                    _figure->changeGlove(index);
+                    break;
+                case 4:
+                case 7:
+                    _figure->changeNeck(index);
+                    break;
+                case 8:
+                    _figure->changeBrooch(index);
+                    break;
+                case 9:
+                    _figure->changeShoose(index);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/) {
+    if (!_nextPressed) {
+        _nextPressed = true;
+        const bool woman = GameData::isWoman();
+        std::vector<std::string> names =
+            woman ? std::vector<std::string>{"icon_hair0.png", "icon_veil.png", "icon_glove.png",
+                                             "icon_necklace.png"}
+                  : std::vector<std::string>{"icon_hair1.png", "icon_necktie.png",
+                                             "icon_brooch.png", "icon_shoes.png"};
+        MyBaseAdapter* adapter = MyBaseAdapter::create(names);
+        adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+        MyScollView* bar = MyScollView::create(768, 230);
+        if (bar) {
+            bar->setAnchorPoint(lace::Vec2(0.5f, 0));
+            KWVisibleRect::setPosition(bar, 384, 115, false, true, false, false);
+            bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
+            bar->setMarginRight(80);
+            bar->setAdapter(adapter);
+            addChild(bar, 5);
+            bar->setContentOffset(lace::Vec2(-bar->getContentSize().width, 0));
+        }
+        if (_clothList) {
+            _clothList->endView();
+            _clothList = nullptr;  // it removes itself
+        }
+        if (bar) {
+            bar->getContainer()->runAction(
+                lace::EaseExponentialOut::create(lace::MoveTo::create(0.5f, lace::Vec2(0, 0))));
+        }
+        if (_table) _table->setVisible(true);
+        if (bar) {
+            bar->setTag(kCategoryBar);
+            if (bar->getButtons().size() > 3) bar->getButtons()[3]->setSwallowTouches(true);
+        }
+        SoundPlayer::getInstance().playEffect("next.mp3");
+        return;
+    }
+    // The swap below lets go of this step while its button is still reporting.
+    retain();
+    autorelease();
+    if (_figure) _figure->saveHuman();
+    GameData::set_game_step(3);
+    GameData::set_game_data("cake_key", true);
+    GameControl::getInstance().endStep(ChooseStep::create());
+    if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+        host->touchEnd(nullptr, 0, nullptr);
+    SoundPlayer::getInstance().playEffect("next.mp3");
+}
+
+void BaseDressLayer::onExit() {
+    BaseStepLayer::onExit();
+}

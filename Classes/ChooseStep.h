@@ -1,0 +1,41 @@
+// The wedding map, the hub of a game: five houses that open as the wedding goes on, a
+// small figure hopping by the house to visit next, the couple popup, the questions
+// about the partner, and the couple's march into the church.
+#pragma once
+
+#include "framework/BaseStepLayer.h"
+#include "framework/DialogClick.h"
+#include "lace/lace.h"
+#include "widgets/ButtonTouchLisnter.h"
+
+// Added to the y of every house (and of the church light and the march's target).
+extern float house_y;
+
+class ChooseStep : public BaseStepLayer, public ButtonTouchLisnter, public DialogClick {
+public:
+    enum HouseTag { kCake = 1, kCard = 2, kChurch = 3, kDress = 4, kMakeup = 5 };
+    static constexpr int kHoppingFigureTag = 6;
+    enum DialogTag { kPartnerDialog = 7, kDecorateDialog = 8, kStartOverDialog = 9 };
+
+    static ChooseStep* create();
+    bool init() override;
+
+    bool onBack() override;
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+    void DialogBtnClick(MyDialog* dialog, int tag, int button) override;
+
+    void enterChooseSte();
+    void initButtonState();
+    void initPeope2();
+    void goTohouse_church(float dt);
+
+    lace::Sprite* getMap() const { return _map; }
+
+protected:
+    ChooseStep() = default;
+    void openCouplePopup();
+    // The makeup house's screen for the figure being prepared.
+    BaseStepLayer* makeupStep() const;
+
+    lace::Sprite* _map = nullptr;
+};

@@ -1,0 +1,112 @@
+// The dress-up screen's frame with the clothes rail in view, and building the longest
+// item list of the catalogue (30 cake toppers).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BaseDressLayer.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "framework/GameScene.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyOperateLayer.h"
+#include "framework/OporationLayer.h"
+#include "lace/lace.h"
+#include "widgets/CategoryAdapter.h"
+#include "widgets/ClothScollView.h"
+#include "widgets/MyScollView.h"
+
+namespace {
+
+// A phone-sized headless view on the asset pack, with a scratch data folder.
+bool setUp() {
+    static bool ready = [] {
+        lace::Log::setQuiet(true);
+        auto* view = lace::GLViewHeadless::create(1080, 1920);
+        if (!view) return false;
+        view->retain();
+        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+        lace::Director::getInstance()->setOpenGLView(view);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        auto* files = lace::FileUtils::getInstance();
+        files->setResourceRoot(exe + "/../Resources");
+        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
+                               "images/makeup", "images/card", "btn_decoration", "particle",
+                               "sound"});
+        std::string data = std::filesystem::temp_directory_path().string() + "/bench_dress." +
+                           std::to_string(::getpid());
+        std::filesystem::create_directories(data);
+        files->setWritablePath(data);
+        return true;
+    }();
+    return ready;
+}
+
+void frames(int n, bool draw = false) {
+    for (int i = 0; i < n; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
+}
+
+void BM_DressUpFrameWithRail(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    GameData::clearData();
+    GameData::set_human(state.range(0));
+    GameData::saveHuManPictrue();
+    GameData::set_game_step(1);
+    GameScene* scene = GameScene::create();
+    scene->setOper(MyOperateLayer::create());
+    GameControl::getInstance().changeScene(scene);
+    frames(2);
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    GameControl::getInstance().endStep(BaseDressLayer::create());
+    host->touchEnd(nullptr, 0, nullptr);
+    frames(60);  // the rail has slid in
+    auto* dress = dynamic_cast<BaseDressLayer*>(host->getCurentStep());
+    if (!dress || !dress->getClothList()) {
+        state.SkipWithError("the dress-up screen did not come up");
+        return;
+    }
+    lace::Renderer* renderer = lace::Director::getInstance()->getRenderer();
+    unsigned drawCalls = 0;
+    for (auto _ : state) {
+        lace::Director::getInstance()->stepFrame(1.0f / 60, true);
+        lace::Director::getInstance()->getOpenGLView()->present();
+        drawCalls = renderer->getDrawCalls();
+    }
+    state.counters["draw_calls_per_frame"] = drawCalls;
+    state.counters["garments"] = static_cast<double>(dress->getClothList()->getButtons().size());
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    frames(1);
+}
+BENCHMARK(BM_DressUpFrameWithRail)->Arg(0)->Arg(2)->ArgName("human")->Unit(benchmark::kMillisecond);
+
+void BM_CategoryListOf30Items(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    size_t items = 0;
+    for (auto _ : state) {
+        MyScollView* list = MyScollView::create(150, 508);
+        list->setDirection(lace::ScrollView::Direction::VERTICAL);
+        list->setSpace(20);
+        list->setMarginBottom(20);
+        list->setAdapter(CategoryAdapter::create(13));
+        items = list->getButtons().size();
+        lace::AutoreleasePool::getInstance().clear();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CategoryListOf30Items)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,370 @@
+// The wedding map: houses from the stored keys, the hopping figure, the three dialogs,
+// the march into the church, and the placeholder stages that lead back to the map.
+#include "Autoplay.h"
+#include "ChoosePepoe.h"
+#include "ChooseStep.h"
+#include "GameControl.h"
+#include "MaiLayer.h"
+#include "PlaceholderStep.h"
+#include "dress_fixtures.h"
+#include "framework/GameScene.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyDialog.h"
+#include "framework/MyOperateLayer.h"
+#include "widgets/Button.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+class MapTest : public gametest::AssetFixture {
+protected:
+    void startGame() {
+        GameScene* scene = GameScene::create();
+        host = MyOperateLayer::create();
+        scene->setOper(host);
+        GameControl::getInstance().changeScene(scene);
+        h().step(2);
+    }
+    ChooseStep* map() const { return dynamic_cast<ChooseStep*>(host->getCurentStep()); }
+    Button* houseOf(int tag) const {
+        return map() ? dynamic_cast<Button*>(map()->getMap()->getChildByTag(tag)) : nullptr;
+    }
+    std::vector<int> enabledHouses() const {
+        std::vector<int> v;
+        for (int tag = 1; tag <= 5; ++tag)
+            if (houseOf(tag) && houseOf(tag)->isEnable()) v.push_back(tag);
+        return v;
+    }
+    lace::Node* hopper() const { return map() ? map()->getMap()->getChildByTag(6) : nullptr; }
+    ChoosePepoe* popup() const {
+        if (!map()) return nullptr;
+        for (lace::Node* c : map()->getChildren())
+            if (auto* p = dynamic_cast<ChoosePepoe*>(c)) return p;
+        return nullptr;
+    }
+    MyDialog* dialog() const {
+        for (lace::Node* c : host->getChildren())
+            if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
+        return nullptr;
+    }
+    // Taps a button where a finger would hit it (houses are alpha-tested).
+    void press(Button* b) {
+        ASSERT_NE(b, nullptr);
+        auto p = Autoplay::pressPoint(b);
+        ASSERT_TRUE(p.has_value()) << b->getPictureName();
+        h().tapScene(*p);
+    }
+    void chooseFigure(int tag) {
+        ChoosePepoe* p = popup();
+        ASSERT_NE(p, nullptr);
+        press(dynamic_cast<Button*>(p->getButtonLayer()->getChildByTag(tag)));
+        h().step();
+    }
+    void answer(int button) {
+        h().wait(0.3);
+        MyDialog* d = dialog();
+        ASSERT_NE(d, nullptr);
+        press(button == 0 ? d->getBtnYes() : d->getBtnNo());
+        h().wait(0.3);
+    }
+    PlaceholderStep* placeholder() const {
+        return dynamic_cast<PlaceholderStep*>(host->getCurentStep());
+    }
+    // The figure hops in place above its spot.
+    void expectHopsAt(Vec2 at) {
+        ASSERT_NE(hopper(), nullptr);
+        EXPECT_EQ(hopper()->getPositionX(), at.x);
+        EXPECT_GE(hopper()->getPositionY(), at.y);
+        EXPECT_LE(hopper()->getPositionY(), at.y + 30);
+    }
+    static void make(int human) {
+        GameData::set_human(human);
+        GameData::saveHuManPictrue();
+    }
+    bool inputOn() const {
+        return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
+    }
+
+    MyOperateLayer* host = nullptr;
+};
+
+TEST_F(MapTest, ANewGameOpensTheCouplePopupAndTheFirstChoiceSavesADefaultPicture) {
+    startGame();
+    ASSERT_NE(map(), nullptr);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_TRUE(enabledHouses().empty());
+    EXPECT_EQ(hopper(), nullptr);
+    chooseFigure(1);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(GameData::get_human(), 1);
+    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_TRUE(lace::FileUtils::getInstance()->isFileExist(
+        lace::FileUtils::getInstance()->getWritablePath() + "womanCache.png"));
+    EXPECT_EQ(enabledHouses(), std::vector<int>{5});
+    ASSERT_NE(hopper(), nullptr);
+    EXPECT_EQ(static_cast<lace::Sprite*>(hopper())->getPictureName(), "s_human1.png");
+    expectHopsAt(Vec2(656, 359));
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(MapTest, HousesOpenFromTheStoredKeysInEveryLaterGame) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> keys;
+        std::vector<int> open;
+    };
+    const std::vector<Case> cases = {
+        {"first game", {}, {5}},
+        {"after makeup", {"dress_key"}, {4, 5}},
+        {"after dress-up", {"dress_key", "cake_key"}, {1, 4, 5}},
+        {"after the cake", {"dress_key", "cake_key", "card_key"}, {1, 2, 4, 5}},
+        {"second game", {"dress_key", "cake_key", "card_key", "church_key"}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* k : c.keys)
+            GameData::set_game_data(k, true);
+        GameData::clearData();
+        startGame();
+        chooseFigure(0);
+        EXPECT_EQ(enabledHouses(), c.open);
+        // Whatever is open, a new game's figure points at the makeup house.
+        expectHopsAt(Vec2(656, 359));
+    }
+}
+
+TEST_F(MapTest, TheHoppingFigureStandsByTheHouseToVisitNext) {
+    struct Case {
+        int step;
+        Vec2 at;
+    };
+    const Case cases[] = {{1, {314, 183}}, {2, {360, 888}}, {3, {80, 293}},
+                          {4, {395, 573}}, {6, {656, 359}}, {5, {360, 888}}};
+    make(0);  // only the bride: step 3 does not march
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        GameData::set_game_step(c.step);
+        ChooseStep* step = ChooseStep::create();
+        ASSERT_NE(step, nullptr);
+        lace::Node* fig = step->getMap()->getChildByTag(6);
+        ASSERT_NE(fig, nullptr);
+        EXPECT_EQ(fig->getPosition(), c.at);
+        EXPECT_EQ(fig->getLocalZOrder(), 10);
+        EXPECT_EQ(fig->getNumberOfRunningActions(), 1u);
+    }
+}
+
+TEST_F(MapTest, AfterAWeddingTheLightTurnsBehindTheChurch) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        GameData::set_game_data("share_key", held);
+        GameData::set_game_step(1);
+        ChooseStep* step = ChooseStep::create();
+        int lights = 0;
+        for (lace::Node* c : step->getMap()->getChildren()) {
+            auto* s = dynamic_cast<lace::Sprite*>(c);
+            if (s && s->getPictureName() == "light-test.png") {
+                ++lights;
+                EXPECT_EQ(s->getPosition(), Vec2(206, 853 + 56));
+                EXPECT_EQ(s->getLocalZOrder(), 0);
+            }
+        }
+        EXPECT_EQ(lights, held ? 1 : 0);
+    }
+}
+
+TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
+    make(0);
+    GameData::set_game_step(1);
+    startGame();
+    h().keyBack();
+    MyDialog* d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getTag(), 9);
+    h().wait(0.3);
+    h().keyBack();
+    h().wait(0.3);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_NE(map(), nullptr);
+    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+}
+
+TEST_F(MapTest, StartingOverClearsTheGameAndOpensTheMenu) {
+    make(0);
+    GameData::set_game_step(1);
+    startGame();
+    h().keyBack();
+    answer(0);
+    h().step(2);
+    EXPECT_FALSE(GameData::hasMakeWoman());
+    EXPECT_EQ(GameData::get_game_step(), 0);
+    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
+    EXPECT_NE(lace::Director::getInstance()->getRunningScene(), nullptr);
+    bool menu = false;
+    for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
+        menu = menu || dynamic_cast<MaiLayer*>(c);
+    EXPECT_TRUE(menu);
+}
+
+// The church with one figure made: the picture question, then the couple popup (yes) or
+// the ceremony with that one figure (no).
+TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        GameData::clearData();
+        GameData::set_game_data("church_key", true);
+        make(0);
+        GameData::set_game_step(2);
+        startGame();
+        press(houseOf(3));
+        MyDialog* d = dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->getTag(), 7);
+        EXPECT_EQ(d->getBackground()->getPictureName(), "dialogbox0.png");
+        const float w = d->getBackground()->getContentSize().width;
+        EXPECT_EQ(d->getBtnYes()->getPositionX(), w / 2 + 100 + 70);
+        EXPECT_EQ(d->getBtnNo()->getPositionX(), w / 2 - 100 + 70);
+        answer(button);
+        if (button == 0) {
+            ASSERT_NE(popup(), nullptr);
+            std::vector<int> offered;
+            for (lace::Node* c : popup()->getButtonLayer()->getChildren())
+                offered.push_back(c->getTag());
+            EXPECT_EQ(offered, (std::vector<int>{2, 3}));
+        } else {
+            ASSERT_NE(placeholder(), nullptr);
+            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_FALSE(GameData::hasMakeMan());
+        }
+    }
+}
+
+TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        GameData::clearData();
+        GameData::set_game_data("church_key", true);
+        make(0);
+        GameData::set_game_step(2);
+        startGame();
+        press(houseOf(3));
+        answer(0);
+        chooseFigure(2);
+        MyDialog* d = dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->getTag(), 8);
+        EXPECT_EQ(hopper(), nullptr);
+        answer(button);
+        EXPECT_TRUE(GameData::hasMakeMan());
+        if (button == 0) {
+            ASSERT_NE(placeholder(), nullptr);
+            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::ManMakeUp);
+        } else {
+            h().wait(2.5);
+            ASSERT_NE(placeholder(), nullptr);
+            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_TRUE(inputOn());
+        }
+    }
+}
+
+TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
+    struct Case {
+        const char* name;
+        int step;
+        std::vector<int> made;
+        bool marches;
+    };
+    const std::vector<Case> cases = {
+        {"step 3, only the bride", 3, {0}, false},
+        {"step 3, only the groom", 3, {2}, false},
+        {"step 2, both", 2, {0, 2}, false},
+        {"step 3, both", 3, {0, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::clearData();
+        for (int h : c.made)
+            make(h);
+        GameData::set_game_step(c.step);
+        startGame();
+        if (!c.marches) {
+            EXPECT_TRUE(inputOn());
+            ASSERT_NE(hopper(), nullptr);
+            h().wait(2.5);
+            EXPECT_NE(map(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(hopper(), nullptr);
+        h().wait(0.3);
+        lace::Node* march = nullptr;
+        for (lace::Node* n : map()->getMap()->getChildren())
+            if (n->getLocalZOrder() == 60) march = n;
+        ASSERT_NE(march, nullptr);
+        EXPECT_EQ(march->getChildrenCount(), 2u);
+        EXPECT_FALSE(inputOn());
+        h().wait(0.6);  // the ceremony is pending, its next button hidden
+        EXPECT_NE(dynamic_cast<PlaceholderStep*>(host->getPendingStep()), nullptr);
+        EXPECT_FALSE(host->getNextBtn()->isVisible());
+        EXPECT_FALSE(inputOn());
+        h().wait(1.4);
+        ASSERT_NE(placeholder(), nullptr);
+        EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+        EXPECT_TRUE(inputOn());
+        EXPECT_EQ(GameData::get_game_step(), 6);
+        EXPECT_TRUE(GameData::get_game_data("share_key"));
+    }
+}
+
+TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
+    GameData::set_game_data("church_key", true);
+    make(0);
+    make(2);
+    GameData::set_game_step(2);
+    startGame();
+    press(houseOf(3));
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+}
+
+// A stage not built yet sets what its screen would set and leads back to a new map.
+TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
+    struct Case {
+        int house;
+        int human;
+        PlaceholderStep::Stage stage;
+        int gameStep;
+        const char* key;
+    };
+    const Case cases[] = {
+        {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
+        {5, 3, PlaceholderStep::ManMakeUp, 1, "dress_key"},
+        {1, 0, PlaceholderStep::Cake, 4, "card_key"},
+        {2, 0, PlaceholderStep::Card, 2, "church_key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameData::clearData();
+        for (const char* k : {"dress_key", "cake_key", "card_key"})
+            GameData::set_game_data(k, true);
+        make(c.human);
+        GameData::set_game_step(1);
+        startGame();
+        press(houseOf(c.house));
+        ASSERT_NE(placeholder(), nullptr);
+        EXPECT_EQ(placeholder()->getStage(), c.stage);
+        EXPECT_EQ(GameData::get_game_step(), c.gameStep);
+        EXPECT_TRUE(GameData::get_game_data(c.key));
+        h().step();
+        ASSERT_TRUE(host->getNextBtn()->isVisible());
+        press(host->getNextBtn());
+        h().step();
+        EXPECT_NE(map(), nullptr);
+    }
+}
+
+}  // namespace
