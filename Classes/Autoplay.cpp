@@ -329,7 +329,7 @@ bool Autoplay::beforeFrame(uint64_t /*frame*/, lace::HostInput& input) {
     } else {
         std::optional<Vec2> at = step.tapTarget();
         if (!at) return true;
-        lace::log("Autoplay: tap %s", step.name.c_str());
+        lace::log("Autoplay: tap %s at (%.1f, %.1f)", step.name.c_str(), at->x, at->y);
         input.touchDown(0, *at);
         _downAt = *at;
         _fingerDown = true;

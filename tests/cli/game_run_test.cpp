@@ -1,0 +1,83 @@
+// The game played end to end by the real program: --autoplay through a first wedding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Json.h"
+#include "Run.h"
+
+using namespace clitest;
+
+namespace {
+
+const std::string kBin = ORVANTA_BIN;
+
+std::vector<std::string> logLines(const std::string& tracePath) {
+    std::vector<std::string> out;
+    for (const auto& line : lines(readText(tracePath))) {
+        Json row;
+        if (!parseJson(line, row)) continue;
+        if (row["kind"].text == "log") out.push_back(row["text"].text);
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& part) {
+    for (const auto& s : v)
+        if (s.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// The bride, her makeup, dress-up with a dress and an item of each accessory category,
+// cake, card, the church's question, a groom, grooming, his dress-up, and the march: the
+// program ends on the screen after the march with both pictures in the data folder.
+TEST(GameRun, AutoplayPlaysAFirstWeddingAndWritesBothPictures) {
+    std::string dir = freshDir("autoplay");
+    RunResult r = runProgram(kBin,
+                             {"--headless", "--autoplay", "--data-dir", "data", "--storage-dir",
+                              "storage", "--trace", "trace.jsonl"},
+                             {}, 280, dir);
+    auto log = logLines(dir + "/trace.jsonl");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
+    EXPECT_TRUE(exists(dir + "/data/manCache.png"));
+    for (const char* step :
+         {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
+          "Autoplay: tap an item of category 3 of the bride at",
+          "Autoplay: tap yes, prepare the groom at",
+          "Autoplay: tap next to the map for the groom at", "Autoplay: the march into the church",
+          "Autoplay: finished with status 0"})
+        EXPECT_TRUE(has(log, step)) << step;
+    EXPECT_FALSE(has(log, "stuck at"));
+}
+
+// The scripted dressing run (tests/cli/scripts/dress_bride.txt): its taps land on the
+// rail, the four categories and their items, and its shots are written.
+TEST(GameRun, ScriptedDressingOfTheBride) {
+    std::string dir = freshDir("dress_bride");
+    std::string script =
+        (std::filesystem::path(__FILE__).parent_path() / "scripts" / "dress_bride.txt").string();
+    RunResult r =
+        runProgram(kBin,
+                   {"--headless", "--script", script, "--data-dir", "data", "--storage-dir",
+                    "storage", "--trace", "trace.jsonl", "--screenshot-dir", "out"},
+                   {}, 280, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* shot :
+         {"dress_rail.png", "dress_accessories.png", "dress_map.png", "dress_march.png"})
+        EXPECT_TRUE(exists(dir + "/out/" + shot)) << shot;
+    EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
+    EXPECT_TRUE(exists(dir + "/data/manCache.png"));
+    int added = 0, selected = 0;
+    for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+        Json row;
+        if (!parseJson(line, row) || row["kind"].text != "sound") continue;
+        if (row["op"].text != "effect.play") continue;
+        added += row["file"].text == "add.mp3";
+        selected += row["file"].text == "select.mp3";
+    }
+    EXPECT_EQ(added, 5);  // a dress and four items
+    EXPECT_EQ(selected, 4);
+}
