@@ -192,6 +192,15 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
 }
 
+TEST_F(MapTest, BackKeyOverTheCouplePopupReachesTheMap) {
+    startGame();
+    ASSERT_NE(popup(), nullptr);
+    h().keyBack();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getTag(), 9);
+    EXPECT_NE(popup(), nullptr);
+}
+
 TEST_F(MapTest, StartingOverClearsTheGameAndOpensTheMenu) {
     make(0);
     GameData::set_game_step(1);
