@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Autoplay.h"
 #include "GameControl.h"
 #include "LoadingLayer.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
@@ -63,6 +64,10 @@ void AppDelegate::applicationWillEnterForeground() {
 lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
                                       bool right) {
     return KWVisibleRect::getRealPoint(canvas.x, canvas.y, top, bottom, left, right);
+}
+
+lace::FrameDriver* AppDelegate::createAutoplay() {
+    return new Autoplay();
 }
 
 LACE_APPLICATION_MAIN(AppDelegate)

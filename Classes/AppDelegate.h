@@ -18,4 +18,6 @@ public:
     bool supportsCanvasPoints() const override { return true; }
     lace::Vec2 canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
                              bool right) override;
+    // --autoplay: a first wedding played by taps.
+    lace::FrameDriver* createAutoplay() override;
 };

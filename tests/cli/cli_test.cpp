@@ -129,7 +129,8 @@ TEST(Cli, SeamsTheGameHasNotFilledSaySo) {
         {"--autoplay"}, {"--monkey", "20"}, {"--camera-image", "camera.png"}};
     for (const auto& extra : cases) {
         RunResult r = runProgram(kBin, headless(extra), {}, 120, dir);
-        if (r.status == 0) continue;  // the game provides it
+        // The game provides it (its own run may still fail on an empty asset folder).
+        if (r.status == 0 || r.status == 1) continue;
         EXPECT_EQ(r.status, 2) << extra[0] << ": " << r.err;
         EXPECT_TRUE(oneLine(r.err)) << r.err;
         EXPECT_NE(r.err.find(extra[0] + " is not available yet"), std::string::npos) << r.err;

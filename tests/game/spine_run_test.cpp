@@ -72,7 +72,7 @@ TEST(SpineRun, TheScriptedMenuRunOnPhoneAndTablet) {
         EXPECT_EQ(readText(dir + "/out/06_dialog_closed.json").find("MyDialog"), std::string::npos);
         std::string game = readText(dir + "/out/07_game.json");
         for (const char* part : {"\"class\": \"GameScene\"", "\"class\": \"MyOperateLayer\"",
-                                 "\"class\": \"ChooseStepPlaceholder\"", "\"tag\": 9999"})
+                                 "\"class\": \"ChooseStep\"", "\"tag\": 9999"})
             EXPECT_NE(game.find(part), std::string::npos) << part;
 
         // The trace, in order: the menu's music, the switch off and on (stored each time),
