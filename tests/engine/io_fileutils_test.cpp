@@ -87,6 +87,22 @@ TEST_F(IoFileUtils, SearchPathsAreTriedInOrderThenTheRoot) {
     EXPECT_EQ(fu->getStringFromFile("x.png"), "x");
 }
 
+// A root given relative to the working folder (orvanta --assets build/Resources) resolves
+// to absolute paths, which read as they stand.
+TEST_F(IoFileUtils, RelativeRootGivesPathsThatResolveAgain) {
+    ScratchDir root;
+    makeFile(root / "button/b.png", "button");
+    std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(root.path());
+    fu->setResourceRoot(".");
+    fu->setSearchPaths({"button"});
+    std::string full = fu->fullPathForFilename("b.png");
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(FileUtils::isAbsolutePath(full)) << full;
+    EXPECT_EQ(fu->fullPathForFilename(full), full);
+    EXPECT_EQ(fu->getStringFromFile("b.png"), "button");
+}
+
 TEST_F(IoFileUtils, WritablePathEndsWithSlashAndIsCreated) {
     ScratchDir dir;
     EXPECT_TRUE(fu->setWritablePath(dir / "deep/er"));

@@ -207,7 +207,8 @@ void FileUtils::reset() {
 
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _resourceRoot = withSlash(dir);
+    // Absolute, so that a resolved name is never looked up under the root a second time.
+    _resourceRoot = dir.empty() ? "" : withSlash(normalized(dir));
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
