@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "BenchView.h"
 #include "lace/lace.h"
 
 using namespace lace;
@@ -18,18 +19,6 @@ std::string font() {
                           "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"})
         if (std::filesystem::exists(p)) return p;
     return "";
-}
-
-GLViewHeadless* view() {
-    static GLViewHeadless* v = [] {
-        GLViewHeadless* created = GLViewHeadless::create(768, 1024);
-        if (created) {
-            created->retain();
-            created->setDesignResolutionSize(768, 1024, ResolutionPolicy::NO_BORDER);
-        }
-        return created;
-    }();
-    return v;
 }
 
 void BM_DialogMessageLayout(benchmark::State& state) {
@@ -47,7 +36,7 @@ void BM_DialogMessageLayout(benchmark::State& state) {
 }
 
 void BM_DialogMessageLayoutAndDraw(benchmark::State& state) {
-    if (font().empty() || !view()) {
+    if (font().empty() || !benchView()) {
         state.SkipWithError("no font or no GL view");
         return;
     }
@@ -59,7 +48,7 @@ void BM_DialogMessageLayoutAndDraw(benchmark::State& state) {
         renderer->clear();
         label->visit(renderer, Mat4(), 0);
         renderer->render();
-        view()->present();
+        benchView()->present();
         AutoreleasePool::getInstance().clear();
     }
 }

@@ -4,23 +4,12 @@
 
 #include <vector>
 
+#include "BenchView.h"
 #include "lace/lace.h"
 
 using namespace lace;
 
 namespace {
-
-GLViewHeadless* view() {
-    static GLViewHeadless* v = [] {
-        GLViewHeadless* created = GLViewHeadless::create(768, 1024);
-        if (created) {
-            created->retain();
-            created->setDesignResolutionSize(768, 1024, ResolutionPolicy::NO_BORDER);
-        }
-        return created;
-    }();
-    return v;
-}
 
 // A glowing burst that keeps 500 particles alive: 250 born a second, each lives 2 s.
 ParticleConfig fullSystem() {
@@ -61,7 +50,7 @@ void BM_Particles500Update(benchmark::State& state) {
 }
 
 void BM_Particles500UpdateAndDraw(benchmark::State& state) {
-    if (!view()) {
+    if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
     }
@@ -80,7 +69,7 @@ void BM_Particles500UpdateAndDraw(benchmark::State& state) {
         renderer->clear();
         ps->visit(renderer, Mat4(), 0);
         renderer->render();
-        view()->present();
+        benchView()->present();
         drawCalls = renderer->getDrawCalls();
     }
     state.counters["draw_calls_per_frame"] = drawCalls;
@@ -91,7 +80,7 @@ void BM_Particles500UpdateAndDraw(benchmark::State& state) {
 // Only queueing the 500 quads and issuing the draw call, without clearing or waiting for
 // the frame: the engine's own share of a frame.
 void BM_Particles500QueueAndSubmit(benchmark::State& state) {
-    if (!view()) {
+    if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
     }
@@ -108,7 +97,7 @@ void BM_Particles500QueueAndSubmit(benchmark::State& state) {
         ps->visit(renderer, Mat4(), 0);
         renderer->render();
     }
-    view()->present();
+    benchView()->present();
     ps->release();
 }
 

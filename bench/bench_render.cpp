@@ -4,24 +4,12 @@
 
 #include <vector>
 
+#include "BenchView.h"
 #include "lace/lace.h"
 
 using namespace lace;
 
 namespace {
-
-// One headless view for the whole program.
-GLViewHeadless* view() {
-    static GLViewHeadless* v = [] {
-        GLViewHeadless* created = GLViewHeadless::create(768, 1024);
-        if (created) {
-            created->retain();
-            created->setDesignResolutionSize(768, 1024, ResolutionPolicy::NO_BORDER);
-        }
-        return created;
-    }();
-    return v;
-}
 
 Texture2D* solid(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<unsigned char> px;
@@ -38,7 +26,7 @@ Texture2D* solid(uint8_t r, uint8_t g, uint8_t b) {
 // 200 sprites of 4 textures; interleaved cycles the textures sprite by sprite, otherwise
 // each texture shows in one run of 50 consecutive sprites.
 void frameOfSprites(benchmark::State& state, bool interleaved) {
-    if (!view()) {
+    if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
     }
@@ -59,7 +47,7 @@ void frameOfSprites(benchmark::State& state, bool interleaved) {
         renderer->clear();
         root->visit(renderer, Mat4(), 0);
         renderer->render();
-        view()->present();
+        benchView()->present();
         drawCalls = renderer->getDrawCalls();
     }
     state.counters["draw_calls_per_frame"] = drawCalls;
@@ -79,7 +67,7 @@ void BM_Frame200SpritesInterleaved(benchmark::State& state) {
 // The alpha test as a button does it: a new 1x1 render texture, the picture stamped so that
 // the touched pixel lands on it, read back as an image.
 void BM_AlphaTest1x1ReadBack(benchmark::State& state) {
-    if (!view()) {
+    if (!benchView()) {
         state.SkipWithError("no GL view");
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchView.h"
 #include "items/MyPaintSprite.h"
 #include "lace/lace.h"
 
@@ -14,18 +15,6 @@ using lace::Vec2;
 namespace {
 
 constexpr int kCanvasW = 339, kCanvasH = 306;
-
-lace::GLViewHeadless* view() {
-    static lace::GLViewHeadless* v = [] {
-        lace::GLViewHeadless* created = lace::GLViewHeadless::create(768, 1024);
-        if (created) {
-            created->retain();
-            created->setDesignResolutionSize(768, 1024, lace::ResolutionPolicy::NO_BORDER);
-        }
-        return created;
-    }();
-    return v;
-}
 
 lace::Texture2D* texture(const std::vector<unsigned char>& px, int w, int h) {
     auto* image = new lace::Image();
@@ -74,7 +63,7 @@ MyPaintSprite* makeCanvas() {
 // finished: wait until the stamp is in the canvas's pixels (one pixel read back), as
 // software GL draws on threads of its own after the flush returns.
 void oneStamp(benchmark::State& state, bool finished) {
-    if (!view()) return state.SkipWithError("no GL view");
+    if (!benchView()) return state.SkipWithError("no GL view");
     MyPaintSprite* sprite = makeCanvas();
     int i = 0;
     for (auto _ : state) {
@@ -95,7 +84,7 @@ void BM_OneStampFinished(benchmark::State& state) {
 // A finger drag of 60 frames, 12 units a frame, zigzagging over the canvas; each move
 // stamps from the finger back toward where it was (two stamps with this brush).
 void BM_Stroke60Moves(benchmark::State& state) {
-    if (!view()) return state.SkipWithError("no GL view");
+    if (!benchView()) return state.SkipWithError("no GL view");
     MyPaintSprite* sprite = makeCanvas();
     std::vector<Vec2> path;
     for (int k = 0; k <= 60; ++k) {
@@ -110,7 +99,7 @@ void BM_Stroke60Moves(benchmark::State& state) {
 }
 
 void BM_GetPecent(benchmark::State& state) {
-    if (!view()) return state.SkipWithError("no GL view");
+    if (!benchView()) return state.SkipWithError("no GL view");
     MyPaintSprite* sprite = makeCanvas();
     for (int y = 0; y < kCanvasH; y += 20)
         sprite->paint(Vec2(215, 359 + y), Vec2(553, 359 + y));

@@ -5,32 +5,21 @@
 
 #include <vector>
 
+#include "BenchView.h"
 #include "lace/lace.h"
 
 using namespace lace;
 
 namespace {
 
-GLViewHeadless* view() {
-    static GLViewHeadless* v = [] {
-        GLViewHeadless* created = GLViewHeadless::create(768, 1024);
-        if (created) {
-            created->retain();
-            created->setDesignResolutionSize(768, 1024, ResolutionPolicy::NO_BORDER);
-        }
-        return created;
-    }();
-    return v;
-}
-
 void dragBar(benchmark::State& state, bool draw) {
-    if (draw && !view()) {
+    if (draw && !benchView()) {
         state.SkipWithError("no GL view");
         return;
     }
     Director* director = Director::getInstance();
     director->reset();
-    if (draw) director->setOpenGLView(view());
+    if (draw) director->setOpenGLView(benchView());
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     std::vector<unsigned char> px(100 * 100 * 4, 200);
@@ -64,7 +53,7 @@ void dragBar(benchmark::State& state, bool draw) {
     // The host presents after each frame; headless that waits for the frame to be drawn.
     auto step = [&] {
         director->stepFrame(1.0f / 60, draw);
-        if (draw) view()->present();
+        if (draw) benchView()->present();
     };
     for (auto _ : state) {
         bar->setContentOffset(Vec2());

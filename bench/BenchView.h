@@ -1,0 +1,17 @@
+// The benchmarks' one headless view: 768 x 1024 frame and design, made on first use and
+// kept for the whole program (null where GL cannot start; callers skip then).
+#pragma once
+
+#include "lace/lace.h"
+
+inline lace::GLViewHeadless* benchView() {
+    static lace::GLViewHeadless* view = [] {
+        lace::GLViewHeadless* created = lace::GLViewHeadless::create(768, 1024);
+        if (created) {
+            created->retain();
+            created->setDesignResolutionSize(768, 1024, lace::ResolutionPolicy::NO_BORDER);
+        }
+        return created;
+    }();
+    return view;
+}
