@@ -18,6 +18,7 @@
 #include "lace/lace.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/GLViewSDL.h"
+#include "runner/Monkey.h"
 #include "runner/Options.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
@@ -148,14 +149,14 @@ int main(int argc, char** argv) {
                 "build of the game)");
     }
     std::unique_ptr<lace::FrameDriver> driver;
+    Monkey* monkey = nullptr;
     if (o.autoplay) {
         driver.reset(app->createAutoplay());
         if (!driver)
             return usageError("orvanta: --autoplay is not available yet (the game offers none)");
     } else if (o.monkey) {
         driver.reset(app->createMonkey(*o.monkey, o.seed));
-        if (!driver)
-            return usageError("orvanta: --monkey is not available yet (the game offers none)");
+        if (!driver) driver.reset(monkey = new Monkey(*o.monkey, o.seed));
     }
 
     // The run's clock and random numbers.
@@ -303,6 +304,7 @@ int main(int argc, char** argv) {
     lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));
     // The scene, the caches, then the context; whatever GL object is still alive after
     // that was leaked, and the log names it.
+    const uint64_t madeBeforeTeardown = lace::Ref::lastSerial();
     director->reset();
     lace::TextureCache::getInstance()->removeAllTextures();
     lace::AudioEngine::end();
@@ -311,6 +313,7 @@ int main(int argc, char** argv) {
     lace::AutoreleasePool::getInstance().clear();
     lace::logGLResourcesAlive();
     app.reset();
+    if (monkey && status == 0) status = monkey->checkAfterTeardown(madeBeforeTeardown);
     lace::Trace::close();
     return status;
 }

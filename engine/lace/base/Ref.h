@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lace {
@@ -26,6 +27,12 @@ public:
 
     // Objects alive right now, for leak checks in tests and the monkey.
     static long liveObjects();
+    // Leak hunting (the monkey): while tracking, every object made gets the next serial
+    // number; liveClassesMadeBetween lists the class names of those still alive whose
+    // serial lies in (after, upTo]. Off by default: it costs a map entry per object.
+    static void setTracking(bool on);
+    static uint64_t lastSerial();
+    static std::vector<std::string> liveClassesMadeBetween(uint64_t after, uint64_t upTo);
 
 protected:
     Ref();

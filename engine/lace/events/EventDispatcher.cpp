@@ -217,6 +217,14 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (enabled && wasOff) cancelTouchesEndedWhileOff();
 }
 
+size_t EventDispatcher::getClaimedTouchCount() const {
+    size_t n = 0;
+    for (const auto& e : _entries)
+        if (e->alive && e->listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+            n += static_cast<EventListenerTouchOneByOne*>(e->listener.get())->getClaimedCount();
+    return n;
+}
+
 void EventDispatcher::cancelTouchesEndedWhileOff() {
     std::vector<RefPtr<Touch>> ended;
     ended.swap(_endedWhileOff);

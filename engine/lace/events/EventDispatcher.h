@@ -75,6 +75,9 @@ public:
     void dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed);
     // Touches currently down (for leak and stuck-input checks).
     size_t getActiveTouchCount() const { return _touches.size(); }
+    // Touches some listener still holds as taken (each listener's count, summed); with
+    // the switch on and no finger down this is 0 unless an end went missing.
+    size_t getClaimedTouchCount() const;
 
 private:
     EventDispatcher() = default;

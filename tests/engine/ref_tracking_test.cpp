@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "lace/base/Ref.h"
+
+namespace {
+struct Kept : lace::Ref {};
+struct Dropped : lace::Ref {};
+}  // namespace
+
+// Only objects made inside the window and still alive are named, by class, oldest first;
+// objects made before it (singletons) or after it (the teardown's fresh ones) are not.
+TEST(RefTracking, NamesObjectsMadeInTheWindowThatSurvive) {
+    lace::Ref::setTracking(true);
+    auto* before = new Kept();
+    uint64_t start = lace::Ref::lastSerial();
+    auto* kept = new Kept();
+    (new Dropped())->release();
+    auto* alsoKept = new Dropped();
+    uint64_t end = lace::Ref::lastSerial();
+    auto* after = new Kept();
+    auto names = lace::Ref::liveClassesMadeBetween(start, end);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0].find("Kept"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("Dropped"), std::string::npos) << names[1];
+    kept->release();
+    alsoKept->release();
+    EXPECT_TRUE(lace::Ref::liveClassesMadeBetween(start, end).empty());
+    before->release();
+    after->release();
+    lace::Ref::setTracking(false);
+}
