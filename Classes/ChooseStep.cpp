@@ -127,6 +127,7 @@ void ChooseStep::initButtonState() {
     }
     initPeope2();
     if (GameData::get_game_step() == 3 && GameData::hasMakeMan() && GameData::hasMakeWoman()) {
+        _marching = true;
         setInput(false);
         _map->removeChildByTag(kHoppingFigureTag);
         scheduleOnce(&ChooseStep::goTohouse_church, 0.2f);
@@ -177,6 +178,7 @@ BaseStepLayer* ChooseStep::makeupStep() const {
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    if (_marching) return;
     // The swap below lets go of this step while its house is still reporting.
     retain();
     autorelease();
@@ -268,6 +270,7 @@ void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
 }
 
 bool ChooseStep::onBack() {
+    if (_marching) return true;
     MyDialog* dialog = MyDialog::create("Do you want to start over with a new Orvanta?",
                                         "btn_yes@2x.png", "btn_no@2x.png");
     if (dialog) {
@@ -279,6 +282,7 @@ bool ChooseStep::onBack() {
 }
 
 void ChooseStep::goTohouse_church(float /*dt*/) {
+    _marching = true;
     setInput(false);
     lace::Layer* march = lace::Layer::create();
     march->setIgnoreAnchorPointForPosition(false);

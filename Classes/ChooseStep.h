@@ -38,4 +38,7 @@ protected:
     BaseStepLayer* makeupStep() const;
 
     lace::Sprite* _map = nullptr;
+    // From the moment the march is due the map takes no press: the host switches input
+    // back on for the 0.2 s wait, and a dialog opened then would outlive the map.
+    bool _marching = false;
 };

@@ -328,6 +328,26 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
     }
 }
 
+// The wait before the march belongs to it: a back press or a house tapped then would
+// leave a dialog listening to the map after the march has let go of it.
+TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
+    make(0);
+    make(2);
+    GameData::set_game_data("cake_key", true);
+    GameData::set_game_step(3);
+    startGame();
+    press(houseOf(1));
+    h().keyBack();
+    h().step();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_NE(map(), nullptr);
+    h().wait(2.5);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(inputOn());
+}
+
 TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     GameData::set_game_data("church_key", true);
     make(0);
