@@ -68,13 +68,14 @@ void brideBody(Pen& p) {
         p.ellipse(kAx + side * 30, 866, 24, 12);
         p.styled(hsv(340, 0.25, 1.0), 3);
     }
-    // a plain slip so that the bride is dressed before the first choice
-    p.moveTo(kAx - 58, 212);
-    p.curveTo(kAx - 30, 200, kAx + 30, 200, kAx + 58, 212);
-    p.lineTo(kAx + 56, 300);
-    p.curveTo(kAx + 110, 420, kAx + 140, 560, kAx + 150, 640);
-    p.curveTo(kAx + 50, 660, kAx - 50, 660, kAx - 150, 640);
-    p.curveTo(kAx - 140, 560, kAx - 110, 420, kAx - 56, 300);
+    // a plain slip so that the bride is dressed before the first choice; a sheath inside
+    // the narrowest gown (the mermaid's hips), so that no gown shows it at its sides
+    p.moveTo(kAx - 56, 212);
+    p.curveTo(kAx - 30, 200, kAx + 30, 200, kAx + 56, 212);
+    p.lineTo(kAx + 50, 300);
+    p.curveTo(kAx + 56, 420, kAx + 60, 540, kAx + 62, 600);
+    p.curveTo(kAx + 20, 612, kAx - 20, 612, kAx - 62, 600);
+    p.curveTo(kAx - 60, 540, kAx - 56, 420, kAx - 50, 300);
     p.close();
     p.styled(hsv(35, 0.08, 1.0), 4, 0.3);
 }
