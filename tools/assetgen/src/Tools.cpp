@@ -289,12 +289,12 @@ void addToolRules(Registry& r) {
     r.add("curtain\\.png", [](const Item&, auto&) {
         Surface s = makeSurface(420, 730);
         Pen p(s);
+        // No rod of its own: it hangs behind the rail stick, and its top edge shows on 3:4
+        // screens, so the folds run straight out of the picture's top.
         for (int k = 0; k < 7; ++k) {
-            p.roundRect(k * 60, 20, 62, 710, 30);
+            p.roundRect(k * 60, -40, 62, 770, 30);
             p.styled(hsv(340, 0.25 + (k % 2) * 0.06, 1.0), 3, 0.35);
         }
-        p.roundRect(0, 0, 420, 36, 16);
-        p.styled(hsv(45, 0.45, 0.98), 4);
         return s;
     });
     r.add("stick\\.png", [](const Item&, auto&) {
