@@ -41,7 +41,10 @@ void append(char* buf, size_t& len, const char* s) {
         buf[len++] = *s++;
 }
 
-void onFatalSignal(int sig) {
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+
+void onFatalSignal(int sig, siginfo_t* info, void*) {
     char buf[256];
     size_t len = 0;
     append(buf, len, "orvanta: monkey finding: seed ");
@@ -53,12 +56,12 @@ void onFatalSignal(int sig) {
     append(buf, len, ")\n");
     ssize_t ignored = ::write(STDOUT_FILENO, buf, len);
     (void)ignored;
-    // Die of the same signal, so a debugger or the sanitizer still sees the crash.
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+    // Hand the signal to whoever had it before (the sanitizer's report, or the default
+    // death): a fault runs again on return and reaches it; a sent signal is sent again.
+    for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i)
+        if (kFatalSignals[i] == sig) ::sigaction(sig, &g_previous[i], nullptr);
+    if (sig == SIGABRT || !info || info->si_code <= 0) ::raise(sig);
 }
-
-const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 }  // namespace
 
@@ -66,11 +69,16 @@ Monkey::Monkey(int events, uint32_t seed) : _events(events), _seed(seed) {
     lace::Ref::setTracking(true);
     g_seed = seed;
     g_event = -1;
+    // Once a process: a second install would save our own handler as the one before.
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     struct sigaction sa = {};
-    sa.sa_handler = onFatalSignal;
+    sa.sa_sigaction = onFatalSignal;
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kFatalSignals)
-        ::sigaction(sig, &sa, nullptr);
+    for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i)
+        ::sigaction(kFatalSignals[i], &sa, &g_previous[i]);
 }
 
 Monkey::~Monkey() = default;

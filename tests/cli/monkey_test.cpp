@@ -1,6 +1,9 @@
 // --monkey N: random input into the real program, and the checks it makes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,4 +151,24 @@ TEST(Monkey, TouchHeldAfterUpIsAFinding) {
     EXPECT_NE(monkey.finding().find("still held after its up"), std::string::npos)
         << monkey.finding();
     lace::Director::getInstance()->reset();
+}
+
+// A crash names its seed and event, and the process still dies of it.
+TEST(MonkeyDeathTest, CrashNamesSeedAndEvent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            lace::Director::getInstance()->reset();
+            lace::Director::getInstance()->runWithScene(lace::Scene::create());
+            orvanta::Monkey monkey(1000, 13);
+            FakeInput input;
+            for (uint64_t frame = 0; monkey.eventIndex() < 3; ++frame) {
+                monkey.beforeFrame(frame, input);
+                lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+            }
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT),
+        "orvanta: monkey finding: seed 13, event 3: crash \\(signal 6\\)");
 }
