@@ -49,6 +49,26 @@ TEST(Log, AssertReportsAndGoesOn) {
     EXPECT_NE(lines[1].find("line"), std::string::npos);
 }
 
+// An observer removed (and its owner freed) by another observer's callback must not be
+// called for the line being written.
+TEST(Log, ObserverRemovedDuringALineIsNotCalled) {
+    auto* lines = new std::vector<std::string>();
+    int second = 0;
+    int first = Log::addObserver([&](const std::string&) {
+        if (!lines) return;
+        Log::removeObserver(second);
+        delete lines;
+        lines = nullptr;
+    });
+    second = Log::addObserver([&lines](const std::string& l) {
+        ASSERT_NE(lines, nullptr) << "called after removal";
+        lines->push_back(l);
+    });
+    log("one line");
+    Log::removeObserver(first);
+    EXPECT_EQ(lines, nullptr);
+}
+
 TEST(Json, NumbersKeepFullFloatPrecision) {
     for (float f : {370.6667f, 0.1f, 1.0f / 3.0f, 302.0f, -7.25f}) {
         EXPECT_EQ(static_cast<float>(std::strtod(jsonNumber(f).c_str(), nullptr)), f);

@@ -31,7 +31,9 @@ void Log::removeObserver(int id) {
     observers().erase(id);
 }
 
-void Log::setQuiet(bool quiet) { g_quiet = quiet; }
+void Log::setQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 void Log::write(const std::string& line) {
     std::map<int, Observer> copy;
@@ -41,7 +43,14 @@ void Log::write(const std::string& line) {
         copy = observers();
     }
     Trace::Row("log").str("text", line).emit();
-    for (auto& [id, fn] : copy) fn(line);
+    for (auto& [id, fn] : copy) {
+        // An earlier observer may have removed this one; its owner may be gone.
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            if (!observers().count(id)) continue;
+        }
+        fn(line);
+    }
 }
 
 void log(const char* format, ...) {
