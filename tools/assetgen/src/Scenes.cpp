@@ -1,4 +1,5 @@
 // Backgrounds, the wedding map and its houses, screen furniture and particle textures.
+#include <algorithm>
 #include <cmath>
 
 #include "Figures.h"
@@ -407,6 +408,23 @@ Surface panel(int w, int h, Rgb c) {
     p.flat({1, 1, 1}, 0.55);
     return s;
 }
+// The dress-up item list (150 x 508 from (677, 373), bottom-centre) sits right of and above
+// this backdrop's own anchor (658, 216), so the panel is drawn where the list is, inside a
+// transparent picture anchored where the game puts it.
+Surface itemListBackdrop() {
+    const double ax = 658, ay = 216, left = 592, right = 762, bottom = 364, top = 893;
+    const int w = static_cast<int>(2 * std::max(ax - left, right - ax));
+    const int h = static_cast<int>(top - ay) + 2;
+    Surface s = makeSurface(w, h);
+    Pen p(s);
+    const double x0 = left - (ax - w / 2.0), y0 = h - (top - ay), pw = right - left,
+                 ph = top - bottom;
+    p.roundRect(x0 + 4, y0 + 4, pw - 8, ph - 8, 28);
+    p.styled(hsv(340, 0.3, 1.0), 6, 0.4);
+    p.roundRect(x0 + 16, y0 + 16, pw - 32, ph - 32, 18);
+    p.flat({1, 1, 1}, 0.55);
+    return s;
+}
 }  // namespace
 
 void addSceneRules(Registry& r) {
@@ -439,7 +457,7 @@ void addSceneRules(Registry& r) {
     r.add("faceBuble\\.png", [](const Item&, auto&) { return particleTexture(4); });
     r.add("hb([1-3])\\.png", [](const Item&, auto& n) { return petal(n[0]); });
     r.add("Bubble_([1-3])@2x\\.png", [](const Item&, auto& n) { return bubble(n[0]); });
-    r.add("frame2\\.png", [](const Item&, auto&) { return panel(170, 540, hsv(340, 0.3, 1.0)); });
+    r.add("frame2\\.png", [](const Item&, auto&) { return itemListBackdrop(); });
     r.add("frame\\.png", [](const Item&, auto&) { return panel(269, 717, hsv(275, 0.25, 1.0)); });
     r.add("fav_frame\\.png",
           [](const Item&, auto&) { return panel(583, 741, hsv(340, 0.3, 1.0)); });

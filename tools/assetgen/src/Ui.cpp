@@ -1,6 +1,7 @@
 // Buttons, dialogs, brushes and the small pieces of the menus.
 #include <cmath>
 
+#include "Figures.h"
 #include "Pack.h"
 
 namespace assetgen {
@@ -101,7 +102,8 @@ Surface brush(int d) {
     return s;
 }
 
-// Couple-popup portrait frame: the figure's face sits in an arched window.
+// Couple-popup portrait frame: the figure's face sits in an arched window, so that the
+// two brides (and the two grooms) read apart at a glance.
 Surface humanButton(int i) {
     Surface s = makeSurface(180, 220);
     Pen p(s);
@@ -110,24 +112,43 @@ Surface humanButton(int i) {
     p.glossy(fill, 6);
     p.roundRect(24, 24, 132, 150, 60);
     p.styled(kCream, 3, 0.5);
-    drawGlyph(p, i < 2 ? Glyph::Dress : Glyph::Suit, 90, 100, 90, tint(fill, 0.2));
+    // the shoulders in the figure's own colours, then the head and the default hair over them
+    p.save();
+    p.roundRect(24, 24, 132, 150, 60);
+    cairo_clip(p.cr);
+    p.ellipse(90, 186, 54, 40);
+    p.styled(i < 2 ? Rgb{1, 0.98, 0.97} : hsv(230, 0.22, 0.45), 4);
+    p.save();
+    p.translate(90, 104);
+    p.scale(0.22, 0.22);
+    p.translate(-kHeadW / 2.0, -330);
+    if (i < 2) {
+        drawBrideHead(p, i, true);
+        drawBrideHair(p, i, 0, false);
+    } else {
+        drawGroomHead(p, i - 2);
+        drawGroomHair(p, i - 2, 0);
+    }
+    p.restore();
+    p.restore();
     drawGlyph(p, i < 2 ? Glyph::Heart : Glyph::Star, 90, 192, 30, kLemon);
     return s;
 }
 
-// Lock over a bride button: a milky veil with a padlock, same frame as the button.
+// Put over every couple-popup button and never taken away, so it must not hide the face:
+// a small open padlock badge in the frame's top-right corner.
 Surface unlockOverlay() {
     Surface s = makeSurface(180, 220);
     Pen p(s);
-    p.roundRect(8, 8, 164, 204, 70);
-    p.flat({1, 1, 1}, 0.55);
-    cairo_arc(p.cr, 90, 100, 24, 3.14159, 0);
-    p.stroke(shade(kLilac, 0.6), 14);
-    cairo_arc(p.cr, 90, 100, 24, 3.14159, 0);
-    p.stroke(kLilac, 8);
-    p.roundRect(58, 98, 64, 56, 12);
-    p.glossy(kLemon, 4);
-    p.circle(90, 122, 7);
+    const double cx = 146, cy = 44;
+    cairo_new_path(p.cr);
+    cairo_arc(p.cr, cx + 9, cy - 10, 11, 3.14159, 0);
+    p.stroke(shade(kLilac, 0.6), 8);
+    cairo_arc(p.cr, cx + 9, cy - 10, 11, 3.14159, 0);
+    p.stroke(kLilac, 4);
+    p.roundRect(cx - 17, cy - 8, 34, 28, 7);
+    p.glossy(kLemon, 3);
+    p.circle(cx, cy + 5, 4);
     p.flat(shade(kLemon, 0.5));
     return s;
 }
@@ -200,10 +221,10 @@ void addUiRules(Registry& r) {
         Rgb fill;
         Glyph glyph;
     };
-    static const Cat cats[] = {{"extra", kMint, Glyph::Flower},   {"frosting", kPink, Glyph::Drop},
-                               {"icing", kSky, Glyph::Cake},      {"topper", kLemon, Glyph::Crown},
-                               {"bk", kLilac, Glyph::Card},       {"color", kPeach, Glyph::Brush},
-                               {"carddec", kMint, Glyph::Bow}, {"sticker", kPink, Glyph::Heart}};
+    static const Cat cats[] = {{"extra", kMint, Glyph::Flower}, {"frosting", kPink, Glyph::Drop},
+                               {"icing", kSky, Glyph::Cake},    {"topper", kLemon, Glyph::Crown},
+                               {"bk", kLilac, Glyph::Card},     {"color", kPeach, Glyph::Brush},
+                               {"carddec", kMint, Glyph::Bow},  {"sticker", kPink, Glyph::Heart}};
     for (const Cat& c : cats) {
         const Cat cc = c;
         r.add(std::string("btn_") + c.name + "@2x\\.png",
