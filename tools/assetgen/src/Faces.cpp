@@ -94,7 +94,8 @@ Rgb brideHairColour(int b, int style) {
 }
 
 Rgb groomHairColour(int g, int style) {
-    static const Rgb a[] = {{0.45, 0.3, 0.2}, {0.35, 0.24, 0.18}, {0.6, 0.42, 0.26}};
+    // neighbouring styles in the list must read apart: brown, near-black, light ginger
+    static const Rgb a[] = {{0.45, 0.3, 0.2}, {0.17, 0.14, 0.15}, {0.78, 0.55, 0.3}};
     static const Rgb b[] = {{0.25, 0.22, 0.25}, {0.4, 0.32, 0.3}, {0.85, 0.66, 0.4}};
     return (g == 0 ? a : b)[style % 3];
 }
