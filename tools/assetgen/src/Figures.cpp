@@ -355,11 +355,13 @@ Surface necklace(int i) {
 void groomBody(Pen& p) {
     p.roundRect(kGx - 16, 112, 32, 70, 12);
     p.styled(shade(kGroomSkin, 0.95), 4, 0.1);
-    // shirt torso and sleeves
-    p.poly({{kGx - 76, 190},
-            {kGx - 50, 162},
-            {kGx + 50, 162},
-            {kGx + 76, 190},
+    // shirt torso and sleeves; the shoulders sit inside every jacket's shoulder line
+    p.poly({{kGx - 68, 200},
+            {kGx - 40, 170},
+            {kGx - 24, 160},
+            {kGx + 24, 160},
+            {kGx + 40, 170},
+            {kGx + 68, 200},
             {kGx + 62, 470},
             {kGx - 62, 470}},
            true);
