@@ -17,55 +17,16 @@
 #include <vector>
 
 #include "lace/lace.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace gametest {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string base = std::string(ORVANTA_BINARY_DIR) + "/game_scratch";
-        std::filesystem::create_directories(base);
-        std::string tmpl = base + "/t.XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        _path = ::mkdtemp(buf.data());
-        _path += "/";
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-    std::string operator/(const std::string& name) const { return _path + name; }
-
-private:
-    std::string _path;
+struct ScratchDir : testsupport::ScratchDir {
+    ScratchDir() : testsupport::ScratchDir("game_scratch") {}
 };
-
-class LogRecorder {
-public:
-    LogRecorder() {
-        _id = lace::Log::addObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogRecorder() { lace::Log::removeObserver(_id); }
-    bool has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int _id;
-};
+using testsupport::LogRecorder;
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
