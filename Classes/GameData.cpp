@@ -4,6 +4,7 @@
 
 #include "SpriteHelper.h"
 #include "framework/KWVisibleRect.h"
+#include "framework/PictureName.h"
 #include "widgets/Button.h"
 
 using lace::Vec2;
@@ -90,12 +91,6 @@ Button* cachedButton(const char* file, float scale) {
     return button;
 }
 
-std::string format(const char* pattern, int a, int b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 }  // namespace
 
 void set_game_data(const char* key, bool value) {
@@ -119,7 +114,7 @@ void set_human(int human) {
     s_human = human;
     if (human == 0 || human == 1) {
         s_womanIndex = human;
-        s_womanHair = format("famale_hair/f_hair%d_%d.png", human, human);
+        s_womanHair = pictureName("famale_hair/f_hair%d_%d.png", human, human);
     }
 }
 int get_human() {
@@ -183,7 +178,7 @@ lace::Sprite* get_gameWoman() {
 
     const int i = s_womanIndex;
     lace::Sprite* face = get_GameFace();
-    if (!face) face = lace::Sprite::create(format("famale face/head%d_1.png", i, 0));
+    if (!face) face = lace::Sprite::create(pictureName("famale face/head%d_1.png", i, 0));
     if (face) {
         face->setAnchorPoint(Vec2(0.5f, 0.5f));
         face->setScale(118 / face->getContentSize().width);
@@ -256,13 +251,13 @@ void saveHuManPictrue() {
         KWVisibleRect::setPosition(body, 157.5f, 574, false, false, true);
         layer->addChild(body, 0);
     }
-    std::string facePath = format("male face/head%d.png", h + 1, 0);
+    std::string facePath = pictureName("male face/head%d.png", h + 1, 0);
     if (lace::Sprite* face = SpriteHelper::spriteCreateWithNoCache(facePath.c_str())) {
         face->setScale(118 / face->getContentSize().width);
         KWVisibleRect::setPosition(face, (h % 2) * 6.5f + 156, 939, false, false, true);
         layer->addChild(face, 1);
     }
-    std::string hairPath = format("male hair/m_hair%d_%d.png", h % 2, h % 2);
+    std::string hairPath = pictureName("male hair/m_hair%d_%d.png", h % 2, h % 2);
     if (lace::Sprite* hair = SpriteHelper::spriteCreateWithNoCache(hairPath.c_str())) {
         KWVisibleRect::setPosition(hair, 162, 964.5f, false, false, true);
         layer->addChild(hair, 1);

@@ -5,22 +5,7 @@
 
 #include "GameData.h"
 #include "SpriteHelper.h"
-
-namespace {
-
-std::string format(const char* f, int a) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-
-std::string format(const char* f, int a, int b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
-
-}  // namespace
+#include "framework/PictureName.h"
 
 Man* Man::create() {
     auto* m = new Man();
@@ -44,15 +29,16 @@ bool Man::init() {
         addChild(_body, 0);
     }
 
-    _face = SpriteHelper::spriteCreateWithNoCache(format("male face/head%d.png", h + 1).c_str());
+    _face =
+        SpriteHelper::spriteCreateWithNoCache(pictureName("male face/head%d.png", h + 1).c_str());
     if (_face) {
         _face->setScale(118.0f / _face->getContentSize().width);
         setPosition(_face, k * 6.5f + 156, 939);
         addChild(_face, 1);
     }
 
-    _hair =
-        SpriteHelper::spriteCreateWithNoCache(format("male hair/m_hair%d_%d.png", k, k).c_str());
+    _hair = SpriteHelper::spriteCreateWithNoCache(
+        pictureName("male hair/m_hair%d_%d.png", k, k).c_str());
     if (_hair) {
         setPosition(_hair, 160.0f + 2 * k, 964.5f);
         addChild(_hair, 1);
@@ -63,7 +49,7 @@ bool Man::init() {
 void Man::changeCloth(int index) {
     if (index == _clothIndex) return;
     _clothIndex = index;
-    std::string picture = format("suit%d.png", index);
+    std::string picture = pictureName("suit%d.png", index);
     if (_cloth) {
         replaceFrame(_cloth, lace::Sprite::create(picture));
         sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
@@ -92,7 +78,7 @@ void Man::changeNeck(int index) {
         return;
     }
     if (!replaceFrame(_neck, SpriteHelper::spriteCreateWithNoCache(
-                                 format("necktie/necktie%d.png", index).c_str())))
+                                 pictureName("necktie/necktie%d.png", index).c_str())))
         return;
     _neckIndex = index;
     sparkle(_neck->getPosition() + lace::Vec2(0, 250));
@@ -103,14 +89,14 @@ void Man::changeHair(int index) {
     _hairIndex = index;
     if (!_hair) return;
     replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(
-                            format("male hair/m_hair%d_%d.png", _human % 2, index).c_str()));
+                            pictureName("male hair/m_hair%d_%d.png", _human % 2, index).c_str()));
     sparkle(_hair->getPosition() + lace::Vec2(0, 50));
 }
 
 void Man::changeBrooch(int index) {
     if (index == _broochIndex) return;
     _broochIndex = index;
-    std::string picture = format("brooch/brooch%d.png", index);
+    std::string picture = pictureName("brooch/brooch%d.png", index);
     if (_brooch) {
         replaceFrame(_brooch, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {
@@ -125,7 +111,7 @@ void Man::changeBrooch(int index) {
 void Man::changeShoose(int index) {
     if (index == _shoesIndex) return;
     _shoesIndex = index;
-    std::string picture = format("shoes/shoes%d.png", index);
+    std::string picture = pictureName("shoes/shoes%d.png", index);
     if (_shoes) {
         replaceFrame(_shoes, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {

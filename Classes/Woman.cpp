@@ -5,20 +5,9 @@
 
 #include "GameData.h"
 #include "SpriteHelper.h"
+#include "framework/PictureName.h"
 
 namespace {
-
-std::string format(const char* f, int a) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-
-std::string format(const char* f, int a, int b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
 
 bool wornWithHangerCut(int dress) {
     return dress == 0 || dress == 3 || dress == 4 || dress == 6 || dress == 7;
@@ -51,7 +40,8 @@ bool Woman::init() {
 
     lace::Sprite* face = GameData::get_GameFace();
     if (!face)
-        face = SpriteHelper::spriteCreateWithNoCache(format("famale face/head%d_1.png", h).c_str());
+        face = SpriteHelper::spriteCreateWithNoCache(
+            pictureName("famale face/head%d_1.png", h).c_str());
     if (face) {
         face->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
         face->setScale(118.0f / face->getContentSize().width);
@@ -59,8 +49,8 @@ bool Woman::init() {
         addChild(face, 1);
     }
 
-    _hair =
-        SpriteHelper::spriteCreateWithNoCache(format("famale_hair/f_hair%d_%d.png", h, h).c_str());
+    _hair = SpriteHelper::spriteCreateWithNoCache(
+        pictureName("famale_hair/f_hair%d_%d.png", h, h).c_str());
     if (_hair) {
         setPosition(_hair, 153, 926.5f);
         addChild(_hair, 2);
@@ -77,7 +67,8 @@ bool Woman::init() {
 void Woman::changeCloth(int index) {
     if (index == _clothIndex) return;
     _clothIndex = index;
-    std::string picture = format(wornWithHangerCut(index) ? "dress%d_h.png" : "dress%d.png", index);
+    std::string picture =
+        pictureName(wornWithHangerCut(index) ? "dress%d_h.png" : "dress%d.png", index);
     if (_cloth) {
         replaceFrame(_cloth, lace::Sprite::create(picture));
     } else {
@@ -96,7 +87,7 @@ void Woman::changeCloth(int index) {
 void Woman::changeHair(int index) {
     if (index == _hairIndex) return;
     _hairIndex = index;
-    std::string picture = format("famale_hair/f_hair%d_%d.png", _human, index);
+    std::string picture = pictureName("famale_hair/f_hair%d_%d.png", _human, index);
     GameData::setWomanHair(picture);
     if (!_hair) return;
     replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
@@ -106,7 +97,7 @@ void Woman::changeHair(int index) {
 void Woman::changeNeck(int index) {
     if (index == _neckIndex) return;
     _neckIndex = index;
-    std::string picture = format("necklace/necklace_%d.png", index);
+    std::string picture = pictureName("necklace/necklace_%d.png", index);
     if (_neck) {
         replaceFrame(_neck, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {
@@ -121,7 +112,7 @@ void Woman::changeNeck(int index) {
 void Woman::changeGlove(int index) {
     if (index == _gloveIndex) return;
     _gloveIndex = index;
-    std::string picture = format("glove/glove%d.png", index);
+    std::string picture = pictureName("glove/glove%d.png", index);
     if (_glove) {
         replaceFrame(_glove, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {
@@ -136,7 +127,7 @@ void Woman::changeGlove(int index) {
 void Woman::changeVail(int index) {
     if (index == _vailIndex) return;
     _vailIndex = index;
-    std::string picture = format("vail/vail%d.png", index);
+    std::string picture = pictureName("vail/vail%d.png", index);
     if (_vail) {
         replaceFrame(_vail, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {
