@@ -9,7 +9,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${1:-}" != "--quick" ]; then
   ./scripts/build.sh asan
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  # intercept_tls_get_addr=0: the leak scan's TLS interception crashes for some build paths.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # LeakSanitizer's end-of-process scan can crash on Mesa's rasteriser threads
   # when they are torn down; software GL on one thread is enough for the tests.
