@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lace/lace.h"
 #include "lace/scene/SceneSize.h"
+#include "support/TestFiles.h"
 
 namespace painttest {
 
@@ -27,11 +29,9 @@ protected:
         view->retain();
         view->setDesignResolutionSize(64, 64, lace::ResolutionPolicy::NO_BORDER);
         lace::setDefaultSceneSize(lace::Size(64, 64));
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("paint-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        // A folder of this run's own: two checkouts may run the suite at once.
+        scratch = std::make_unique<testsupport::ScratchDir>("paint");
+        dir = scratch->path();
         logObserver =
             lace::Log::addObserver([this](const std::string& l) { logLines.push_back(l); });
     }
@@ -47,7 +47,7 @@ protected:
             view->end();
             view->release();
         }
-        std::filesystem::remove_all(dir);
+        scratch.reset();
     }
 
     // Writes straight RGBA bytes as a PNG; returns its absolute path.
@@ -90,6 +90,7 @@ protected:
     }
 
     lace::GLViewHeadless* view = nullptr;
+    std::unique_ptr<testsupport::ScratchDir> scratch;
     std::filesystem::path dir;
     std::vector<std::string> logLines;
     int logObserver = 0;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "widgets/ImageColorSpace.h"
 
 namespace fs = std::filesystem;
@@ -66,11 +68,9 @@ std::vector<unsigned char> readPng(const fs::path& path, png_uint_32* fileFormat
 class RecolourTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("recolour-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        // A folder of this run's own: two checkouts may run the suite at once.
+        scratch = std::make_unique<testsupport::ScratchDir>("recolour");
+        dir = scratch->path();
         in = dir / "in.png";
         out = dir / "out.png";
         // Soft and dark pixels: a premultiplying reader would change these bytes.
@@ -78,8 +78,9 @@ protected:
                   3,   200, 90, 1,   255, 0,  0, 128, 77, 250, 180, 200, 9,   9,   10,  17};
         writePng(in, 4, 2, pixels, PNG_FORMAT_RGBA);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { scratch.reset(); }
 
+    std::unique_ptr<testsupport::ScratchDir> scratch;
     fs::path dir, in, out;
     std::vector<unsigned char> pixels;
 };
