@@ -1,14 +1,11 @@
 #include "GameData.h"
 
-#include <cstdio>
-
+#include "FigurePicture.h"
 #include "SpriteHelper.h"
-#include "framework/KWVisibleRect.h"
 #include "framework/PictureName.h"
 #include "widgets/Button.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace GameData {
 
@@ -40,39 +37,6 @@ bool exists(const std::string& path) {
 // The next read must decode the new file, not show a stale cached texture.
 void forgetTexture(const std::string& path) {
     lace::TextureCache::getInstance()->removeTextureForKey(path);
-}
-
-// Where the bride's and the groom's figures stand on screen, and where that point
-// lands in their cached pictures.
-Vec2 womanPoint() {
-    return KWVisibleRect::getRealPoint(148.5f, 549, false, false, true);
-}
-const Vec2 kWomanHalf(617 * 0.5f, 893 * 0.5f);
-Vec2 manPoint() {
-    return KWVisibleRect::getRealPoint(157.5f, 574.5f, false, false, true);
-}
-const Vec2 kManHalf(229 * 0.5f, 893 * 0.5f);
-
-// Draws node into a new width x height render texture and saves it as file.
-void writePicture(lace::Node* node, int width, int height, const char* file) {
-    std::string path = writablePath(file);
-    forgetTexture(path);
-    lace::RenderTexture* target = lace::RenderTexture::create(width, height);
-    if (!target) {
-        lace::log("GameData: cannot make a %d x %d picture for %s", width, height, file);
-        return;
-    }
-    target->beginWithClear(0, 0, 0, 0);
-    node->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
-    target->end();
-    if (!target->saveToFile(path, true)) lace::log("GameData: cannot write %s", file);
-}
-
-void saveRenderTexture(lace::RenderTexture* renderTexture, const char* file) {
-    if (!renderTexture) return;
-    std::string path = writablePath(file);
-    forgetTexture(path);
-    if (!renderTexture->saveToFile(path, true)) lace::log("GameData: cannot write %s", file);
 }
 
 void removePicture(const char* file) {
@@ -162,41 +126,35 @@ void clearData() {
     s_manMade = false;
 }
 
+bool savePicture(lace::RenderTexture* picture, const char* file) {
+    if (!picture) return false;
+    std::string path = writablePath(file);
+    if (!picture->saveToFile(path, true)) {
+        lace::log("GameData: cannot write %s", file);
+        return false;
+    }
+    forgetTexture(path);
+    return true;
+}
+
 void set_GameWoman(lace::Node* bodyLayer) {
     if (!bodyLayer) return;
-    bodyLayer->setPosition(kWomanHalf - womanPoint());
-    writePicture(bodyLayer, 637, 913, kWomanFile);
+    FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile);
     s_womanMade = true;
 }
 
 lace::Sprite* get_gameWoman() {
-    const Vec2 off = kWomanHalf - womanPoint();
     std::string path = writablePath(kWomanFile);
     if (!exists(path)) return nullptr;
     lace::Sprite* body = lace::Sprite::create(path);
     if (!body) return nullptr;
-
-    const int i = s_womanIndex;
-    lace::Sprite* face = get_GameFace();
-    if (!face) face = lace::Sprite::create(pictureName("famale face/head%d_1.png", i, 0));
-    if (face) {
-        face->setAnchorPoint(Vec2(0.5f, 0.5f));
-        face->setScale(118 / face->getContentSize().width);
-        face->setPosition(KWVisibleRect::getRealPoint(174.5f - 10 * i, 943.5f, false, false, true) +
-                          off);
-        body->addChild(face, 1);
-    }
-    if (lace::Sprite* hair = lace::Sprite::create(s_womanHair)) {
-        hair->setPosition(KWVisibleRect::getRealPoint(153, 926.5f, false, false, true) + off);
-        body->addChild(hair, 1);
-    }
+    FigurePicture::addBrideHead(body, get_GameFace(), s_womanIndex, s_womanHair);
     return body;
 }
 
 void set_Gameman(lace::Node* figure) {
     if (!figure) return;
-    figure->setPosition(kManHalf - manPoint());
-    writePicture(figure, 229, 913, kManFile);
+    FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile);
     s_manMade = true;
 }
 
@@ -207,11 +165,7 @@ lace::Sprite* get_gameman() {
 }
 
 void set_GameFace(lace::RenderTexture* faceRenderTexture) {
-    if (!faceRenderTexture || !faceRenderTexture->getSprite()) return;
-    lace::Sprite* face = faceRenderTexture->getSprite();
-    face->setScale(118.0f / 516);
-    face->setAnchorPoint(Vec2(0, 0));
-    writePicture(face, 118, 147, kFaceFile);
+    FigurePicture::writeFace(faceRenderTexture, kFaceFile);
 }
 
 lace::Sprite* get_GameFace() {
@@ -221,11 +175,11 @@ lace::Sprite* get_GameFace() {
 }
 
 void set_GameCake(lace::RenderTexture* renderTexture) {
-    saveRenderTexture(renderTexture, kCakeFile);
+    FigurePicture::write(renderTexture, kCakeFile);
 }
 
 void set_GameCard(lace::RenderTexture* renderTexture) {
-    saveRenderTexture(renderTexture, kCardFile);
+    FigurePicture::write(renderTexture, kCardFile);
 }
 
 Button* get_gameCake() {
@@ -237,42 +191,16 @@ Button* get_GameCard() {
 }
 
 void saveHuManPictrue() {
-    lace::Layer* layer = lace::Layer::create();
+    lace::Layer* figure = FigurePicture::defaultFigure(s_human);
     if (isWoman()) {
-        if (lace::Sprite* body = lace::Sprite::create("bridebody0_h.png")) {
-            KWVisibleRect::setPosition(body, 158.5f, 549, false, false, true);
-            layer->addChild(body, 0);
-        }
-        set_GameWoman(layer);
-        return;
+        set_GameWoman(figure);
+    } else {
+        set_Gameman(figure);
     }
-    const int h = s_human;
-    if (lace::Sprite* body = lace::Sprite::create("groombody0_h.png")) {
-        KWVisibleRect::setPosition(body, 157.5f, 574, false, false, true);
-        layer->addChild(body, 0);
-    }
-    std::string facePath = pictureName("male face/head%d.png", h + 1, 0);
-    if (lace::Sprite* face = SpriteHelper::spriteCreateWithNoCache(facePath.c_str())) {
-        face->setScale(118 / face->getContentSize().width);
-        KWVisibleRect::setPosition(face, (h % 2) * 6.5f + 156, 939, false, false, true);
-        layer->addChild(face, 1);
-    }
-    std::string hairPath = pictureName("male hair/m_hair%d_%d.png", h % 2, h % 2);
-    if (lace::Sprite* hair = SpriteHelper::spriteCreateWithNoCache(hairPath.c_str())) {
-        KWVisibleRect::setPosition(hair, 162, 964.5f, false, false, true);
-        layer->addChild(hair, 1);
-    }
-    set_Gameman(layer);
 }
 
 void addParticle(lace::Node* parent, const Vec2& point, int z) {
-    if (!parent) return;
-    lace::ParticleSystemQuad* particle = lace::ParticleSystemQuad::create("addPlist.plist");
-    if (!particle) return;
-    if (lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage("addPlist.png"))
-        particle->setTexture(texture);
-    particle->setPosition(point);
-    parent->addChild(particle, z);
+    FigurePicture::addSparkle(parent, point, z);
 }
 
 Vec2 getBlusherPositon() {

@@ -3,10 +3,12 @@
 // writable directory (read back as sprites by later screens). The map's progress
 // is stored as boolean settings that only ever become true.
 //
-// Pictures are written beside the old file and renamed over it, so a failed save
-// keeps the old picture; the cached texture of the old picture is dropped first,
-// so the next read shows the new one. On disk alpha is straight, in memory
-// premultiplied: soft edges survive any number of saves and loads.
+// GameData keeps the files; FigurePicture draws what goes into them. A picture is
+// written beside the old file and renamed over it, and only then is the texture
+// cached for the old picture dropped: a failed save keeps the old picture and its
+// texture, and after a good one the next read shows the new picture. On disk alpha
+// is straight, in memory premultiplied: soft edges survive any number of saves and
+// loads.
 #pragma once
 
 #include <string>
@@ -35,6 +37,10 @@ int get_card();
 bool hasMakeWoman();
 bool hasMakeMan();
 void clearData();
+
+// Keeps picture as file in the writable directory; false (and a log line) when it
+// cannot be written.
+bool savePicture(lace::RenderTexture* picture, const char* file);
 
 void set_GameWoman(lace::Node* bodyLayer);
 lace::Sprite* get_gameWoman();

@@ -20,6 +20,9 @@ public:
     // A canvas point pinned to the left edge of the visible area.
     using lace::Layer::setPosition;
     static void setPosition(lace::Node* node, float x, float y);
+    static void setPosition(lace::Node* node, const lace::Vec2& canvas) {
+        setPosition(node, canvas.x, canvas.y);
+    }
 
     lace::Sprite* getBody() const { return _body; }
     lace::Sprite* getFace() const { return _face; }

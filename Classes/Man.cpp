@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "FigureLayout.h"
 #include "GameData.h"
 #include "SpriteHelper.h"
 #include "framework/PictureName.h"
+
+namespace Groom = FigureLayout::Groom;
 
 Man* Man::create() {
     auto* m = new Man();
@@ -25,7 +28,7 @@ bool Man::init() {
 
     _body = lace::Sprite::create("groombody0.png");
     if (_body) {
-        setPosition(_body, 157.5f, 574);
+        setPosition(_body, Groom::kBody);
         addChild(_body, 0);
     }
 
@@ -33,14 +36,14 @@ bool Man::init() {
         SpriteHelper::spriteCreateWithNoCache(pictureName("male face/head%d.png", h + 1).c_str());
     if (_face) {
         _face->setScale(118.0f / _face->getContentSize().width);
-        setPosition(_face, k * 6.5f + 156, 939);
+        setPosition(_face, Groom::face(k));
         addChild(_face, 1);
     }
 
     _hair = SpriteHelper::spriteCreateWithNoCache(
         pictureName("male hair/m_hair%d_%d.png", k, k).c_str());
     if (_hair) {
-        setPosition(_hair, 160.0f + 2 * k, 964.5f);
+        setPosition(_hair, Groom::hair(k));
         addChild(_hair, 1);
     }
     return true;
@@ -60,7 +63,7 @@ void Man::changeCloth(int index) {
     if (_body) {
         _cloth->setPosition(_body->getPosition());
     } else {
-        setPosition(_cloth, 157.5f, 574);
+        setPosition(_cloth, Groom::kBody);
     }
     addChild(_cloth, 1);
     sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
@@ -73,7 +76,7 @@ void Man::changeNeck(int index) {
         // The default tie of the first suit: not a choice, so nothing is recorded.
         _neck = lace::Sprite::create("necktie0.png");
         if (!_neck) return;
-        setPosition(_neck, 157.5f, 574);
+        setPosition(_neck, Groom::kBody);
         addChild(_neck, 0);
         return;
     }
@@ -102,7 +105,7 @@ void Man::changeBrooch(int index) {
     } else {
         _brooch = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
         if (!_brooch) return;
-        setPosition(_brooch, 210, 822);
+        setPosition(_brooch, Groom::kBrooch);
         addChild(_brooch, 2);
     }
     sparkle(_brooch->getPosition());
@@ -117,7 +120,7 @@ void Man::changeShoose(int index) {
     } else {
         _shoes = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
         if (!_shoes) return;
-        setPosition(_shoes, 151.5f, 255.5f);
+        setPosition(_shoes, Groom::kShoes);
         addChild(_shoes, 0);
     }
     sparkle(_shoes->getPosition());

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "FigureLayout.h"
 #include "GameData.h"
 #include "SpriteHelper.h"
 #include "framework/PictureName.h"
+
+namespace Bride = FigureLayout::Bride;
 
 namespace {
 
@@ -34,7 +37,7 @@ bool Woman::init() {
 
     _body = lace::Sprite::create("bridebody0.png");
     if (_body) {
-        setPosition(_body, 158.5f, 549);
+        setPosition(_body, Bride::kBody);
         _bodyLayer->addChild(_body, 0);
     }
 
@@ -45,20 +48,20 @@ bool Woman::init() {
     if (face) {
         face->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
         face->setScale(118.0f / face->getContentSize().width);
-        setPosition(face, 174.5f - 10.0f * h, 943.5f);
+        setPosition(face, Bride::face(h));
         addChild(face, 1);
     }
 
     _hair = SpriteHelper::spriteCreateWithNoCache(
         pictureName("famale_hair/f_hair%d_%d.png", h, h).c_str());
     if (_hair) {
-        setPosition(_hair, 153, 926.5f);
+        setPosition(_hair, Bride::kHair);
         addChild(_hair, 2);
     }
 
     if (auto* overlay = SpriteHelper::spriteCreateWithNoCache("bridebody1.png")) {
         overlay->setPosition(_body ? _body->getPosition() : lace::Vec2());
-        if (!_body) setPosition(overlay, 158.5f, 549);
+        if (!_body) setPosition(overlay, Bride::kBody);
         _bodyLayer->addChild(overlay, 2);
     }
     return true;
@@ -77,7 +80,7 @@ void Woman::changeCloth(int index) {
         if (_body) {
             _cloth->setPosition(_body->getPosition());
         } else {
-            setPosition(_cloth, 158.5f, 549);
+            setPosition(_cloth, Bride::kBody);
         }
         _bodyLayer->addChild(_cloth, 1);
     }
@@ -103,7 +106,7 @@ void Woman::changeNeck(int index) {
     } else {
         _neck = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
         if (!_neck) return;
-        setPosition(_neck, 173, 850.5f);
+        setPosition(_neck, Bride::kNecklace);
         _bodyLayer->addChild(_neck, 1);
     }
     sparkle(_neck->getPosition() - lace::Vec2(0, 50));
@@ -118,7 +121,7 @@ void Woman::changeGlove(int index) {
     } else {
         _glove = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
         if (!_glove) return;
-        setPosition(_glove, 141, 705);
+        setPosition(_glove, Bride::kGloves);
         _bodyLayer->addChild(_glove, 3);
     }
     sparkle(_glove->getPosition() - lace::Vec2(50, 0));
@@ -133,7 +136,7 @@ void Woman::changeVail(int index) {
     } else {
         _vail = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
         if (!_vail) return;
-        setPosition(_vail, 106, 625.5f);
+        setPosition(_vail, Bride::kVeil);
         _bodyLayer->addChild(_vail, -1);
     }
     if (_hair) sparkle(_hair->getPosition() + lace::Vec2(0, 50));

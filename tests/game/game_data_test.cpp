@@ -227,5 +227,25 @@ TEST_F(GameDataTest, FaceAndGroomPictures) {
     lace::Sprite* again = GameData::get_gameman();
     EXPECT_NE(again->getTexture(), man->getTexture());
     EXPECT_EQ(SpriteHelper::spriteCreateWithNoCache("nothing.png"), nullptr);
-    GameData::addParticle(nullptr, Vec2(1, 1), 3);  // no parent: nothing
+}
+
+TEST_F(GameDataTest, TheSparkleGoesOnItsParentAndNowhereWithout) {
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    files->setSearchPaths({std::string(ORVANTA_RESOURCES_DIR) + "/particle"});
+    const std::string picture = files->fullPathForFilename("addPlist.png");
+    ASSERT_FALSE(picture.empty());
+    lace::TextureCache* cache = lace::TextureCache::getInstance();
+
+    GameData::addParticle(nullptr, Vec2(1, 1), 3);  // nothing made, not even its picture
+    EXPECT_EQ(cache->getTextureForKey(picture), nullptr);
+
+    lace::Node* parent = lace::Node::create();
+    GameData::addParticle(parent, Vec2(12, 34), 3);
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    auto* sparkle = dynamic_cast<lace::ParticleSystem*>(parent->getChildren()[0]);
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_EQ(sparkle->getPosition(), Vec2(12, 34));
+    EXPECT_EQ(sparkle->getLocalZOrder(), 3);
+    ASSERT_NE(cache->getTextureForKey(picture), nullptr);
+    EXPECT_EQ(sparkle->getTexture(), cache->getTextureForKey(picture));
 }
