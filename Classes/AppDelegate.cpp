@@ -3,6 +3,7 @@
 #include "Autoplay.h"
 #include "GameControl.h"
 #include "LoadingLayer.h"
+#include "autoplay/WeddingPlan.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
@@ -67,7 +68,7 @@ lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool b
 }
 
 lace::FrameDriver* AppDelegate::createAutoplay() {
-    return new Autoplay();
+    return new Autoplay(autoplay::weddingPlan());
 }
 
 LACE_APPLICATION_MAIN(AppDelegate)

@@ -3,51 +3,14 @@
 #include <algorithm>
 #include <map>
 
-#include "BaseDressLayer.h"
-#include "ChoosePepoe.h"
-#include "ChooseStep.h"
-#include "GameControl.h"
-#include "GameData.h"
-#include "MaiLayer.h"
-#include "PlaceholderStep.h"
-#include "framework/MyDialog.h"
-#include "framework/OporationLayer.h"
+#include "autoplay/Targets.h"
 #include "widgets/Button.h"
-#include "widgets/ClothScollView.h"
-#include "widgets/MyScollView.h"
 #include "widgets/TranslantEventBtn.h"
 
 namespace {
 
 using lace::Node;
 using lace::Vec2;
-
-lace::Scene* runningScene() {
-    return lace::Director::getInstance()->getRunningScene();
-}
-
-bool inputOn() {
-    return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
-template <typename T>
-T* findFirst(Node* root) {
-    if (!root) return nullptr;
-    if (auto* t = dynamic_cast<T*>(root)) return t;
-    for (Node* c : root->getChildren())
-        if (T* t = findFirst<T>(c)) return t;
-    return nullptr;
-}
-
-BaseStepLayer* currentStep() {
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
-    return host ? host->getCurentStep() : nullptr;
-}
-
-template <typename T>
-T* current() {
-    return dynamic_cast<T*>(currentStep());
-}
 
 // Shown, running and not moving: something a player would press now.
 bool pressable(const Node* node) {
@@ -85,11 +48,10 @@ std::vector<Vec2> probePoints(const lace::Size& size) {
     return v;
 }
 
-// The alpha of a sprite's picture at a point of its node space, from the decoded file
-// (0 outside it or when the picture cannot be read).
-int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
+// A picture as decoded from its file, read once a run and outside the texture cache, so
+// looking does not keep what the screens let go (null when it cannot be read).
+const lace::Image* decodedPicture(const std::string& name) {
     static std::map<std::string, lace::RefPtr<lace::Image>> pictures;
-    const std::string& name = sprite->getPictureName();
     auto it = pictures.find(name);
     if (it == pictures.end()) {
         lace::RefPtr<lace::Image> image(new lace::Image());
@@ -97,7 +59,13 @@ int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
         if (!image->initWithImageFile(name)) image = nullptr;
         it = pictures.emplace(name, image).first;
     }
-    lace::Image* image = it->second.get();
+    return it->second.get();
+}
+
+// The alpha of a sprite's picture at a point of its node space (0 outside it or when the
+// picture cannot be read).
+int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
+    const lace::Image* image = decodedPicture(sprite->getPictureName());
     if (!image) return 0;
     const lace::Size& size = sprite->getContentSize();
     if (local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height) return 0;
@@ -140,155 +108,17 @@ std::optional<Vec2> Autoplay::pressPoint(Button* button,
     return std::nullopt;
 }
 
-namespace {
+Autoplay::Autoplay(autoplay::Plan plan) : _steps(plan.steps()) {}
 
-Button* childButton(Node* parent, int tag) {
-    return parent ? dynamic_cast<Button*>(parent->getChildByTag(tag)) : nullptr;
-}
-
-std::optional<Vec2> house(int tag) {
-    ChooseStep* map = current<ChooseStep>();
-    if (!map || findFirst<ChoosePepoe>(map)) return std::nullopt;
-    return Autoplay::pressPoint(childButton(map->getMap(), tag));
-}
-
-std::optional<Vec2> hostNext() {
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
-    if (!host || !host->getNextBtn() || !host->getPendingStep()) return std::nullopt;
-    return Autoplay::pressPoint(host->getNextBtn());
-}
-
-std::optional<Vec2> dialogYes() {
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
-    auto* dialog = findFirst<MyDialog>(host);
-    if (!dialog || dialog->isBusy()) return std::nullopt;
-    return Autoplay::pressPoint(dialog->getBtnYes());
-}
-
-std::optional<Vec2> couple(int tag) {
-    auto* popup = findFirst<ChoosePepoe>(currentStep());
-    if (!popup) return std::nullopt;
-    return Autoplay::pressPoint(childButton(popup->getButtonLayer(), tag));
-}
-
-template <PlaceholderStep::Stage S>
-bool placeholderShown() {
-    auto* step = current<PlaceholderStep>();
-    return step && step->getStage() == S;
-}
-
-}  // namespace
-
-Autoplay::Autoplay() {
-    tap("start", []() -> std::optional<Vec2> {
-        auto* menu = findFirst<MaiLayer>(runningScene());
-        return menu ? Autoplay::pressPoint(childButton(menu, 1)) : std::nullopt;
-    });
-    tap("the first bride", [] { return couple(0); });
-    tap("the makeup house", [] { return house(ChooseStep::kMakeup); });
-    waitFor("the makeup screen", placeholderShown<PlaceholderStep::WomanMakeUp>);
-    tap("next after makeup", hostNext);
-    tap("the dress house", [] { return house(ChooseStep::kDress); });
-    planDressUp("the bride");
-    tap("the cake house", [] { return house(ChooseStep::kCake); });
-    waitFor("the cake screen", placeholderShown<PlaceholderStep::Cake>);
-    tap("next after the cake", hostNext);
-    tap("the card house", [] { return house(ChooseStep::kCard); });
-    waitFor("the card screen", placeholderShown<PlaceholderStep::Card>);
-    tap("next after the card", hostNext);
-    tap("the church", [] { return house(ChooseStep::kChurch); });
-    tap("yes, prepare the groom", dialogYes);
-    tap("the first groom", [] { return couple(2); });
-    tap("yes, decorate the bridegroom", dialogYes);
-    waitFor("the grooming screen", placeholderShown<PlaceholderStep::ManMakeUp>);
-    tap("next after grooming", hostNext);
-    tap("the dress house again", [] { return house(ChooseStep::kDress); });
-    planDressUp("the groom");
-    waitFor("the march into the church", placeholderShown<PlaceholderStep::Share>);
-    _steps.push_back({"the pictures of the couple", nullptr, nullptr, [] {
-                          const std::string dir = lace::FileUtils::getInstance()->getWritablePath();
-                          auto* files = lace::FileUtils::getInstance();
-                          bool ok = true;
-                          for (const char* f : {"womanCache.png", "manCache.png"}) {
-                              if (!files->isFileExist(dir + f)) {
-                                  lace::log("Autoplay: %s is missing", f);
-                                  ok = false;
-                              }
-                          }
-                          return ok ? 0 : 1;
-                      }});
-}
-
-void Autoplay::tap(const std::string& name, std::function<std::optional<Vec2>()> target) {
-    _steps.push_back({name, std::move(target), nullptr, nullptr});
-}
-
-void Autoplay::waitFor(const std::string& name, std::function<bool()> ready) {
-    _steps.push_back({name, nullptr, std::move(ready), nullptr});
-}
-
-void Autoplay::planDressUp(const char* who) {
-    const std::string w = who;
-    waitFor("the rail for " + w, [] {
-        auto* dress = current<BaseDressLayer>();
-        return dress && dress->getClothList() && inputOn() &&
-               dress->getClothList()->getContainer()->getNumberOfRunningActions() == 0;
-    });
-    tap("a garment for " + w, []() -> std::optional<Vec2> {
-        auto* dress = current<BaseDressLayer>();
-        ClothScollView* rail = dress ? dress->getClothList() : nullptr;
-        if (!rail) return std::nullopt;
-        // Front garments are asked first: the bride's right neighbours, the groom's left.
-        const bool bride = GameData::isWoman();
-        const auto& all = rail->getButtons();
-        for (int i : {1, 2, 0, 3}) {
-            if (i >= static_cast<int>(all.size())) continue;
-            std::vector<TranslantEventBtn*> front;
-            for (int j = 0; j < static_cast<int>(all.size()); ++j)
-                if (bride ? j > i : j < i)
-                    front.push_back(static_cast<TranslantEventBtn*>(all[j].get()));
-            if (auto p = Autoplay::pressPoint(all[i].get(), front)) return p;
-        }
-        return std::nullopt;
-    });
-    tap("next to the accessories of " + w, [] {
-        return Autoplay::pressPoint(
-            childButton(current<BaseDressLayer>(), BaseDressLayer::kNextButton));
-    });
-    for (int category = 0; category < 4; ++category) {
-        tap("accessory category " + std::to_string(category) + " of " + w,
-            [category]() -> std::optional<Vec2> {
-                auto* dress = current<BaseDressLayer>();
-                if (!dress || dress->getClothList()) return std::nullopt;
-                auto* bar =
-                    dynamic_cast<MyScollView*>(dress->getChildByTag(BaseDressLayer::kCategoryBar));
-                if (!bar || bar->getContainer()->getNumberOfRunningActions() > 0)
-                    return std::nullopt;
-                if (category >= static_cast<int>(bar->getButtons().size())) return std::nullopt;
-                return Autoplay::pressPoint(bar->getButtons()[category].get());
-            });
-        tap("an item of category " + std::to_string(category) + " of " + w,
-            [category]() -> std::optional<Vec2> {
-                auto* dress = current<BaseDressLayer>();
-                if (!dress || dress->getSelectedCategory() != category) return std::nullopt;
-                MyScollView* list = dress->getItemList();
-                if (!list) return std::nullopt;
-                // The top items first (the list holds them bottom to top).
-                const auto& items = list->getButtons();
-                for (auto it = items.rbegin(); it != items.rend(); ++it)
-                    if (auto p = Autoplay::pressPoint(it->get())) return p;
-                return std::nullopt;
-            });
-    }
-    tap("next to the map for " + w, [] {
-        return Autoplay::pressPoint(
-            childButton(current<BaseDressLayer>(), BaseDressLayer::kNextButton));
-    });
+void Autoplay::nextStep() {
+    ++_next;
+    _waited = 0;
+    _repeating = false;
 }
 
 std::vector<std::string> Autoplay::stepNames() const {
     std::vector<std::string> v;
-    for (const Step& s : _steps)
+    for (const autoplay::Step& s : _steps)
         v.push_back(s.name);
     return v;
 }
@@ -300,17 +130,23 @@ const std::string& Autoplay::currentStep() const {
 
 bool Autoplay::beforeFrame(uint64_t /*frame*/, lace::HostInput& input) {
     if (_fingerDown) {
-        input.touchUp(0, _downAt);
+        if (_repeating) ++_waited;
+        if (_at + 1 < _path.size()) {
+            input.touchMove(0, _path[++_at]);
+            return true;
+        }
+        input.touchUp(0, _path.back());
         _fingerDown = false;
         _settle = kSettleFrames;
         return true;
     }
     if (_settle > 0) {
+        if (_repeating) ++_waited;
         --_settle;
         return true;
     }
     if (_next >= _steps.size()) return false;
-    Step& step = _steps[_next];
+    const autoplay::Step& step = _steps[_next];
     if (step.finish) {
         _status = step.finish();
         lace::log("Autoplay: finished with status %d", _status);
@@ -322,19 +158,30 @@ bool Autoplay::beforeFrame(uint64_t /*frame*/, lace::HostInput& input) {
         _status = 1;
         return false;
     }
-    if (!inputOn()) return true;
-    if (step.ready) {
-        if (!step.ready()) return true;
+    if (!autoplay::inputOn()) return true;
+    if (step.until && step.until()) {
         lace::log("Autoplay: %s", step.name.c_str());
-    } else {
-        std::optional<Vec2> at = step.tapTarget();
-        if (!at) return true;
-        lace::log("Autoplay: tap %s at (%.1f, %.1f)", step.name.c_str(), at->x, at->y);
-        input.touchDown(0, *at);
-        _downAt = *at;
-        _fingerDown = true;
+        nextStep();
+        return true;
     }
-    ++_next;
-    _waited = 0;
+    if (!step.gesture) return true;
+    std::optional<autoplay::Path> path = step.gesture();
+    if (!path || path->empty()) return true;
+    const Vec2 &from = path->front(), &to = path->back();
+    if (step.drag) {
+        lace::log("Autoplay: drag %s from (%.1f, %.1f) to (%.1f, %.1f)", step.name.c_str(), from.x,
+                  from.y, to.x, to.y);
+    } else {
+        lace::log("Autoplay: tap %s at (%.1f, %.1f)", step.name.c_str(), from.x, from.y);
+    }
+    input.touchDown(0, from);
+    _path = std::move(*path);
+    _at = 0;
+    _fingerDown = true;
+    if (step.until) {
+        _repeating = true;
+    } else {
+        nextStep();
+    }
     return true;
 }

@@ -1,20 +1,19 @@
-// --autoplay: plays a whole first wedding by itself through touches on the screen, as a
-// player would: it looks at what is on screen, waits until the thing it wants to press
-// can be pressed, and taps a point where that thing is drawn (an opaque pixel of an
-// alpha-tested picture, not covered by a garment in front).
+// --autoplay: plays the game by itself through touches on the screen, as a player would.
+// It plays a plan (autoplay/Plan.h; the first wedding is autoplay/WeddingPlan.h) step by
+// step: it looks at what is on screen, waits until the thing a step wants to press can be
+// pressed, and taps a point where that thing is drawn (an opaque pixel of an alpha-tested
+// picture, not covered by a garment in front), or drags a finger along a path from there.
 //
-// The plan: start; the first bride; makeup; the dress-up screen with a dress and one item
-// of each accessory category; cake; card; the church and its question; a groom; grooming;
-// his dress-up; then the map marches the couple into the church. It ends on the screen
-// after the march with status 0 when both figures' pictures are in the data folder, and
-// with status 1 (and a log line naming the step) when a step cannot be reached.
+// A step may wait 30 s (a repeated gesture: 30 s for all its rounds); then the run ends
+// with status 1 and "Autoplay: stuck at ..." naming it. The plan's last step decides the
+// status otherwise.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "autoplay/Plan.h"
 #include "lace/lace.h"
 #include "lace/platform/FrameDriver.h"
 
@@ -29,7 +28,7 @@ public:
     static std::optional<lace::Vec2> pressPoint(Button* button,
                                                 const std::vector<TranslantEventBtn*>& front = {});
 
-    Autoplay();
+    explicit Autoplay(autoplay::Plan plan);
     bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
     int exitStatus() const override { return _status; }
 
@@ -39,28 +38,21 @@ public:
 
     // How long a step may wait for its target before the run gives up.
     static constexpr int kStepTimeoutFrames = 60 * 30;
-    // Frames left after a tap for the screen to answer before the next look.
+    // Frames left after a gesture for the screen to answer before the next look.
     static constexpr int kSettleFrames = 12;
 
 private:
-    struct Step {
-        std::string name;
-        // A scene point to tap once the target is ready; nothing while it is not.
-        std::function<std::optional<lace::Vec2>()> tapTarget;
-        // Or, for a wait: true once the screen is there.
-        std::function<bool()> ready;
-        // The last step: decides the exit status.
-        std::function<int()> finish;
-    };
-    void tap(const std::string& name, std::function<std::optional<lace::Vec2>()> target);
-    void waitFor(const std::string& name, std::function<bool()> ready);
-    void planDressUp(const char* who);
+    void nextStep();
 
-    std::vector<Step> _steps;
+    std::vector<autoplay::Step> _steps;
     size_t _next = 0;
     int _waited = 0;
     int _settle = 0;
+    // The gesture being played: its path, the point the finger is at.
+    autoplay::Path _path;
+    size_t _at = 0;
     bool _fingerDown = false;
-    lace::Vec2 _downAt;
+    // The gesture belongs to a repeat that is still the current step (its frames count).
+    bool _repeating = false;
     int _status = 0;
 };

@@ -244,3 +244,43 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
 void BaseDressLayer::onExit() {
     BaseStepLayer::onExit();
 }
+
+namespace {
+
+std::vector<Button*> buttonsOf(const MyScollView* list) {
+    std::vector<Button*> v;
+    if (list)
+        for (const auto& b : list->getButtons())
+            v.push_back(b.get());
+    return v;
+}
+
+bool sliding(const MyScollView* list) {
+    return list && list->getContainer()->getNumberOfRunningActions() > 0;
+}
+
+}  // namespace
+
+bool BaseDressLayer::isRailSliding() const {
+    return sliding(_clothList);
+}
+
+std::vector<Button*> BaseDressLayer::getGarments() const {
+    return buttonsOf(_clothList);
+}
+
+bool BaseDressLayer::isCategoryBarSliding() const {
+    return sliding(dynamic_cast<MyScollView*>(getChildByTag(kCategoryBar)));
+}
+
+std::vector<Button*> BaseDressLayer::getCategoryButtons() const {
+    return buttonsOf(dynamic_cast<MyScollView*>(getChildByTag(kCategoryBar)));
+}
+
+std::vector<Button*> BaseDressLayer::getItemButtons() const {
+    return buttonsOf(_itemList);
+}
+
+Button* BaseDressLayer::getNextButton() const {
+    return dynamic_cast<Button*>(getChildByTag(kNextButton));
+}

@@ -3,6 +3,8 @@
 // items dress the figure further; the second stores the look and returns to the map.
 #pragma once
 
+#include <vector>
+
 #include "framework/BaseStepLayer.h"
 #include "lace/lace.h"
 #include "widgets/ButtonTouchLisnter.h"
@@ -33,6 +35,17 @@ public:
     lace::Sprite* getItemFrame() const { return _itemFrame; }
     int getSelectedCategory() const { return _selectedCategory; }
     bool isNextPressed() const { return _nextPressed; }
+
+    // What a player presses here, for autoplay and tests: the garments in the rail's order,
+    // the category buttons, the items of the open category bottom to top (each empty while
+    // not shown), and next; the rail and the bar take no finger well while they slide in.
+    bool hasRail() const { return _clothList != nullptr; }
+    bool isRailSliding() const;
+    std::vector<Button*> getGarments() const;
+    bool isCategoryBarSliding() const;
+    std::vector<Button*> getCategoryButtons() const;
+    std::vector<Button*> getItemButtons() const;
+    Button* getNextButton() const;
 
 protected:
     BaseDressLayer() = default;

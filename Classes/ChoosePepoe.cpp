@@ -93,3 +93,7 @@ void ChoosePepoe::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) 
     if (callback) callback();
     release();
 }
+
+Button* ChoosePepoe::getFigureButton(int figure) const {
+    return dynamic_cast<Button*>(_buttonLayer->getChildByTag(figure));
+}

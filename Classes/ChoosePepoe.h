@@ -8,6 +8,8 @@
 #include "lace/lace.h"
 #include "widgets/ButtonTouchLisnter.h"
 
+class Button;
+
 class ChoosePepoe : public lace::LayerColor, public ButtonTouchLisnter {
 public:
     static ChoosePepoe* create();
@@ -24,6 +26,8 @@ public:
 
     lace::Layer* getButtonLayer() const { return _buttonLayer; }
     const std::vector<lace::Sprite*>& getOverlays() const { return _overlays; }
+    // The offer of a figure (its tag: 0 and 1 the brides, 2 and 3 the grooms), if offered.
+    Button* getFigureButton(int figure) const;
 
 protected:
     ChoosePepoe() = default;

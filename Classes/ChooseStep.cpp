@@ -333,3 +333,13 @@ void ChooseStep::goTohouse_church(float /*dt*/) {
             swapNow();
         })));
 }
+
+Button* ChooseStep::getHouse(HouseTag tag) const {
+    return _map ? dynamic_cast<Button*>(_map->getChildByTag(tag)) : nullptr;
+}
+
+ChoosePepoe* ChooseStep::getCouplePopup() const {
+    for (lace::Node* child : getChildren())
+        if (auto* popup = dynamic_cast<ChoosePepoe*>(child)) return popup;
+    return nullptr;
+}

@@ -8,6 +8,8 @@
 #include "lace/lace.h"
 #include "widgets/ButtonTouchLisnter.h"
 
+class ChoosePepoe;
+
 // Added to the y of every house (and of the church light and the march's target).
 extern float house_y;
 
@@ -30,6 +32,9 @@ public:
     void goTohouse_church(float dt);
 
     lace::Sprite* getMap() const { return _map; }
+    // The house of a tag, and the couple popup while it is open (what autoplay taps).
+    Button* getHouse(HouseTag tag) const;
+    ChoosePepoe* getCouplePopup() const;
 
 protected:
     ChooseStep() = default;

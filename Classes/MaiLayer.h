@@ -22,6 +22,8 @@ public:
     static bool isHome;
 
     enum Tag { kStart = 1, kFavorite = 3, kSound = 4 };
+    // The menu's button of a tag (what autoplay taps).
+    Button* getButton(Tag tag) const { return dynamic_cast<Button*>(getChildByTag(tag)); }
 
 protected:
     MaiLayer() = default;

@@ -1,0 +1,53 @@
+#include "autoplay/WeddingPlan.h"
+
+#include "autoplay/CouplePlan.h"
+#include "autoplay/DressPlan.h"
+#include "autoplay/MapPlan.h"
+#include "autoplay/MenuPlan.h"
+#include "autoplay/PlaceholderPlan.h"
+
+namespace autoplay {
+
+namespace {
+
+int bothPicturesWritten() {
+    auto* files = lace::FileUtils::getInstance();
+    const std::string dir = files->getWritablePath();
+    bool ok = true;
+    for (const char* f : {"womanCache.png", "manCache.png"}) {
+        if (!files->isFileExist(dir + f)) {
+            lace::log("Autoplay: %s is missing", f);
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+Plan weddingPlan() {
+    using Stage = PlaceholderStep::Stage;
+    Plan plan;
+    startFromMenu(plan);
+    pickFigure(plan, "the first bride", kFirstBride);
+    visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
+    passPlaceholder(plan, "the makeup screen", Stage::WomanMakeUp, "next after makeup");
+    visitHouse(plan, "the dress house", ChooseStep::kDress);
+    dressUp(plan, "the bride");
+    visitHouse(plan, "the cake house", ChooseStep::kCake);
+    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    visitHouse(plan, "the card house", ChooseStep::kCard);
+    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    visitHouse(plan, "the church", ChooseStep::kChurch);
+    answerYes(plan, "yes, prepare the groom");
+    pickFigure(plan, "the first groom", kFirstGroom);
+    answerYes(plan, "yes, decorate the bridegroom");
+    passPlaceholder(plan, "the grooming screen", Stage::ManMakeUp, "next after grooming");
+    visitHouse(plan, "the dress house again", ChooseStep::kDress);
+    dressUp(plan, "the groom");
+    waitForPlaceholder(plan, "the march into the church", Stage::Share);
+    plan.finish("the pictures of the couple", bothPicturesWritten);
+    return plan;
+}
+
+}  // namespace autoplay
