@@ -6,6 +6,7 @@
 #include "Man.h"
 #include "SpriteHelper.h"
 #include "Woman.h"
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/OporationLayer.h"
 #include "framework/SoundPlayer.h"
@@ -18,14 +19,6 @@
 #include "widgets/TranslantEventBtn.h"
 
 using namespaceKW::KWVisibleRect;
-
-namespace {
-
-void setInput(bool on) {
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
-
-}  // namespace
 
 BaseDressLayer* BaseDressLayer::create() {
     auto* step = new BaseDressLayer();

@@ -9,6 +9,7 @@
 #include "InitBgImage.h"
 #include "MaiLayer.h"
 #include "PlaceholderStep.h"
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
 #include "framework/OporationLayer.h"
@@ -21,10 +22,6 @@ using namespaceKW::KWVisibleRect;
 float house_y = 56;
 
 namespace {
-
-void setInput(bool on) {
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
 
 // The host's swap, at once and without the next button's sound.
 void swapNow() {

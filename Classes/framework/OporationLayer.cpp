@@ -1,5 +1,6 @@
 #include "framework/OporationLayer.h"
 
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 
@@ -49,11 +50,11 @@ void OporationLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
 
     // Nothing reaches anything until the next frame: the press that swapped must not
     // also land on the new step.
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    setInput(false);
     _inputHeld = true;
     runAction(lace::CallFunc::create([this]() {
         _inputHeld = false;
-        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        setInput(true);
     }));
 }
 
@@ -61,7 +62,7 @@ void OporationLayer::onExit() {
     // Leaving before the next frame would otherwise leave all input off for good.
     if (_inputHeld) {
         _inputHeld = false;
-        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        setInput(true);
     }
     lace::Layer::onExit();
 }
