@@ -222,9 +222,6 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         SoundPlayer::getInstance().playEffect("next.mp3");
         return;
     }
-    // The swap below lets go of this step while its button is still reporting.
-    retain();
-    autorelease();
     if (_figure) _figure->saveHuman();
     GameData::set_game_step(3);
     GameData::set_game_data("cake_key", true);

@@ -4,6 +4,25 @@
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 
+namespace {
+
+// Holds an outgoing step to the end of the frame: whatever asked for the swap (a button of
+// the step, a dialog reporting to it, one of its actions) may still be running inside it.
+// Once the step is gone, the pictures only it used leave the texture cache.
+class LeavingStep : public lace::Ref {
+public:
+    explicit LeavingStep(BaseStepLayer* step) : _step(step) {}
+    ~LeavingStep() override {
+        _step.reset();
+        lace::TextureCache::getInstance()->removeUnusedTextures();
+    }
+
+private:
+    lace::RefPtr<BaseStepLayer> _step;
+};
+
+}  // namespace
+
 OporationLayer* OporationLayer::create() {
     auto* layer = new OporationLayer();
     if (layer->init()) {
@@ -42,7 +61,11 @@ void OporationLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
     }
     addChild(_pendingStep, 0);
     showNextBtn(false);
-    LACE_SAFE_RELEASE_NULL(_currentStep);
+    if (_currentStep) {
+        (new LeavingStep(_currentStep))->autorelease();
+        _currentStep->release();
+        _currentStep = nullptr;
+    }
     lace::TextureCache::getInstance()->removeUnusedTextures();
     _currentStep = _pendingStep;
     _pendingStep = nullptr;

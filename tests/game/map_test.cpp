@@ -1,6 +1,7 @@
 // The wedding map: houses from the stored keys, the hopping figure, the three dialogs,
 // the march into the church, and the placeholder stages that lead back to the map.
 #include "Autoplay.h"
+#include "BaseDressLayer.h"
 #include "ChoosePepoe.h"
 #include "ChooseStep.h"
 #include "GameControl.h"
@@ -190,6 +191,32 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     EXPECT_NE(map(), nullptr);
     EXPECT_TRUE(GameData::hasMakeWoman());
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+}
+
+// The swap lets the map go when the frame ends, and its pictures go with it; what the
+// dress-up screen and the host show stays.
+TEST_F(MapTest, TheMapsPicturesLeaveTheCacheOnceTheDressUpScreenIsOn) {
+    make(0);
+    GameData::set_game_data("dress_key", true);
+    GameData::set_game_step(1);
+    startGame();
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    auto cached = [&](const char* name) {
+        return lace::TextureCache::getInstance()->getTextureForKey(
+                   files->fullPathForFilename(name)) != nullptr;
+    };
+    ASSERT_TRUE(cached("map.jpg"));
+    press(houseOf(ChooseStep::kDress));
+    ASSERT_NE(dynamic_cast<BaseDressLayer*>(host->getCurentStep()), nullptr);
+    h().step();
+    EXPECT_FALSE(cached("map.jpg"));
+    EXPECT_FALSE(cached("dot.png"));
+    EXPECT_TRUE(cached("dressup.jpg"));
+    EXPECT_EQ(host->getBgSprite()->getTexture(),
+              lace::TextureCache::getInstance()->getTextureForKey(
+                  files->fullPathForFilename("dressup.jpg")));
+    h().wait(1.0);  // the rail slides in
+    EXPECT_TRUE(cached("dressup.jpg"));
 }
 
 TEST_F(MapTest, BackKeyOverTheCouplePopupReachesTheMap) {
