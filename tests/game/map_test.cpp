@@ -88,6 +88,8 @@ protected:
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
 
+    void liftOnTheHouseAfterTheStartOverQuestion(bool backAgain);
+
     MyOperateLayer* host = nullptr;
 };
 
@@ -191,6 +193,48 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     EXPECT_NE(map(), nullptr);
     EXPECT_TRUE(GameData::hasMakeWoman());
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+}
+
+// A finger already down on a house when the start-over question opens belongs to the
+// map under the question: lifting it opens nothing, and the question answers the map that
+// is still there, closed by a second back before the lift or by its no button after.
+void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
+    make(0);
+    GameData::set_game_step(1);
+    startGame();
+    ChooseStep* before = map();
+    ASSERT_NE(before, nullptr);
+    const auto at = Autoplay::pressPoint(houseOf(ChooseStep::kMakeup));
+    ASSERT_TRUE(at.has_value());
+    h().downScene(*at);
+    h().keyBack();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getTag(), ChooseStep::kStartOverDialog);
+    if (backAgain) h().keyBack();
+    h().upScene(*at);
+    if (backAgain) {
+        h().wait(0.5);
+    } else {
+        h().step(2);
+        answer(1);
+    }
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_EQ(map(), before);
+    EXPECT_EQ(host->getPendingStep(), nullptr);
+    EXPECT_EQ(houseOf(ChooseStep::kMakeup)->getColor(), lace::Color3B::WHITE);
+    EXPECT_TRUE(GameData::hasMakeWoman());
+    // The map still takes a new tap on the house.
+    press(houseOf(ChooseStep::kMakeup));
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::WomanMakeUp);
+}
+
+TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
+    liftOnTheHouseAfterTheStartOverQuestion(true);
+}
+
+TEST_F(MapTest, AFingerLiftedOnAHouseUnderTheStartOverQuestionOpensNothing) {
+    liftOnTheHouseAfterTheStartOverQuestion(false);
 }
 
 // The swap lets the map go when the frame ends, and its pictures go with it; what the
