@@ -204,13 +204,22 @@ TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
 }
 
 TEST_P(StepTest, SharedBackground) {
-    // Outside a game the controller has no host: ignored.
+    // Outside a game (a game scene is made but the menu runs) the controller has no host:
+    // ignored, nothing loaded, and the waiting game's host gets no background.
+    lace::RefPtr<GameScene> waiting(GameScene::create());
+    waiting->setOper(MyOperateLayer::create());
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
     GameControl::getInstance().setOperateBg("bg_big.png");
+    GameControl::getInstance().setOperateBg(
+        lace::TextureCache::getInstance()->addImage("bg_small.png"));
+    EXPECT_EQ(waiting->getCurentLayer()->getBgSprite(), nullptr);
+    const std::string bigKey = lace::FileUtils::getInstance()->fullPathForFilename("bg_big.png");
+    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(bigKey), nullptr);
 
     MyOperateLayer* host = startGame();
+    EXPECT_EQ(host->getBgSprite(), nullptr);
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
     GameControl::getInstance().setOperateBg("bg_big.png");
     lace::Sprite* bg = host->getBgSprite();
