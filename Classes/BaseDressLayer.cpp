@@ -6,6 +6,7 @@
 #include "Man.h"
 #include "SpriteHelper.h"
 #include "Woman.h"
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/OporationLayer.h"
 #include "framework/SoundPlayer.h"
@@ -18,14 +19,6 @@
 #include "widgets/TranslantEventBtn.h"
 
 using namespaceKW::KWVisibleRect;
-
-namespace {
-
-void setInput(bool on) {
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
-
-}  // namespace
 
 BaseDressLayer* BaseDressLayer::create() {
     auto* step = new BaseDressLayer();
@@ -229,9 +222,6 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         SoundPlayer::getInstance().playEffect("next.mp3");
         return;
     }
-    // The swap below lets go of this step while its button is still reporting.
-    retain();
-    autorelease();
     if (_figure) _figure->saveHuman();
     GameData::set_game_step(3);
     GameData::set_game_data("cake_key", true);

@@ -88,10 +88,10 @@ bool ChoosePepoe::onTouchBegan(lace::Touch* /*touch*/, lace::Event* /*event*/) {
 
 void ChoosePepoe::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     GameData::set_human(tag);
-    retain();
+    // The callback is a field, and the button reporting here a grandchild.
+    lace::RefPtr<ChoosePepoe> self(this);
     removeFromParent();
     if (callback) callback();
-    release();
 }
 
 Button* ChoosePepoe::getFigureButton(int figure) const {

@@ -9,6 +9,7 @@
 #include "InitBgImage.h"
 #include "MaiLayer.h"
 #include "PlaceholderStep.h"
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
 #include "framework/OporationLayer.h"
@@ -21,16 +22,6 @@ using namespaceKW::KWVisibleRect;
 float house_y = 56;
 
 namespace {
-
-void setInput(bool on) {
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
-
-// The host's swap, at once and without the next button's sound.
-void swapNow() {
-    if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
-        host->touchEnd(nullptr, 0, nullptr);
-}
 
 struct House {
     int tag;
@@ -179,9 +170,6 @@ BaseStepLayer* ChooseStep::makeupStep() const {
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     if (_marching) return;
-    // The swap below lets go of this step while its house is still reporting.
-    retain();
-    autorelease();
     SoundPlayer::getInstance().stopAllEffect();
     _map->removeChildByTag(kHoppingFigureTag);
     GameControl& control = GameControl::getInstance();
@@ -217,7 +205,8 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
         default:
             break;
     }
-    swapNow();
+    // The chosen screen opens without a further press.
+    if (OporationLayer* host = control.isOperateLayer()) host->touchEnd(nullptr, 0, nullptr);
 }
 
 void ChooseStep::enterChooseSte() {
@@ -237,8 +226,6 @@ void ChooseStep::enterChooseSte() {
 }
 
 void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
-    retain();
-    autorelease();
     GameControl& control = GameControl::getInstance();
     switch (tag) {
         case kPartnerDialog:
@@ -246,14 +233,16 @@ void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
                 openCouplePopup();
             } else {
                 control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
-                swapNow();
+                if (OporationLayer* host = control.isOperateLayer())
+                    host->touchEnd(nullptr, 0, nullptr);
             }
             break;
         case kDecorateDialog:
             GameData::saveHuManPictrue();
             if (button == 0) {
                 control.endStep(makeupStep());
-                swapNow();
+                if (OporationLayer* host = control.isOperateLayer())
+                    host->touchEnd(nullptr, 0, nullptr);
             } else {
                 goTohouse_church(0);
             }
@@ -330,7 +319,8 @@ void ChooseStep::goTohouse_church(float /*dt*/) {
         lace::CallFunc::create([march] {
             march->removeFromParent();
             setInput(true);
-            swapNow();
+            if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+                host->touchEnd(nullptr, 0, nullptr);
         })));
 }
 

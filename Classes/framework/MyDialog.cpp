@@ -35,6 +35,31 @@ MyDialog* MyDialog::createWithPixtrue(const std::string& boxPicture, const std::
     return makeDialog(dialog);
 }
 
+DialogClick::~DialogClick() {
+    std::vector<MyDialog*> dialogs;
+    dialogs.swap(_dialogs);
+    for (MyDialog* dialog : dialogs)
+        dialog->listenerGone();
+}
+
+MyDialog::~MyDialog() {
+    setDialogClick(nullptr);
+}
+
+void MyDialog::setDialogClick(DialogClick* listener) {
+    if (listener == _listener) return;
+    if (_listener) std::erase(_listener->_dialogs, this);
+    _listener = listener;
+    if (_listener) _listener->_dialogs.push_back(this);
+}
+
+void MyDialog::listenerGone() {
+    _listener = nullptr;
+    // Nobody is left to answer. Off the scene (the whole game going) there is nothing to
+    // animate and the dialog goes with its parent.
+    if (isRunning()) dismiss(1);
+}
+
 bool MyDialog::init() {
     if (!EventLayer::init()) return false;
     setLocalZOrder(9999);
@@ -112,6 +137,9 @@ void MyDialog::actionEnd(float /*dt*/) {
 void MyDialog::onEnter() {
     KeyBackEvent::getInstance().addBackEvent([this]() { return onBack(); }, this);
     EventLayer::onEnter();
+    // A finger put down before the question came up must not act on the screen under it
+    // when it lifts (and that screen may be gone by the time the question is answered).
+    lace::Director::getInstance()->getEventDispatcher()->cancelTouches();
 }
 
 bool MyDialog::onBack() {

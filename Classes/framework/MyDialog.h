@@ -5,7 +5,8 @@
 //
 // Lifecycle: created (busy) -> opening (busy) -> open -> closing (busy) ->
 // removed, listener told. While busy, button presses are ignored; the back key
-// closes it at any time before it has started closing.
+// closes it at any time before it has started closing. A finger that was down
+// when the dialog came up does nothing more under it.
 #pragma once
 
 #include <string>
@@ -23,8 +24,10 @@ public:
     static MyDialog* createWithPixtrue(const std::string& boxPicture, const std::string& yesPicture,
                                        const std::string& noPicture);
 
+    ~MyDialog() override;
     bool init() override;
-    void setDialogClick(DialogClick* listener) { _listener = listener; }
+    // The listener is not owned; if it goes first, the dialog closes and tells nobody.
+    void setDialogClick(DialogClick* listener);
     Button* getBtnYes() const { return _yesButton; }
     Button* getBtnNo() const { return _noButton; }
     lace::Sprite* getBackground() const { return _background; }
@@ -33,13 +36,16 @@ public:
     void show();
     void dismiss(int button);
     void actionEnd(float dt);
+    // Touches already down belong to what lies under the dialog: they are cancelled.
     void onEnter() override;
 
     virtual bool onBack();
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
 
 protected:
+    friend class DialogClick;
     MyDialog() = default;
+    void listenerGone();
 
     std::string _backgroundPath;
     std::string _yesPath;

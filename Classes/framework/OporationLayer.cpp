@@ -1,7 +1,27 @@
 #include "framework/OporationLayer.h"
 
+#include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
+
+namespace {
+
+// Holds an outgoing step to the end of the frame: whatever asked for the swap (a button of
+// the step, a dialog reporting to it, one of its actions) may still be running inside it.
+// Once the step is gone, the pictures only it used leave the texture cache.
+class LeavingStep : public lace::Ref {
+public:
+    explicit LeavingStep(BaseStepLayer* step) : _step(step) {}
+    ~LeavingStep() override {
+        _step.reset();
+        lace::TextureCache::getInstance()->removeUnusedTextures();
+    }
+
+private:
+    lace::RefPtr<BaseStepLayer> _step;
+};
+
+}  // namespace
 
 OporationLayer* OporationLayer::create() {
     auto* layer = new OporationLayer();
@@ -41,7 +61,11 @@ void OporationLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
     }
     addChild(_pendingStep, 0);
     showNextBtn(false);
-    LACE_SAFE_RELEASE_NULL(_currentStep);
+    if (_currentStep) {
+        (new LeavingStep(_currentStep))->autorelease();
+        _currentStep->release();
+        _currentStep = nullptr;
+    }
     lace::TextureCache::getInstance()->removeUnusedTextures();
     _currentStep = _pendingStep;
     _pendingStep = nullptr;
@@ -49,11 +73,11 @@ void OporationLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
 
     // Nothing reaches anything until the next frame: the press that swapped must not
     // also land on the new step.
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    setInput(false);
     _inputHeld = true;
     runAction(lace::CallFunc::create([this]() {
         _inputHeld = false;
-        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        setInput(true);
     }));
 }
 
@@ -61,7 +85,7 @@ void OporationLayer::onExit() {
     // Leaving before the next frame would otherwise leave all input off for good.
     if (_inputHeld) {
         _inputHeld = false;
-        lace::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        setInput(true);
     }
     lace::Layer::onExit();
 }

@@ -2,9 +2,13 @@
 // step (z 0) and the next button (z 600, tag 9999). A step hands its successor
 // over as the pending step; a press of the next button (or the step's own
 // request) swaps the two:
-//   old step: stepEnd, onDestroy, removed with cleanup, released;
-//   unused textures purged; new step added, then onResume;
-//   the event dispatcher off until the next frame, so nothing reacts twice.
+//   old step: stepEnd, onDestroy, removed with cleanup; unused textures purged;
+//   new step added, then onResume; input off until the next frame, so nothing
+//   reacts twice.
+// The host keeps the old step alive to the end of the frame, whoever asked for the
+// swap (its button, a dialog reporting to it, one of its actions may still be running
+// inside it), then lets it go and purges the pictures only it used. No step needs to
+// keep itself alive across its own swap.
 #pragma once
 
 #include <string>

@@ -1,16 +1,9 @@
 #include "widgets/ClothScollView.h"
 
 #include "GameData.h"
+#include "framework/InputSwitch.h"
 #include "widgets/ItemCategory.h"
 #include "widgets/TranslantEventBtn.h"
-
-namespace {
-
-void setInput(bool on) {
-    lace::Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
-
-}  // namespace
 
 ClothScollView* ClothScollView::create(float width, float height) {
     auto* list = new ClothScollView();

@@ -81,3 +81,35 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
     EXPECT_EQ(added, 5);  // a dress and four items
     EXPECT_EQ(selected, 4);
 }
+
+// A finger put on the makeup house, then the back key: the start-over question comes up
+// over the map. Whether a second back closes it before the finger lifts on the house, or a
+// back after the lift, the house does not open under the question and the program ends
+// normally (freed memory is filled with garbage, so a question reporting to a map that
+// has gone would not go unnoticed).
+TEST(GameRun, AFingerHeldOnAHouseWhileTheStartOverQuestionComesUp) {
+    const std::string start =
+        "wait 3.2\ntap 532.7 1402.1\nwait 0.3\ntap 295.6 583.9\nwait 0.3\n"
+        "down 939.4 1102.3\nwait 0.1\nkey back\nwait 0.1\n";
+    struct Case {
+        const char* name;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {"back again, then the lift", "key back\nup 939.4 1102.3\nwait 1\n"},
+        {"the lift, then back", "up 939.4 1102.3\nwait 0.5\nkey back\nwait 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = freshDir("held_on_a_house");
+        ASSERT_TRUE(writeText(dir + "/script.txt", start + c.rest));
+        RunResult r = runProgram(kBin,
+                                 {"--headless", "--script", "script.txt", "--data-dir", "data",
+                                  "--storage-dir", "storage", "--trace", "trace.jsonl"},
+                                 {"MALLOC_PERTURB_=165"}, 120, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto log = logLines(dir + "/trace.jsonl");
+        EXPECT_TRUE(has(log, "backTag  DiaogOnBack"));
+        EXPECT_FALSE(has(log, "the makeup screen is not built yet"));
+    }
+}

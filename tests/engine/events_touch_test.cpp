@@ -214,6 +214,61 @@ TEST_F(TouchTest, ATouchEndedWhileOffReachesItsClaimersAsCancelledWhenBackOn) {
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
+// A modal layer appearing while fingers are down takes those touches from their takers.
+TEST_F(TouchTest, CancelTouchesEndsEveryTouchDownForItsTakers) {
+    Node* button = addNode(1);
+    Node* below = addNode(0);
+    onNode(button, "button", true);
+    onNode(below, "below", false);
+    fixed(5, "scroll", true);
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5));
+    dispatcher()->dispatchTouch(Code::BEGAN, 1, Vec2(7, 5));
+    take();
+    dispatcher()->cancelTouches();
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:cancelled", "scroll:cancelled",
+                                                "button:cancelled", "scroll:cancelled"}));
+    EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+    EXPECT_EQ(dispatcher()->getClaimedTouchCount(), 0u);
+    // The fingers' later moves and lifts reach nobody; a new touch is followed as ever.
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(6, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(6, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 1, Vec2(7, 5));
+    EXPECT_TRUE(take().empty());
+    tap();
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:began", "below:began", "scroll:began",
+                                                "button:moved", "scroll:moved", "button:ended",
+                                                "scroll:ended"}));
+
+    // With the switch off the takers hear it when the switch goes on, once.
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5));
+    take();
+    dispatcher()->setEnabled(false);
+    dispatcher()->cancelTouches();
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(5, 5));
+    EXPECT_TRUE(take().empty());
+    dispatcher()->setEnabled(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:cancelled", "scroll:cancelled"}));
+    EXPECT_EQ(dispatcher()->getClaimedTouchCount(), 0u);
+}
+
+// Cancelling from inside a touch's own end (a tap that opens a dialog) leaves that touch
+// to end normally for everyone else who took it.
+TEST_F(TouchTest, CancelTouchesFromInsideAnEndLeavesThatTouchEnding) {
+    Node* button = addNode(1);
+    auto* l = onNode(button, "button", true);
+    l->onTouchEnded = [this](Touch*, Event*) {
+        log.push_back("button:ended");
+        dispatcher()->cancelTouches();
+    };
+    fixed(5, "scroll", true);
+    dispatcher()->dispatchTouch(Code::BEGAN, 1, Vec2(7, 5));  // another finger, held
+    take();
+    tap();
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:began", "scroll:began", "button:moved",
+                                                "scroll:moved", "button:ended", "button:cancelled",
+                                                "scroll:cancelled", "scroll:ended"}));
+}
+
 TEST_F(TouchTest, ListenersChangedInsideCallbacks) {
     Node* front = addNode(2);
     Node* middle = addNode(1);

@@ -87,9 +87,11 @@ TEST_P(AppTest, StartsOnTheAdaptedCanvasWithTheLoadingScreen) {
     EXPECT_NEAR(design.height, tall ? 1365.333 : 1024, 0.01);
     EXPECT_NEAR(view->getVisibleSize().width, 768, 0.01);
     EXPECT_NEAR(view->getVisibleOrigin().x, tall ? 128 : 0, 0.01);
-    EXPECT_EQ(lace::FileUtils::getInstance()->getSearchPaths().size(), 10u);
-    EXPECT_EQ(lace::FileUtils::getInstance()->getSearchPaths().front().find("button"),
-              lace::FileUtils::getInstance()->getSearchPaths().front().size() - 6);
+    // The asset folders, in the order a name is looked up in them.
+    EXPECT_EQ(lace::FileUtils::getInstance()->getSearchPaths(),
+              (std::vector<std::string>{"button", "images", "images/bg", "images/cake",
+                                        "images/dressup", "images/makeup", "images/card",
+                                        "btn_decoration", "particle", "sound"}));
     EXPECT_NE(running<LoadingLayer>(), nullptr);
     // The canvas seam the program's c(X,Y,FLAGS) points go through.
     EXPECT_TRUE(_app.supportsCanvasPoints());
@@ -123,7 +125,9 @@ TEST_P(AppTest, MenuButtonsComeWithTheCoupleAndTheSoundSwitchShowsItself) {
     _h->tapNode(button(MaiLayer::kFavorite));
     EXPECT_EQ(running<MaiLayer>()->getChildrenCount(), children);
 
-    // A new menu with the switch off shows it off from the start and stays silent.
+    // A new menu with the switch off shows it off from the start and stays silent. Another
+    // track asked for meanwhile, so that the menu's own is not simply the one already on.
+    SoundPlayer::getInstance().playBackGroundMusic("a track of another screen.mp3");
     sounds.clear();
     GameControl::getInstance().changeScene(MaiLayer::scene());
     _h->wait(2.2);

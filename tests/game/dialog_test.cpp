@@ -38,6 +38,26 @@ public:
     int calls = 0;
 };
 
+// A screen that passes itself as its dialog's listener, and may be let go while the
+// dialog is still up (a step swapped away under a dialog in its host).
+class ListeningStep : public BaseStepLayer, public DialogClick {
+public:
+    static ListeningStep* create(std::vector<std::string>* log) {
+        auto* s = new ListeningStep();
+        s->init();
+        s->autorelease();
+        s->_log = log;
+        return s;
+    }
+    ~ListeningStep() override { _log->push_back("gone"); }
+    void DialogBtnClick(MyDialog*, int tag, int button) override {
+        _log->push_back("told " + std::to_string(tag) + ":" + std::to_string(button));
+    }
+
+private:
+    std::vector<std::string>* _log = nullptr;
+};
+
 class DialogTest : public gametest::FrameParamFixture {
 protected:
     void SetUp() override {
@@ -173,6 +193,82 @@ TEST_P(DialogTest, TheVeilSwallowsEveryTouch) {
     h().tapScene(Vec2(150, 150));
     EXPECT_TRUE(r.events.empty());
     EXPECT_TRUE(answer.answers.empty());
+}
+
+// A finger that was down when the dialog came up ends as cancelled for what it pressed;
+// its lift does not press it.
+TEST_P(DialogTest, AFingerDownBeforeTheDialogOpensPressesNothingUnderIt) {
+    Recorder r;
+    Button* below = Button::create("btn_yes@2x.png");
+    below->setPosition(150, 150);
+    below->setTag(5);
+    below->setOnClickListner(&r);
+    step->addChild(below, 0);
+    h().downScene(Vec2(150, 150));
+    open("Quit?");
+    EXPECT_EQ(r.events, (std::vector<std::string>{"down 5", "cancel 5"}));
+    EXPECT_EQ(below->getColor(), lace::Color3B::WHITE);
+    h().upScene(Vec2(150, 150));
+    h().wait(0.3);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"down 5", "cancel 5"}));
+    EXPECT_TRUE(answer.answers.empty());
+}
+
+// The listener goes while its dialog is up: the dialog closes by itself if it was not
+// closing already, and tells nobody.
+TEST_P(DialogTest, ADialogWhoseListenerHasGoneClosesAndTellsNobody) {
+    struct Case {
+        const char* name;
+        double waitBefore;  // seconds between opening and letting the listener go
+        bool yesFirst;      // the yes button pressed before the listener goes
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"while it opens", 0.05, false, {"gone"}},
+        {"while it is open", 0.3, false, {"gone"}},
+        {"while it closes", 0.3, true, {"gone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        lace::RefPtr<ListeningStep> screen(ListeningStep::create(&log));
+        _scene->addChild(screen.get());
+        MyDialog* d = MyDialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
+        ASSERT_NE(d, nullptr);
+        d->setTag(42);
+        d->setDialogClick(screen.get());
+        _scene->addChild(d);  // beside the screen, as in the host
+        lace::RefPtr<MyDialog> keep(d);
+        h().wait(c.waitBefore);
+        if (c.yesFirst) {
+            h().tapScene(centreOf(d->getBtnYes()));
+            ASSERT_TRUE(d->isBusy());
+        }
+        screen->removeFromParent();
+        screen.reset();
+        EXPECT_EQ(log, (std::vector<std::string>{"gone"}));
+        EXPECT_TRUE(d->isBusy());
+        h().wait(0.3);
+        EXPECT_EQ(d->getParent(), nullptr);
+        EXPECT_EQ(log, c.told);
+    }
+    // Told first and let go afterwards: the dialog that is gone is not touched again.
+    std::vector<std::string> log;
+    {
+        lace::RefPtr<ListeningStep> screen(ListeningStep::create(&log));
+        _scene->addChild(screen.get());
+        MyDialog* d = MyDialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
+        ASSERT_NE(d, nullptr);
+        d->setTag(42);
+        d->setDialogClick(screen.get());
+        _scene->addChild(d);
+        h().wait(0.3);
+        h().tapScene(centreOf(d->getBtnNo()));
+        h().wait(0.3);
+        h().step(2);  // the dialog is freed with the pool
+        screen->removeFromParent();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"told 42:1", "gone"}));
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(DialogTest);

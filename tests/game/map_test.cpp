@@ -1,6 +1,7 @@
 // The wedding map: houses from the stored keys, the hopping figure, the three dialogs,
 // the march into the church, and the placeholder stages that lead back to the map.
 #include "Autoplay.h"
+#include "BaseDressLayer.h"
 #include "ChoosePepoe.h"
 #include "ChooseStep.h"
 #include "GameControl.h"
@@ -86,6 +87,8 @@ protected:
     bool inputOn() const {
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
+
+    void liftOnTheHouseAfterTheStartOverQuestion(bool backAgain);
 
     MyOperateLayer* host = nullptr;
 };
@@ -190,6 +193,74 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     EXPECT_NE(map(), nullptr);
     EXPECT_TRUE(GameData::hasMakeWoman());
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+}
+
+// A finger already down on a house when the start-over question opens belongs to the
+// map under the question: lifting it opens nothing, and the question answers the map that
+// is still there, closed by a second back before the lift or by its no button after.
+void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
+    make(0);
+    GameData::set_game_step(1);
+    startGame();
+    ChooseStep* before = map();
+    ASSERT_NE(before, nullptr);
+    const auto at = Autoplay::pressPoint(houseOf(ChooseStep::kMakeup));
+    ASSERT_TRUE(at.has_value());
+    h().downScene(*at);
+    h().keyBack();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getTag(), ChooseStep::kStartOverDialog);
+    if (backAgain) h().keyBack();
+    h().upScene(*at);
+    if (backAgain) {
+        h().wait(0.5);
+    } else {
+        h().step(2);
+        answer(1);
+    }
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_EQ(map(), before);
+    EXPECT_EQ(host->getPendingStep(), nullptr);
+    EXPECT_EQ(houseOf(ChooseStep::kMakeup)->getColor(), lace::Color3B::WHITE);
+    EXPECT_TRUE(GameData::hasMakeWoman());
+    // The map still takes a new tap on the house.
+    press(houseOf(ChooseStep::kMakeup));
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::WomanMakeUp);
+}
+
+TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
+    liftOnTheHouseAfterTheStartOverQuestion(true);
+}
+
+TEST_F(MapTest, AFingerLiftedOnAHouseUnderTheStartOverQuestionOpensNothing) {
+    liftOnTheHouseAfterTheStartOverQuestion(false);
+}
+
+// The swap lets the map go when the frame ends, and its pictures go with it; what the
+// dress-up screen and the host show stays.
+TEST_F(MapTest, TheMapsPicturesLeaveTheCacheOnceTheDressUpScreenIsOn) {
+    make(0);
+    GameData::set_game_data("dress_key", true);
+    GameData::set_game_step(1);
+    startGame();
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    auto cached = [&](const char* name) {
+        return lace::TextureCache::getInstance()->getTextureForKey(
+                   files->fullPathForFilename(name)) != nullptr;
+    };
+    ASSERT_TRUE(cached("map.jpg"));
+    press(houseOf(ChooseStep::kDress));
+    ASSERT_NE(dynamic_cast<BaseDressLayer*>(host->getCurentStep()), nullptr);
+    h().step();
+    EXPECT_FALSE(cached("map.jpg"));
+    EXPECT_FALSE(cached("dot.png"));
+    EXPECT_TRUE(cached("dressup.jpg"));
+    EXPECT_EQ(host->getBgSprite()->getTexture(),
+              lace::TextureCache::getInstance()->getTextureForKey(
+                  files->fullPathForFilename("dressup.jpg")));
+    h().wait(1.0);  // the rail slides in
+    EXPECT_TRUE(cached("dressup.jpg"));
 }
 
 TEST_F(MapTest, BackKeyOverTheCouplePopupReachesTheMap) {

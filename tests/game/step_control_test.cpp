@@ -132,9 +132,12 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     EXPECT_TRUE(host->getNextBtn()->isEnable());
     EXPECT_EQ(host->getPendingStep(), b);
     h().tapNode(host->getNextBtn());
+    // A stays alive to the end of the frame of the swap (whoever asked for it may still be
+    // running inside A); then it goes, and its picture leaves the cache.
     EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "texture", "A.onExit",
-                                                "B.onEnter", "A.deleted", "B.onResume",
-                                                "no texture", "input"}));
+                                                "B.onEnter", "B.onResume", "texture", "input",
+                                                "A.deleted"}));
+    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(oldKey), nullptr);
     EXPECT_EQ(count("effect.play next.mp3"), 1);
     EXPECT_EQ(host->getCurentStep(), b);
     EXPECT_EQ(host->getPendingStep(), nullptr);
@@ -169,7 +172,7 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
     EXPECT_EQ(host->getCurentStep(), c);
     EXPECT_EQ(events,
               (std::vector<std::string>{"B.onDestroy", "B.deleted", "A.stepEnd", "A.onDestroy",
-                                        "A.onExit", "C.onEnter", "A.deleted", "C.onResume"}));
+                                        "A.onExit", "C.onEnter", "C.onResume", "A.deleted"}));
 }
 
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
@@ -186,10 +189,10 @@ TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
     EXPECT_FALSE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
     events.clear();
     h().keyBack();  // arrives in the frame that still has input off
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"A.deleted"}));  // and nobody heard it
     EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
     h().keyBack();
-    EXPECT_EQ(events, (std::vector<std::string>{"B.onBack"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"A.deleted", "B.onBack"}));
 }
 
 TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
@@ -201,13 +204,22 @@ TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
 }
 
 TEST_P(StepTest, SharedBackground) {
-    // Outside a game the controller has no host: ignored.
+    // Outside a game (a game scene is made but the menu runs) the controller has no host:
+    // ignored, nothing loaded, and the waiting game's host gets no background.
+    lace::RefPtr<GameScene> waiting(GameScene::create());
+    waiting->setOper(MyOperateLayer::create());
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
     GameControl::getInstance().setOperateBg("bg_big.png");
+    GameControl::getInstance().setOperateBg(
+        lace::TextureCache::getInstance()->addImage("bg_small.png"));
+    EXPECT_EQ(waiting->getCurentLayer()->getBgSprite(), nullptr);
+    const std::string bigKey = lace::FileUtils::getInstance()->fullPathForFilename("bg_big.png");
+    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(bigKey), nullptr);
 
     MyOperateLayer* host = startGame();
+    EXPECT_EQ(host->getBgSprite(), nullptr);
     EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
     GameControl::getInstance().setOperateBg("bg_big.png");
     lace::Sprite* bg = host->getBgSprite();

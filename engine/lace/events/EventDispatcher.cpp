@@ -322,6 +322,27 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int touchId,
     dispatchTouchEvent(event.get(), touch.get());
 }
 
+void EventDispatcher::cancelTouches() {
+    std::map<int, RefPtr<Touch>> down;
+    down.swap(_touches);
+    for (const auto& [id, touch] : down) {
+        if (!_enabled) {
+            for (const auto& e : _entries)
+                if (e->listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE &&
+                    static_cast<EventListenerTouchOneByOne*>(e->listener.get())
+                        ->hasClaimed(touch.get())) {
+                    _endedWhileOff.push_back(touch);
+                    break;
+                }
+            continue;
+        }
+        RefPtr<EventTouch> event(new EventTouch());
+        event->release();
+        event->setEventCode(EventTouch::EventCode::CANCELLED);
+        dispatchTouchEvent(event.get(), touch.get());
+    }
+}
+
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) {
     if (!_enabled) return;
     RefPtr<EventKeyboard> event(new EventKeyboard(keyCode, pressed));

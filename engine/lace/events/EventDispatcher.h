@@ -20,7 +20,8 @@
 // The switch: while setEnabled(false), every event is dropped; the dispatcher
 // still follows the touches, and a touch that was taken before the switch and
 // ended while it was off reaches its takers as cancelled when the switch goes
-// on again, so nothing stays pressed.
+// on again, so nothing stays pressed. cancelTouches ends every touch that is down
+// the same way at once.
 #pragma once
 
 #include <functional>
@@ -73,6 +74,10 @@ public:
     // Injection, as the host and the test harness deliver input.
     void dispatchTouch(EventTouch::EventCode code, int touchId, const Vec2& scenePoint);
     void dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed);
+    // Takes every touch that is down now from its takers, who hear it cancelled (with the
+    // switch off: when it goes on again); the finger's later moves and its lift are
+    // ignored. For a modal layer that appears while a finger is down.
+    void cancelTouches();
     // Touches currently down (for leak and stuck-input checks).
     size_t getActiveTouchCount() const { return _touches.size(); }
     // Touches some listener still holds as taken (each listener's count, summed); with
