@@ -10,6 +10,7 @@
 #include "MaiLayer.h"
 #include "PlaceholderStep.h"
 #include "framework/InputSwitch.h"
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
 #include "framework/OporationLayer.h"
@@ -42,13 +43,7 @@ const House kHouses[] = {
 }  // namespace
 
 ChooseStep* ChooseStep::create() {
-    auto* step = new ChooseStep();
-    if (!step->init()) {
-        delete step;
-        return nullptr;
-    }
-    step->autorelease();
-    return step;
+    return initAndAutorelease(new ChooseStep(), &ChooseStep::init);
 }
 
 bool ChooseStep::init() {
