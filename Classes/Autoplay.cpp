@@ -92,10 +92,7 @@ int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
     const std::string& name = sprite->getPictureName();
     auto it = pictures.find(name);
     if (it == pictures.end()) {
-        lace::RefPtr<lace::Image> image(new lace::Image());
-        image->release();
-        if (!image->initWithImageFile(name)) image = nullptr;
-        it = pictures.emplace(name, image).first;
+        it = pictures.emplace(name, lace::Image::createWithImageFile(name)).first;
     }
     lace::Image* image = it->second.get();
     if (!image) return 0;

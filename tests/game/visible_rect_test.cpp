@@ -149,8 +149,7 @@ TEST(KWVisibleRect, FrameShapes) {
         expectNear(KWVisibleRect::getDesignCeneter(), Vec2(384, 512), "design centre");
 
         // What the view shows with the real design size under the no-border policy.
-        lace::RefPtr<FitOnlyView> view(new FitOnlyView());
-        view->release();
+        lace::RefPtr<FitOnlyView> view = lace::adopt(new FitOnlyView());
         view->setFrameSize(c.frame.width, c.frame.height);
         const Size& real = KWVisibleRect::getRealDesignSize();
         view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
