@@ -18,7 +18,6 @@ const Size kDesign(768, 1024);
 class FitOnlyView : public lace::GLView {
 public:
     void present() override {}
-    bool readFramePixels(lace::Image*) override { return false; }
     void end() override {}
     bool isOpen() const override { return false; }
 
