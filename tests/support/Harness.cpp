@@ -63,10 +63,8 @@ Harness::Harness(const Config& config) : _config(config) {
 
 Harness::~Harness() {
     _runner.reset();
-    Director::getInstance()->reset();
-    if (_view) _view->end();
-    _view.reset();
-    AutoreleasePool::getInstance().clear();
+    _view.reset();  // the director holds it until the end
+    shutdown();
     Clock::useSystemClock();
     Trace::setFrame(0);
     FileUtils::getInstance()->reset();
