@@ -54,10 +54,7 @@ const lace::Image* decodedPicture(const std::string& name) {
     static std::map<std::string, lace::RefPtr<lace::Image>> pictures;
     auto it = pictures.find(name);
     if (it == pictures.end()) {
-        lace::RefPtr<lace::Image> image(new lace::Image());
-        image->release();
-        if (!image->initWithImageFile(name)) image = nullptr;
-        it = pictures.emplace(name, image).first;
+        it = pictures.emplace(name, lace::Image::createWithImageFile(name)).first;
     }
     return it->second.get();
 }

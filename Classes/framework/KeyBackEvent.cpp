@@ -12,26 +12,25 @@ KeyBackEvent::KeyBackEvent() {
     _keyListener->onKeyReleased = [this](lace::EventKeyboard::KeyCode code, lace::Event* event) {
         onKeyReleased(code, event);
     };
-    ensureRegistered();
+    auto* director = lace::Director::getInstance();
+    director->addResetHandler(this, [this] { attach(); });
+    attach();
 }
 
 KeyBackEvent::~KeyBackEvent() {
-    lace::EventDispatcher* dispatcher = lace::Director::getInstance()->getEventDispatcher();
-    if (dispatcher && dispatcher == _dispatcher)
+    auto* director = lace::Director::getInstance();
+    director->removeResetHandler(this);
+    if (lace::EventDispatcher* dispatcher = director->getEventDispatcher())
         dispatcher->removeEventListener(_keyListener.get());
 }
 
-void KeyBackEvent::ensureRegistered() {
-    lace::EventDispatcher* dispatcher = lace::Director::getInstance()->getEventDispatcher();
-    if (!dispatcher) return;
-    if (dispatcher == _dispatcher && dispatcher->hasEventListener(_keyListener.get())) return;
-    dispatcher->addEventListenerWithFixedPriority(_keyListener.get(), 1);
-    _dispatcher = dispatcher;
+void KeyBackEvent::attach() {
+    lace::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        _keyListener.get(), 1);
 }
 
 void KeyBackEvent::addBackEvent(std::function<bool()> handler, lace::Node* owner) {
     if (!owner || !handler) return;
-    ensureRegistered();
     auto* listener = lace::EventListenerCustom::create(
         "onBack", [handler = std::move(handler)](lace::EventCustom*) {
             if (!onBackFalag) onBackFalag = handler();

@@ -21,9 +21,9 @@ public:
 
 private:
     KeyBackEvent();
-    // The director's dispatcher is made anew by a reset; the key listener follows it.
-    void ensureRegistered();
+    // The key listener, in the director's dispatcher of the moment (an engine reset makes
+    // a new one, and the listener is added to it again).
+    void attach();
 
     lace::RefPtr<lace::EventListenerKeyboard> _keyListener;
-    lace::EventDispatcher* _dispatcher = nullptr;
 };

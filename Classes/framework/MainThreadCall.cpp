@@ -1,12 +1,19 @@
 #include "framework/MainThreadCall.h"
 
 MainThreadCall::MainThreadCall() {
-    lace::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
+    auto* director = lace::Director::getInstance();
+    director->addResetHandler(this, [this] { attach(); });
+    attach();
 }
 
 MainThreadCall::~MainThreadCall() {
-    if (lace::Scheduler* scheduler = lace::Director::getInstance()->getScheduler())
-        scheduler->unscheduleUpdate(this);
+    auto* director = lace::Director::getInstance();
+    director->removeResetHandler(this);
+    if (lace::Scheduler* scheduler = director->getScheduler()) scheduler->unscheduleUpdate(this);
+}
+
+void MainThreadCall::attach() {
+    lace::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
 }
 
 void MainThreadCall::pushMesssage(kMessage message) {

@@ -1,6 +1,7 @@
 // Messages from host threads to the main loop: any thread may push, and once a
 // frame the main thread takes the whole queue under the lock and handles it
-// after letting the lock go (a camera picture becomes a texture there).
+// after letting the lock go (a camera picture becomes a texture there). The
+// queue outlives engine resets: its frame update is scheduled again after each.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ protected:
     MainThreadCall();
 
 private:
+    // The frame update, in the director's scheduler of the moment.
+    void attach();
+
     std::mutex _lock;
     std::vector<kMessage> _queue;
     std::function<void()> _captureHandler;

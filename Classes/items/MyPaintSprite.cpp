@@ -12,8 +12,8 @@ MyPaintSprite* MyPaintSprite::create(int width, int height) {
 
 bool MyPaintSprite::useTarget(const std::string& path) {
     // Decoded apart from the texture cache: the count needs the bytes, not a texture.
-    auto* image = new lace::Image();
-    image->initWithImageFile(path);
+    lace::Image* image = lace::Image::createWithImageFile(path);
+    LACE_SAFE_RETAIN(image);  // calcute takes a reference over
     _targetPixelCount = calcute(image);
     return ScribbleNode::useTarget(path);
 }

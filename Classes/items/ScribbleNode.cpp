@@ -16,14 +16,14 @@ ScribbleNode* ScribbleNode::create(int width, int height) {
 
 ScribbleNode::ScribbleNode() {
     // Each node compiles a program of its own, so one node's shader values never reach another.
-    _scribble = new Scribble(lace::Sprite::create());
+    _scribble = std::make_unique<Scribble>(lace::Sprite::create());
     _scribble->setBrushShader();
     _scribble->setBrushType(Scribble::BrushPaint);
     _scribble->setTargetSolid(true);
 }
 
 ScribbleNode::~ScribbleNode() {
-    delete _scribble;
+    _scribble.reset();
     LACE_SAFE_RELEASE(_canvas);
     _targets.clear();
 }
@@ -160,7 +160,9 @@ void ScribbleTouchNode::onExit() {
 
 void ScribbleTouchNode::dropListener() {
     if (_touchListener == nullptr) return;
-    lace::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+    // During an engine reset there is no dispatcher, and the listeners are gone with it.
+    if (auto* dispatcher = lace::Director::getInstance()->getEventDispatcher())
+        dispatcher->removeEventListener(_touchListener);
     _touchListener->release();
     _touchListener = nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
 
     lace::RenderTexture* getCanvas() const { return _canvas; }
     lace::RenderTexture* getRender() const { return _canvas; }
-    Scribble* getScribble() const { return _scribble; }
+    Scribble* getScribble() const { return _scribble.get(); }
 
     // Picture through the texture cache. False, with the brush unchanged, for an empty path
     // or a picture that cannot be loaded.
@@ -50,7 +51,7 @@ private:
     std::map<std::string, lace::RefPtr<lace::Sprite>> _targets;
     lace::RenderTexture* _canvas = nullptr;  // retained, and our child
     lace::Size _canvasSize;
-    Scribble* _scribble = nullptr;  // owned
+    std::unique_ptr<Scribble> _scribble;
 };
 
 class ScribbleTouchNode : public ScribbleNode {

@@ -24,10 +24,7 @@ Button::~Button() {
 
 Button* Button::create(const std::string& path) {
     auto* button = new Button();
-    lace::RefPtr<lace::Image> image(new lace::Image());
-    image->release();
-    lace::Texture2D* texture = nullptr;
-    if (image->initWithImageFile(path)) texture = lace::Texture2D::createWithImage(image.get());
+    lace::Texture2D* texture = lace::Texture2D::createWithImageFile(path);
     if (texture && button->Sprite::init() &&
         button->initWithTexture(texture, lace::Rect(lace::Vec2(), texture->getContentSize()))) {
         button->autorelease();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -101,20 +102,11 @@ lace::Application* createApplication() {
     return new lace::Application();
 }
 
-}  // namespace
+// A status to end with at once, or nothing to go on.
+using Stop = std::optional<int>;
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    OptionsResult parsed = parseOptions(args);
-    if (!parsed.ok) return usageError(parsed.error);
-    const Options& o = parsed.options;
-    if (o.help) {
-        std::fputs(usageText(), stdout);
-        return 0;
-    }
-
-    // Everything the run will do is checked before anything starts.
-    std::vector<Command> script;
+// The script, read and checked before anything starts.
+Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& firstCanvas) {
     if (!o.script.empty()) {
         std::string text;
         if (!readFile(o.script, text))
@@ -123,7 +115,7 @@ int main(int argc, char** argv) {
         if (!s.ok) return usageError("orvanta: " + s.error);
         script = std::move(s.commands);
     }
-    const Command* firstCanvas = nullptr;
+    firstCanvas = nullptr;
     for (const Command& c : script) {
         if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
             return usageError("orvanta: script line " + std::to_string(c.line) +
@@ -133,9 +125,12 @@ int main(int argc, char** argv) {
                               ": no key named '" + c.name + "': " + c.text);
         if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
     }
+    return std::nullopt;
+}
 
-    std::unique_ptr<lace::Application> app(createApplication());
-    if (firstCanvas && !app->supportsCanvasPoints())
+// What the run asks of the game that this build of it may not offer.
+Stop checkGameOffers(const Options& o, lace::Application& app, const Command* firstCanvas) {
+    if (firstCanvas && !app.supportsCanvasPoints())
         return usageError("orvanta: script line " + std::to_string(firstCanvas->line) +
                           ": canvas points need the game's screen adaptation, not available "
                           "yet: " +
@@ -143,23 +138,31 @@ int main(int argc, char** argv) {
     if (!o.cameraImage.empty()) {
         if (::access(o.cameraImage.c_str(), R_OK) != 0)
             return runError("cannot read camera image '" + o.cameraImage + "'");
-        if (!app->setCameraImage(o.cameraImage))
+        if (!app.setCameraImage(o.cameraImage))
             return usageError(
                 "orvanta: --camera-image is not available yet (no camera in this "
                 "build of the game)");
     }
-    std::unique_ptr<lace::FrameDriver> driver;
-    Monkey* monkey = nullptr;
+    return std::nullopt;
+}
+
+// The autoplay or the monkey, when asked for; monkey is set when it is the host's own.
+Stop makeDriver(const Options& o, lace::Application& app,
+                std::unique_ptr<lace::FrameDriver>& driver, Monkey*& monkey) {
+    monkey = nullptr;
     if (o.autoplay) {
-        driver.reset(app->createAutoplay());
+        driver.reset(app.createAutoplay());
         if (!driver)
             return usageError("orvanta: --autoplay is not available yet (the game offers none)");
     } else if (o.monkey) {
-        driver.reset(app->createMonkey(*o.monkey, o.seed));
+        driver.reset(app.createMonkey(*o.monkey, o.seed));
         if (!driver) driver.reset(monkey = new Monkey(*o.monkey, o.seed));
     }
+    return std::nullopt;
+}
 
-    // The run's clock and random numbers.
+// The run's clock, random numbers and trace.
+Stop startClockAndTrace(const Options& o) {
     lace::Random::seed(o.seed);
     if (o.headless || o.epochMs) {
         lace::Clock::useVirtualClock(o.epochMs ? *o.epochMs : kHeadlessEpochMs);
@@ -168,8 +171,11 @@ int main(int argc, char** argv) {
     }
     if (!o.trace.empty() && !lace::Trace::open(o.trace))
         return runError("cannot write trace file '" + o.trace + "'");
+    return std::nullopt;
+}
 
-    // Folders.
+// The assets, data and storage folders, checked and handed to the engine.
+Stop setUpFolders(const Options& o) {
     std::string assets = o.assetsDir.empty() ? executableDir() + "/../Resources" : o.assetsDir;
     if (!isDirectory(assets))
         return runError("assets folder '" + assets +
@@ -188,13 +194,12 @@ int main(int argc, char** argv) {
     if (!files->setWritablePath(dataDir))
         return runError("data folder '" + dataDir + "' is not writable");
     files->setStorageRoot(storageDir);
+    return std::nullopt;
+}
 
-    lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
-                                                         : lace::AudioEngine::Mode::Desktop);
-
-    // The view.
-    lace::RefPtr<lace::GLView> view;
-    lace::GLViewSDL* window = nullptr;
+// The headless view or the window (then also window), made the director's.
+Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSDL*& window) {
+    window = nullptr;
     if (o.headless) {
         int w = o.frameWidth ? o.frameWidth : 1080, h = o.frameHeight ? o.frameHeight : 1920;
         view = lace::GLViewHeadless::create(w, h);
@@ -205,113 +210,146 @@ int main(int argc, char** argv) {
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
     }
-    auto* director = lace::Director::getInstance();
-    director->setOpenGLView(view.get());
+    lace::Director::getInstance()->setOpenGLView(view.get());
+    return std::nullopt;
+}
+
+// A window presents and reads its events after each frame, at 60 frames a second, and
+// plays the script's window-only lines through SDL's own queue.
+void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge) {
+    runner.afterFrame = [window, &bridge, next = std::chrono::steady_clock::now()]() mutable {
+        window->present();
+        window->pollEvents(bridge);
+        next += std::chrono::microseconds(16667);
+        auto now = std::chrono::steady_clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
+    };
+    runner.platformCommand = [&runner, window, &bridge](const Command& c, std::string* error) {
+        auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
+                     : c.name == "move" ? lace::TouchPhase::MOVED
+                                        : lace::TouchPhase::ENDED;
+        lace::Vec2 at(c.a.x, c.a.y);
+        switch (c.kind) {
+            case Command::Kind::SDL_MOUSE:
+                window->pushMouse(phase, at);
+                break;
+            case Command::Kind::SDL_FINGER:
+                window->pushFinger(phase, c.id, at);
+                break;
+            case Command::Kind::SDL_MINIMIZE:
+                window->pushMinimize(true);
+                break;
+            case Command::Kind::SDL_RESTORE:
+                window->pushMinimize(false);
+                break;
+            case Command::Kind::SDL_KEY:
+                if (!window->pushKey(c.name)) {
+                    if (error)
+                        *error = "script line " + std::to_string(c.line) + ": no key named '" +
+                                 c.name + "'";
+                    return false;
+                }
+                break;
+            default:
+                if (error) *error = "script line " + std::to_string(c.line) + ": " + c.text;
+                return false;
+        }
+        window->pollEvents(bridge);
+        runner.stepFrame();
+        return true;
+    };
+    window->pollEvents(bridge);
+}
+
+// Frames until the run is over: the driver is done, the script and the asked-for length
+// have run, or (a window without either) the window is closed or the game quits.
+int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver, lace::GLViewSDL* window,
+              WindowBridge& bridge, const std::vector<Command>& script) {
+    long long atLeast = minimumFrames(o);
+    bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
+    if (driver) {
+        // Until the driver is done; a minimised window waits for its restore.
+        while (!runner.isStopped()) {
+            if (runner.stepFrame()) continue;
+            if (!window || !runner.isInBackground()) break;
+            window->pollEvents(bridge, 100);
+        }
+        return driver->exitStatus();
+    }
+    if (bounded) {
+        std::string error;
+        int status = runner.runScript(script, &error);
+        if (status != 0) {
+            runError(error);
+            return status;
+        }
+        runner.stepFrame();
+        while (static_cast<long long>(runner.frameCount()) < atLeast && !runner.isStopped()) {
+            if (runner.stepFrame()) continue;
+            if (!window) break;  // headless in the background: nothing more can run
+            window->pollEvents(bridge, 100);
+        }
+        return 0;
+    }
+    // Until the window is closed or the game quits.
+    while (!runner.isStopped()) {
+        if (!runner.stepFrame()) window->pollEvents(bridge, 100);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) return usageError(parsed.error);
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    // Everything the run will do is checked before anything starts.
+    std::vector<Command> script;
+    const Command* firstCanvas = nullptr;
+    if (Stop stop = loadScript(o, script, firstCanvas)) return *stop;
+    std::unique_ptr<lace::Application> app(createApplication());
+    if (Stop stop = checkGameOffers(o, *app, firstCanvas)) return *stop;
+    std::unique_ptr<lace::FrameDriver> driver;
+    Monkey* monkey = nullptr;
+    if (Stop stop = makeDriver(o, *app, driver, monkey)) return *stop;
+
+    if (Stop stop = startClockAndTrace(o)) return *stop;
+    if (Stop stop = setUpFolders(o)) return *stop;
+    lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
+                                                         : lace::AudioEngine::Mode::Desktop);
+    lace::RefPtr<lace::GLView> view;
+    lace::GLViewSDL* window = nullptr;
+    if (Stop stop = openView(o, view, window)) return *stop;
 
     RunConfig config;
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
     WindowBridge bridge(runner);
-
     int status = 0;
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");
     } else {
+        auto* director = lace::Director::getInstance();
         if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
-        if (window) {
-            // Frames at 60 a second; presenting and reading the window's events after each.
-            runner.afterFrame = [&, next = std::chrono::steady_clock::now()]() mutable {
-                window->present();
-                window->pollEvents(bridge);
-                next += std::chrono::microseconds(16667);
-                auto now = std::chrono::steady_clock::now();
-                if (next > now)
-                    std::this_thread::sleep_until(next);
-                else
-                    next = now;
-            };
-            runner.platformCommand = [&](const Command& c, std::string* error) {
-                auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
-                             : c.name == "move" ? lace::TouchPhase::MOVED
-                                                : lace::TouchPhase::ENDED;
-                lace::Vec2 at(c.a.x, c.a.y);
-                switch (c.kind) {
-                    case Command::Kind::SDL_MOUSE:
-                        window->pushMouse(phase, at);
-                        break;
-                    case Command::Kind::SDL_FINGER:
-                        window->pushFinger(phase, c.id, at);
-                        break;
-                    case Command::Kind::SDL_MINIMIZE:
-                        window->pushMinimize(true);
-                        break;
-                    case Command::Kind::SDL_RESTORE:
-                        window->pushMinimize(false);
-                        break;
-                    case Command::Kind::SDL_KEY:
-                        if (!window->pushKey(c.name)) {
-                            if (error)
-                                *error = "script line " + std::to_string(c.line) +
-                                         ": no key named '" + c.name + "'";
-                            return false;
-                        }
-                        break;
-                    default:
-                        if (error) *error = "script line " + std::to_string(c.line) + ": " + c.text;
-                        return false;
-                }
-                window->pollEvents(bridge);
-                runner.stepFrame();
-                return true;
-            };
-            window->pollEvents(bridge);
-        }
+        if (window) connectWindow(runner, window, bridge);
         runner.setDriver(driver.get());
-
-        long long atLeast = minimumFrames(o);
-        bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
-        if (driver) {
-            // Until the driver is done; a minimised window waits for its restore.
-            while (!runner.isStopped()) {
-                if (runner.stepFrame()) continue;
-                if (!window || !runner.isInBackground()) break;
-                window->pollEvents(bridge, 100);
-            }
-            status = driver->exitStatus();
-        } else if (bounded) {
-            std::string error;
-            status = runner.runScript(script, &error);
-            if (status != 0) {
-                runError(error);
-            } else {
-                runner.stepFrame();
-                while (static_cast<long long>(runner.frameCount()) < atLeast &&
-                       !runner.isStopped()) {
-                    if (runner.stepFrame()) continue;
-                    if (!window) break;  // headless in the background: nothing more can run
-                    window->pollEvents(bridge, 100);
-                }
-            }
-        } else {
-            // Until the window is closed or the game quits.
-            while (!runner.isStopped()) {
-                if (!runner.stepFrame()) window->pollEvents(bridge, 100);
-            }
-        }
+        status = runFrames(o, runner, driver.get(), window, bridge, script);
     }
 
     lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));
-    // The scene, the caches, then the context; whatever GL object is still alive after
-    // that was leaked, and the log names it.
     const uint64_t madeBeforeTeardown = lace::Ref::lastSerial();
-    director->reset();
-    lace::TextureCache::getInstance()->removeAllTextures();
-    lace::AudioEngine::end();
-    view->end();
-    view.reset();
-    lace::AutoreleasePool::getInstance().clear();
-    lace::logGLResourcesAlive();
+    view.reset();  // the director holds it until the end
+    lace::shutdown();
     app.reset();
     if (monkey && status == 0) status = monkey->checkAfterTeardown(madeBeforeTeardown);
     lace::Trace::close();

@@ -200,8 +200,7 @@ bool Runner::capture(lace::Image* image) {
 }
 
 bool Runner::shot(const std::string& path, std::string* error) {
-    lace::RefPtr<lace::Image> image(new lace::Image());
-    image->release();  // the RefPtr holds the one reference
+    lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
     if (!capture(image.get())) {
         if (error) *error = "cannot read the frame for '" + path + "'";
         return false;

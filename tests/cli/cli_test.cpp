@@ -188,8 +188,7 @@ TEST(Cli, ScriptStepsFramesAsWrittenAndWritesShotDumpTrace) {
     }
     EXPECT_TRUE(sawBackground);
 
-    lace::RefPtr<lace::Image> shot(new lace::Image());
-    shot->release();
+    lace::RefPtr<lace::Image> shot = lace::adopt(new lace::Image());
     ASSERT_TRUE(shot->initWithImageFile(dir + "/out/one.png"));
     EXPECT_EQ(shot->getWidth(), 216);
     EXPECT_EQ(shot->getHeight(), 384);

@@ -51,6 +51,7 @@ TEST(GameRun, AutoplayPlaysAFirstWeddingAndWritesBothPictures) {
           "Autoplay: finished with status 0"})
         EXPECT_TRUE(has(log, step)) << step;
     EXPECT_FALSE(has(log, "stuck at"));
+    EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down
 }
 
 // The scripted dressing run (tests/cli/scripts/dress_bride.txt): its taps land on the

@@ -30,6 +30,22 @@ TEST(Ref, AutoreleasedObjectLivesUntilPoolDrainUnlessRetained) {
     EXPECT_TRUE(deadB);
 }
 
+// An adopted object is held by the reference it was made with: one count, gone with the
+// last holder, never in the pool.
+TEST(Ref, AdoptedObjectDiesWithItsLastHolder) {
+    bool dead = false;
+    {
+        RefPtr<Probe> p = adopt(new Probe(&dead));
+        EXPECT_EQ(p->getReferenceCount(), 1u);
+        EXPECT_FALSE(AutoreleasePool::getInstance().contains(p.get()));
+        RefPtr<Probe> copy = p;
+        EXPECT_EQ(p->getReferenceCount(), 2u);
+        p.reset();
+        EXPECT_FALSE(dead);
+    }
+    EXPECT_TRUE(dead);
+}
+
 TEST(Mat4, InverseAffineUndoesTransform) {
     Mat4 t = Mat4::translation(30, -12) * Mat4::rotationZ(0.7f) * Mat4::scaling(2, 0.5f);
     Vec2 p(13.5f, -4.25f);

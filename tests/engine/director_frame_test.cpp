@@ -208,5 +208,55 @@ TEST(NotificationCenterTest, ObserversByNameWithObjectAndRemovalByTarget) {
     Director::getInstance()->reset();
 }
 
+// Something that lives across resets takes its place in the new scheduler and dispatcher
+// through a reset handler: it runs once the new ones exist, in the order added; one removed
+// before or during a reset does not run, and a second one for an owner replaces the first.
+TEST(DirectorResetTest, HandlersRegisterAgainWithTheNewSchedulerAndDispatcher) {
+    Director* d = Director::getInstance();
+    d->reset();
+    std::vector<std::string> log;
+    int queue = 0, keys = 0, gone = 0, replaced = 0;
+    int frames = 0;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) { ++keys; };
+    listener->retain();
+    auto attachQueue = [&] {
+        log.push_back("queue");
+        d->getScheduler()->scheduleUpdate(&queue, 0, false, [&](float) { ++frames; });
+    };
+    auto attachKeys = [&] {
+        log.push_back("keys");
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    };
+    attachQueue();
+    attachKeys();
+    d->addResetHandler(&queue, attachQueue);
+    d->addResetHandler(&keys, attachKeys);
+    d->addResetHandler(&replaced, [&] { log.push_back("first"); });
+    d->addResetHandler(&gone, [&] { log.push_back("gone"); });
+    d->addResetHandler(&replaced, [&] {  // keeps the first one's place
+        log.push_back("second");
+        d->removeResetHandler(&gone);  // later in this very reset
+    });
+    log.clear();
+
+    d->reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"queue", "keys", "second"}));
+    d->stepFrame(1.0f / 60, false);
+    EXPECT_EQ(frames, 1);
+    d->getEventDispatcher()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    EXPECT_EQ(keys, 1);
+
+    d->removeResetHandler(&queue);
+    d->removeResetHandler(&keys);
+    d->removeResetHandler(&replaced);
+    log.clear();
+    d->reset();
+    EXPECT_TRUE(log.empty());
+    d->stepFrame(1.0f / 60, false);
+    EXPECT_EQ(frames, 1);
+    listener->release();
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -256,3 +256,29 @@ TEST(Harness, EachTestWritesIntoFoldersOfItsOwn) {
     EXPECT_NE(h.getDataDir().find("Harness.EachTestWritesIntoFoldersOfItsOwn"), std::string::npos);
     EXPECT_EQ(files->getResourceRoot().rfind(ORVANTA_RESOURCES_DIR, 0), 0u);
 }
+
+// A harness ends the run as the program does: nothing of a test reaches the next one, not
+// a cached texture, a GL object or a sound setting.
+TEST(Harness, ItsEndLeavesNoTextureGLObjectOrSoundSettingBehind) {
+    const GLResourceCounts before = getGLResourceCounts();
+    {
+        Harness h;
+        ASSERT_TRUE(h.isReady());
+        Scene* scene = Scene::create();
+        h.runScene(scene);
+        Sprite* back = Sprite::create("button/btn_back.png");
+        ASSERT_NE(back, nullptr);
+        scene->addChild(back);
+        AudioEngine::getInstance()->setBackgroundMusicVolume(0.25f);
+        h.step();
+        EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 1u);
+        EXPECT_GT(getGLResourceCounts().textures, before.textures);
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+    const GLResourceCounts after = getGLResourceCounts();
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.programs, before.programs);
+    EXPECT_EQ(after.framebuffers, before.framebuffers);
+    EXPECT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), nullptr);
+}

@@ -62,6 +62,39 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
     EXPECT_EQ(cache()->getTextureCount(), 0u);
 }
 
+// A picture loaded past the cache: a texture of its own on every call, named as given, gone
+// with its last user; the same failures and log lines as an image decode.
+TEST_F(TextureCacheTest, PicturesLoadedPastTheCacheAreTheirUsersAlone) {
+    const long before = getGLResourceCounts().textures;
+    RefPtr<Texture2D> a = Texture2D::createWithImageFile("a.png");
+    RefPtr<Texture2D> again = Texture2D::createWithImageFile("a.png");
+    ASSERT_TRUE(a && again);
+    EXPECT_NE(a.get(), again.get());
+    EXPECT_EQ(a->getFilePath(), "a.png");
+    EXPECT_TRUE(a->hasPremultipliedAlpha());
+    EXPECT_EQ(a->getPixelsWide(), 6);
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    RefPtr<Image> image = Image::createWithImageFile("b.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 6);
+    EXPECT_EQ(image->getFilePath(), "b.png");
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(image->getReferenceCount(), 1u);
+    EXPECT_EQ(getGLResourceCounts().textures, before + 2);
+    a.reset();
+    again.reset();
+    EXPECT_EQ(getGLResourceCounts().textures, before);
+
+    iotest::LogRecorder logs;
+    for (const char* name : {"nothere.png", "broken.png"}) {
+        EXPECT_EQ(Texture2D::createWithImageFile(name), nullptr) << name;
+        EXPECT_EQ(Image::createWithImageFile(name), nullptr) << name;
+        EXPECT_TRUE(logs.hasAll({"Image: cannot", name})) << name;
+    }
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyWhatNoOneElseHolds) {
     long before = getGLResourceCounts().textures;
     Sprite* user = Sprite::create("a.png");

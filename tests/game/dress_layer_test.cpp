@@ -140,8 +140,7 @@ TEST_F(DressLayerTest, TheFirstNextBringsTheAccessoriesAndTheSecondReturnsToTheM
     EXPECT_TRUE(GameData::get_game_data("cake_key"));
     EXPECT_TRUE(GameData::hasMakeWoman());
     auto* data = lace::FileUtils::getInstance();
-    auto image = lace::RefPtr<lace::Image>(new lace::Image());
-    image->release();
+    lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
     ASSERT_TRUE(image->initWithImageFile(data->getWritablePath() + "womanCache.png"));
     EXPECT_EQ(image->getWidth(), 637);
     EXPECT_EQ(image->getHeight(), 913);

@@ -178,8 +178,7 @@ TEST_F(GameDataTest, SoftEdgesSurviveRepeatedSavesAndLoads) {
         s->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
         rt->end();
         GameData::set_GameCake(rt);
-        lace::RefPtr<lace::Image> back(new lace::Image());
-        back->release();
+        lace::RefPtr<lace::Image> back = lace::adopt(new lace::Image());
         ASSERT_TRUE(back->initWithImageFile(data("cakeCache.png")));
         std::vector<unsigned char> bytes(back->getData(), back->getData() + back->getDataLen());
         if (round > 0) {

@@ -29,3 +29,20 @@ TEST(MainThreadCall, MessagesFromOtherThreadsAreHandledInTheNextFrameInOrder) {
     EXPECT_EQ(handled.size(), 2u);  // the queue was emptied
     queue.setCaptureHandler(nullptr);
 }
+
+// The queue lives for the process, the engine's scheduler only until a reset: a message
+// pushed after one is still handled in the next frame.
+TEST(MainThreadCall, MessagesAfterAnEngineResetAreStillHandled) {
+    MainThreadCall& queue = MainThreadCall::getInstance();
+    int handled = 0;
+    queue.setCaptureHandler([&] { ++handled; });
+    lace::Director::getInstance()->reset();
+    lace::test::Harness h;  // and a second reset
+    ASSERT_TRUE(h.isReady());
+    h.runScene(lace::Scene::create());
+    std::thread host([&] { queue.pushMesssage(0); });
+    host.join();
+    h.step();
+    EXPECT_EQ(handled, 1);
+    queue.setCaptureHandler(nullptr);
+}

@@ -488,3 +488,13 @@ TEST_F(ScribbleTouchTest, ListenerGoesWithExitAndWithTheNode) {
 }
 
 }  // namespace
+
+namespace {
+// A node still waiting for the end of its frame when the engine is reset dies without a
+// dispatcher to leave.
+TEST_F(ScribbleTouchTest, OneDyingInAnEngineResetLeavesNoListener) {
+    lace::RefPtr<lace::RenderTexture> canvas = makeTouchNode()->getCanvas();
+    lace::Director::getInstance()->reset();
+    EXPECT_EQ(canvas->getReferenceCount(), 1u);  // the node has let go of it: it is gone
+}
+}  // namespace

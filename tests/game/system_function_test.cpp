@@ -40,8 +40,7 @@ protected:
     }
     lace::RefPtr<lace::Image> picture() {
         std::vector<unsigned char> rgba(4 * 4 * 4, 200);
-        lace::RefPtr<lace::Image> image(new lace::Image());
-        image->release();
+        lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
         image->initWithRawData(rgba.data(), 4, 4);
         return image;
     }
@@ -103,8 +102,7 @@ TEST_F(BridgeTest, AlbumCopiesInOneMillisecondAreBothKept) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(contains(rows[1], "\"path\":\"Orvanta/" + std::to_string(stamp + 1) + ".jpg\""));
     // Each copy is a real JPEG of the picture.
-    lace::RefPtr<lace::Image> back(new lace::Image());
-    back->release();
+    lace::RefPtr<lace::Image> back = lace::adopt(new lace::Image());
     EXPECT_TRUE(back->initWithImageFile(storage() + "Orvanta/" + std::to_string(stamp) + ".jpg"));
     EXPECT_EQ(back->getWidth(), 4);
 }

@@ -18,7 +18,6 @@ const Size kDesign(768, 1024);
 class FitOnlyView : public lace::GLView {
 public:
     void present() override {}
-    bool readFramePixels(lace::Image*) override { return false; }
     void end() override {}
     bool isOpen() const override { return false; }
 
@@ -149,8 +148,7 @@ TEST(KWVisibleRect, FrameShapes) {
         expectNear(KWVisibleRect::getDesignCeneter(), Vec2(384, 512), "design centre");
 
         // What the view shows with the real design size under the no-border policy.
-        lace::RefPtr<FitOnlyView> view(new FitOnlyView());
-        view->release();
+        lace::RefPtr<FitOnlyView> view = lace::adopt(new FitOnlyView());
         view->setFrameSize(c.frame.width, c.frame.height);
         const Size& real = KWVisibleRect::getRealDesignSize();
         view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);

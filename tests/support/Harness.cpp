@@ -63,10 +63,8 @@ Harness::Harness(const Config& config) : _config(config) {
 
 Harness::~Harness() {
     _runner.reset();
-    Director::getInstance()->reset();
-    if (_view) _view->end();
-    _view.reset();
-    AutoreleasePool::getInstance().clear();
+    _view.reset();  // the director holds it until the end
+    shutdown();
     Clock::useSystemClock();
     Trace::setFrame(0);
     FileUtils::getInstance()->reset();
@@ -184,8 +182,7 @@ std::string Harness::dump() const {
 }
 
 RefPtr<Image> Harness::screenshot() {
-    RefPtr<Image> image(new Image());
-    image->release();
+    RefPtr<Image> image = adopt(new Image());
     if (!isReady() || !_runner->capture(image.get())) {
         ADD_FAILURE() << "cannot read the frame";
         return nullptr;
@@ -206,8 +203,7 @@ RefPtr<Image> makeImage(int width, int height, const std::function<Color4B(int x
             p[3] = c.a;
         }
     }
-    RefPtr<Image> image(new Image());
-    image->release();
+    RefPtr<Image> image = adopt(new Image());
     if (!image->initWithRawData(rgba.data(), width, height, premultiplied)) return nullptr;
     return image;
 }
@@ -270,8 +266,7 @@ std::vector<unsigned char> premultipliedBytes(Image* image) {
     std::string base = testOutputDir() + "/" + name;
     reference->saveToFile(base + ".reference.png", false);
     result->saveToFile(base + ".result.png", false);
-    RefPtr<Image> d(new Image());
-    d->release();
+    RefPtr<Image> d = adopt(new Image());
     d->initWithRawData(diff.data(), w, h, false);
     d->saveToFile(base + ".diff.png", false);
     return ::testing::AssertionFailure()
@@ -282,8 +277,7 @@ std::vector<unsigned char> premultipliedBytes(Image* image) {
 
 ::testing::AssertionResult imageMatchesFile(Image* result, const std::string& referencePath,
                                             const Tolerance& tolerance, const std::string& name) {
-    RefPtr<Image> reference(new Image());
-    reference->release();
+    RefPtr<Image> reference = adopt(new Image());
     if (!reference->initWithImageFile(referencePath))
         return ::testing::AssertionFailure() << name << ": cannot read " << referencePath;
     return imagesMatch(result, reference.get(), tolerance, name);

@@ -4,7 +4,8 @@
 // director's view and drives frames through the same Runner the orvanta program
 // uses, so a touch, a key, a wait or a script line means exactly what it means there
 // (input delivered in the next frame's input phase, 1/60 s a frame, the virtual clock
-// and seed 1). Its destructor resets the director, so each test starts clean.
+// and seed 1). Its destructor ends the run as the program does (lace::shutdown), so
+// each test starts clean.
 //
 //   lace::test::Harness h;               // 1080 x 1920 frame
 //   h.runScene(MyScene::create());

@@ -55,6 +55,11 @@ private:
     std::vector<Ref*> _objects;
 };
 
+// Says that a RefPtr takes over the reference a new object starts with instead of adding one.
+struct AdoptRef {
+    explicit AdoptRef() = default;
+};
+
 // Holds one reference for as long as it lives; for fields that must outlive a parent's hold.
 template <typename T>
 class RefPtr {
@@ -63,6 +68,7 @@ public:
     RefPtr(T* p) : _p(p) {
         if (_p) _p->retain();
     }
+    RefPtr(T* p, AdoptRef) : _p(p) {}
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
     ~RefPtr() { reset(); }
@@ -94,6 +100,13 @@ public:
 private:
     T* _p = nullptr;
 };
+
+// Holds an object made with new (not autoreleased) by the one reference it came with:
+// `auto image = adopt(new Image());`.
+template <typename T>
+RefPtr<T> adopt(T* p) {
+    return RefPtr<T>(p, AdoptRef());
+}
 
 }  // namespace lace
 

@@ -1,5 +1,7 @@
 #include "lace/director/Director.h"
 
+#include <algorithm>
+
 #include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
 #include "lace/base/Ref.h"
@@ -165,6 +167,32 @@ void Director::reset() {
     _paused = false;
     _ended = false;
     _animating = true;
+    // A handler may add or remove handlers: one added now runs from the next reset on, one
+    // removed now does not run.
+    std::vector<void*> owners;
+    for (const auto& h : _resetHandlers)
+        owners.push_back(h.first);
+    for (void* owner : owners) {
+        auto it = std::find_if(_resetHandlers.begin(), _resetHandlers.end(),
+                               [owner](const auto& h) { return h.first == owner; });
+        if (it == _resetHandlers.end()) continue;
+        std::function<void()> handler = it->second;
+        handler();
+    }
+}
+
+void Director::addResetHandler(void* owner, std::function<void()> handler) {
+    for (auto& h : _resetHandlers) {
+        if (h.first == owner) {
+            h.second = std::move(handler);
+            return;
+        }
+    }
+    _resetHandlers.emplace_back(owner, std::move(handler));
+}
+
+void Director::removeResetHandler(void* owner) {
+    std::erase_if(_resetHandlers, [owner](const auto& h) { return h.first == owner; });
 }
 
 }  // namespace lace

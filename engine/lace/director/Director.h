@@ -12,10 +12,15 @@
 //
 // Without a view (tests, logic-only runs) nothing is drawn and the design size
 // is the one given to setDesignSize (768 x 1024 by default). reset() tears
-// everything down so that the next test starts clean.
+// everything down so that the next test starts clean; objects that outlive it
+// (process-wide ones) take their places in the new scheduler and dispatcher
+// again through a reset handler.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "lace/base/Geometry.h"
 
@@ -82,7 +87,15 @@ public:
 
     // Tears everything down: the scene exits and goes, every action, schedule and
     // listener is dropped, the pool is drained, counters restart, the view is let go.
+    // Then the reset handlers run, in the order added.
     void reset();
+
+    // For an object that lives across resets and keeps a per-frame update or a listener
+    // (a queue drained once a frame, the back key): the handler registers it again with the
+    // new scheduler and dispatcher at the end of every reset. One handler per owner; a
+    // second call replaces it. The owner removes it before it dies.
+    void addResetHandler(void* owner, std::function<void()> handler);
+    void removeResetHandler(void* owner);
 
 private:
     Director();
@@ -102,6 +115,7 @@ private:
     bool _paused = false;
     bool _ended = false;
     bool _animating = true;
+    std::vector<std::pair<void*, std::function<void()>>> _resetHandlers;
 };
 
 }  // namespace lace

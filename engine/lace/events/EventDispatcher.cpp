@@ -229,8 +229,7 @@ void EventDispatcher::cancelTouchesEndedWhileOff() {
     std::vector<RefPtr<Touch>> ended;
     ended.swap(_endedWhileOff);
     for (const auto& t : ended) {
-        RefPtr<EventTouch> event(new EventTouch());
-        event->release();
+        RefPtr<EventTouch> event = adopt(new EventTouch());
         event->setEventCode(EventTouch::EventCode::CANCELLED);
         dispatchTouchEvent(event.get(), t.get());
     }
@@ -316,8 +315,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int touchId,
         }
         return;
     }
-    RefPtr<EventTouch> event(new EventTouch());
-    event->release();
+    RefPtr<EventTouch> event = adopt(new EventTouch());
     event->setEventCode(code);
     dispatchTouchEvent(event.get(), touch.get());
 }
@@ -345,15 +343,13 @@ void EventDispatcher::cancelTouches() {
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) {
     if (!_enabled) return;
-    RefPtr<EventKeyboard> event(new EventKeyboard(keyCode, pressed));
-    event->release();
+    RefPtr<EventKeyboard> event = adopt(new EventKeyboard(keyCode, pressed));
     dispatchEvent(event.get());
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     if (!_enabled) return;
-    RefPtr<EventCustom> event(new EventCustom(eventName));
-    event->release();
+    RefPtr<EventCustom> event = adopt(new EventCustom(eventName));
     event->setUserData(userData);
     dispatchEvent(event.get());
 }

@@ -8,11 +8,11 @@
 
 #include "lace/base/Ref.h"
 #include "lace/events/EventListener.h"
+#include "lace/events/Touch.h"
 
 namespace lace {
 
 class Event;
-class Touch;
 
 class EventListenerTouchOneByOne : public EventListener {
 public:

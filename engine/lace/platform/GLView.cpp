@@ -1,6 +1,16 @@
 #include "lace/platform/GLView.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "lace/base/Log.h"
+#include "lace/platform/Image.h"
+#include "lace/renderer/GLProgramCache.h"
+#include "lace/renderer/GLProgramState.h"
+#include "lace/renderer/Renderer.h"
 
 namespace lace {
 
@@ -60,6 +70,34 @@ Vec2 GLView::screenToScene(const Vec2& p) const {
 
 void GLView::makeCurrent() {
     if (makeContextCurrent()) g_current = this;
+}
+
+bool GLView::readFramePixels(Image* image) {
+    if (!image || !isOpen() || !makeContextCurrent()) return false;
+    Renderer::getInstance()->render();
+    int w = static_cast<int>(_frameSize.width), h = static_cast<int>(_frameSize.height);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, getScreenFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (glGetError() != GL_NO_ERROR) {
+        log("GLView: reading the frame failed");
+        return false;
+    }
+    // GL rows run bottom-up; an image's run top-down.
+    std::vector<unsigned char> upright(pixels.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&upright[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(h - 1 - y) * row], row);
+    }
+    return image->initWithRawData(upright.data(), w, h, true);
+}
+
+void GLView::releaseEngineGLObjects() {
+    Renderer::getInstance()->contextLost();
+    GLProgramState::removeSharedStates();
+    GLProgramCache::getInstance()->removeAllPrograms();
 }
 
 void GLView::forgetCurrent() {

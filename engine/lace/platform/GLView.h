@@ -56,8 +56,9 @@ public:
     void makeCurrent();
     // Shows the frame drawn so far (a window swaps buffers; headless only finishes).
     virtual void present() = 0;
-    // The frame as an upright RGBA image (row 0 at the top), premultiplied and flagged.
-    virtual bool readFramePixels(Image* image) = 0;
+    // The frame as an upright RGBA image (row 0 at the top), premultiplied and flagged: what
+    // is queued is drawn first, then the screen framebuffer is read.
+    bool readFramePixels(Image* image);
     // Releases the context; the view cannot draw afterwards.
     virtual void end() = 0;
     virtual bool isOpen() const = 0;
@@ -69,6 +70,9 @@ protected:
     GLView() = default;
     // Backend part of makeCurrent.
     virtual bool makeContextCurrent() = 0;
+    // Backends call this from end() while their context is still current: the engine's own
+    // GL objects (the renderer's buffers, shared program states, cached programs) go first.
+    void releaseEngineGLObjects();
     // Backends call this from end() so nothing draws through a dead context.
     void forgetCurrent();
 

@@ -23,7 +23,6 @@ public:
 
     void setFrameSize(float width, float height) override;
     void present() override;
-    bool readFramePixels(Image* image) override;
     void end() override;
     bool isOpen() const override { return _context != nullptr; }
     uint32_t getScreenFramebuffer() const override { return _framebuffer; }

@@ -4,15 +4,10 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <vector>
 
 #include "lace/base/Log.h"
-#include "lace/platform/Image.h"
 #include "lace/platform/SDLInput.h"
-#include "lace/renderer/GLProgramCache.h"
-#include "lace/renderer/GLProgramState.h"
 #include "lace/renderer/GLUtils.h"
-#include "lace/renderer/Renderer.h"
 
 namespace lace {
 
@@ -122,35 +117,11 @@ void GLViewSDL::present() {
     if (isOpen() && makeContextCurrent()) SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
-bool GLViewSDL::readFramePixels(Image* image) {
-    if (!image || !isOpen() || !makeContextCurrent()) return false;
-    Renderer::getInstance()->render();
-    int w = static_cast<int>(getFrameSize().width), h = static_cast<int>(getFrameSize().height);
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (glGetError() != GL_NO_ERROR) {
-        log("GLViewSDL: reading the frame failed");
-        return false;
-    }
-    // GL rows run bottom-up; an image's run top-down.
-    std::vector<unsigned char> upright(pixels.size());
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&upright[static_cast<size_t>(y) * row],
-                    &pixels[static_cast<size_t>(h - 1 - y) * row], row);
-    return image->initWithRawData(upright.data(), w, h, true);
-}
-
 void GLViewSDL::end() {
     if (!_window) return;
     if (_context) {
         if (makeContextCurrent()) {
-            // Engine-owned GL objects go while their context is still current.
-            Renderer::getInstance()->contextLost();
-            GLProgramState::removeSharedStates();
-            GLProgramCache::getInstance()->removeAllPrograms();
+            releaseEngineGLObjects();
             glFinish();
         }
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), nullptr);

@@ -22,7 +22,6 @@ public:
     ~GLViewSDL() override;
 
     void present() override;
-    bool readFramePixels(Image* image) override;
     void end() override;
     bool isOpen() const override { return _context != nullptr; }
 

@@ -126,6 +126,16 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
     return true;
 }
 
+Image* Image::createWithImageFile(const std::string& path) {
+    auto* image = new Image();
+    if (!image->initWithImageFile(path)) {
+        image->release();
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
 bool Image::initWithImageFile(const std::string& path) {
     _filePath = path;
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);

@@ -31,6 +31,10 @@ public:
     Image();
     ~Image() override;
 
+    // A picture file decoded on its own, apart from the texture cache: autoreleased, or null
+    // with initWithImageFile's log line.
+    static Image* createWithImageFile(const std::string& path);
+
     bool initWithImageFile(const std::string& path);                // resolved through FileUtils
     bool initWithImageData(const unsigned char* data, size_t len);  // PNG or JPEG bytes
     bool initWithRawData(const unsigned char* rgba, int width, int height,

@@ -24,6 +24,13 @@ Texture2D* Texture2D::createWithImage(Image* image) {
     return t;
 }
 
+Texture2D* Texture2D::createWithImageFile(const std::string& path) {
+    // The decoded bytes go as soon as the texture has them.
+    RefPtr<Image> image = adopt(new Image());
+    if (!image->initWithImageFile(path)) return nullptr;
+    return createWithImage(image.get());
+}
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) {
         log("Texture2D: no picture to make a texture from%s%s", image ? ": " : "",

@@ -24,6 +24,9 @@ public:
 
     // Autoreleased; null and a log line when the image is missing or GL fails.
     static Texture2D* createWithImage(Image* image);
+    // A texture of its own from a picture file, never in the texture cache, so it goes with
+    // its last user; named as given. Autoreleased; null and a log line when it cannot be made.
+    static Texture2D* createWithImageFile(const std::string& path);
 
     bool initWithImage(Image* image);
     // rgba may be null (contents undefined, as for a render texture's target).

@@ -5,9 +5,9 @@ import java.util.List;
 
 /**
  * The JNI bridge on a real JVM: the game library is loaded as a device host loads
- * it, gets a bridge object through nativeInit, and game code reaches the bridge's
- * methods; after nativeDestroy, and with a bridge that lacks a method, nothing
- * reaches Java and nothing crashes.
+ * it, the host's bridge object hands itself over by calling its own nativeInit, and
+ * game code reaches the bridge's methods; after nativeDestroy, and with a bridge that
+ * lacks a method, nothing reaches Java and nothing crashes.
  *
  * usage: BridgeTest LIBORVANTA PROBE_LIBRARY STORAGE_DIR
  */
@@ -26,7 +26,7 @@ public final class BridgeTest {
         new File(storage).mkdirs();
 
         HostBridge bridge = new HostBridge(storage);
-        KWSystemFunction.nativeInit(bridge);
+        bridge.nativeInit();
         String result = BridgeProbe.runGameCode("Orvanta");
         List<String> calls = bridge.calls();
         check(result.equals(storage + "|ok"), "the game read the storage path and saved: " + result);
@@ -49,7 +49,7 @@ public final class BridgeTest {
 
         IncompleteBridge incomplete = new IncompleteBridge();
         BridgeProbe.startLogCapture();
-        KWSystemFunction.nativeInit(incomplete);
+        incomplete.nativeInit();
         String log = BridgeProbe.capturedLog();
         check(log.contains("from jni: get Method ShowMoreGame id Failed!"),
                 "the failed lookup is logged: " + log.trim());

@@ -1,8 +1,9 @@
+import com.common.android.jni.KWSystemFunction;
 import java.util.ArrayList;
 import java.util.List;
 
 /** A bridge that lacks showMoreGame: the game must refuse it without crashing. */
-public class IncompleteBridge {
+public class IncompleteBridge extends KWSystemFunction {
     final List<String> calls = new ArrayList<>();
 
     public String getSdCardPath() {

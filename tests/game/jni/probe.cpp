@@ -21,8 +21,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_runGameCode(JNIEnv* env, j
 
     std::string storage = KWSystemFunction::getSDCardPath();
     std::vector<unsigned char> rgba(8 * 8 * 4, 180);
-    lace::RefPtr<lace::Image> picture(new lace::Image());
-    picture->release();
+    lace::RefPtr<lace::Image> picture = lace::adopt(new lace::Image());
     picture->initWithRawData(rgba.data(), 8, 8);
     bool saved = false;
     KWSystemFunction::saveToAlbum(

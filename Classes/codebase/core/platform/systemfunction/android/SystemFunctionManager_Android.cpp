@@ -146,8 +146,8 @@ void SystemFunctionManager_Android::showNewsPopup() {
 
 extern "C" {
 
+// An instance method of the host's bridge class: the object it is called on is the bridge.
 JNIEXPORT void JNICALL Java_com_common_android_jni_KWSystemFunction_nativeInit(JNIEnv* env,
-                                                                               jclass /*clazz*/,
                                                                                jobject bridge) {
     // A failed lookup also drops any bridge from before: the host asked for this one.
     SystemFunctionManager::install(SystemFunctionManager_Android::create(env, bridge));

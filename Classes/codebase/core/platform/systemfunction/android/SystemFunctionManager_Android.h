@@ -51,7 +51,6 @@ private:
 
 extern "C" {
 JNIEXPORT void JNICALL Java_com_common_android_jni_KWSystemFunction_nativeInit(JNIEnv* env,
-                                                                               jclass clazz,
                                                                                jobject bridge);
 JNIEXPORT void JNICALL Java_com_common_android_jni_KWSystemFunction_nativeDestroy(JNIEnv* env,
                                                                                   jclass clazz);

@@ -10,7 +10,7 @@ import java.util.List;
  * the more-games page, the news popup) is recorded and printed. Every method the
  * game looks up exists here with the signature it looks for.
  */
-public class HostBridge {
+public class HostBridge extends KWSystemFunction {
     private final String storagePath;
     private final List<String> calls = new ArrayList<>();
 

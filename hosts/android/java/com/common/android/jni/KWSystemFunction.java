@@ -1,15 +1,16 @@
 package com.common.android.jni;
 
 /**
- * The game library's side of the system-function bridge. The host hands the game
- * its bridge object once the library is loaded, and takes it back before unloading;
- * the game then calls the bridge's methods by name (see HostBridge).
+ * The host's bridge class, as the game library sees it. A host subclasses it with the
+ * methods the game calls by name (see HostBridge), makes one object and calls nativeInit
+ * on it once the library is loaded: that object becomes the game's bridge. nativeDestroy
+ * takes it back before the library goes.
  */
-public final class KWSystemFunction {
-    private KWSystemFunction() {}
+public abstract class KWSystemFunction {
+    protected KWSystemFunction() {}
 
-    /** Keeps a global reference to the bridge and looks its methods up. */
-    public static native void nativeInit(Object bridge);
+    /** The game keeps a global reference to this object and looks its methods up. */
+    public native void nativeInit();
 
     /** Drops the bridge; later calls from the game are log lines only. */
     public static native void nativeDestroy();

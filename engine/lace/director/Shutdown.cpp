@@ -1,0 +1,25 @@
+#include "lace/director/Shutdown.h"
+
+#include "lace/audio/AudioEngine.h"
+#include "lace/base/Ref.h"
+#include "lace/director/Director.h"
+#include "lace/platform/GLView.h"
+#include "lace/renderer/GLUtils.h"
+#include "lace/renderer/TextureCache.h"
+
+namespace lace {
+
+void shutdown() {
+    Director* director = Director::getInstance();
+    // The reset lets go of the view; its context must outlive the textures.
+    RefPtr<GLView> view = director->getOpenGLView();
+    director->reset();
+    TextureCache::getInstance()->removeAllTextures();
+    AudioEngine::end();
+    if (view) view->end();
+    view.reset();
+    AutoreleasePool::getInstance().clear();
+    logGLResourcesAlive();
+}
+
+}  // namespace lace
