@@ -6,6 +6,7 @@
 #include "Man.h"
 #include "SpriteHelper.h"
 #include "Woman.h"
+#include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/OporationLayer.h"
@@ -21,13 +22,7 @@
 using namespaceKW::KWVisibleRect;
 
 BaseDressLayer* BaseDressLayer::create() {
-    auto* step = new BaseDressLayer();
-    if (!step->init()) {
-        delete step;
-        return nullptr;
-    }
-    step->autorelease();
-    return step;
+    return initAndAutorelease(new BaseDressLayer(), &BaseDressLayer::init);
 }
 
 bool BaseDressLayer::init() {

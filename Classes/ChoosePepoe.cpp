@@ -3,19 +3,14 @@
 #include <cstdio>
 
 #include "GameData.h"
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 #include "widgets/Button.h"
 
 using namespaceKW::KWVisibleRect;
 
 ChoosePepoe* ChoosePepoe::create() {
-    auto* popup = new ChoosePepoe();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return initAndAutorelease(new ChoosePepoe(), &ChoosePepoe::init);
 }
 
 ChoosePepoe::~ChoosePepoe() {

@@ -3,6 +3,7 @@
 #include "GameControl.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 
@@ -15,13 +16,7 @@ lace::Scene* LoadingLayer::scene() {
 }
 
 LoadingLayer* LoadingLayer::create() {
-    auto* layer = new LoadingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAndAutorelease(new LoadingLayer(), &LoadingLayer::init);
 }
 
 bool LoadingLayer::init() {

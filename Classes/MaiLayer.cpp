@@ -4,6 +4,7 @@
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+#include "framework/Create.h"
 #include "framework/GameScene.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
@@ -29,13 +30,7 @@ lace::Scene* MaiLayer::scene() {
 }
 
 MaiLayer* MaiLayer::create() {
-    auto* layer = new MaiLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAndAutorelease(new MaiLayer(), &MaiLayer::init);
 }
 
 bool MaiLayer::init() {

@@ -6,18 +6,13 @@
 #include "FigureLayout.h"
 #include "GameData.h"
 #include "SpriteHelper.h"
+#include "framework/Create.h"
 #include "framework/PictureName.h"
 
 namespace Groom = FigureLayout::Groom;
 
 Man* Man::create() {
-    auto* m = new Man();
-    if (!m->init()) {
-        delete m;
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return initAndAutorelease(new Man(), &Man::init);
 }
 
 bool Man::init() {

@@ -3,6 +3,7 @@
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "GameData.h"
+#include "framework/Create.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ const StageInfo kStages[] = {
 }  // namespace
 
 PlaceholderStep* PlaceholderStep::create(Stage stage) {
-    auto* step = new PlaceholderStep(stage);
-    if (!step->init()) {
-        delete step;
-        return nullptr;
-    }
-    step->autorelease();
-    return step;
+    return initAndAutorelease(new PlaceholderStep(stage), &PlaceholderStep::init);
 }
 
 bool PlaceholderStep::init() {

@@ -6,6 +6,7 @@
 #include "FigureLayout.h"
 #include "GameData.h"
 #include "SpriteHelper.h"
+#include "framework/Create.h"
 #include "framework/PictureName.h"
 
 namespace Bride = FigureLayout::Bride;
@@ -19,13 +20,7 @@ bool wornWithHangerCut(int dress) {
 }  // namespace
 
 Woman* Woman::create() {
-    auto* w = new Woman();
-    if (!w->init()) {
-        delete w;
-        return nullptr;
-    }
-    w->autorelease();
-    return w;
+    return initAndAutorelease(new Woman(), &Woman::init);
 }
 
 bool Woman::init() {

@@ -1,13 +1,9 @@
 #include "framework/EventLayer.h"
 
+#include "framework/Create.h"
+
 EventLayer* EventLayer::create() {
-    auto* layer = new EventLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAndAutorelease(new EventLayer(), &EventLayer::init);
 }
 
 EventLayer::~EventLayer() {

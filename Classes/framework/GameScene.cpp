@@ -1,13 +1,9 @@
 #include "framework/GameScene.h"
 
+#include "framework/Create.h"
+
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return initAndAutorelease(new GameScene(), &GameScene::init);
 }
 
 GameScene::~GameScene() {

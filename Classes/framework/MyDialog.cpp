@@ -1,20 +1,8 @@
 #include "framework/MyDialog.h"
 
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/KeyBackEvent.h"
-
-namespace {
-
-MyDialog* makeDialog(MyDialog* dialog) {
-    if (dialog->init()) {
-        dialog->autorelease();
-        return dialog;
-    }
-    delete dialog;
-    return nullptr;
-}
-
-}  // namespace
 
 MyDialog* MyDialog::create(const std::string& message, const std::string& yesPicture,
                            const std::string& noPicture) {
@@ -23,7 +11,7 @@ MyDialog* MyDialog::create(const std::string& message, const std::string& yesPic
     dialog->_message = message;
     dialog->_yesPath = yesPicture;
     dialog->_noPath = noPicture;
-    return makeDialog(dialog);
+    return initAndAutorelease(dialog, &MyDialog::init);
 }
 
 MyDialog* MyDialog::createWithPixtrue(const std::string& boxPicture, const std::string& yesPicture,
@@ -32,7 +20,7 @@ MyDialog* MyDialog::createWithPixtrue(const std::string& boxPicture, const std::
     dialog->_backgroundPath = boxPicture;
     dialog->_yesPath = yesPicture;
     dialog->_noPath = noPicture;
-    return makeDialog(dialog);
+    return initAndAutorelease(dialog, &MyDialog::init);
 }
 
 DialogClick::~DialogClick() {

@@ -1,19 +1,14 @@
 #include "framework/MyOperateLayer.h"
 
 #include "ChooseStep.h"
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
 #include "widgets/TranslantEventBtn.h"
 
 MyOperateLayer* MyOperateLayer::create() {
-    auto* layer = new MyOperateLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAndAutorelease(new MyOperateLayer(), &MyOperateLayer::init);
 }
 
 bool MyOperateLayer::init() {

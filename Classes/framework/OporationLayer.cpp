@@ -1,5 +1,6 @@
 #include "framework/OporationLayer.h"
 
+#include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
@@ -24,13 +25,7 @@ private:
 }  // namespace
 
 OporationLayer* OporationLayer::create() {
-    auto* layer = new OporationLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAndAutorelease(new OporationLayer(), &OporationLayer::init);
 }
 
 OporationLayer::~OporationLayer() {

@@ -1,5 +1,7 @@
 #include "widgets/Button.h"
 
+#include "framework/Create.h"
+
 using lace::Color3B;
 using lace::Event;
 using lace::Touch;
@@ -23,36 +25,22 @@ Button::~Button() {
 }
 
 Button* Button::create(const std::string& path) {
-    auto* button = new Button();
-    lace::Texture2D* texture = lace::Texture2D::createWithImageFile(path);
-    if (texture && button->Sprite::init() &&
-        button->initWithTexture(texture, lace::Rect(lace::Vec2(), texture->getContentSize()))) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return createWithTex(lace::Texture2D::createWithImageFile(path));
 }
 
 Button* Button::createWithCache(const std::string& path) {
-    auto* button = new Button();
-    if (button->Sprite::init() && button->initWithFile(path)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAndAutorelease(new Button(), [&](Button* button) {
+        return button->Sprite::init() && button->initWithFile(path);
+    });
 }
 
 Button* Button::createWithTex(lace::Texture2D* texture) {
-    auto* button = new Button();
-    if (texture && button->Sprite::init() &&
-        button->initWithTexture(texture, lace::Rect(lace::Vec2(), texture->getContentSize()))) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    if (!texture) return nullptr;
+    return initAndAutorelease(new Button(), [texture](Button* button) {
+        return button->Sprite::init() &&
+               button->initWithTexture(texture,
+                                       lace::Rect(lace::Vec2(), texture->getContentSize()));
+    });
 }
 
 bool Button::isContain(Touch* touch) const {

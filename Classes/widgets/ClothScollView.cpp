@@ -1,18 +1,15 @@
 #include "widgets/ClothScollView.h"
 
 #include "GameData.h"
+#include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "widgets/ItemCategory.h"
 #include "widgets/TranslantEventBtn.h"
 
 ClothScollView* ClothScollView::create(float width, float height) {
-    auto* list = new ClothScollView();
-    if (!list->initList(width, height)) {
-        delete list;
-        return nullptr;
-    }
-    list->initCloths();
-    list->autorelease();
+    ClothScollView* list =
+        initAndAutorelease(new ClothScollView(), &ClothScollView::initList, width, height);
+    if (list) list->initCloths();
     return list;
 }
 

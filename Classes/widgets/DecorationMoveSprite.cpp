@@ -1,13 +1,10 @@
 #include "widgets/DecorationMoveSprite.h"
 
+#include "framework/Create.h"
+
 DecorationMoveSprite* DecorationMoveSprite::create(const std::string& file) {
-    auto* sprite = new DecorationMoveSprite();
-    if (!sprite->initMoveSprite(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initAndAutorelease(new DecorationMoveSprite(), &DecorationMoveSprite::initMoveSprite,
+                              file);
 }
 
 bool DecorationMoveSprite::onTouchBegan(lace::Touch* touch, lace::Event* event) {

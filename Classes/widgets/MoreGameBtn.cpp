@@ -1,16 +1,13 @@
 #include "widgets/MoreGameBtn.h"
 
 #include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+#include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
 
 MoreGameBtn* MoreGameBtn::create() {
-    auto* button = new MoreGameBtn();
-    if (button->Sprite::init() && button->initWithFile("moregame0.png") && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAndAutorelease(new MoreGameBtn(), [](MoreGameBtn* button) {
+        return button->Sprite::init() && button->initWithFile("moregame0.png") && button->init();
+    });
 }
 
 bool MoreGameBtn::init() {

@@ -1,17 +1,13 @@
 #include "widgets/MoveSprite.h"
 
+#include "framework/Create.h"
+
 MoveSprite::MoveSprite() {
     setDownColor(lace::Color3B::WHITE);  // tools give no press tint
 }
 
 MoveSprite* MoveSprite::create(const std::string& file) {
-    auto* sprite = new MoveSprite();
-    if (!sprite->initMoveSprite(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initAndAutorelease(new MoveSprite(), &MoveSprite::initMoveSprite, file);
 }
 
 bool MoveSprite::initMoveSprite(const std::string& file) {

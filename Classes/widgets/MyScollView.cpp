@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "framework/Create.h"
 #include "widgets/Button.h"
 #include "widgets/MyBaseAdapter.h"
 
 MyScollView* MyScollView::create(float width, float height) {
-    auto* list = new MyScollView();
-    if (!list->initList(width, height)) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return initAndAutorelease(new MyScollView(), &MyScollView::initList, width, height);
 }
 
 MyScollView::~MyScollView() = default;

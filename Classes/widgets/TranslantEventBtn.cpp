@@ -2,17 +2,15 @@
 
 #include <cmath>
 
+#include "framework/Create.h"
+
 using lace::Sprite;
 using lace::Vec2;
 
 TranslantEventBtn* TranslantEventBtn::create(const std::string& file) {
-    auto* button = new TranslantEventBtn();
-    if (button->Sprite::init() && button->initWithFile(file)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAndAutorelease(new TranslantEventBtn(), [&](TranslantEventBtn* button) {
+        return button->Sprite::init() && button->initWithFile(file);
+    });
 }
 
 void TranslantEventBtn::addExtraSprite(Sprite* sprite) {
