@@ -1,13 +1,10 @@
 #include "items/MyPaintSprite.h"
 
+#include "framework/Create.h"
+
 MyPaintSprite* MyPaintSprite::create(int width, int height) {
-    auto* sprite = new MyPaintSprite();
-    if (!sprite->init(lace::Size(static_cast<float>(width), static_cast<float>(height)))) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initAndAutorelease(new MyPaintSprite(), &MyPaintSprite::init,
+                              lace::Size(static_cast<float>(width), static_cast<float>(height)));
 }
 
 bool MyPaintSprite::useTarget(const std::string& path) {

@@ -1,13 +1,9 @@
 #include "items/ScribbleNode.h"
 
+#include "framework/Create.h"
+
 ScribbleNode* ScribbleNode::create(const lace::Size& size) {
-    auto* node = new ScribbleNode();
-    if (!node->init(size)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new ScribbleNode(), &ScribbleNode::init, size);
 }
 
 ScribbleNode* ScribbleNode::create(int width, int height) {
@@ -123,13 +119,7 @@ void ScribbleNode::paint(const std::vector<lace::Vec2>& points) {
 }
 
 ScribbleTouchNode* ScribbleTouchNode::create(const lace::Size& size) {
-    auto* node = new ScribbleTouchNode();
-    if (!node->init(size)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new ScribbleTouchNode(), &ScribbleTouchNode::init, size);
 }
 
 ScribbleTouchNode::~ScribbleTouchNode() {
