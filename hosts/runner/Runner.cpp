@@ -144,10 +144,27 @@ void Runner::deliver(const Pending& p) {
 }
 
 bool Runner::isStopped() const {
-    return _stopRequested || Director::getInstance()->isEnded();
+    return _stopRequested || (Director::getInstance()->isEnded() && !_relaunchAfterQuit);
+}
+
+void Runner::relaunch() {
+    ++_relaunches;
+    lace::log("orvanta: the game quit; launching it again");
+    auto* director = Director::getInstance();
+    // Queued input was meant for the game that quit.
+    _pending.clear();
+    director->reset();
+    if (_view) director->setOpenGLView(_view);
+    if (!_app || !_app->applicationDidFinishLaunching()) {
+        lace::log("orvanta: the game did not start again");
+        requestStop();
+        return;
+    }
+    if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
 }
 
 bool Runner::stepFrame() {
+    if (_relaunchAfterQuit && !_stopRequested && Director::getInstance()->isEnded()) relaunch();
     if (_background || isStopped()) return false;
     lace::Trace::setFrame(_frame);
     if (_driver && !_driver->beforeFrame(_frame, *this)) {

@@ -41,7 +41,7 @@ public:
     void touchDown(int id, const lace::Vec2& scenePoint) override;
     void touchMove(int id, const lace::Vec2& scenePoint) override;
     void touchUp(int id, const lace::Vec2& scenePoint) override;
-    void touchCancel(int id, const lace::Vec2& scenePoint);
+    void touchCancel(int id, const lace::Vec2& scenePoint) override;
     void touch(lace::TouchPhase phase, int id, const lace::Vec2& scenePoint);
     void keyBack() override;  // pressed and released
     void key(bool pressed);
@@ -66,6 +66,11 @@ public:
     // The window was closed or the game ended the director: no further frame runs.
     void requestStop() { _stopRequested = true; }
     bool isStopped() const;
+    // When the game ends the director (its own quit), launch it again at the next frame
+    // instead of stopping: the engine is reset, the view put back and the application's
+    // launch run once more, as a player opens the game again. The monkey asks for it.
+    void setRelaunchAfterQuit(bool on) { _relaunchAfterQuit = on; }
+    int relaunchCount() const { return _relaunches; }
 
     // --- output ----------------------------------------------------------
     // Draws the current state and writes it as PNG; false and *error on failure.
@@ -107,6 +112,7 @@ private:
     };
     void deliver(const Pending& p);
     bool drawNow();
+    void relaunch();
 
     lace::GLView* _view;
     lace::Application* _app;
@@ -117,6 +123,8 @@ private:
     bool _background = false;
     bool _stopRequested = false;
     bool _scriptStopLogged = false;
+    bool _relaunchAfterQuit = false;
+    int _relaunches = 0;
 };
 
 // Makes dir and its parents; false and *error when it cannot be made.

@@ -43,6 +43,7 @@ public:
     void touchDown(int, const lace::Vec2&) override { ++downs; }
     void touchMove(int, const lace::Vec2&) override {}
     void touchUp(int, const lace::Vec2&) override { ++ups; }
+    void touchCancel(int, const lace::Vec2&) override { ++ups; }
     void keyBack() override {}
     lace::Vec2 screenToScene(const lace::Vec2& p) const override { return p; }
     int downs = 0, ups = 0;

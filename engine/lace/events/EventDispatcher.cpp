@@ -225,6 +225,15 @@ size_t EventDispatcher::getClaimedTouchCount() const {
     return n;
 }
 
+std::vector<Node*> EventDispatcher::getTouchListenerNodes() {
+    std::vector<Node*> nodes;
+    for (const auto& e : ordered(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr))
+        if (e->node && eligible(*e) &&
+            std::find(nodes.begin(), nodes.end(), e->node) == nodes.end())
+            nodes.push_back(e->node);
+    return nodes;
+}
+
 void EventDispatcher::cancelTouchesEndedWhileOff() {
     std::vector<RefPtr<Touch>> ended;
     ended.swap(_endedWhileOff);

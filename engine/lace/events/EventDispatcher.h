@@ -83,6 +83,10 @@ public:
     // Touches some listener still holds as taken (each listener's count, summed); with
     // the switch on and no finger down this is 0 unless an end went missing.
     size_t getClaimedTouchCount() const;
+    // The nodes whose touch listeners would hear a touch now (enabled, running, under the
+    // running scene), front-most first, each once: what a tester's finger would aim at.
+    // Fixed-priority listeners have no node and are not among them.
+    std::vector<Node*> getTouchListenerNodes();
 
 private:
     EventDispatcher() = default;

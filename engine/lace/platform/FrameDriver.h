@@ -15,6 +15,8 @@ public:
     virtual void touchDown(int id, const Vec2& scenePoint) = 0;
     virtual void touchMove(int id, const Vec2& scenePoint) = 0;
     virtual void touchUp(int id, const Vec2& scenePoint) = 0;
+    // The host took the touch away (a system gesture, a call coming in).
+    virtual void touchCancel(int id, const Vec2& scenePoint) = 0;
     virtual void keyBack() = 0;
     // Screen pixels, origin top left, converted as script points are.
     virtual Vec2 screenToScene(const Vec2& pixels) const = 0;
