@@ -1,6 +1,7 @@
 // The orvanta program: a window, or --headless on EGL, driven by the same options.
 // Exit status: 0 success, 1 cannot run (no GL, assets missing, an unwritable folder,
-// a shot or dump not written), 2 bad usage or a bad script line, 3 a monkey finding.
+// a shot or dump not written), 2 bad usage or a bad script line, 3 a monkey finding,
+// 128 + N stopped by signal N (SIGTERM, SIGINT).
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "runner/Options.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
+#include "runner/Signals.h"
 
 using namespace orvanta;
 
@@ -304,6 +306,9 @@ int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver, lace:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the sound library starts: it installs its own handlers only where none is.
+    installStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) return usageError(parsed.error);
     const Options& o = parsed.options;
@@ -346,6 +351,10 @@ int main(int argc, char** argv) {
         status = runFrames(o, runner, driver.get(), window, bridge, script);
     }
 
+    if (int sig = stopSignal()) {
+        lace::log("orvanta: stopped by %s", stopSignalName(sig));
+        status = 128 + sig;
+    }
     lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));
     const uint64_t madeBeforeTeardown = lace::Ref::lastSerial();
     view.reset();  // the director holds it until the end

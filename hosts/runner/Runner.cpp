@@ -9,6 +9,7 @@
 
 #include "lace/lace.h"
 #include "runner/Dump.h"
+#include "runner/Signals.h"
 
 namespace orvanta {
 
@@ -144,7 +145,8 @@ void Runner::deliver(const Pending& p) {
 }
 
 bool Runner::isStopped() const {
-    return _stopRequested || (Director::getInstance()->isEnded() && !_relaunchAfterQuit);
+    return _stopRequested || stopSignal() != 0 ||
+           (Director::getInstance()->isEnded() && !_relaunchAfterQuit);
 }
 
 void Runner::relaunch() {

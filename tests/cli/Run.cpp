@@ -17,14 +17,14 @@ extern char** environ;
 
 namespace clitest {
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& extraEnv, int timeoutSeconds,
-                     const std::string& cwd) {
-    RunResult r;
+Started startProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, const std::string& cwd) {
+    Started started;
     static int serial = 0;
     std::string base = std::string(ORVANTA_CLI_WORK) + "/run-" + std::to_string(::getpid()) + "-" +
                        std::to_string(serial++);
-    std::string outPath = base + ".out", errPath = base + ".err";
+    started.outPath = base + ".out";
+    started.errPath = base + ".err";
     ::mkdir(ORVANTA_CLI_WORK, 0777);
 
     std::vector<std::string> argvStore{program};
@@ -51,18 +51,30 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, started.outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, started.errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        r.err = "cannot start " + program;
+        started.error = "cannot start " + program;
+        return started;
+    }
+    started.pid = pid;
+    return started;
+}
+
+RunResult finishProgram(Started& started, int timeoutSeconds) {
+    RunResult r;
+    if (started.pid <= 0) {
+        r.err = started.error;
         return r;
     }
+    pid_t pid = started.pid;
+    started.pid = -1;
     int wstatus = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (true) {
@@ -77,11 +89,19 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    r.out = readText(outPath);
-    r.err += readText(errPath);
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
+    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    r.out = readText(started.outPath);
+    r.err += readText(started.errPath);
+    ::unlink(started.outPath.c_str());
+    ::unlink(started.errPath.c_str());
     return r;
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv, int timeoutSeconds,
+                     const std::string& cwd) {
+    Started started = startProgram(program, args, extraEnv, cwd);
+    return finishProgram(started, timeoutSeconds);
 }
 
 std::string freshDir(const std::string& name) {

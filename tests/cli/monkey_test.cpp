@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "Run.h"
 #include "lace/lace.h"
 #include "runner/Monkey.h"
+#include "runner/Runner.h"
 
 using namespace clitest;
 
@@ -40,13 +44,17 @@ RunResult runMonkey(const std::string& dir, const std::string& events, const std
 // Records what the monkey queues, as the runner would take it.
 class FakeInput : public lace::HostInput {
 public:
-    void touchDown(int, const lace::Vec2&) override { ++downs; }
+    void touchDown(int, const lace::Vec2& p) override {
+        ++downs;
+        if (onDown) onDown(p);
+    }
     void touchMove(int, const lace::Vec2&) override {}
     void touchUp(int, const lace::Vec2&) override { ++ups; }
     void touchCancel(int, const lace::Vec2&) override { ++ups; }
     void keyBack() override {}
     lace::Vec2 screenToScene(const lace::Vec2& p) const override { return p; }
     int downs = 0, ups = 0;
+    std::function<void(const lace::Vec2&)> onDown;
 };
 
 }  // namespace
@@ -69,11 +77,61 @@ TEST(Monkey, RandomRunsEndCleanOnBothFrames) {
         ASSERT_TRUE(parseJson(rows.front(), first));
         ASSERT_TRUE(parseJson(rows.back(), last));
         EXPECT_EQ(first["index"].number, 0);
-        // All 300 unless the monkey found the quit dialog's yes (then the log says so).
-        if (last["index"].number != 299) {
-            EXPECT_NE(r.err.find("the game quit during event"), std::string::npos) << r.err;
+        // All 300: a quit through the game's own dialog launches it again.
+        EXPECT_EQ(last["index"].number, 299);
+        EXPECT_NE(r.err.find("orvanta: monkey: 300 event(s) played"), std::string::npos) << r.err;
+    }
+}
+
+// The events overlap as a player's hands do, seen in what the program delivered: a
+// second finger while one is down, the back key and the background while a finger is
+// down, touches the host cancels, lifts far from their press; and the game's quit does
+// not end the run.
+TEST(Monkey, FingersOverlapInTheDeliveredInput) {
+    std::string dir = freshDir("monkey_overlap");
+    RunResult r = runMonkey(dir, "3000", "4", "1080x1920");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::map<int, std::pair<double, double>> down;  // id: where it went down (scene)
+    int secondFinger = 0, backHeld = 0, backgroundHeld = 0, cancelled = 0, farLifts = 0,
+        relaunches = 0;
+    for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+        Json row;
+        ASSERT_TRUE(parseJson(line, row)) << line;
+        const std::string& op = row["op"].text;
+        if (row["kind"].text == "log") {
+            if (row["text"].text == "orvanta: entered the background" && !down.empty())
+                ++backgroundHeld;
+            // A finger down across it still lifts (the new game ignores that lift).
+            relaunches += row["text"].text == "orvanta: the game quit; launching it again";
+            continue;
+        }
+        if (row["kind"].text != "input") continue;
+        if (op == "key.back") {
+            backHeld += row["pressed"].boolean && !down.empty();
+            continue;
+        }
+        int id = static_cast<int>(row["id"].number);
+        double x = row["x"].number, y = row["y"].number;
+        if (op == "touch.began") {
+            secondFinger += !down.empty() && !down.count(id);
+            down[id] = {x, y};
+        } else if (op == "touch.ended" || op == "touch.cancelled") {
+            ASSERT_TRUE(down.count(id)) << "an end for a finger that is not down: " << line;
+            cancelled += op == "touch.cancelled";
+            // A third of the design's width, in scene units.
+            farLifts += std::hypot(x - down[id].first, y - down[id].second) > 341;
+            down.erase(id);
+        } else {
+            ASSERT_TRUE(down.count(id)) << "a move for a finger that is not down: " << line;
         }
     }
+    EXPECT_TRUE(down.empty());
+    EXPECT_GT(secondFinger, 100);
+    EXPECT_GT(backHeld, 100);
+    EXPECT_GT(backgroundHeld, 30);
+    EXPECT_GT(cancelled, 50);
+    EXPECT_GT(farLifts, 100);
+    EXPECT_GT(relaunches, 0);
 }
 
 // One seed is one run: the same seed twice writes the same trace, another seed another.
@@ -101,6 +159,78 @@ TEST(Monkey, BadEventCountIsUsage) {
         EXPECT_EQ(r.status, 2) << "'" << n << "' " << r.err;
         EXPECT_NE(r.err.find("--monkey"), std::string::npos) << r.err;
     }
+}
+
+// The monkey aims at what is on screen: a small button far more often than its share of
+// the frame, nothing hidden or off screen, and the front-most target first.
+TEST(Monkey, AimsAtTouchableAndDrawnNodes) {
+    lace::Director::getInstance()->reset();
+    lace::Scene* scene = lace::Scene::create();
+    lace::Director::getInstance()->runWithScene(scene);
+    auto makeNode = [&](float x, float y, float w, float h, bool touchable, int z) {
+        lace::Node* n = lace::Node::create();
+        n->setContentSize(lace::Size(w, h));
+        n->setPosition(lace::Vec2(x, y));
+        scene->addChild(n, z);
+        if (touchable) {
+            auto* l = lace::EventListenerTouchOneByOne::create();
+            l->onTouchBegan = [](lace::Touch*, lace::Event*) { return true; };
+            lace::Director::getInstance()
+                ->getEventDispatcher()
+                ->addEventListenerWithSceneGraphPriority(l, n);
+        }
+        return n;
+    };
+    makeNode(100, 200, 40, 30, true, 2);                   // a button
+    makeNode(500, 600, 60, 50, true, 1);                   // another, behind it
+    makeNode(300, 300, 20, 20, false, 0);                  // a picture
+    makeNode(2000, 3000, 50, 50, true, 0);                 // off screen
+    makeNode(10, 10, 50, 50, true, 0)->setVisible(false);  // hidden
+    lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+
+    FakeInput input;
+    orvanta::Monkey::Targets t = orvanta::Monkey::findTargets(input);
+    ASSERT_EQ(t.touchable.size(), 2u);
+    EXPECT_EQ(t.touchable[0], lace::Rect(100, 200, 40, 30));  // front-most first
+    EXPECT_EQ(t.touchable[1], lace::Rect(500, 600, 60, 50));
+    ASSERT_EQ(t.drawn.size(), 2u);  // the picture, and the scene behind everything
+    EXPECT_EQ(t.drawn[0], lace::Rect(300, 300, 20, 20));
+
+    // The taps and drags of a run: a down on the first button is far above its 0.15%.
+    orvanta::Monkey monkey(2000, 21);
+    int onButton = 0;
+    input.onDown = [&](const lace::Vec2& p) {
+        onButton += lace::Rect(100, 200, 40, 30).containsPoint(p);
+    };
+    for (uint64_t frame = 0; monkey.beforeFrame(frame, input) && frame < 200000; ++frame)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+    EXPECT_GT(onButton, input.downs / 10) << input.downs;
+    lace::Director::getInstance()->reset();
+}
+
+// The runner launches a game that quit again when asked to, and otherwise stops.
+TEST(Monkey, RunnerLaunchesAGameThatQuitAgain) {
+    struct CountingApp : lace::Application {
+        bool applicationDidFinishLaunching() override {
+            ++launches;
+            return true;
+        }
+        int launches = 0;
+    } app;
+    lace::Director::getInstance()->reset();
+    lace::Director::getInstance()->runWithScene(lace::Scene::create());
+    orvanta::Runner runner(nullptr, &app, {});
+    lace::Director::getInstance()->end();
+    EXPECT_TRUE(runner.isStopped());
+    runner.setRelaunchAfterQuit(true);
+    EXPECT_FALSE(runner.isStopped());
+    EXPECT_TRUE(runner.stepFrame());
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(runner.relaunchCount(), 1);
+    EXPECT_NE(lace::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_TRUE(runner.stepFrame());
+    EXPECT_EQ(app.launches, 1);  // once a quit
+    lace::Director::getInstance()->reset();
 }
 
 // A switch the game leaves off is a finding (status 3) once the limit has passed, and

@@ -167,3 +167,21 @@ TEST_F(IoUserDefault, KillDuringFlushLeavesOldOrNewSettings) {
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
 }
+
+// The end of a run writes a change the game made and did not flush, and only then.
+TEST_F(IoUserDefault, TheEndOfARunFlushesAChangeNotYetWritten) {
+    auto* ud = UserDefault::getInstance();
+    ud->setBoolForKey("game_sound", true);
+    ASSERT_TRUE(ud->flush());
+    std::filesystem::remove(UserDefault::getFilePath());
+    ud->setBoolForKey("game_sound", true);  // the value it has: nothing to write
+    lace::shutdown();
+    EXPECT_FALSE(std::filesystem::exists(UserDefault::getFilePath()));
+
+    ud->setBoolForKey("dress_key", true);
+    lace::shutdown();
+    auto map = readSettingsFile();
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ((*map)["dress_key"], Value(true));
+    EXPECT_EQ((*map)["game_sound"], Value(true));
+}

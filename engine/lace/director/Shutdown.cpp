@@ -4,12 +4,15 @@
 #include "lace/base/Ref.h"
 #include "lace/director/Director.h"
 #include "lace/platform/GLView.h"
+#include "lace/platform/UserDefault.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
 
 namespace lace {
 
 void shutdown() {
+    // A setting changed and not yet written is not lost with the run.
+    UserDefault::flushPendingChanges();
     Director* director = Director::getInstance();
     // The reset lets go of the view; its context must outlive the textures.
     RefPtr<GLView> view = director->getOpenGLView();

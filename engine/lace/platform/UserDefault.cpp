@@ -90,6 +90,8 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         loadIfNeeded();
+        auto it = _values.find(key);
+        if (it == _values.end() || it->second != value) _changed = true;
         _values[key] = value;
     }
     Trace::Row("setting").str("key", key).flag("value", value).emit();
@@ -108,7 +110,27 @@ bool UserDefault::flush() {
                 "\t<key>" + xmlEscape(key) + "</key>\n\t<" + (value ? "true" : "false") + "/>\n";
         text += "</dict>\n</plist>\n";
     }
-    return FileUtils::getInstance()->writeStringToFile(text, getFilePath());
+    bool ok = FileUtils::getInstance()->writeStringToFile(text, getFilePath());
+    if (ok) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _changed = false;
+    }
+    return ok;
+}
+
+void UserDefault::flushPendingChanges() {
+    UserDefault* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        instance = instanceSlot().get();
+    }
+    if (!instance) return;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(instance->_mutex);
+        changed = instance->_changed;
+    }
+    if (changed) instance->flush();
 }
 
 }  // namespace lace

@@ -22,6 +22,8 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     void setBoolForKey(const std::string& key, bool value);
     bool flush();
+    // Flushes the instance if it holds a change not yet written (the end of a run).
+    static void flushPendingChanges();
 
     static constexpr const char* kFileName = "UserDefault.xml";
     // The settings file in the current writable directory.
@@ -33,6 +35,7 @@ private:
 
     std::mutex _mutex;
     bool _loaded = false;
+    bool _changed = false;  // set since the last good flush
     std::map<std::string, bool> _values;
 };
 

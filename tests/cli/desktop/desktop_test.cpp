@@ -166,3 +166,30 @@ TEST(Desktop, MouseFingersAndKeysReachTheGameOnceEach) {
     EXPECT_EQ(foregroundFrame, backgroundFrame);  // no frame ran while minimised
     EXPECT_TRUE(exists(dir + "/window.png"));
 }
+
+// The window ends on SIGTERM as the headless run does: at the next frame, 128 + 15.
+TEST(Desktop, SigtermClosesTheWindowAtTheNextFrame) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    std::string dir = freshDir("desktop_signal");
+    Started p = startProgram(ORVANTA_BIN,
+                             {"--frame", "270x480", "--data-dir", "data", "--storage-dir",
+                              "storage", "--trace", "trace.jsonl"},
+                             {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, dir);
+    ASSERT_GT(p.pid, 0) << p.error;
+    // The window runs its frames in real time: wait for the menu (frame 60 on).
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+        for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+            Json row;
+            running = running || (parseJson(line, row) && row["frame"].number >= 60);
+        }
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(p.pid, SIGTERM);
+    RunResult r = finishProgram(p, 60);
+    ASSERT_TRUE(running) << r.err;
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    EXPECT_NE(r.err.find("orvanta: stopped by SIGTERM"), std::string::npos) << r.err;
+}
