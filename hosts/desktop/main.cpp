@@ -20,6 +20,7 @@
 #include "lace/lace.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/GLViewSDL.h"
+#include "runner/Folders.h"
 #include "runner/Monkey.h"
 #include "runner/Options.h"
 #include "runner/Runner.h"
@@ -35,13 +36,14 @@ namespace {
 
 constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
 
+// Messages carry names from the command line and from scripts: made safe for the terminal.
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", lace::terminalSafe(message).c_str());
     return 2;
 }
 
 int runError(const std::string& message) {
-    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
+    std::fprintf(stderr, "orvanta: %s\n", lace::terminalSafe(message).c_str());
     return 1;
 }
 
@@ -70,15 +72,6 @@ std::string userDataDir(const char* leaf) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
 }
 
 // Window events become queued input for the next frame.
@@ -110,9 +103,9 @@ using Stop = std::optional<int>;
 // The script, read and checked before anything starts.
 Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& firstCanvas) {
     if (!o.script.empty()) {
-        std::string text;
-        if (!readFile(o.script, text))
-            return usageError("orvanta: cannot read script '" + o.script + "'");
+        std::string text, why;
+        if (!readScriptFile(o.script, &text, &why))
+            return usageError("orvanta: cannot read script '" + o.script + "': " + why);
         ScriptResult s = parseScript(text);
         if (!s.ok) return usageError("orvanta: " + s.error);
         script = std::move(s.commands);
@@ -191,11 +184,13 @@ Stop setUpFolders(const Options& o) {
     if (!makeDirectories(storageDir, &why) || ::access(storageDir.c_str(), W_OK) != 0)
         return runError("storage folder '" + storageDir + "' is not writable" +
                         (why.empty() ? "" : ": " + why));
+    if (!lockDataFolder(dataDir, &why)) return runError(why);
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(assets);
     if (!files->setWritablePath(dataDir))
         return runError("data folder '" + dataDir + "' is not writable");
     files->setStorageRoot(storageDir);
+    sweepStaleTempFiles(dataDir, storageDir);
     return std::nullopt;
 }
 
@@ -361,6 +356,10 @@ int main(int argc, char** argv) {
     lace::shutdown();
     app.reset();
     if (monkey && status == 0) status = monkey->checkAfterTeardown(madeBeforeTeardown);
-    lace::Trace::close();
+    if (!lace::Trace::close() && !o.trace.empty()) {
+        int failed =
+            runError("cannot write trace file '" + o.trace + "': " + lace::Trace::failed());
+        if (status == 0) status = failed;
+    }
     return status;
 }

@@ -33,7 +33,11 @@ const char* usageText() {
            "  --draw-every-frame  headless: draw every frame, not only for shots\n"
            "  --seed S            random seed (default 1)\n"
            "  --epoch-ms MS       virtual wall clock start (headless default 1767225600000)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "\n"
+           "exit status: 0 done; 1 cannot run (no GL, assets missing, a folder in use or not\n"
+           "writable, a shot, dump or trace not written); 2 bad usage or script; 3 a monkey\n"
+           "finding; 128 + N stopped by signal N (SIGTERM, SIGINT)\n";
 }
 
 namespace {

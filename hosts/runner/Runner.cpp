@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "lace/lace.h"
 #include "runner/Dump.h"
@@ -145,7 +144,8 @@ void Runner::deliver(const Pending& p) {
 }
 
 bool Runner::isStopped() const {
-    return _stopRequested || stopSignal() != 0 ||
+    // A trace that can no longer be written ends the run (the host reports it).
+    return _stopRequested || stopSignal() != 0 || lace::Trace::hasFailed() ||
            (Director::getInstance()->isEnded() && !_relaunchAfterQuit);
 }
 
@@ -233,10 +233,9 @@ bool Runner::shot(const std::string& path, std::string* error) {
 
 bool Runner::dump(const std::string& path, std::string* error) {
     std::string json = dumpTree(Director::getInstance()->getRunningScene());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << json;
-    if (out) out.close();
-    if (!out) {
+    // As a shot is written: beside the old file and renamed over it, so a failed write
+    // keeps the old dump and a link in its place is replaced, not followed.
+    if (!lace::FileUtils::getInstance()->writeStringToFile(json, path)) {
         if (error) *error = "cannot write '" + path + "'";
         return false;
     }

@@ -63,8 +63,8 @@ public:
     bool isInBackground() const { return _background; }
 
     // --- stopping ----------------------------------------------------------
-    // The window was closed, the game ended the director or SIGTERM/SIGINT came (Signals.h):
-    // no further frame runs.
+    // The window was closed, the game ended the director, SIGTERM/SIGINT came (Signals.h)
+    // or the trace could not be written: no further frame runs.
     void requestStop() { _stopRequested = true; }
     bool isStopped() const;
     // When the game ends the director (its own quit), launch it again at the next frame

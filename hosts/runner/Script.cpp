@@ -1,6 +1,12 @@
 #include "runner/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "runner/Numbers.h"
@@ -203,6 +209,50 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
 }
 
 }  // namespace
+
+bool readScriptFile(const std::string& path, std::string* text, std::string* error) {
+    // Non-blocking, so that a pipe with no writer is refused rather than waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+        *error = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        *error = "is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        *error = "is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
+        *error = "is larger than 16 MiB";
+    } else {
+        ok = true;
+        text->clear();
+        char buffer[65536];
+        // Read to the end, but never past the limit: the file may grow while it is read.
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                *error = std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            text->append(buffer, static_cast<size_t>(n));
+            if (text->size() > kMaxScriptBytes) {
+                *error = "is larger than 16 MiB";
+                ok = false;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!ok) text->clear();
+    return ok;
+}
 
 ScriptResult parseScript(const std::string& source) {
     ScriptResult r;

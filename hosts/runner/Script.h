@@ -54,6 +54,12 @@ struct ScriptResult {
 
 ScriptResult parseScript(const std::string& source);
 
+// Scripts are typed or generated, never this big; past it the file is refused unread.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+// Reads a script file whole; false and *error ("is a folder", "is not a regular file",
+// "is larger than 16 MiB", the system's reason) when it cannot or must not be read.
+bool readScriptFile(const std::string& path, std::string* text, std::string* error);
+
 // What the line says, for messages.
 std::string describePoint(const ScriptPoint& p);
 

@@ -24,6 +24,8 @@ void installStopSignals() {
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    // A file-size limit fails the write (EFBIG) as a full disk does, instead of killing.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int stopSignal() {

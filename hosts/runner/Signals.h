@@ -5,6 +5,8 @@
 // trace closed) and exits with 128 + the number, as a shell reports a signal. The
 // handler is installed before anything else can install one (the sound library keeps the
 // one it finds), and resets itself, so a second signal ends the process at once.
+// SIGXFSZ is ignored: a write past a file-size limit fails like one to a full disk, and
+// the run reports it as such.
 #pragma once
 
 namespace orvanta {

@@ -92,3 +92,33 @@ TEST(Json, NumbersKeepFullFloatPrecision) {
     EXPECT_EQ(jsonNumber(302.0), "302");
     EXPECT_EQ(jsonEscape("a\"b\\\n"), "a\\\"b\\\\\\n");
 }
+
+// Text from file names and damaged assets: valid UTF-8 passes, every byte a terminal or a
+// JSON reader would trip on is escaped, and stray bytes become U+FFFD in JSON.
+TEST(Json, EscapingMakesAnyBytesValidJsonAndSafeText) {
+    struct Case {
+        const char* name;
+        std::string in, json, terminal;
+    } cases[] = {
+        {"plain", "womanCache.png", "womanCache.png", "womanCache.png"},
+        {"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+        {"escape sequence", "a\x1b[2Jb", "a\\u001b[2Jb", "a\\x1b[2Jb"},
+        {"newline, tab, DEL", "a\nb\tc\x7f", "a\\nb\\tc\\u007f", "a\\x0ab\tc\\x7f"},
+        {"C1 control", "x\xc2\x9by", "x\\u009by", "x\\xc2\\x9by"},
+        {"no-break space is text", "x\xc2\xa0y", "x\xc2\xa0y", "x\xc2\xa0y"},
+        {"stray bytes", "\xff\xfe", "\\ufffd\\ufffd", "\\xff\\xfe"},
+        {"cut sequence", "ab\xe2\x82", "ab\\ufffd\\ufffd", "ab\\xe2\\x82"},
+        {"overlong", "\xc0\xaf\xe0\x80\xaf", "\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd",
+         "\\xc0\\xaf\\xe0\\x80\\xaf"},
+        {"surrogate", "\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd",
+         "\\xf4\\x90\\x80\\x80"},
+        {"quote and backslash", "\"\\", "\\\"\\\\", "\"\\"},
+        {"NUL", std::string("a\0b", 3), "a\\u0000b", "a\\x00b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jsonEscape(c.in), c.json) << c.name;
+        EXPECT_EQ(terminalSafe(c.in), c.terminal) << c.name;
+    }
+}

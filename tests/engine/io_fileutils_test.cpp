@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -314,4 +317,52 @@ TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
     };
     EXPECT_EQ(rows, expected);
     EXPECT_FALSE(std::filesystem::exists(data + "womanCache.png"));
+}
+
+// The sweep of temporary files: what dead writers left goes, a live writer's recent one
+// stays (a second run on the same folder), as does this process's own; names that only
+// look alike are not touched.
+TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
+    ScratchDir dir;
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string self = std::to_string(getpid()), other = "1",  // pid 1 is always alive
+        gone = std::to_string(dead);
+    struct Case {
+        std::string name;
+        int ageSeconds;
+        bool swept;
+    } cases[] = {
+        {"womanCache.png.tmp." + gone + ".0", 0, true},
+        {"UserDefault.xml.tmp." + gone + ".17", 0, true},
+        {"cakeCache.png.tmp." + other + ".3", 0, false},    // in flight elsewhere
+        {"cakeCache.png.tmp." + other + ".4", 3600, true},  // no write takes an hour
+        {"cardCache.png.tmp." + self + ".5", 3600, false},  // ours: maybe in flight
+        {"notes.tmp.txt", 3600, false},
+        {"manCache.png.tmp." + gone, 0, false},  // no counter
+        {"manCache.png.tmp.12x.3", 0, false},
+        {"manCache.png", 0, false},
+    };
+    for (const Case& c : cases) {
+        makeFile(dir / c.name);
+        auto when =
+            std::filesystem::file_time_type::clock::now() - std::chrono::seconds(c.ageSeconds);
+        std::filesystem::last_write_time(dir / c.name, when);
+    }
+    int swept = 0;
+    for (const Case& c : cases)
+        swept += c.swept;
+    EXPECT_EQ(fu->removeStaleTempFilesIn(dir.path()), swept);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.swept) << c.name;
+
+    // One target's sweep takes only that target's, by the same rule.
+    makeFile(dir / ("womanCache.png.tmp." + gone + ".1"));
+    makeFile(dir / ("womanCache.png.bak.tmp." + gone + ".1"));
+    fu->removeStaleTempFiles(dir / "womanCache.png");
+    EXPECT_FALSE(std::filesystem::exists(dir / ("womanCache.png.tmp." + gone + ".1")));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("womanCache.png.bak.tmp." + gone + ".1")));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("cakeCache.png.tmp." + other + ".3")));
 }

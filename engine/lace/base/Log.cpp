@@ -39,7 +39,7 @@ void Log::write(const std::string& line) {
     std::map<int, Observer> copy;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_quiet) std::fprintf(stderr, "%s\n", line.c_str());
+        if (!g_quiet) std::fprintf(stderr, "%s\n", terminalSafe(line).c_str());
         copy = observers();
     }
     Trace::Row("log").str("text", line).emit();
@@ -51,6 +51,31 @@ void Log::write(const std::string& line) {
         }
         fn(line);
     }
+}
+
+std::string terminalSafe(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = utf8SequenceLength(text, i);
+        bool c1 = len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (len == 0 || c1 || (len == 1 && ((c < 0x20 && c != '\t') || c == 0x7F))) {
+            size_t n = c1 ? 2 : 1;
+            for (size_t k = 0; k < n; ++k)
+                escape(static_cast<unsigned char>(text[i + k]));
+            i += n;
+            continue;
+        }
+        out.append(text, i, len);
+        i += len;
+    }
+    return out;
 }
 
 void log(const char* format, ...) {

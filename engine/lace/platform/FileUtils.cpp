@@ -1,6 +1,7 @@
 #include "lace/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -403,15 +405,66 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
     return ok;
 }
 
+namespace {
+
+// The writer's pid when the name is <target>.tmp.<pid>.<n>, else 0.
+long tempFileWriter(const std::string& name) {
+    size_t at = name.rfind(FileUtils::kTempMarker);
+    if (at == std::string::npos || at == 0) return 0;
+    const char* p = name.c_str() + at + std::strlen(FileUtils::kTempMarker);
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '.' || pid <= 0) return 0;
+    const char* n = end + 1;
+    if (!*n) return 0;
+    for (; *n; ++n)
+        if (!std::isdigit(static_cast<unsigned char>(*n))) return 0;
+    return pid;
+}
+
+// Whether a temporary file another writer may still finish should be left alone.
+bool mayBeInFlight(const std::filesystem::path& file, long pid) {
+    if (pid == static_cast<long>(::getpid())) return true;
+    // EPERM: alive, only not ours to signal.
+    bool alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!alive) return false;
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0) return true;
+    return std::time(nullptr) - st.st_mtime < FileUtils::kStaleTempSeconds;
+}
+
+}  // namespace
+
 void FileUtils::removeStaleTempFiles(const std::string& fullPath) {
     std::filesystem::path target(fullPath);
-    std::string prefix = target.filename().string() + kTempMarker;
-    std::error_code ec;
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    // Exactly this target's: <name>.tmp.<pid>.<n>, where <name> has no ".tmp." of its own.
+    std::string name = target.filename().string();
+    std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (it->path().filename().string().rfind(prefix, 0) == 0) ::unlink(it->path().c_str());
+        std::string candidate = it->path().filename().string();
+        if (candidate.rfind(FileUtils::kTempMarker) != name.size() ||
+            candidate.compare(0, name.size(), name) != 0)
+            continue;
+        long pid = tempFileWriter(candidate);
+        std::error_code typeEc;
+        if (pid == 0 || !it->is_regular_file(typeEc) || mayBeInFlight(it->path(), pid)) continue;
+        ::unlink(it->path().c_str());
     }
+}
+
+int FileUtils::removeStaleTempFilesIn(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        long pid = tempFileWriter(it->path().filename().string());
+        std::error_code typeEc;
+        if (pid == 0 || !it->is_regular_file(typeEc) || mayBeInFlight(it->path(), pid)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) {

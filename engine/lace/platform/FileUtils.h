@@ -63,9 +63,17 @@ public:
     }
     // Temporary files are named <target> + kTempMarker + "<pid>.<n>".
     static constexpr const char* kTempMarker = ".tmp.";
-    // Removes temporary files that interrupted writes of this target left behind; only for
-    // files no other live process writes. Not traced: the game never asked for them.
+    // A temporary file of another live process is in flight unless it is this old (no
+    // write takes minutes; a reused pid does not keep a dead writer's file for ever).
+    static constexpr int kStaleTempSeconds = 600;
+    // Removes temporary files that interrupted writes of this target left behind. Never
+    // one of this process's own (it may be in flight on another thread), nor a younger
+    // than kStaleTempSeconds one of a process still alive (a second instance on the same
+    // folder writing now). Not traced: the game never asked for them.
     void removeStaleTempFiles(const std::string& fullPath);
+    // The same for every target in the folder (not below it): what kills during picture
+    // saves left; the host sweeps its data and storage folders at start. The count removed.
+    int removeStaleTempFilesIn(const std::string& folder);
     // True when the file is gone afterwards (a missing file is no error).
     bool removeFile(const std::string& fullPath);
     // Creates the folder and its parents; true if it exists afterwards.
