@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures and builds. usage: scripts/build.sh [release|asan]
+# Installs what is missing, configures and builds. usage: scripts/build.sh [release|asan|fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,5 +14,11 @@ case "${1:-release}" in
       -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF
     cmake --build build-asan -j "$jobs"
     ;;
-  *) echo "usage: scripts/build.sh [release|asan]" >&2; exit 2 ;;
+  fuzz)
+    # clang's libFuzzer: the engine, the runner and the fuzz targets only.
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORVANTA_FUZZ=ON -DORVANTA_BUILD_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs" --target fuzzers
+    ;;
+  *) echo "usage: scripts/build.sh [release|asan|fuzz]" >&2; exit 2 ;;
 esac

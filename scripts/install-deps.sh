@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth
   openjdk-17-jdk-headless
   clang-format
+  clang libclang-rt-dev
 )
 
 missing=()

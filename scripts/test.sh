@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the Release build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer (--quick skips that pass).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of fuzzing for each
+# fuzz target (--quick skips both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,4 +17,7 @@ if [ "${1:-}" != "--quick" ]; then
   # when they are torn down; software GL on one thread is enough for the tests.
   export LP_NUM_THREADS=0
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+
+  ./scripts/build.sh fuzz
+  ./scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi

@@ -460,6 +460,13 @@ bool Monkey::beforeFrame(uint64_t, lace::HostInput& input) {
 int Monkey::checkAfterTeardown(uint64_t madeBeforeTeardown) {
     if (!_finding.empty()) return 3;
     if (_launch > 0) return 0;  // no event was played
+    lace::GLResourceCounts gl = lace::getGLResourceCounts();
+    if (long alive = gl.textures + gl.programs + gl.framebuffers) {
+        report(std::to_string(alive) + " GL object(s) alive after the teardown (" +
+               std::to_string(gl.textures) + " texture(s), " + std::to_string(gl.programs) +
+               " program(s), " + std::to_string(gl.framebuffers) + " framebuffer(s))");
+        return 3;
+    }
     auto leaked = lace::Ref::liveClassesMadeBetween(_madeBeforeEvents, madeBeforeTeardown);
     if (leaked.empty()) return 0;
     std::string what = std::to_string(leaked.size()) + " object(s) still alive after the teardown:";

@@ -15,7 +15,8 @@
 //
 // Checked while it runs: the dispatcher's switch is not left off for more than
 // kMaxFramesSwitchedOff frames, and once the monkey's last finger is up with the switch
-// on, no listener still holds a touch. After the teardown, no Ref may outlive it. A fatal
+// on, no listener still holds a touch. After the teardown, no Ref and no GL object may
+// outlive it. A fatal
 // signal, or a sanitizer's report, prints the seed and the event before the program dies.
 // A finding prints one line, "orvanta: monkey finding: seed S, event I: WHAT", and the
 // program exits 3.
@@ -42,9 +43,10 @@ public:
     bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
     int exitStatus() const override { return _finding.empty() ? 0 : 3; }
 
-    // After the director, the caches and the pool are gone: 3 and a finding when an
-    // object made while the events were played (serial up to madeBeforeTeardown) is still
-    // alive; singletons the game made at launch, before the first event, are not counted.
+    // After the director, the caches and the pool are gone: 3 and a finding when a GL
+    // object is still alive, or an object made while the events were played (serial up
+    // to madeBeforeTeardown) is; singletons the game made at launch, before the first
+    // event, are not counted.
     int checkAfterTeardown(uint64_t madeBeforeTeardown);
 
     const std::string& finding() const { return _finding; }

@@ -284,6 +284,30 @@ TEST(Monkey, TouchHeldAfterUpIsAFinding) {
     lace::Director::getInstance()->reset();
 }
 
+// A GL object the teardown did not free is a finding, as a leaked Ref is.
+TEST(Monkey, AGLObjectAliveAfterTheTeardownIsAFinding) {
+    lace::RefPtr<lace::GLViewHeadless> view = lace::GLViewHeadless::create(64, 64);
+    ASSERT_TRUE(view);
+    lace::Director::getInstance()->reset();
+    lace::Director::getInstance()->setOpenGLView(view.get());
+    lace::Director::getInstance()->runWithScene(lace::Scene::create());
+    orvanta::Monkey monkey(1000, 17);
+    FakeInput input;
+    for (uint64_t frame = 0; monkey.eventIndex() < 1; ++frame) {
+        monkey.beforeFrame(frame, input);
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+    }
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    auto* leaked = new lace::Texture2D();  // made during the events and never released
+    ASSERT_TRUE(leaked->initWithData(pixel, 1, 1, false));
+    lace::shutdown();
+    EXPECT_EQ(monkey.checkAfterTeardown(lace::Ref::lastSerial()), 3);
+    EXPECT_NE(monkey.finding().find("1 GL object(s) alive after the teardown (1 texture(s)"),
+              std::string::npos)
+        << monkey.finding();
+    leaked->release();
+}
+
 // A crash names its seed and event, and the process still dies of it.
 TEST(MonkeyDeathTest, CrashNamesSeedAndEvent) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

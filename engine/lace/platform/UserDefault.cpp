@@ -31,6 +31,10 @@ std::string xmlEscape(const std::string& s) {
             case '>':
                 out += "&gt;";
                 break;
+            case '\r':
+                // A reader turns a raw carriage return into a newline: the key would change.
+                out += "&#13;";
+                break;
             default:
                 out += c;
         }
@@ -67,16 +71,31 @@ void UserDefault::loadIfNeeded() {
         return;
     }
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
-    bool ok = false;
-    ValueMap map = FileUtils::getValueMapFromData(reinterpret_cast<const char*>(data.data()),
-                                                  data.size(), path, &ok);
-    if (!ok) {
+    if (!parse(reinterpret_cast<const char*>(data.data()), data.size(), path, &_values)) {
+        _values.clear();
         log("UserDefault: settings file \"%s\" is broken, using defaults", path.c_str());
-        return;
     }
+}
+
+bool UserDefault::parse(const char* data, size_t len, const std::string& what,
+                        std::map<std::string, bool>* values) {
+    bool ok = false;
+    ValueMap map = FileUtils::getValueMapFromData(data, len, what, &ok);
+    if (!ok) return false;
     for (const auto& [key, value] : map) {
-        if (value.getType() == Value::Type::BOOLEAN) _values[key] = value.asBool();
+        if (value.getType() == Value::Type::BOOLEAN) (*values)[key] = value.asBool();
     }
+    return true;
+}
+
+std::string UserDefault::serialize(const std::map<std::string, bool>& values) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : values)
+        text += "\t<key>" + xmlEscape(key) + "</key>\n\t<" + (value ? "true" : "false") + "/>\n";
+    text += "</dict>\n</plist>\n";
+    return text;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -102,13 +121,7 @@ bool UserDefault::flush() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         loadIfNeeded();
-        text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<plist version=\"1.0\">\n<dict>\n";
-        for (const auto& [key, value] : _values)
-            text +=
-                "\t<key>" + xmlEscape(key) + "</key>\n\t<" + (value ? "true" : "false") + "/>\n";
-        text += "</dict>\n</plist>\n";
+        text = serialize(_values);
     }
     bool ok = FileUtils::getInstance()->writeStringToFile(text, getFilePath());
     if (ok) {

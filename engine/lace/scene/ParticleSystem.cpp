@@ -135,15 +135,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         std::string key = (name.empty() ? _plistFile + "#embedded" : name);
         texture = TextureCache::getInstance()->getTextureForKey(key);
         if (!texture) {
-            std::vector<unsigned char> bytes, png;
-            bool ok = base64Decode(config.textureImageData, &bytes);
-            if (ok && looksCompressed(bytes)) {
-                ok = inflateAny(bytes, &png);
-            } else {
-                png.swap(bytes);
-            }
             auto* image = new Image();
-            if (ok && image->initWithImageData(png.data(), png.size())) {
+            if (decodeEmbeddedPicture(config.textureImageData, image)) {
                 texture = TextureCache::getInstance()->addImage(image, key);
             } else {
                 log("ParticleSystem: the picture embedded in \"%s\" cannot be decoded",
@@ -158,6 +151,17 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         log("ParticleSystem: no texture for \"%s\" (\"%s\")", _plistFile.c_str(), name.c_str());
     }
     return true;
+}
+
+bool ParticleSystem::decodeEmbeddedPicture(const std::string& textureImageData, Image* image) {
+    std::vector<unsigned char> bytes, png;
+    bool ok = base64Decode(textureImageData, &bytes);
+    if (ok && looksCompressed(bytes)) {
+        ok = inflateAny(bytes, &png);
+    } else {
+        png.swap(bytes);
+    }
+    return ok && image->initWithImageData(png.data(), png.size());
 }
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {

@@ -28,6 +28,7 @@
 
 namespace lace {
 
+class Image;
 class SpriteFrame;
 class Texture2D;
 
@@ -40,6 +41,9 @@ public:
 
     bool initWithFile(const std::string& plistFile);
     bool initWithDictionary(const ValueMap& dictionary, const std::string& dirname = "");
+    // The picture a description embeds ("textureImageData": base64 of a PNG, gzip'd, zlib'd
+    // or raw; inflation capped at 32 MiB) decoded into image; false when it cannot be.
+    static bool decodeEmbeddedPicture(const std::string& textureImageData, Image* image);
     bool initWithConfig(const ParticleConfig& config);
 
     // --- texture ---------------------------------------------------------
