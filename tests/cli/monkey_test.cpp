@@ -33,12 +33,14 @@ std::vector<std::string> monkeyRows(const std::string& tracePath) {
     return out;
 }
 
+// Freed memory is filled with garbage, so that an object used after it went does not go
+// unnoticed outside the sanitizer pass.
 RunResult runMonkey(const std::string& dir, const std::string& events, const std::string& seed,
                     const std::string& frame) {
     return runProgram(kBin,
                       {"--headless", "--monkey", events, "--seed", seed, "--frame", frame,
                        "--data-dir", "data", "--storage-dir", "storage", "--trace", "trace.jsonl"},
-                      {}, 280, dir);
+                      {"MALLOC_PERTURB_=165"}, 280, dir);
 }
 
 // Records what the monkey queues, as the runner would take it.
@@ -59,7 +61,9 @@ public:
 
 }  // namespace
 
-// Two seeds on both frames: the whole run ends clean, every event is in the trace.
+// Two seeds on both frames: the whole run ends clean, every event is in the trace. (Seed 2
+// on 1536x2048 found the dialog that reported to a map that had gone, at event 216, on the
+// build before that was mended.)
 TEST(Monkey, RandomRunsEndCleanOnBothFrames) {
     struct Case {
         const char* seed;
