@@ -18,7 +18,11 @@ std::unique_ptr<UserDefault>& instanceSlot() {
 }
 std::mutex g_instanceMutex;
 
+// Key text that reads back as written: a reader turns a raw carriage return into a
+// newline and drops text that is only blanks, so those are written as character
+// references.
 std::string xmlEscape(const std::string& s) {
+    const bool blank = s.find_first_not_of(" \t\n\r") == std::string::npos;
     std::string out;
     for (char c : s) {
         switch (c) {
@@ -32,8 +36,15 @@ std::string xmlEscape(const std::string& s) {
                 out += "&gt;";
                 break;
             case '\r':
-                // A reader turns a raw carriage return into a newline: the key would change.
                 out += "&#13;";
+                break;
+            case '\n':
+            case '\t':
+            case ' ':
+                if (blank)
+                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+                else
+                    out += c;
                 break;
             default:
                 out += c;
