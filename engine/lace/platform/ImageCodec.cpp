@@ -49,6 +49,11 @@ void pngReadData(png_structp png, png_bytep out, png_size_t length) {
 bool pngBegin(PngReadContext* ctx) {
     if (setjmp(ctx->jump)) return false;
     png_set_read_fn(ctx->png, ctx, pngReadData);
+    // Only the pixels and their transparency are read; every other chunk (text, profiles,
+    // suggested palettes...) is skipped unread. libpng would allocate such a chunk's whole
+    // claimed length first, and only warn that it is too large: a 99-byte file claiming a
+    // 2 GB side chunk took 2 GB. The pixels themselves are streamed.
+    png_set_keep_unknown_chunks(ctx->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(ctx->png, ctx->info);
     int depth = 0, colorType = 0;
     png_get_IHDR(ctx->png, ctx->info, &ctx->width, &ctx->height, &depth, &colorType, nullptr,
