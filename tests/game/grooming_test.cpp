@@ -587,7 +587,13 @@ TEST_P(GroomingTest, AWholeShaveWithThePacksPictures) {
          {Stage{"trimmed", 10}, Stage{"shaved", 13}, Stage{"foamed", 11}, Stage{"gone", 12}}) {
         SCOPED_TRACE(st.shot);
         ASSERT_EQ(s->getHintedTool(), tool(st.tag));
-        drag(tool(st.tag), sweep);
+        // Half way, the tool held over the face: its drawn tip leads the stroke.
+        const size_t half = sweep.size() / 2;
+        drag(tool(st.tag), std::vector<Vec2>(sweep.begin(), sweep.begin() + half), false);
+        ASSERT_TRUE(h().screenshot()->saveToFile(shotName((std::string(st.shot) + "_held").c_str()),
+                                                 false));
+        moveTip(tool(st.tag), std::vector<Vec2>(sweep.begin() + half, sweep.end()));
+        release(tool(st.tag), sweep.back());
         EXPECT_NE(s->getHintedTool(), tool(st.tag));
         h().wait(1.0);
         auto picture = h().screenshot();
