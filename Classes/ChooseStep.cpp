@@ -8,6 +8,7 @@
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
@@ -159,8 +160,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    return GameData::isWoman() ? PlaceholderStep::create(PlaceholderStep::WomanMakeUp)
-                               : PlaceholderStep::create(PlaceholderStep::ManMakeUp);
+    if (!GameData::isWoman()) return ManMakeUpLayer::create();
+    return PlaceholderStep::create(PlaceholderStep::WomanMakeUp);
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {

@@ -2,6 +2,7 @@
 
 #include "autoplay/CouplePlan.h"
 #include "autoplay/DressPlan.h"
+#include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
 #include "autoplay/PlaceholderPlan.h"
@@ -42,7 +43,7 @@ Plan weddingPlan() {
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
     answerYes(plan, "yes, decorate the bridegroom");
-    passPlaceholder(plan, "the grooming screen", Stage::ManMakeUp, "next after grooming");
+    shaveGroom(plan, "next after grooming");
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     waitForPlaceholder(plan, "the march into the church", Stage::Share);

@@ -47,6 +47,8 @@ TEST(GameRun, AutoplayPlaysAFirstWeddingAndWritesBothPictures) {
          {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
           "Autoplay: tap an item of category 3 of the bride at",
           "Autoplay: tap yes, prepare the groom at",
+          "Autoplay: drag the scissors over the beard from", "Autoplay: the razor over the foam",
+          "Autoplay: tap next after grooming at",
           "Autoplay: tap next to the map for the groom at", "Autoplay: the march into the church",
           "Autoplay: finished with status 0"})
         EXPECT_TRUE(has(log, step)) << step;

@@ -6,6 +6,7 @@
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
@@ -340,8 +341,7 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
         answer(button);
         EXPECT_TRUE(GameData::hasMakeMan());
         if (button == 0) {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::ManMakeUp);
+            EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()), nullptr);
         } else {
             h().wait(2.5);
             ASSERT_NE(placeholder(), nullptr);
@@ -442,7 +442,6 @@ TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
     };
     const Case cases[] = {
         {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
-        {5, 3, PlaceholderStep::ManMakeUp, 1, "dress_key"},
         {1, 0, PlaceholderStep::Cake, 4, "card_key"},
         {2, 0, PlaceholderStep::Card, 2, "church_key"},
     };
