@@ -3,10 +3,12 @@
 // lists with their keys, MP3 streams that decode frame by frame, and a generator that
 // gives the same bytes twice.
 #include <gtest/gtest.h>
+#include <mpg123.h>
 #include <png.h>
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +28,9 @@ const std::vector<std::string> kSearchPaths = {
     "images/makeup", "images/card", "btn_decoration", "particle",    "sound"};
 
 struct Row {
-    std::string path, folder, kind;
+    std::string path, folder, kind, notes;
     int width = 0, height = 0;  // 0 = free
+    bool looped() const { return kind == "sound" && notes.find("loop") != std::string::npos; }
 };
 
 std::vector<Row> readManifest() {
@@ -37,12 +40,13 @@ std::vector<Row> readManifest() {
     std::getline(in, line);
     while (std::getline(in, line)) {
         std::stringstream ss(line);
-        std::string size, notes;
+        std::string size;
         Row r;
         std::getline(ss, r.path, '\t');
         std::getline(ss, r.folder, '\t');
         std::getline(ss, r.kind, '\t');
         std::getline(ss, size, '\t');
+        std::getline(ss, r.notes, '\t');
         if (size != "-") {
             const auto x = size.find('x');
             r.width = size.substr(0, x) == "?" ? 0 : std::stoi(size.substr(0, x));
@@ -140,6 +144,85 @@ bool mp3Frames(const std::string& file, int& frames, double& seconds) {
         seconds += static_cast<double>(samples) / sr;
     }
     return i == d.size() && frames > 0;
+}
+
+// Mono samples as the game's mixer decodes them: libmpg123 with its default gapless
+// handling, which trims the encoder's delay and padding when the stream's tag gives them.
+std::vector<float> decodeMp3(const std::string& file, long& rate) {
+    static const bool ready = mpg123_init() == MPG123_OK;
+    std::vector<float> out;
+    if (!ready) return out;
+    int err = 0;
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h) return out;
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_FORCE_MONO | MPG123_FORCE_FLOAT, 0);
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, file.c_str()) == MPG123_OK &&
+        mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK) {
+        std::vector<unsigned char> buf(1 << 16);
+        size_t got = 0;
+        int rc;
+        while ((rc = mpg123_read(h, buf.data(), buf.size(), &got)) == MPG123_OK || got > 0) {
+            const size_t n = got / sizeof(float);
+            const float* f = reinterpret_cast<const float*>(buf.data());
+            out.insert(out.end(), f, f + n);
+            if (rc != MPG123_OK) break;
+        }
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return out;
+}
+
+double rmsDb(const std::vector<float>& x, size_t from, size_t n) {
+    double sum = 0;
+    for (size_t i = from; i < from + n && i < x.size(); ++i)
+        sum += static_cast<double>(x[i]) * x[i];
+    return 10 * std::log10(sum / static_cast<double>(n) + 1e-20);
+}
+
+// Integrated loudness after ITU-R BS.1770 (K-weighting, 400 ms blocks, both gates), LUFS.
+double loudness(const std::vector<float>& x, long rate) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double run(double v) {
+            const double y = b0 * v + z1;
+            z1 = b1 * v - a1 * y + z2;
+            z2 = b2 * v - a2 * y;
+            return y;
+        }
+    };
+    const double pi = 3.14159265358979323846;
+    double k = std::tan(pi * 1681.974450955533 / rate), q = 0.7071752369554196;
+    const double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    k = std::tan(pi * 38.13547087602444 / rate), q = 0.5003270373238773;
+    a0 = 1 + k / q + k * k;
+    Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    std::vector<double> sq(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double y = highPass.run(shelf.run(x[i]));
+        sq[i] = y * y;
+    }
+    const size_t block = static_cast<size_t>(rate) * 4 / 10, hop = static_cast<size_t>(rate) / 10;
+    std::vector<double> ms;
+    for (size_t at = 0; at + block <= sq.size(); at += hop) {
+        double sum = 0;
+        for (size_t i = 0; i < block; ++i)
+            sum += sq[at + i];
+        ms.push_back(sum / block);
+    }
+    auto gated = [&](double gate) {
+        double sum = 0;
+        int n = 0;
+        for (double m : ms)
+            if (-0.691 + 10 * std::log10(m + 1e-20) > gate) sum += m, ++n;
+        return n ? sum / n : 1e-20;
+    };
+    const double relative = -0.691 + 10 * std::log10(gated(-70)) - 10;
+    return -0.691 + 10 * std::log10(gated(std::max(-70.0, relative)));
 }
 
 class Pack : public ::testing::Test {
@@ -420,8 +503,8 @@ TEST_F(Pack, SoundsAreWholeMp3Streams) {
         EXPECT_TRUE(mp3Frames(resolve(root, r.path), frames, seconds))
             << r.path << ": broken frame chain";
         const bool music = r.path.rfind("bg_", 0) == 0;
-        EXPECT_GE(seconds, music ? 8.0 : 0.1) << r.path;
-        EXPECT_LE(seconds, music ? 60.0 : 4.0) << r.path;
+        EXPECT_GE(seconds, music ? 60.0 : 0.1) << r.path;
+        EXPECT_LE(seconds, music ? 120.0 : 4.0) << r.path;
     }
 }
 
@@ -433,6 +516,46 @@ TEST_F(Pack, FontIsAnOpenTypeFileWithItsLicence) {
     EXPECT_TRUE(tag == "OTTO" || tag == std::string("\0\1\0\0", 4) || tag == "true")
         << "not a font";
     EXPECT_TRUE(fs::exists(fs::path(font).replace_extension("").string() + "-LICENSE.txt"));
+}
+
+// A sound the game loops (the manifest says so) joins its end to its start without a step:
+// the last and the first 10 ms are within 3 dB of each other, or both silent.
+TEST_F(Pack, LoopedSoundsJoinWithoutAStep) {
+    int loops = 0;
+    for (const Row& r : manifest()) {
+        if (!r.looped()) continue;
+        long rate = 0;
+        const std::vector<float> x = decodeMp3(resolve(root, r.path), rate);
+        ASSERT_GT(x.size(), 4410u) << r.path << " does not decode";
+        const size_t n = static_cast<size_t>(rate / 100);
+        const double head = rmsDb(x, 0, n), tail = rmsDb(x, x.size() - n, n);
+        const bool silent = head < -60 && tail < -60;
+        EXPECT_TRUE(silent || std::fabs(head - tail) <= 3)
+            << r.path << ": first 10 ms at " << head << " dB, last 10 ms at " << tail << " dB";
+        ++loops;
+    }
+    EXPECT_EQ(loops, 10);
+}
+
+// The menu and the church music: a minute at least before they repeat, no drop-out (20 ms
+// fallen 30 dB under the tune's loudness) anywhere, and one loudness for both.
+TEST_F(Pack, MusicPlaysAMinuteWithoutDropOutsAtOneLoudness) {
+    std::vector<double> levels;
+    for (const char* name : {"bg_JAMJ015.mp3", "bg_marry_Tolvane.mp3"}) {
+        long rate = 0;
+        const std::vector<float> x = decodeMp3(resolve(root, name), rate);
+        ASSERT_EQ(rate, 44100) << name;
+        EXPECT_GE(x.size(), static_cast<size_t>(60 * rate)) << name;
+        const double lufs = loudness(x, rate);
+        levels.push_back(lufs);
+        const size_t win = static_cast<size_t>(rate / 50);
+        int drops = 0;
+        double at = -1;
+        for (size_t i = 0; i + win <= x.size(); i += win / 2)
+            if (rmsDb(x, i, win) < lufs - 30) ++drops, at = at < 0 ? i / double(rate) : at;
+        EXPECT_EQ(drops, 0) << name << ": drops out, first at " << at << " s";
+    }
+    EXPECT_NEAR(levels[0], levels[1], 1.0) << "the two tunes differ in loudness";
 }
 
 // Two runs of the generator give the same bytes.
