@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@ const std::vector<std::string> kSearchPaths = {
 struct Row {
     std::string path, folder, kind, notes;
     int width = 0, height = 0;  // 0 = free
+    bool whole() const { return notes.find("[whole]") != std::string::npos; }
     bool looped() const { return kind == "sound" && notes.find("loop") != std::string::npos; }
 };
 
@@ -296,7 +299,9 @@ TEST_F(Pack, SwappedFramesShareTheirSize) {
         {"btn_color@2x.png", "btn_color_h@2x.png"},
         {"btn_carddec@2x.png", "btn_carddec_h@2x.png"},
         {"btn_sticker@2x.png", "btn_sticker_h@2x.png"},
-        {"icon_human0.png", "icon_human1.png", "human_unlock0.png", "human_unlock1.png"},
+        {"icon_human0.png", "icon_human2.png"},
+        {"icon_human1.png", "icon_human3.png"},
+        {"human_unlock0.png", "human_unlock1.png"},
         {"bridebody0.png", "bridebody1.png", "bridebody0_h.png", "dress0_h.png", "dress1.png"},
         {"groombody0.png", "groombody0_h.png", "suit0.png", "necktie0.png", "necktie/necktie5.png"},
         {"cake_stand0.png", "cake_stand_1.png"},
@@ -516,6 +521,90 @@ TEST_F(Pack, FontIsAnOpenTypeFileWithItsLicence) {
     EXPECT_TRUE(tag == "OTTO" || tag == std::string("\0\1\0\0", 4) || tag == "true")
         << "not a font";
     EXPECT_TRUE(fs::exists(fs::path(font).replace_extension("").string() + "-LICENSE.txt"));
+}
+
+// A picture the manifest marks whole must not run off its own edge: no opaque pixel in its
+// outermost rows and columns (that is how a glove cut flat at the right looks).
+TEST_F(Pack, PicturesMarkedWholeAreNotCutAtTheirEdges) {
+    int checked = 0;
+    for (const Row& r : manifest()) {
+        if (r.kind != "picture" || !r.whole()) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 2) << r.path;
+        auto alpha = [&](int x, int y) {
+            return img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3];
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < img.w; ++x)
+            top += alpha(x, 0) > 16, bottom += alpha(x, img.h - 1) > 16;
+        for (int y = 0; y < img.h; ++y)
+            left += alpha(0, y) > 16, right += alpha(img.w - 1, y) > 16;
+        EXPECT_EQ(top + bottom + left + right, 0)
+            << r.path << " is cut at its edge: top " << top << ", bottom " << bottom << ", left "
+            << left << ", right " << right << " pixels";
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// The series of a path: its name with the item number (the last number) replaced, so that
+// "mask/eyemask4.png" and "mask/eyemask0.png" belong together, while bride 0's
+// "famale_hair/f_hair0_3.png" and bride 1's "famale_hair/f_hair1_3.png" do not.
+std::string seriesOf(const std::string& path) {
+    static const std::regex last("([0-9]+)([^0-9]*)$");
+    return std::regex_replace(path, last, "#$2");
+}
+
+// No two pictures of a series are the same picture.
+TEST_F(Pack, NoTwoPicturesOfASeriesAreAlike) {
+    std::map<std::string, std::map<size_t, std::string>> seen;
+    int compared = 0;
+    for (const Row& r : manifest()) {
+        if (r.kind != "picture" || r.path.size() < 4 || r.path.substr(r.path.size() - 4) != ".png")
+            continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        const std::string bytes(img.px.begin(), img.px.end());
+        const size_t key = std::hash<std::string>()(bytes) ^ (static_cast<size_t>(img.w) << 20);
+        auto& series = seen[seriesOf(r.path)];
+        const auto [at, fresh] = series.emplace(key, r.path);
+        EXPECT_TRUE(fresh) << r.path << " is the same picture as " << at->second;
+        ++compared;
+    }
+    EXPECT_GT(compared, 900);
+}
+
+// In the dress-up catalogue every item has a shape of its own, not only a colour: two items
+// of these series may not cover (nearly) the same pixels.
+TEST_F(Pack, CatalogueItemsDifferInShape) {
+    const std::vector<std::string> series = {
+        "dress#.png",       "suit#.png",          "vail/vail#.png",
+        "glove/glove#.png", "necklace/necklace_#.png", "brooch/brooch#.png",
+        "shoes/shoes#.png", "famale_hair/f_hair0_#.png", "famale_hair/f_hair1_#.png",
+        "male hair/m_hair0_#.png", "male hair/m_hair1_#.png"};
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> shapes;
+    for (const Row& r : manifest()) {
+        const std::string group = seriesOf(r.path);
+        if (std::find(series.begin(), series.end(), group) == series.end()) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        std::vector<bool> mask(img.px.size() / 4);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = img.px[i * 4 + 3] > 128;
+        for (const auto& [other, m] : shapes[group]) {
+            if (m.size() != mask.size()) continue;
+            size_t differ = 0, covered = 0;
+            for (size_t i = 0; i < mask.size(); ++i)
+                differ += mask[i] != m[i], covered += mask[i] || m[i];
+            // a hundredth of the pair's pixels, or 300 on large garments, where a cut that
+            // reads at a glance may still be a small part of the whole
+            EXPECT_GE(differ, std::min<size_t>(covered / 100, 300))
+                << r.path << " has the shape of " << other << " (" << differ << " of " << covered
+                << " pixels differ)";
+        }
+        shapes[group].emplace_back(r.path, std::move(mask));
+    }
+    EXPECT_EQ(shapes.size(), 11u);
 }
 
 // A sound the game loops (the manifest says so) joins its end to its start without a step:
