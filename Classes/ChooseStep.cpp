@@ -9,6 +9,7 @@
 #include "InitBgImage.h"
 #include "MaiLayer.h"
 #include "PlaceholderStep.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -159,8 +160,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    return GameData::isWoman() ? PlaceholderStep::create(PlaceholderStep::WomanMakeUp)
-                               : PlaceholderStep::create(PlaceholderStep::ManMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return PlaceholderStep::create(PlaceholderStep::ManMakeUp);
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
