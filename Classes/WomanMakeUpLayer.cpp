@@ -110,9 +110,9 @@ int WomanMakeUpLayer::couple() const {
 
 bool WomanMakeUpLayer::init() {
     if (!MakeUpLayer::init()) return false;
-    auto* wiggle = lace::Sequence::create(lace::RotateTo::create(0.05f, 10),
-                                          lace::RotateTo::create(0.1f, -10),
-                                          lace::RotateTo::create(0.05f, 0));
+    auto* wiggle =
+        lace::Sequence::create(lace::RotateTo::create(0.05f, 10), lace::RotateTo::create(0.1f, -10),
+                               lace::RotateTo::create(0.05f, 0));
     _hintWiggle = lace::RepeatForever::create(
         lace::Sequence::create(lace::Repeat::create(wiggle, 2), lace::DelayTime::create(1.5f)));
     _currentList = nullptr;
@@ -132,7 +132,8 @@ bool WomanMakeUpLayer::init() {
     _head = lace::Sprite::create(pictureName("famale face/head%d_0.png", c));
     if (_head) {
         setPosition(_head, 384, 596);
-        _head->setPosition(_faceLayer->convertToNodeSpace(convertToWorldSpace(_head->getPosition())));
+        _head->setPosition(
+            _faceLayer->convertToNodeSpace(convertToWorldSpace(_head->getPosition())));
         _faceLayer->addChild(_head, 0);
     }
     _dirtCanvas = MyPaintSprite::create(308, 383);
@@ -304,10 +305,11 @@ void WomanMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch
             if (!_cleaner || !_cleaner->isInLimitRect()) break;
             if (_bubbleParticles && !_bubbleParticles->isActive()) _bubbleParticles->resetSystem();
             const Vec2 at = convertToNodeSpace(location);
-            const bool onABubble = std::any_of(_bubbles.begin(), _bubbles.end(), [&](const auto& b) {
-                const Vec2& p = b->getPosition();
-                return Rect(p.x - 55, p.y - 45, 110, 90).containsPoint(at);
-            });
+            const bool onABubble =
+                std::any_of(_bubbles.begin(), _bubbles.end(), [&](const auto& b) {
+                    const Vec2& p = b->getPosition();
+                    return Rect(p.x - 55, p.y - 45, 110, 90).containsPoint(at);
+                });
             if (!onABubble) makeBubble(at);
             break;
         }
@@ -490,8 +492,8 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
                 if (_eyeMaskList) {
                     if (MyBaseAdapter* adapter = _eyeMaskList->getAdapter())
                         adapter->setItemClick(nullptr);
-                    _eyeMaskList->runAction(lace::EaseExponentialIn::create(
-                        lace::MoveBy::create(0.7f, Vec2(-768, 0))));
+                    _eyeMaskList->runAction(
+                        lace::EaseExponentialIn::create(lace::MoveBy::create(0.7f, Vec2(-768, 0))));
                 }
             }
             break;
@@ -554,8 +556,7 @@ void WomanMakeUpLayer::showListView(MyScollView* list) {
 }
 
 void WomanMakeUpLayer::initMakeUpList() {
-    _categoryIcons = {"blushes.png", "eyeliner.png", "eyeshadow_h.png", "lips.png",
-                      "masecura.png"};
+    _categoryIcons = {"blushes.png", "eyeliner.png", "eyeshadow_h.png", "lips.png", "masecura.png"};
     _selectedIcons = {"blushes_h.png", "eyeliner_h.png", "eyeshadow.png", "lips_h.png",
                       "masecura_h.png"};
     _toolPictures = {"blushes_use.png", "eyeliner_use.png", "eyeshadow_use.png",
@@ -577,12 +578,11 @@ void WomanMakeUpLayer::initMakeUpList() {
         bar->setAdapter(adapter);
         bar->setTag(kCategoryList);
     }
-    _toolsLayer->runAction(
-        lace::Sequence::create(lace::MoveBy::create(kToolsSlide, Vec2(-768, 0)),
-                               lace::CallFunc::create([] {
-                                   setInput(true);
-                                   showNext(true);
-                               })));
+    _toolsLayer->runAction(lace::Sequence::create(lace::MoveBy::create(kToolsSlide, Vec2(-768, 0)),
+                                                  lace::CallFunc::create([] {
+                                                      setInput(true);
+                                                      showNext(true);
+                                                  })));
 }
 
 void WomanMakeUpLayer::makeRinseShower() {
@@ -766,8 +766,7 @@ void WomanMakeUpLayer::showCataGriList() {
     if (!_colourPanel) return;
     const Vec2 out = KWVisibleRect::getRealPoint(80, 226, false, false, true);
     if (_colourPanel->getPositionX() < out.x)
-        _colourPanel->runAction(
-            lace::EaseExponentialOut::create(lace::MoveTo::create(0.3f, out)));
+        _colourPanel->runAction(lace::EaseExponentialOut::create(lace::MoveTo::create(0.3f, out)));
 }
 
 void WomanMakeUpLayer::hideCataGriList() {
@@ -840,8 +839,8 @@ void WomanMakeUpLayer::initSNode(int tag, int colour) {
         const Vec2 centre = c == kBlusher    ? GameData::getBlusherPositon()
                             : c == kLipstick ? GameData::getLipsPositon()
                                              : GameData::getEyeDecPositon();
-        canvas->setPosition(_faceLayer->convertToNodeSpace(
-            convertToWorldSpace(bottomPoint(centre.x, centre.y))));
+        canvas->setPosition(
+            _faceLayer->convertToNodeSpace(convertToWorldSpace(bottomPoint(centre.x, centre.y))));
         _faceLayer->addChild(canvas, info.z);
     }
     const int k = couple();
@@ -913,8 +912,7 @@ void WomanMakeUpLayer::useLipColour(int colour) {
         ++_lipRecolours;
         if (!coloured) coloured = base;
     } else {
-        lace::log("WomanMakeUpLayer: no colour %s in lipsHSV.plist; the base picture is used",
-                  key);
+        lace::log("WomanMakeUpLayer: no colour %s in lipsHSV.plist; the base picture is used", key);
     }
     std::vector<unsigned char> bytes(coloured->getData(),
                                      coloured->getData() + coloured->getDataLen());

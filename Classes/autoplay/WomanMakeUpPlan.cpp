@@ -90,8 +90,7 @@ void cleanTheFace(Plan& plan) {
             return stroke(s->getCleaner(), sweep(worldRect(s->getDirtCanvas(), 300, 370), 14, 12));
         });
     plan.repeatDrag(
-        "the shower over the bubbles",
-        [] { return screen() && !screen()->getDirtCanvas(); },
+        "the shower over the bubbles", [] { return screen() && !screen()->getDirtCanvas(); },
         []() -> std::optional<Path> {
             WomanMakeUpLayer* s = screen();
             if (!s || !s->getShower()) return std::nullopt;
@@ -107,21 +106,21 @@ void cleanTheFace(Plan& plan) {
 void paintTheMasks(Plan& plan) {
     plan.tap("a face mask", [] {
         WomanMakeUpLayer* s = screen();
-        if (!s || s->getStage() != 1 || s->getCurrentList() == nullptr) return std::optional<Vec2>();
+        if (!s || s->getStage() != 1 || s->getCurrentList() == nullptr)
+            return std::optional<Vec2>();
         return item(s->getCurrentList(), kMask);
     });
     auto rounds = std::make_shared<int>(0);
-    plan.repeatDrag("the mask brush over the face", nextShown,
-                    [rounds]() -> std::optional<Path> {
-                        WomanMakeUpLayer* s = screen();
-                        if (!s || !s->getMaskCanvas()) return std::nullopt;
-                        // Each round a little lower, so it paints what the last one missed.
-                        Rect area = worldRect(s->getMaskCanvas(), 300, 376);
-                        area.origin.y -= static_cast<float>(*rounds % 3) * 6;
-                        auto path = stroke(s->getMaskBrush(), sweep(area, 24, 16));
-                        if (path) ++*rounds;
-                        return path;
-                    });
+    plan.repeatDrag("the mask brush over the face", nextShown, [rounds]() -> std::optional<Path> {
+        WomanMakeUpLayer* s = screen();
+        if (!s || !s->getMaskCanvas()) return std::nullopt;
+        // Each round a little lower, so it paints what the last one missed.
+        Rect area = worldRect(s->getMaskCanvas(), 300, 376);
+        area.origin.y -= static_cast<float>(*rounds % 3) * 6;
+        auto path = stroke(s->getMaskBrush(), sweep(area, 24, 16));
+        if (path) ++*rounds;
+        return path;
+    });
     plan.tap("next after the face mask", next);
     plan.tap("an eye mask", [] {
         WomanMakeUpLayer* s = screen();

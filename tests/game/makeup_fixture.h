@@ -61,7 +61,9 @@ protected:
 
     W* screen() const { return host ? dynamic_cast<W*>(host->getCurentStep()) : nullptr; }
     Button* next() const { return host->getNextBtn(); }
-    static bool inputOn() { return lace::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+    static bool inputOn() {
+        return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
+    }
     bool settled() const { return inputOn() && screen() && !screen()->isSliding(); }
 
     void press(Button* b) {

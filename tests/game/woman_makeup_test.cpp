@@ -35,7 +35,8 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     W* s = screen();
     lace::Node* table = nullptr;
     for (lace::Node* c : s->getChildren())
-        if (auto* sp = dynamic_cast<lace::Sprite*>(c); sp && sp->getPictureName() == "mirrotable.png")
+        if (auto* sp = dynamic_cast<lace::Sprite*>(c);
+            sp && sp->getPictureName() == "mirrotable.png")
             table = sp;
     lace::Node* tools = s->getToolsLayer();
     const Placed rows[] = {
@@ -57,10 +58,10 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
         SCOPED_TRACE(r.what);
         ASSERT_NE(r.node, nullptr);
         EXPECT_EQ(r.node->getParent(), r.parent);
-        const Vec2 expected = r.at == Vec2(0, 0) && !r.bottom && !r.left
-                                  ? Vec2(0, 0)
-                                  : KWVisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom,
-                                                                r.left, false);
+        const Vec2 expected =
+            r.at == Vec2(0, 0) && !r.bottom && !r.left
+                ? Vec2(0, 0)
+                : KWVisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom, r.left, false);
         EXPECT_NEAR(r.node->getPositionX(), expected.x, 1e-3);
         EXPECT_NEAR(r.node->getPositionY(), expected.y, 1e-3);
         EXPECT_EQ(r.node->getLocalZOrder(), r.z);
@@ -73,10 +74,9 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     std::vector<lace::Node*> order;
     for (lace::Node* c : s->getChildren())
         order.push_back(c);
-    EXPECT_EQ(order, (std::vector<lace::Node*>{table, s->getNeck(), s->getFaceLayer(),
-                                               s->getDirtCanvas(), s->getHair(), s->getMaskGrid(),
-                                               tools, s->getBubbleParticles(),
-                                               s->getColourPanel()}));
+    EXPECT_EQ(order, (std::vector<lace::Node*>{
+                         table, s->getNeck(), s->getFaceLayer(), s->getDirtCanvas(), s->getHair(),
+                         s->getMaskGrid(), tools, s->getBubbleParticles(), s->getColourPanel()}));
     // The head is centred in the 516 x 642 face layer, the only thing the snapshot takes.
     EXPECT_EQ(s->getFaceLayer()->getContentSize(), Size(516, 642));
     ASSERT_NE(s->getHead(), nullptr);
@@ -145,9 +145,9 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
     };
     const Move moves[] = {
         {first, 1},
-        {first + Vec2(54, 0), 1},   // inside the first one's box
-        {first + Vec2(0, 44), 1},   // its top edge
-        {first + Vec2(56, 0), 2},   // just outside it
+        {first + Vec2(54, 0), 1},  // inside the first one's box
+        {first + Vec2(0, 44), 1},  // its top edge
+        {first + Vec2(56, 0), 2},  // just outside it
         {first + Vec2(150, 200), 3},
         {area.origin + Vec2(-30, 100), 3},  // off the face: foam, but no bubble
     };
@@ -333,7 +333,7 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
     std::filesystem::create_directories(fixture / "mask");
     gametest::writePicture(fixture / "mask/mask02.png", 308, 383, [](int x, int y) {
         return x >= 144 && x < 164 && y >= 181 && y < 201 ? lace::Color4B(90, 200, 90, 255)
-                                                           : lace::Color4B(0, 0, 0, 0);
+                                                          : lace::Color4B(0, 0, 0, 0);
     });
     searchFirst(fixture.path());
     open(0);
@@ -347,9 +347,8 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
     };
     for (const Case& c : {Case{17, false}, Case{18, true}}) {
         SCOPED_TRACE(c.rows);
-        auto block = lace::test::makeImage(20, c.rows, [](int, int) {
-            return lace::Color4B(200, 80, 80, 255);
-        });
+        auto block = lace::test::makeImage(
+            20, c.rows, [](int, int) { return lace::Color4B(200, 80, 80, 255); });
         auto* texture = lace::Texture2D::createWithImage(block.get());
         lace::Sprite* painted = lace::Sprite::createWithTexture(texture);
         painted->setAnchorPoint(Vec2(0, 0));
@@ -465,8 +464,8 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     EXPECT_EQ(s->getColourPanel()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(s->getMakeupTool(), tool);
     EXPECT_EQ(paintedPixels(s->getMakeupCanvas(20)), painted);
-    EXPECT_TRUE(
-        s->getMakeupCanvas(20)->isHasTarget(pictureName("famale face/blusher/blusher%d_%d.png", 0, 2)));
+    EXPECT_TRUE(s->getMakeupCanvas(20)->isHasTarget(
+        pictureName("famale face/blusher/blusher%d_%d.png", 0, 2)));
 }
 
 // Picking another category or colour wipes only the canvas being (re)picked: blusher,
@@ -558,8 +557,7 @@ TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
                          lace::Color4B(200, 40, 40, 255));
     gametest::writeSolid(fixture / "famale face/lips/lip0_1.png", 142, 56,
                          lace::Color4B(40, 40, 200, 255));
-    std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
     for (int k = 0; k < 13; ++k)
         if (k != 9)
             plist += "<key>lip" + std::to_string(k) +
@@ -619,7 +617,8 @@ TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
     pressNext();
     EXPECT_EQ(s->getFaceLayer()->getPosition(), placed);
     ASSERT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
-    const std::string file = lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png";
+    const std::string file =
+        lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png";
     lace::RefPtr<lace::Image> kept(new lace::Image());
     kept->release();
     ASSERT_TRUE(kept->initWithImageFile(file));
