@@ -65,6 +65,9 @@ public:
     void initSNode(int tag, int colour);
     void showCataGriList();
     void hideCataGriList();
+    // The face snapshot that ends the step: the face layer drawn at the origin, handed to
+    // GameData as the made-up face.
+    void keepFace();
 
     // What a player sees and presses here, for autoplay and tests.
     int getStage() const { return _stage; }
@@ -130,7 +133,6 @@ private:
     void startWater(MoveSprite* shower);
     ScribbleNode*& canvasOf(int tag);
     Button* categoryButton(MyScollView* list, int index) const;
-    void keepFace();
     int couple() const;
 
     lace::Sprite* _neck = nullptr;
