@@ -108,7 +108,8 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
 TEST_P(MakeUpTest, TheHeadbandDroppedOffTheHairGoesBackAndOnTheHairFreesTheTools) {
     open(1);
     W* s = screen();
-    MoveSprite* band = s->getHeadband();
+    lace::RefPtr<MoveSprite> kept(s->getHeadband());
+    MoveSprite* band = kept.get();
     const Vec2 home = band->getPosition();
     auto at = Autoplay::pressPoint(band);
     ASSERT_TRUE(at.has_value());
