@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -41,8 +42,11 @@ bool setUp() {
         files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
                                "images/makeup", "images/card", "btn_decoration", "particle",
                                "sound"});
-        std::string data = std::filesystem::temp_directory_path().string() + "/bench_makeup." +
-                           std::to_string(::getpid());
+        // BENCH_DATA=/dev/shm measures the snapshot without the disk's sync of its file.
+        const char* root = std::getenv("BENCH_DATA");
+        std::string data =
+            (root ? std::string(root) : std::filesystem::temp_directory_path().string()) +
+            "/bench_makeup." + std::to_string(::getpid());
         std::filesystem::create_directories(data);
         files->setWritablePath(data);
         GameData::clearData();
