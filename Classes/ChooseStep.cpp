@@ -10,6 +10,7 @@
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -160,8 +161,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    if (!GameData::isWoman()) return ManMakeUpLayer::create();
-    return PlaceholderStep::create(PlaceholderStep::WomanMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {

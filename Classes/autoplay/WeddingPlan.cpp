@@ -6,6 +6,7 @@
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
 #include "autoplay/PlaceholderPlan.h"
+#include "autoplay/WomanMakeUpPlan.h"
 
 namespace autoplay {
 
@@ -32,7 +33,7 @@ Plan weddingPlan() {
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
     visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
-    passPlaceholder(plan, "the makeup screen", Stage::WomanMakeUp, "next after makeup");
+    makeUpBride(plan);
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);

@@ -8,6 +8,7 @@
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
 #include "framework/KWVisibleRect.h"
@@ -226,8 +227,7 @@ void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     EXPECT_TRUE(GameData::hasMakeWoman());
     // The map still takes a new tap on the house.
     press(houseOf(ChooseStep::kMakeup));
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::WomanMakeUp);
+    EXPECT_NE(dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep()), nullptr);
 }
 
 TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
@@ -441,7 +441,6 @@ TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
         const char* key;
     };
     const Case cases[] = {
-        {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
         {1, 0, PlaceholderStep::Cake, 4, "card_key"},
         {2, 0, PlaceholderStep::Card, 2, "church_key"},
     };
