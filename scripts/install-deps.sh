@@ -10,7 +10,7 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev lame fonts-comic-neue
-  xvfb xauth
+  xvfb xauth x11-utils jwm
   openjdk-17-jdk-headless
   clang-format
 )

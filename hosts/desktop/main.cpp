@@ -120,7 +120,7 @@ Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& 
         if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": needs the desktop window, not --headless: " + c.text);
-        if (c.kind == Command::Kind::SDL_KEY && SDL_GetKeyFromName(c.name.c_str()) == SDLK_UNKNOWN)
+        if (c.kind == Command::Kind::SDL_KEY && !lace::GLViewSDL::isKeyName(c.name))
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": no key named '" + c.name + "': " + c.text);
         if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
@@ -205,8 +205,8 @@ Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSD
         view = lace::GLViewHeadless::create(w, h);
         if (!view) return runError("cannot start GL ES 2 headless (EGL); see the log above");
     } else {
-        int w = o.frameWidth ? o.frameWidth : 540, h = o.frameHeight ? o.frameHeight : 960;
-        window = lace::GLViewSDL::create("Orvanta", w, h);
+        // No --frame: the largest default frame that fits this display.
+        window = lace::GLViewSDL::create("Orvanta", o.frameWidth, o.frameHeight);
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
     }
@@ -216,7 +216,8 @@ Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSD
 
 // A window presents and reads its events after each frame, at 60 frames a second, and
 // plays the script's window-only lines through SDL's own queue.
-void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge) {
+void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge,
+                   const std::string& screenshotDir) {
     runner.afterFrame = [window, &bridge, next = std::chrono::steady_clock::now()]() mutable {
         window->present();
         window->pollEvents(bridge);
@@ -227,7 +228,8 @@ void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge
         else
             next = now;
     };
-    runner.platformCommand = [&runner, window, &bridge](const Command& c, std::string* error) {
+    runner.platformCommand = [&runner, window, &bridge, screenshotDir](const Command& c,
+                                                                       std::string* error) {
         auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
                      : c.name == "move" ? lace::TouchPhase::MOVED
                                         : lace::TouchPhase::ENDED;
@@ -245,6 +247,24 @@ void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge
             case Command::Kind::SDL_RESTORE:
                 window->pushMinimize(false);
                 break;
+            case Command::Kind::SDL_RESIZE:
+                window->pushResize(static_cast<int>(c.a.x), static_cast<int>(c.a.y));
+                break;
+            case Command::Kind::SDL_SHOT: {
+                // What the window shows after the last frame; no frame is stepped for it.
+                std::string why;
+                std::string path = screenshotDir + "/" + c.name;
+                lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+                if (!makeDirectories(screenshotDir, &why)) {
+                    if (error) *error = why;
+                    return false;
+                }
+                if (!window->readWindowPixels(image.get()) || !image->saveToFile(path, true)) {
+                    if (error) *error = "cannot write '" + path + "'";
+                    return false;
+                }
+                return true;
+            }
             case Command::Kind::SDL_KEY:
                 if (!window->pushKey(c.name)) {
                     if (error)
@@ -341,7 +361,7 @@ int main(int argc, char** argv) {
     } else {
         auto* director = lace::Director::getInstance();
         if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
-        if (window) connectWindow(runner, window, bridge);
+        if (window) connectWindow(runner, window, bridge, o.screenshotDir);
         runner.setDriver(driver.get());
         status = runFrames(o, runner, driver.get(), window, bridge, script);
     }
