@@ -32,6 +32,8 @@ using namespace orvanta;
 namespace {
 
 constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
+// The desktop's name for the program: its desktop entry, AppStream id and window class.
+constexpr const char* kAppId = "org.orvanta.Orvanta";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -68,6 +70,25 @@ std::string userDataDir(const char* leaf) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The asset pack beside the program: installed (<prefix>/share/orvanta) or in the build
+// tree (<build>/Resources); "" when neither is there.
+std::string defaultAssetsDir() {
+    const std::string exe = executableDir();
+    for (const char* dir : {"/../share/orvanta", "/../Resources"})
+        if (isDirectory(exe + dir)) return exe + dir;
+    return "";
+}
+
+// The program's icon, installed or in the build tree; null when neither is there.
+lace::Image* loadIcon() {
+    const std::string exe = executableDir();
+    for (const char* dir : {"/../share/icons/hicolor", "/../icons/hicolor"}) {
+        std::string path = exe + dir + "/256x256/apps/orvanta.png";
+        if (::access(path.c_str(), R_OK) == 0) return lace::Image::createWithImageFile(path);
+    }
+    return nullptr;
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -176,10 +197,11 @@ Stop startClockAndTrace(const Options& o) {
 
 // The assets, data and storage folders, checked and handed to the engine.
 Stop setUpFolders(const Options& o) {
-    std::string assets = o.assetsDir.empty() ? executableDir() + "/../Resources" : o.assetsDir;
-    if (!isDirectory(assets))
-        return runError("assets folder '" + assets +
-                        "' not found (build the Resources or pass --assets DIR)");
+    std::string assets = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
+    if (assets.empty())
+        return runError("no assets beside the program (" + executableDir() +
+                        "/../share/orvanta or ../Resources); build them or pass --assets DIR");
+    if (!isDirectory(assets)) return runError("assets folder '" + assets + "' not found");
     std::string dataDir = o.dataDir.empty() ? userDataDir("data") : o.dataDir;
     std::string storageDir = o.storageDir.empty() ? userDataDir("storage") : o.storageDir;
     std::string why;
@@ -205,10 +227,14 @@ Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSD
         view = lace::GLViewHeadless::create(w, h);
         if (!view) return runError("cannot start GL ES 2 headless (EGL); see the log above");
     } else {
+        // The window class ties the window to the desktop entry (a user's own choice wins).
+        ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
         // No --frame: the largest default frame that fits this display.
         window = lace::GLViewSDL::create("Orvanta", o.frameWidth, o.frameHeight);
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
+        if (lace::Image* icon = loadIcon()) window->setIcon(*icon);
     }
     lace::Director::getInstance()->setOpenGLView(view.get());
     return std::nullopt;

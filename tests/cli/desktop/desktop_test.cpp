@@ -331,6 +331,10 @@ TEST(Desktop, DefaultWindowFitsTheUsableAreaWithItsTitleBar) {
         Geometry g;
         bool found = findWindow(x.display(), g);
         std::vector<long> area = wm.workArea();
+        // The window's icon: its width and height lead the property.
+        std::vector<long> icon = cardinals(
+            commandOutput("xprop -display " + x.display() +
+                          " -name Orvanta -f _NET_WM_ICON 32c _NET_WM_ICON | head -c 60"));
         program.join();
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(found) << "no window named Orvanta";
@@ -338,6 +342,9 @@ TEST(Desktop, DefaultWindowFitsTheUsableAreaWithItsTitleBar) {
         const long ax = area[0], ay = area[1], aw = area[2], ah = area[3];
         EXPECT_EQ(ah, screen - 32);  // the panel is not usable
         EXPECT_GT(g.top, 0);         // the title bar is there
+        ASSERT_GE(icon.size(), 2u) << "the window has no icon";
+        EXPECT_EQ(icon[0], 256);
+        EXPECT_EQ(icon[1], 256);
         // Inside the usable area with its title bar and borders.
         EXPECT_GE(g.x - g.left, ax);
         EXPECT_GE(g.y - g.top, ay);
