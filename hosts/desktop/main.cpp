@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "UserPlaces.h"
 #include "lace/lace.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/GLViewSDL.h"
@@ -54,19 +56,6 @@ std::string executableDir() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The per-user folder under the XDG data home.
-std::string userDataDir(const char* leaf) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
-    }
-    return base + "/orvanta/" + leaf;
-}
-
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -76,8 +65,12 @@ bool isDirectory(const std::string& path) {
 // tree (<build>/Resources); "" when neither is there.
 std::string defaultAssetsDir() {
     const std::string exe = executableDir();
-    for (const char* dir : {"/../share/orvanta", "/../Resources"})
-        if (isDirectory(exe + dir)) return exe + dir;
+    for (const char* dir : {"/../share/orvanta", "/../Resources"}) {
+        std::string path = exe + dir;
+        if (!isDirectory(path)) continue;
+        char resolved[PATH_MAX];
+        return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    }
     return "";
 }
 
@@ -115,6 +108,25 @@ public:
 private:
     Runner& _runner;
 };
+
+// The options, then what the defaults are on this machine now.
+void printHelp() {
+    std::fputs(usageText(), stdout);
+    const UserPlaces places = findUserPlaces();
+    const std::string assets = defaultAssetsDir();
+    auto shown = [](const std::string& dir, const char* unset) {
+        return dir.empty() ? std::string(unset) : dir;
+    };
+    std::printf(
+        "\nFolders in use without the options:\n"
+        "  progress and cached pictures  %s\n"
+        "  saved pictures                %s (album copies in Orvanta/, favorites in "
+        "Orvanta/fav/)\n"
+        "  assets                        %s\n",
+        shown(places.data, "none: HOME is not set").c_str(),
+        shown(places.storage, "none: HOME is not set").c_str(),
+        shown(assets, "none beside the program").c_str());
+}
 
 lace::Application* createApplication() {
     if (laceCreateApplication) return laceCreateApplication();
@@ -202,8 +214,18 @@ Stop setUpFolders(const Options& o) {
         return runError("no assets beside the program (" + executableDir() +
                         "/../share/orvanta or ../Resources); build them or pass --assets DIR");
     if (!isDirectory(assets)) return runError("assets folder '" + assets + "' not found");
-    std::string dataDir = o.dataDir.empty() ? userDataDir("data") : o.dataDir;
-    std::string storageDir = o.storageDir.empty() ? userDataDir("storage") : o.storageDir;
+    // Never the current folder by accident: without HOME there is no per-user place.
+    const UserPlaces places = findUserPlaces();
+    std::string dataDir = o.dataDir.empty() ? places.data : o.dataDir;
+    std::string storageDir = o.storageDir.empty() ? places.storage : o.storageDir;
+    if (dataDir.empty())
+        return runError(
+            "HOME is not set, so there is no folder for the game's progress; set HOME or "
+            "XDG_DATA_HOME, or pass --data-dir DIR");
+    if (storageDir.empty())
+        return runError(
+            "HOME is not set, so there is no Pictures folder for saved pictures; set HOME or "
+            "XDG_PICTURES_DIR, or pass --storage-dir DIR");
     std::string why;
     if (!makeDirectories(dataDir, &why) || ::access(dataDir.c_str(), W_OK) != 0)
         return runError("data folder '" + dataDir + "' is not writable" +
@@ -354,7 +376,11 @@ int main(int argc, char** argv) {
     if (!parsed.ok) return usageError(parsed.error);
     const Options& o = parsed.options;
     if (o.help) {
-        std::fputs(usageText(), stdout);
+        printHelp();
+        return 0;
+    }
+    if (o.version) {
+        std::printf("orvanta %s\n", ORVANTA_VERSION);
         return 0;
     }
 
