@@ -202,8 +202,16 @@ Stop startClockAndTrace(const Options& o) {
     } else {
         lace::Clock::useSystemClock();
     }
-    if (!o.trace.empty() && !lace::Trace::open(o.trace))
-        return runError("cannot write trace file '" + o.trace + "'");
+    if (!o.trace.empty()) {
+        // Its folder is made as the other output folders are.
+        std::string why;
+        auto slash = o.trace.rfind('/');
+        if (slash != std::string::npos && slash > 0 &&
+            !makeDirectories(o.trace.substr(0, slash), &why))
+            return runError("cannot write trace file '" + o.trace + "': " + why);
+        if (!lace::Trace::open(o.trace))
+            return runError("cannot write trace file '" + o.trace + "'");
+    }
     return std::nullopt;
 }
 
