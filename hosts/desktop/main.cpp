@@ -383,6 +383,8 @@ int main(int argc, char** argv) {
     OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) return usageError(parsed.error);
     const Options& o = parsed.options;
+    // The terminal gets what a player should see; the log and the trace get every line.
+    lace::Log::setTerminalLevel(o.verbose ? lace::LogLevel::DEBUG : lace::LogLevel::WARNING);
     if (o.help) {
         printHelp();
         return 0;

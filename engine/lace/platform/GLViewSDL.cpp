@@ -12,6 +12,7 @@
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/platform/SDLInput.h"
+#include "lace/platform/SDLLog.h"
 #include "lace/platform/WindowFit.h"
 #include "lace/renderer/GLUtils.h"
 
@@ -37,7 +38,7 @@ GLuint compileShader(GLenum type, const char* source) {
     if (!ok) {
         char info[512] = {};
         glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log("GLViewSDL: cannot compile the window's shader: %s", info);
+        logWarning("GLViewSDL: cannot compile the window's shader: %s", info);
         glDeleteShader(shader);
         return 0;
     }
@@ -109,13 +110,19 @@ GLViewSDL::~GLViewSDL() {
 
 bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight) {
     if (frameWidth < 0 || frameHeight < 0 || (frameWidth == 0) != (frameHeight == 0)) {
-        log("GLViewSDL: bad frame size %dx%d", frameWidth, frameHeight);
+        logWarning("GLViewSDL: bad frame size %dx%d", frameWidth, frameHeight);
         return false;
     }
     // A touch screen is read as fingers; SDL must not turn the mouse into a fake finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("GLViewSDL: cannot open the display: %s", SDL_GetError());
+    routeSDLLog();
+    int rc = 0;
+    {
+        StderrCapture quiet("display: ");
+        rc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (rc != 0) {
+        logWarning("GLViewSDL: cannot open the display: %s", SDL_GetError());
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a window nobody can
@@ -124,7 +131,7 @@ bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight) 
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && *asked)) {
-        log("GLViewSDL: no display (SDL found only its '%s' video driver)", driver);
+        logWarning("GLViewSDL: no display (SDL found only its '%s' video driver)", driver);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -178,14 +185,18 @@ bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, Size* frame) {
         static_cast<int>(size.height),
         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        log("GLViewSDL: cannot open a %dx%d window: %s", static_cast<int>(size.width),
-            static_cast<int>(size.height), SDL_GetError());
+        logWarning("GLViewSDL: cannot open a %dx%d window: %s", static_cast<int>(size.width),
+                   static_cast<int>(size.height), SDL_GetError());
         return false;
     }
     _window = window;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = nullptr;
+    {
+        StderrCapture quiet("GL driver: ");
+        context = SDL_GL_CreateContext(window);
+    }
     if (!context) {
-        log("GLViewSDL: cannot create a GL ES 2 context: %s", SDL_GetError());
+        logWarning("GLViewSDL: cannot create a GL ES 2 context: %s", SDL_GetError());
         return false;
     }
     _context = context;
@@ -263,7 +274,7 @@ bool GLViewSDL::makeFramebuffer(int width, int height) {
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLViewSDL: frame %dx%d incomplete (0x%04X)", width, height, status);
+        logWarning("GLViewSDL: frame %dx%d incomplete (0x%04X)", width, height, status);
         destroyFramebuffer();
         return false;
     }
@@ -299,7 +310,7 @@ bool GLViewSDL::makeBlitProgram() {
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        log("GLViewSDL: cannot link the window's shader");
+        logWarning("GLViewSDL: cannot link the window's shader");
         glDeleteProgram(program);
         return false;
     }
@@ -350,7 +361,7 @@ bool GLViewSDL::makeContextCurrent() {
     if (!_context) return false;
     if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window),
                            static_cast<SDL_GLContext>(_context)) != 0) {
-        log("GLViewSDL: cannot make the context current: %s", SDL_GetError());
+        logWarning("GLViewSDL: cannot make the context current: %s", SDL_GetError());
         return false;
     }
     gl::contextMadeCurrent(_generation);
@@ -405,7 +416,7 @@ bool GLViewSDL::readWindowPixels(Image* image) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (glGetError() != GL_NO_ERROR) {
-        log("GLViewSDL: reading the window failed");
+        logWarning("GLViewSDL: reading the window failed");
         return false;
     }
     std::vector<unsigned char> upright(pixels.size());
@@ -451,7 +462,7 @@ void GLViewSDL::setIcon(const Image& picture) {
         SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), picture.getWidth(), picture.getHeight(),
                                            32, picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("GLViewSDL: cannot make the window icon: %s", SDL_GetError());
+        logWarning("GLViewSDL: cannot make the window icon: %s", SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
@@ -467,7 +478,7 @@ void GLViewSDL::setFullscreen(bool on) {
     auto* window = static_cast<SDL_Window*>(_window);
     if (!window || on == isFullscreen()) return;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log("GLViewSDL: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
+        logWarning("GLViewSDL: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
         return;
     }
     log("GLViewSDL: fullscreen %s", on ? "on" : "off");

@@ -503,3 +503,41 @@ TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTh
         EXPECT_LT(unlike, samples / 50);
     }
 }
+
+// ALSA asked for a device that is not there prints its own lines straight to stderr: they
+// go to the log at debug level; the terminal shows the game's one line about it.
+TEST(Desktop, TheSoundLibrarysOwnMessagesStayOffTheTerminal) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    std::string dir = freshDir("desktop-quiet");
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        std::vector<std::string> args = {
+            "--frame",       "270x480", "--assets", ORVANTA_RESOURCES_DIR, "--data-dir", "data",
+            "--storage-dir", "storage", "--trace",  "trace.jsonl",         "--frames",   "5"};
+        if (verbose) args.push_back("--verbose");
+        RunResult r = runProgram(
+            ORVANTA_BIN, args,
+            {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=orvanta-no-such-device"},
+            120, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        long libraryLines = 0;
+        for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+            Json row;
+            ASSERT_TRUE(parseJson(line, row)) << line;
+            if (row["kind"].text == "log" && row["text"].text.rfind("audio device: ALSA", 0) == 0) {
+                EXPECT_EQ(row["level"].text, "debug") << line;
+                ++libraryLines;
+            }
+        }
+        EXPECT_GE(libraryLines, 1);
+        std::vector<std::string> terminal = lines(r.err);
+        if (!verbose) {
+            ASSERT_EQ(terminal.size(), 1u) << r.err;
+            EXPECT_EQ(terminal[0].rfind("AudioEngine: no audio device (", 0), 0u) << r.err;
+        } else {
+            EXPECT_NE(r.err.find("audio device: ALSA"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("orvanta: 5 frame(s) run"), std::string::npos) << r.err;
+        }
+    }
+}
