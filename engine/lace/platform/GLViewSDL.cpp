@@ -203,13 +203,6 @@ bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, Size* frame) {
     gl::contextCreated(&_generation);
     if (!makeContextCurrent()) return false;
 
-    // Pixels per window unit: above 1 on a high-DPI display, whose pixels the frame uses.
-    int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &pw, &ph);
-    const float density = w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
-    const Size largest(largestPixels.width / density, largestPixels.height / density);
-
     SDL_ShowWindow(window);
     int top = 0, left = 0, bottom = 0, right = 0;
     bool known = false;
@@ -219,6 +212,13 @@ bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, Size* frame) {
                 (top | left | bottom | right) != 0;
         if (!known) SDL_Delay(5);
     }
+    // Pixels per window unit, once shown (a compositor tells the scale only then): above 1
+    // on a high-DPI display, whose own pixels the frame then uses.
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    const float density = w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    const Size largest(largestPixels.width / density, largestPixels.height / density);
     decorations = known ? WindowDecorations{top, left, bottom, right} : WindowDecorations{};
     size = fitWindow(area, decorations, shape, largest);
     SDL_SetWindowMinimumSize(window, 90, 90);
