@@ -1,19 +1,33 @@
 #include "BaseDecorationLayer.h"
 
+#include <utility>
+
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "PlaceholderStep.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
+#include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
 #include "framework/OporationLayer.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
+#include "framework/PictureName.h"
 #include "widgets/ChangeBtnAdapter.h"
+#include "widgets/DecorationMoveSprite.h"
 #include "widgets/ItemCategory.h"
 #include "widgets/MyGridView.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+constexpr int kBlockerZ = 19, kCategoryListZ = 20, kGridZ = 30, kChooserZ = 90;
+
+}  // namespace
 
 void MyDecorationBtnClick::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     if (tag == BaseDecorationLayer::kResetButton) {
@@ -93,6 +107,133 @@ void BaseDecorationLayer::itemClick(Button* button, int index, MyScollView* list
     _itemGrid->changeAdapter(adapter);
 }
 
+void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictures,
+                                           const std::vector<std::string>& highlights,
+                                           std::vector<int> ids) {
+    _gridBlocker = EventLayer::create();
+    _gridBlocker->setOpacity(0);
+    addChild(_gridBlocker, kBlockerZ);
+
+    _categoryList = MyScollView::create(510, 140);
+    _categoryList->setAnchorPoint(Vec2(0.5f, 1));
+    KWVisibleRect::setPosition(_categoryList, 384, 954, true);
+    _categoryList->setDirection(lace::ScrollView::Direction::HORIZONTAL);
+    _categoryList->setSpace(20);
+    addChild(_categoryList, kCategoryListZ);
+    _categoryAdapter = ChangeBtnAdapter::create(pictures, highlights);
+    _categoryAdapter->setItemClick(
+        [this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    _categoryList->setAdapter(_categoryAdapter.get());
+
+    _categoryIds = std::move(ids);
+
+    // Between the category list and the buttons, whatever the screen's height.
+    const float height = lace::Director::getInstance()->getVisibleSize().height;
+    _itemGrid = MyGridView::create(706, height - 55 - 180 - 150 - 65);
+    _itemGrid->setItemSize(lace::Size(160, 160));
+    _itemGrid->setCol(4);
+    _itemGrid->setAnchorPoint(Vec2(0.5f, 1));
+    _itemGrid->setSpace(22);
+    KWVisibleRect::setPosition(_itemGrid, 384, 789, true);
+    _itemGrid->setDirection(lace::ScrollView::Direction::VERTICAL);
+    addChild(_itemGrid, kGridZ);
+}
+
+void BaseDecorationLayer::buildChooser(const char* pattern, const std::vector<Vec2>& places,
+                                       float scale, ButtonTouchLisnter* listener) {
+    _chooser = EventLayer::create();
+    _chooser->setPosition(0, 0);
+    addChild(_chooser, kChooserZ);
+    for (int i = 0; i < static_cast<int>(places.size()); ++i) {
+        const std::string picture = pictureName(pattern, i);
+        Button* choice = Button::create(picture);
+        if (!choice) {
+            lace::log("BaseDecorationLayer: no choice picture \"%s\"", picture.c_str());
+            continue;
+        }
+        choice->setTag(i);
+        choice->setSwallowTouches(true);
+        if (scale != 1) choice->setScale(scale);
+        choice->setOnClickListner(listener);
+        KWVisibleRect::setPosition(choice, places[i].x, places[i].y);
+        _chooser->addChild(choice);
+    }
+}
+
+std::vector<Button*> BaseDecorationLayer::getChooserButtons() const {
+    std::vector<Button*> v;
+    if (_chooser)
+        for (lace::Node* c : _chooser->getChildren())
+            if (auto* b = dynamic_cast<Button*>(c)) v.push_back(b);
+    return v;
+}
+
+void BaseDecorationLayer::removeChooser() {
+    if (!_chooser) return;
+    _chooser->retain();
+    _chooser->autorelease();
+    _chooser->removeFromParentAndCleanup(true);
+    _chooser = nullptr;
+}
+
+void BaseDecorationLayer::clearCategoryHighlight() {
+    if (auto* categories = dynamic_cast<ChangeBtnAdapter*>(
+            _categoryList ? _categoryList->getCurrAdapter() : nullptr))
+        categories->click();
+}
+
+DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int z,
+                                                      const std::string& picture,
+                                                      const Vec2& at) {
+    DecorationMoveSprite* sticker = DecorationMoveSprite::create(picture);
+    if (!sticker) {
+        lace::log("BaseDecorationLayer: no decoration picture \"%s\"", picture.c_str());
+        return nullptr;
+    }
+    sticker->setSwallowTouches(true);
+    KWVisibleRect::setPosition(sticker, at.x, at.y);
+    container->addChild(sticker, z);
+    _decorations.emplace_back(sticker);
+    sticker->setMoveType(MoveInRect);
+    return sticker;
+}
+
+void BaseDecorationLayer::enableDecorations(bool enable) {
+    for (const auto& d : _decorations)
+        d->setEnable(enable);
+}
+
+void BaseDecorationLayer::removeDecorations() {
+    for (const auto& d : _decorations)
+        d->removeFromParentAndCleanup(true);
+    _decorations.clear();
+}
+
+bool BaseDecorationLayer::colourEntry(const lace::ValueMap& table, const std::string& key,
+                                      const char* tableName, int hsb[3]) {
+    auto entry = table.find(key);
+    if (entry != table.end() && entry->second.getType() == lace::Value::Type::VECTOR &&
+        entry->second.asValueVector().size() >= 3) {
+        const lace::ValueVector& v = entry->second.asValueVector();
+        for (int i = 0; i < 3; ++i)
+            hsb[i] = v[i].asInt();
+        return true;
+    }
+    lace::log("BaseDecorationLayer: %s has no colour \"%s\"; the base picture is used as it is",
+              tableName, key.c_str());
+    hsb[0] = hsb[1] = hsb[2] = 0;
+    return false;
+}
+
+void BaseDecorationLayer::addFinishStars(lace::Node* container) {
+    lace::ParticleSystemQuad* stars = lace::ParticleSystemQuad::create("makeup.plist");
+    if (!stars) return;
+    if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("starParticle.png"))
+        stars->setTexture(t);
+    KWVisibleRect::setPosition(stars, 384, 512);
+    container->addChild(stars, 300);
+}
+
 void BaseDecorationLayer::closeGrid() {
     if (_itemGrid) _itemGrid->changeAdapter(nullptr);
     _itemAdapter.reset();
@@ -133,10 +274,11 @@ BaseStepLayer* BaseDecorationLayer::stepAfter(int gameStep) {
 }
 
 void BaseDecorationLayer::leave(int gameStep, const char* key) {
+    // The key first: the map made next reads it to open its houses.
+    GameData::set_game_data(key, true);
     GameControl& control = GameControl::getInstance();
     control.endStep(stepAfter(gameStep));
     if (OporationLayer* host = control.isOperateLayer()) host->touchEnd(nullptr, 0, nullptr);
-    GameData::set_game_data(key, true);
     SoundPlayer::getInstance().playEffect("previous.mp3");
 }
 
@@ -154,6 +296,7 @@ void BaseDecorationLayer::showFinished(lace::Node* container, const lace::Vec2& 
     _gridBlocker = nullptr;
     _resetButton = nullptr;
     _nextButton = nullptr;
+    _chooser = nullptr;
     _itemAdapter.reset();
     _openCategory = -1;
     addChild(EventLayer::create(), 300);

@@ -20,6 +20,7 @@
 
 class BaseDecorationLayer;
 class Button;
+class DecorationMoveSprite;
 class EventLayer;
 class MyGridView;
 class MyScollView;
@@ -68,6 +69,13 @@ public:
     std::vector<Button*> getCategoryButtons() const;
     // The open category's items in index order (empty while the grid is closed).
     std::vector<Button*> getGridItems() const;
+    // The overlay with the choice of cake or card, until one is chosen.
+    EventLayer* getChooser() const { return _chooser; }
+    std::vector<Button*> getChooserButtons() const;
+    // Every extra, topper and sticker placed, in order of placing.
+    const std::vector<lace::RefPtr<Button>>& getDecorations() const { return _decorations; }
+    // After next, while the picture zooms before the step goes.
+    bool isFinishing() const { return _finishing; }
 
     // Where a decoration screen goes when it is done or left: the ceremony when it was opened
     // from there (the game step then reads 6), else a new map. The game step becomes
@@ -80,8 +88,32 @@ protected:
     BaseDecorationLayer() = default;
     ~BaseDecorationLayer() override;
 
+    // The grid blocker, the category list with its pictures, the catalogue categories of
+    // its buttons, and the empty four-column grid under it.
+    void buildCategoryBar(const std::vector<std::string>& pictures,
+                          const std::vector<std::string>& highlights, std::vector<int> ids);
+    // The dimmed chooser with one button per place, pictures from pattern with the index,
+    // tags the index, this screen's listener.
+    void buildChooser(const char* pattern, const std::vector<lace::Vec2>& places, float scale,
+                      ButtonTouchLisnter* listener);
+    // The choice is made: the chooser goes (the button reporting it lies on it).
+    void removeChooser();
     // Empties the grid and lets touches reach the decoration again.
     void closeGrid();
+    // A chosen item has been applied: its category button is no longer highlighted.
+    void clearCategoryHighlight();
+    // A sticker from picture, swallowing touches, at a canvas point in container; null (and a
+    // log line) when the picture is missing. The caller sets its limit and adds the sparkle.
+    DecorationMoveSprite* addSticker(lace::Node* container, int z, const std::string& picture,
+                                     const lace::Vec2& at);
+    void enableDecorations(bool enable);
+    void removeDecorations();
+    // The hue, saturation and brightness of key in a colour table; false (and a log line
+    // naming the table) when the key is missing or not three numbers.
+    static bool colourEntry(const lace::ValueMap& table, const std::string& key,
+                            const char* tableName, int hsb[3]);
+    // The stars over the finished picture.
+    static void addFinishStars(lace::Node* container);
     // The end of next: everything but the decorated container goes, the container is shown
     // over a dimmed screen, scaled about anchor, and nothing can be touched any more.
     void showFinished(lace::Node* container, const lace::Vec2& anchor);
@@ -107,6 +139,9 @@ protected:
     std::string _resetPicture;  // "" for no reset button
     std::string _nextPicture;   // "" for no next button
     std::unique_ptr<MyDecorationBtnClick> _buttonListener;
+    EventLayer* _chooser = nullptr;  // a child until the choice is made
+    std::vector<lace::RefPtr<Button>> _decorations;
+    bool _finishing = false;
 };
 
 // A picture decoded with straight colour (as the recolouring expects it), outside the

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BaseDressLayer.h"
+#include "CakeLayer.h"
 #include "ChoosePepoe.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -170,7 +171,7 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     GameControl& control = GameControl::getInstance();
     switch (tag) {
         case kCake:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Cake));
+            control.endStep(CakeLayer::create());
             break;
         case kCard:
             control.endStep(PlaceholderStep::create(PlaceholderStep::Card));

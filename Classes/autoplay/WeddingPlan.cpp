@@ -1,6 +1,7 @@
 #include "autoplay/WeddingPlan.h"
 
 #include "autoplay/CouplePlan.h"
+#include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
@@ -10,11 +11,11 @@ namespace autoplay {
 
 namespace {
 
-int bothPicturesWritten() {
+int picturesWritten() {
     auto* files = lace::FileUtils::getInstance();
     const std::string dir = files->getWritablePath();
     bool ok = true;
-    for (const char* f : {"womanCache.png", "manCache.png"}) {
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png"}) {
         if (!files->isFileExist(dir + f)) {
             lace::log("Autoplay: %s is missing", f);
             ok = false;
@@ -35,7 +36,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
-    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
     passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
     visitHouse(plan, "the church", ChooseStep::kChurch);
@@ -46,7 +47,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     waitForPlaceholder(plan, "the march into the church", Stage::Share);
-    plan.finish("the pictures of the couple", bothPicturesWritten);
+    plan.finish("the pictures of the couple and the cake", picturesWritten);
     return plan;
 }
 
