@@ -4,6 +4,7 @@
 
 #include "BaseDressLayer.h"
 #include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "ChoosePepoe.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -174,7 +175,7 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
             control.endStep(CakeLayer::create());
             break;
         case kCard:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Card));
+            control.endStep(CardsLayer::create());
             break;
         case kDress:
             control.endStep(BaseDressLayer::create());

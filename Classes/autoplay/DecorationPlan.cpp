@@ -2,6 +2,7 @@
 
 #include "Autoplay.h"
 #include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "autoplay/Targets.h"
 #include "framework/KWVisibleRect.h"
 #include "items/ScribbleNode.h"
@@ -92,6 +93,11 @@ ScribbleTouchNode* frostingBrush() {
     return cake ? cake->getFrostingBrush() : nullptr;
 }
 
+ScribbleTouchNode* colourBrush() {
+    auto* card = current<CardsLayer>();
+    return card ? card->getColourBrush() : nullptr;
+}
+
 }  // namespace
 
 void decorateCake(Plan& plan) {
@@ -105,6 +111,19 @@ void decorateCake(Plan& plan) {
     apply(plan, "a topper", 3, 2);
     plan.drag("the topper dragged", dragLastSticker(lace::Vec2(-50, -25)));
     plan.tap("next: the cake is kept", next());
+}
+
+void decorateCard(Plan& plan) {
+    plan.waitFor("the card screen", [] { return current<CardsLayer>() && decoration(); });
+    plan.tap("a card", choice(1));
+    apply(plan, "a card background", 0, 3);
+    apply(plan, "a card colour", 1, 4);
+    // The colour base is the card's border: the stroke runs round the card's edge.
+    plan.drag("the colour painted on the card", scrub(colourBrush, 660, 560));
+    apply(plan, "a card extra", 2, 1);
+    apply(plan, "a sticker", 3, 6);
+    plan.drag("the sticker dragged", dragLastSticker(lace::Vec2(200, -120)));
+    plan.tap("next: the card is kept", next());
 }
 
 }  // namespace autoplay

@@ -1,4 +1,4 @@
-// The cake screen's part of a plan: a choice of cake or card, then items of each
+// The cake and card screens' part of a plan: a choice of cake or card, then items of each
 // category (a colour painted with the finger, stickers dragged), then next.
 #pragma once
 
@@ -10,5 +10,7 @@ namespace autoplay {
 
 // A cake: a frosting painted, an icing, two extras, a topper dragged; next.
 void decorateCake(Plan& plan);
+// A card: a background, a colour painted, an extra, a sticker dragged; next.
+void decorateCard(Plan& plan);
 
 }  // namespace autoplay

@@ -15,7 +15,7 @@ int picturesWritten() {
     auto* files = lace::FileUtils::getInstance();
     const std::string dir = files->getWritablePath();
     bool ok = true;
-    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png"}) {
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"}) {
         if (!files->isFileExist(dir + f)) {
             lace::log("Autoplay: %s is missing", f);
             ok = false;
@@ -38,7 +38,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the cake house", ChooseStep::kCake);
     decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
-    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    decorateCard(plan);
     visitHouse(plan, "the church", ChooseStep::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
@@ -47,7 +47,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     waitForPlaceholder(plan, "the march into the church", Stage::Share);
-    plan.finish("the pictures of the couple and the cake", picturesWritten);
+    plan.finish("the pictures of the couple, the cake and the card", picturesWritten);
     return plan;
 }
 

@@ -443,7 +443,6 @@ TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
     const Case cases[] = {
         {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
         {5, 3, PlaceholderStep::ManMakeUp, 1, "dress_key"},
-        {2, 0, PlaceholderStep::Card, 2, "church_key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
