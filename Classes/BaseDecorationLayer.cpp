@@ -11,10 +11,10 @@
 #include "framework/KWVisibleRect.h"
 #include "framework/MyDialog.h"
 #include "framework/OporationLayer.h"
+#include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "framework/PictureName.h"
 #include "widgets/ChangeBtnAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/ItemCategory.h"
@@ -183,8 +183,7 @@ void BaseDecorationLayer::clearCategoryHighlight() {
 }
 
 DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int z,
-                                                      const std::string& picture,
-                                                      const Vec2& at) {
+                                                      const std::string& picture, const Vec2& at) {
     DecorationMoveSprite* sticker = DecorationMoveSprite::create(picture);
     if (!sticker) {
         lace::log("BaseDecorationLayer: no decoration picture \"%s\"", picture.c_str());

@@ -124,7 +124,7 @@ protected:
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
 
     std::string _resetMessage;
-    MyGridView* _itemGrid = nullptr;      // a child
+    MyGridView* _itemGrid = nullptr;       // a child
     MyScollView* _categoryList = nullptr;  // a child
     lace::RefPtr<CategoryAdapter> _itemAdapter;
     lace::RefPtr<ChangeBtnAdapter> _categoryAdapter;

@@ -110,8 +110,7 @@ void CakeLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     removeChooser();
 }
 
-void CakeLayer::addDecoration(const std::string& picture, const Vec2& at,
-                              const lace::Rect& limit) {
+void CakeLayer::addDecoration(const std::string& picture, const Vec2& at, const lace::Rect& limit) {
     enableDecorations(true);
     DecorationMoveSprite* sticker = addSticker(_cakeContainer, kDecorationZ, picture, at);
     if (!sticker) return;
@@ -194,8 +193,8 @@ void CakeLayer::gridItemClick(Button* /*button*/, int index, int category) {
             break;
         }
         case kToppers:
-            addDecoration(pictureName("category/category/topper/topper%d.png", index),
-                          kTopperStart, KWVisibleRect::getRealRect(0, 127, 768, 600));
+            addDecoration(pictureName("category/category/topper/topper%d.png", index), kTopperStart,
+                          KWVisibleRect::getRealRect(0, 127, 768, 600));
             break;
         default:
             break;
@@ -247,7 +246,8 @@ void CakeLayer::finishedZoomedIn() {
 void CakeLayer::onResume() {
     if (!_backgroundPending) return;
     _backgroundPending = false;
-    GameControl::getInstance().setOperateBg(InitBgImage::getInstance().crateBgTexNoCache("cake.jpg"));
+    GameControl::getInstance().setOperateBg(
+        InitBgImage::getInstance().crateBgTexNoCache("cake.jpg"));
 }
 
 bool CakeLayer::onBack() {

@@ -49,8 +49,8 @@ protected:
     void finishedZoomedIn();
 
     bool _backgroundPending = true;
-    lace::Layer* _cakeContainer = nullptr;  // a child
-    lace::Sprite* _icing = nullptr;                 // in the container
+    lace::Layer* _cakeContainer = nullptr;        // a child
+    lace::Sprite* _icing = nullptr;               // in the container
     ScribbleTouchNode* _frostingBrush = nullptr;  // in the container
     lace::ValueMap _colourTable;
     lace::RefPtr<lace::Image> _frostingBase0;

@@ -30,7 +30,7 @@ const std::vector<Vec2> kChoices = {{216, 650}, {547.5f, 650}, {216, 334}, {547.
 constexpr int kCanvasZ = 0, kBrushZ = 0, kDecorationZ = 7, kBannerZ = 19;
 
 // The shape copied as it is; the background kept only where the shape is.
-constexpr lace::BlendFunc kMaskBlend{1, 0};          // ONE, ZERO
+constexpr lace::BlendFunc kMaskBlend{1, 0};             // ONE, ZERO
 constexpr lace::BlendFunc kBackgroundBlend{0x0304, 0};  // DST_ALPHA, ZERO
 
 void place(lace::Node* node, const Vec2& canvas) {
@@ -72,11 +72,10 @@ void CardsLayer::initNeccry() {
 }
 
 void CardsLayer::initListView() {
-    buildCategoryBar({"btn_bk@2x.png", "btn_color@2x.png", "btn_carddec@2x.png",
-                      "btn_sticker@2x.png"},
-                     {"btn_bk_h@2x.png", "btn_color_h@2x.png", "btn_carddec_h@2x.png",
-                      "btn_sticker_h@2x.png"},
-                     {kBackgrounds, kColours, kExtras, kStickers});
+    buildCategoryBar(
+        {"btn_bk@2x.png", "btn_color@2x.png", "btn_carddec@2x.png", "btn_sticker@2x.png"},
+        {"btn_bk_h@2x.png", "btn_color_h@2x.png", "btn_carddec_h@2x.png", "btn_sticker_h@2x.png"},
+        {kBackgrounds, kColours, kExtras, kStickers});
     buildChooser("icon_card%d.png", kChoices, 1, this);
 }
 
@@ -129,8 +128,8 @@ lace::Sprite* CardsLayer::colourTarget(int index) {
     const bool hueOnly = index >= kFirstHueColour;
     lace::RefPtr<lace::Image>& base = hueOnly ? _colourBase11 : _colourBase1;
     if (!base) {
-        const std::string file = pictureName(hueOnly ? "color/color%d_11.png" : "color/color%d_1.png",
-                                             card);
+        const std::string file =
+            pictureName(hueOnly ? "color/color%d_11.png" : "color/color%d_1.png", card);
         base = loadStraightPicture(file);
         if (!base) {
             lace::log("CardsLayer: no colour base \"%s\"", file.c_str());
@@ -215,7 +214,8 @@ void CardsLayer::next() {
     _finishing = true;
     // The card's lower left corner at the origin: the picture is exactly the card.
     _cardContainer->setPosition(-(KWVisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
-    lace::RenderTexture* picture = FigurePicture::render(_cardContainer, kCanvasWidth, kCanvasHeight);
+    lace::RenderTexture* picture =
+        FigurePicture::render(_cardContainer, kCanvasWidth, kCanvasHeight);
     _cardContainer->setPosition(0, 0);
 
     showFinished(_cardContainer, Vec2(0.5f, 0.35f));
@@ -250,7 +250,8 @@ void CardsLayer::finishedZoomedIn() {
 void CardsLayer::onResume() {
     if (!_backgroundPending) return;
     _backgroundPending = false;
-    GameControl::getInstance().setOperateBg(InitBgImage::getInstance().crateBgTexNoCache("card.jpg"));
+    GameControl::getInstance().setOperateBg(
+        InitBgImage::getInstance().crateBgTexNoCache("card.jpg"));
 }
 
 bool CardsLayer::onBack() {

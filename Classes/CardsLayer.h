@@ -53,8 +53,8 @@ protected:
 
     lace::Layer* _cardContainer = nullptr;  // a child
     bool _backgroundPending = true;
-    lace::RefPtr<lace::Sprite> _cardBackground;  // not in the scene
-    lace::RefPtr<lace::Sprite> _cardMask;        // not in the scene
+    lace::RefPtr<lace::Sprite> _cardBackground;     // not in the scene
+    lace::RefPtr<lace::Sprite> _cardMask;           // not in the scene
     lace::RefPtr<lace::RenderTexture> _cardCanvas;  // in the container
     lace::ValueMap _colourTable;
     ScribbleTouchNode* _colourBrush = nullptr;  // in the container

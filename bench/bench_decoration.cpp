@@ -186,9 +186,8 @@ void BM_CakePicture(benchmark::State& state) {
     const bool keep = state.range(0) != 0;
     const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
     for (auto _ : state) {
-        lace::RenderTexture* picture =
-            FigurePicture::render(cake->getCakeContainer(), static_cast<int>(real.width),
-                                  static_cast<int>(real.height));
+        lace::RenderTexture* picture = FigurePicture::render(
+            cake->getCakeContainer(), static_cast<int>(real.width), static_cast<int>(real.height));
         if (keep) GameData::set_GameCake(picture);
         state.PauseTiming();
         lace::AutoreleasePool::getInstance().clear();

@@ -54,8 +54,7 @@ Target item(int categoryIndex, int i) {
 Target next() {
     return []() -> std::optional<lace::Vec2> {
         BaseDecorationLayer* screen = decoration();
-        if (!screen || screen->getChooser() || screen->getOpenCategory() >= 0)
-            return std::nullopt;
+        if (!screen || screen->getChooser() || screen->getOpenCategory() >= 0) return std::nullopt;
         return Autoplay::pressPoint(screen->getNextButton());
     };
 }
@@ -82,7 +81,8 @@ PathTarget dragLastSticker(const lace::Vec2& by) {
         BaseDecorationLayer* screen = decoration();
         if (!screen || screen->getDecorations().empty() || screen->getOpenCategory() >= 0)
             return std::nullopt;
-        std::optional<lace::Vec2> from = Autoplay::pressPoint(screen->getDecorations().back().get());
+        std::optional<lace::Vec2> from =
+            Autoplay::pressPoint(screen->getDecorations().back().get());
         if (!from) return std::nullopt;
         return line(*from, *from + by, 20);
     };

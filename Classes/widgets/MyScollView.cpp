@@ -68,8 +68,8 @@ void MyScollView::changeAdapter(MyBaseAdapter* adapter) {
     lace::RefPtr<MyBaseAdapter> keep(adapter);
     // The tap that asked for the change may come from one of the old items (a grid closes
     // when one of its items is chosen): they and their adapter stay to the end of the frame.
-    for (lace::Ref* old : {static_cast<lace::Ref*>(getContainer()),
-                           static_cast<lace::Ref*>(_adapter.get())}) {
+    for (lace::Ref* old :
+         {static_cast<lace::Ref*>(getContainer()), static_cast<lace::Ref*>(_adapter.get())}) {
         if (!old) continue;
         old->retain();
         old->autorelease();

@@ -42,7 +42,8 @@ TEST_P(CakeLayerTest, TheScreenIsLaidOutAsOneTable) {
     const float height = lace::Director::getInstance()->getVisibleSize().height;
     auto* banner = dynamic_cast<lace::Sprite*>([&]() -> lace::Node* {
         for (lace::Node* n : c->getChildren())
-            if (auto* s = dynamic_cast<lace::Sprite*>(n); s && s->getPictureName() == "icon_banner.png")
+            if (auto* s = dynamic_cast<lace::Sprite*>(n);
+                s && s->getPictureName() == "icon_banner.png")
                 return s;
         return nullptr;
     }());
@@ -76,10 +77,10 @@ TEST_P(CakeLayerTest, TheScreenIsLaidOutAsOneTable) {
                         0, i, nullptr});
     auto parts = c->getCakeContainer()->getChildren();
     ASSERT_EQ(parts.size(), 2u);
-    rows.push_back({"stand back", parts[0], c->getCakeContainer(), at(383, 261), 0, -1,
-                    "cake_stand0.png"});
-    rows.push_back({"stand front", parts[1], c->getCakeContainer(), at(383, 261), 60, -1,
-                    "cake_stand_1.png"});
+    rows.push_back(
+        {"stand back", parts[0], c->getCakeContainer(), at(383, 261), 0, -1, "cake_stand0.png"});
+    rows.push_back(
+        {"stand front", parts[1], c->getCakeContainer(), at(383, 261), 60, -1, "cake_stand_1.png"});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ASSERT_NE(r.node, nullptr);
@@ -123,8 +124,8 @@ TEST_P(CakeLayerTest, BeforeACakeIsChosenTheChooserSwallowsEveryOtherPress) {
     ASSERT_NE(c, nullptr);
     sounds.clear();
     for (Button* b : {c->getCategoryButtons()[1], c->getResetButton(), c->getNextButton()})
-        h().tapScene(b->convertToWorldSpace(Vec2(b->getContentSize().width / 2,
-                                                 b->getContentSize().height / 2)));
+        h().tapScene(b->convertToWorldSpace(
+            Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2)));
     h().step();
     EXPECT_EQ(c->getOpenCategory(), -1);
     EXPECT_EQ(dialog(), nullptr);
@@ -153,8 +154,8 @@ TEST_P(CakeLayerTest, CategoriesOpenOneGridAtATimeAndCloseOnASecondTap) {
         int category;
         size_t items;
     };
-    const Case cases[] = {{kExtras, 10, 20}, {kFrosting, 11, 25}, {kIcing, 12, 25},
-                          {kToppers, 13, 30}};
+    const Case cases[] = {
+        {kExtras, 10, 20}, {kFrosting, 11, 25}, {kIcing, 12, 25}, {kToppers, 13, 30}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.category);
         sounds.clear();
@@ -300,8 +301,8 @@ TEST_P(CakeLayerTest, FrostingsAreRecolouredOnceAndTheLastTwoAreLeftAlone) {
         ASSERT_TRUE(c->getFrostingBrush()->isEnabled());
         lace::Sprite* target = c->getFrostingBrush()->getScribble()->getTarget();
         ASSERT_NE(target, nullptr);
-        const std::string name = "category/category/frosting/cake1_" +
-                                 std::to_string(k.frosting) + ".png";
+        const std::string name =
+            "category/category/frosting/cake1_" + std::to_string(k.frosting) + ".png";
         EXPECT_TRUE(c->getFrostingBrush()->isHasTarget(name));
         EXPECT_EQ(target->getPosition(), Vec2(194, 198));
         // A recoloured picture is made in memory; a plain one keeps its file's name.
@@ -356,8 +357,7 @@ TEST_P(CakeLayerTest, RecolouredFrostingKeepsSoftEdgesBright) {
     };
     for (const Case& k : {Case{0, 0, 0}, Case{1, 0, 24}, Case{15, 1, 0}}) {
         SCOPED_TRACE(k.frosting);
-        auto base =
-            decode("category/category/frosting/cake0_" + std::to_string(k.base) + ".png");
+        auto base = decode("category/category/frosting/cake0_" + std::to_string(k.base) + ".png");
         ASSERT_NE(base, nullptr);
         apply(kFrosting, k.frosting);
         for (int x : {20, 150, 300, 380}) {
@@ -383,8 +383,7 @@ TEST_P(CakeLayerTest, RecolouredFrostingKeepsSoftEdgesBright) {
 TEST_P(CakeLayerTest, AMissingColourIsLoggedAndTheBaseIsUsedAsItIs) {
     useFixtureFolder();
     // The pack's table without fro5.
-    lace::ValueMap table =
-        lace::FileUtils::getInstance()->getValueMapFromFile("cakehsv.plist");
+    lace::ValueMap table = lace::FileUtils::getInstance()->getValueMapFromFile("cakehsv.plist");
     ASSERT_EQ(table.size(), 23u);
     table.erase("fro5");
     std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";

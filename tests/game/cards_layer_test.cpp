@@ -36,9 +36,7 @@ protected:
             [&](int x, int y) {
                 const unsigned char* m = shape->getData() + (y * kW + x) * 4;
                 const unsigned char* b = background->getData() + (y * kW + x) * 4;
-                auto scale = [&](int i) {
-                    return static_cast<uint8_t>((b[i] * m[3] + 127) / 255);
-                };
+                auto scale = [&](int i) { return static_cast<uint8_t>((b[i] * m[3] + 127) / 255); };
                 return lace::Color4B(scale(0), scale(1), scale(2), scale(3));
             },
             true);
@@ -151,10 +149,9 @@ TEST_P(CardsLayerTest, BackgroundsAreClippedToTheCardsShape) {
         apply(kBackgrounds, bk);
         auto background = decode("bk/bk" + std::to_string(bk) + ".png");
         ASSERT_NE(background, nullptr);
-        EXPECT_TRUE(lace::test::imagesMatch(read(canvas).get(),
-                                            clipped(shape.get(), background.get()).get(),
-                                            {"one off", 1, 0},
-                                            "card_background_" + std::to_string(bk)));
+        EXPECT_TRUE(lace::test::imagesMatch(
+            read(canvas).get(), clipped(shape.get(), background.get()).get(), {"one off", 1, 0},
+            "card_background_" + std::to_string(bk)));
         EXPECT_EQ(c->getCardContainer()->getChildrenCount(), nodes);
     }
     EXPECT_EQ(sparkles(c), 2);
@@ -200,14 +197,13 @@ TEST_P(CardsLayerTest, ColoursTakeTheirBaseAndTheirNumbers) {
             return lace::Color4B(k.r, k.g, k.b, static_cast<uint8_t>(255 - x * 254 / (kW - 1)));
         });
     }
-    gametest::writeText(
-        fixturePath("cards.plist"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        "<key>color3</key><array><integer>100</integer><integer>30</integer>"
-        "<integer>-20</integer></array>"
-        "<key>color12</key><array><integer>72</integer><integer>50</integer>"
-        "<integer>-50</integer></array>"
-        "</dict></plist>\n");
+    gametest::writeText(fixturePath("cards.plist"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>color3</key><array><integer>100</integer><integer>30</integer>"
+                        "<integer>-20</integer></array>"
+                        "<key>color12</key><array><integer>72</integer><integer>50</integer>"
+                        "<integer>-50</integer></array>"
+                        "</dict></plist>\n");
     gametest::LogRecorder log;
     CardsLayer* c = openCard();
     ASSERT_NE(c, nullptr);
@@ -224,8 +220,8 @@ TEST_P(CardsLayerTest, ColoursTakeTheirBaseAndTheirNumbers) {
         ASSERT_TRUE(c->getColourBrush()->isEnabled());
         lace::Sprite* target = c->getColourBrush()->getScribble()->getTarget();
         EXPECT_EQ(target->getPosition(), Vec2(358.5f, 312));
-        EXPECT_TRUE(c->getColourBrush()->isHasTarget("color/color0_" + std::to_string(k.colour) +
-                                                     ".png"));
+        EXPECT_TRUE(
+            c->getColourBrush()->isHasTarget("color/color0_" + std::to_string(k.colour) + ".png"));
         auto base = decode(files[k.base]);
         for (int x : {30, 300, 690}) {
             stampAt(x, 312);
@@ -276,7 +272,8 @@ TEST_P(CardsLayerTest, AStickersRectangleComesFromItsOwnSize) {
         EXPECT_EQ(s->getMoveType(), MoveInRect);
         const lace::Size size = s->getContentSize();
         const Vec2 origin = at(size.width / 2 + 5, size.height / 2 + 130);
-        EXPECT_EQ(s->getRect(), lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
+        EXPECT_EQ(s->getRect(),
+                  lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
         limits.push_back(s->getRect());
         // Dragged far down, then far left, it stops at the rectangle's corner.
         slide(s->getPosition(), Vec2(0, -600), 40);
@@ -386,10 +383,9 @@ TEST_P(CardsLayerTest, TheStoredCardHoldsItsStickersWhereTheyStand) {
     ASSERT_NE(stored, nullptr);
     const int x = static_cast<int>(inCard.x), y = kH - 1 - static_cast<int>(inCard.y);
     const unsigned char* got = stored->getData() + (y * kW + x) * 4;
-    const unsigned char* want = picture->getData() +
-                                ((picture->getHeight() / 2) * picture->getWidth() +
-                                 picture->getWidth() / 2) *
-                                    4;
+    const unsigned char* want =
+        picture->getData() +
+        ((picture->getHeight() / 2) * picture->getWidth() + picture->getWidth() / 2) * 4;
     for (int ch = 0; ch < 4; ++ch)
         EXPECT_NEAR(got[ch], want[ch], 3) << ch;
 }

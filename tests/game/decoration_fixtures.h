@@ -100,13 +100,15 @@ protected:
         const float itemBottom = items[index]->convertToWorldSpace(lace::Vec2(0, 0)).y;
         const float itemTop = items[index]->convertToWorldSpace(lace::Vec2(0, 160)).y;
         const float windowBottom = grid->convertToWorldSpace(lace::Vec2(0, 0)).y;
-        const float windowTop = grid->convertToWorldSpace(lace::Vec2(0, grid->getViewSize().height)).y;
+        const float windowTop =
+            grid->convertToWorldSpace(lace::Vec2(0, grid->getViewSize().height)).y;
         float by = 0;
         if (itemBottom < windowBottom) by = windowBottom - itemBottom;
         if (itemTop > windowTop) by = windowTop - itemTop;
         if (by != 0) {
             // Slowly, and at rest before the lift: no fling.
-            const lace::Vec2 from = grid->convertToWorldSpace(lace::Vec2(353, grid->getViewSize().height / 2));
+            const lace::Vec2 from =
+                grid->convertToWorldSpace(lace::Vec2(353, grid->getViewSize().height / 2));
             h().downScene(from);
             for (int i = 1; i <= 20; ++i)
                 h().moveScene(from + lace::Vec2(0, by * i / 20));
@@ -148,8 +150,8 @@ protected:
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
     // A canvas point as a scene point.
-    static lace::Vec2 at(float x, float y, bool top = false, bool bottom = false,
-                         bool left = false, bool right = false) {
+    static lace::Vec2 at(float x, float y, bool top = false, bool bottom = false, bool left = false,
+                         bool right = false) {
         return namespaceKW::KWVisibleRect::getRealPoint(x, y, top, bottom, left, right);
     }
     static std::string dataFile(const char* name) {
