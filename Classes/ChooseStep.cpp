@@ -10,7 +10,9 @@
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -161,8 +163,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    return GameData::isWoman() ? PlaceholderStep::create(PlaceholderStep::WomanMakeUp)
-                               : PlaceholderStep::create(PlaceholderStep::ManMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
