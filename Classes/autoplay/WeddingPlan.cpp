@@ -1,6 +1,7 @@
 #include "autoplay/WeddingPlan.h"
 
 #include "autoplay/CouplePlan.h"
+#include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
 #include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
@@ -12,11 +13,11 @@ namespace autoplay {
 
 namespace {
 
-int bothPicturesWritten() {
+int picturesWritten() {
     auto* files = lace::FileUtils::getInstance();
     const std::string dir = files->getWritablePath();
     bool ok = true;
-    for (const char* f : {"womanCache.png", "manCache.png"}) {
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"}) {
         if (!files->isFileExist(dir + f)) {
             lace::log("Autoplay: %s is missing", f);
             ok = false;
@@ -37,9 +38,9 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
-    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
-    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    decorateCard(plan);
     visitHouse(plan, "the church", ChooseStep::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
@@ -48,7 +49,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     waitForPlaceholder(plan, "the march into the church", Stage::Share);
-    plan.finish("the pictures of the couple", bothPicturesWritten);
+    plan.finish("the pictures of the couple, the cake and the card", picturesWritten);
     return plan;
 }
 
