@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "BaseDressLayer.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "ChoosePepoe.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -10,6 +12,7 @@
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -160,8 +163,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    if (!GameData::isWoman()) return ManMakeUpLayer::create();
-    return PlaceholderStep::create(PlaceholderStep::WomanMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
@@ -171,10 +174,10 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     GameControl& control = GameControl::getInstance();
     switch (tag) {
         case kCake:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Cake));
+            control.endStep(CakeLayer::create());
             break;
         case kCard:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Card));
+            control.endStep(CardsLayer::create());
             break;
         case kDress:
             control.endStep(BaseDressLayer::create());

@@ -1,21 +1,23 @@
 #include "autoplay/WeddingPlan.h"
 
 #include "autoplay/CouplePlan.h"
+#include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
 #include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
 #include "autoplay/PlaceholderPlan.h"
+#include "autoplay/WomanMakeUpPlan.h"
 
 namespace autoplay {
 
 namespace {
 
-int bothPicturesWritten() {
+int picturesWritten() {
     auto* files = lace::FileUtils::getInstance();
     const std::string dir = files->getWritablePath();
     bool ok = true;
-    for (const char* f : {"womanCache.png", "manCache.png"}) {
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"}) {
         if (!files->isFileExist(dir + f)) {
             lace::log("Autoplay: %s is missing", f);
             ok = false;
@@ -32,13 +34,13 @@ Plan weddingPlan() {
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
     visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
-    passPlaceholder(plan, "the makeup screen", Stage::WomanMakeUp, "next after makeup");
+    makeUpBride(plan);
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
-    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
-    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    decorateCard(plan);
     visitHouse(plan, "the church", ChooseStep::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
@@ -47,7 +49,7 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     waitForPlaceholder(plan, "the march into the church", Stage::Share);
-    plan.finish("the pictures of the couple", bothPicturesWritten);
+    plan.finish("the pictures of the couple, the cake and the card", picturesWritten);
     return plan;
 }
 
