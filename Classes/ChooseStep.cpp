@@ -9,6 +9,7 @@
 #include "InitBgImage.h"
 #include "MaiLayer.h"
 #include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -194,7 +195,7 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
                     if (getParent()) getParent()->addChild(dialog);
                 }
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
             }
             break;
         default:
@@ -227,7 +228,7 @@ void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
             if (button == 0) {
                 openCouplePopup();
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
                 if (OporationLayer* host = control.isOperateLayer())
                     host->touchEnd(nullptr, 0, nullptr);
             }
@@ -303,7 +304,7 @@ void ChooseStep::goTohouse_church(float /*dt*/) {
             }
         }),
         lace::CallFunc::create([] {
-            GameControl::getInstance().endStep(PlaceholderStep::create(PlaceholderStep::Share));
+            GameControl::getInstance().endStep(ShareLayer::create());
             if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
                 host->showNextBtn(false);
         }),

@@ -7,7 +7,7 @@
 
 class PlaceholderStep : public BaseStepLayer {
 public:
-    enum Stage { WomanMakeUp, ManMakeUp, Cake, Card, Share };
+    enum Stage { WomanMakeUp, ManMakeUp, Cake, Card };
 
     static PlaceholderStep* create(Stage stage);
     bool init() override;
