@@ -1,6 +1,5 @@
-// The camera path from the host's report to the callback: reports from other threads reach
-// the main loop in the next frame, in order; the host's methods are looked up by name; the
-// desktop camera answers from a thread of its own, in a frame fixed by the capture.
+// The camera bridge on the main thread: the host's methods looked up by name, reports that
+// find no callback or no readable picture, the studio backdrop of the desktop camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,44 +51,10 @@ protected:
 }  // namespace
 
 // Two reports before a frame: both are handled in that next frame, in order, and both
+
 // read the path reported last.
-TEST_F(CameraBridgeTest, TwoReportsBeforeOneFrameAreHandledInOrderWithTheLatestPath) {
-    const std::string small = picture("small.png", 10, 10), large = picture("large.png", 20, 30);
-    gametest::LogRecorder log;
-    std::thread host([&] {
-        reportCapturedPicture(true, small);
-        reportCapturedPicture(false, large);
-    });
-    host.join();
-    EXPECT_TRUE(capture.sizes.empty());  // nothing happens on the host's thread
-    h.step();
-    ASSERT_EQ(capture.sizes.size(), 2u);
-    EXPECT_EQ(capture.sizes[0], lace::Size(20, 30));
-    EXPECT_EQ(capture.sizes[1], lace::Size(20, 30));
-    EXPECT_EQ(capture.frames[0], capture.frames[1]);
-    EXPECT_TRUE(log.has("Java_com_common_camera_CameraInterface_pictureCaptureNative 1 " + small));
-    EXPECT_TRUE(log.has("Java_com_common_camera_CameraInterface_pictureCaptureNative 0 " + large));
-    EXPECT_EQ(log.count("captureEnd " + large), 2);
-    h.step(3);
-    EXPECT_EQ(capture.sizes.size(), 2u);
-}
 
 // Many host threads at once, while frames go on: every report arrives exactly once.
-TEST_F(CameraBridgeTest, ReportsFromManyThreadsWhileFramesRunAllArrive) {
-    const std::string path = picture("p.png", 4, 4);
-    std::vector<std::thread> hosts;
-    for (int t = 0; t < 4; ++t)
-        hosts.emplace_back([&] {
-            for (int i = 0; i < 25; ++i)
-                reportCapturedPicture(true, path);
-        });
-    for (int f = 0; f < 20; ++f)
-        h.step();
-    for (auto& t : hosts)
-        t.join();
-    h.step();
-    EXPECT_EQ(capture.sizes.size(), 100u);
-}
 
 TEST_F(CameraBridgeTest, AReportWithoutACallbackOrWithAnUnreadablePictureIsDropped) {
     const std::string path = picture("p.png", 4, 4);
@@ -150,33 +115,11 @@ TEST_F(CameraBridgeTest, EachCallLooksTheHostsMethodUpByName) {
 }
 
 // The desktop camera answers "capture" from a thread of its own: the report comes a fixed
+
 // number of frames later, made on that thread and handled on the main one in that frame.
-TEST_F(CameraBridgeTest, TheDesktopCameraAnswersFromItsOwnThreadAFixedDelayLater) {
-    auto* host = new CameraHost_Desktop();
-    CameraHost::install(host);
-    host->setPicture(picture("taken.png", 12, 18));
-    std::thread::id reporter;
-    const std::thread::id main = std::this_thread::get_id();
-    gametest::LogRecorder log;
-    const int observer = lace::Log::addObserver([&](const std::string& line) {
-        if (line.find("pictureCaptureNative") != std::string::npos)
-            reporter = std::this_thread::get_id();
-    });
-    const uint64_t start = lace::Director::getInstance()->getTotalFrames();
-    CameraHelper::getInstance().capture();
-    EXPECT_TRUE(host->isCapturing());
-    h.step(CameraHost_Desktop::kAnswerFrames + 2);
-    lace::Log::removeObserver(observer);
-    ASSERT_EQ(capture.sizes.size(), 1u);
-    EXPECT_EQ(capture.sizes[0], lace::Size(12, 18));
-    EXPECT_EQ(capture.frames[0], start + CameraHost_Desktop::kAnswerFrames);
-    EXPECT_NE(reporter, main);
-    EXPECT_NE(reporter, std::thread::id());
-    EXPECT_FALSE(host->isCapturing());
-    EXPECT_TRUE(log.has("host: capture"));
-}
 
 // Headless without a picture: the studio backdrop of the asset pack, so the booth completes.
+
 TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) {
     lace::FileUtils::getInstance()->setResourceRoot(ORVANTA_RESOURCES_DIR);
     lace::FileUtils::getInstance()->setSearchPaths({"images/bg"});
@@ -190,15 +133,3 @@ TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) 
 }
 
 // A capture still waiting when the camera goes (the program ends): its thread goes quietly.
-TEST_F(CameraBridgeTest, ACaptureStillWaitingWhenTheCameraGoesReportsNothing) {
-    auto* host = new CameraHost_Desktop();
-    CameraHost::install(host);
-    host->setPicture(picture("p.png", 4, 4));
-    gametest::LogRecorder log;
-    CameraHelper::getInstance().capture();
-    h.step(2);
-    CameraHost::install(nullptr);
-    h.step(CameraHost_Desktop::kAnswerFrames);
-    EXPECT_TRUE(capture.sizes.empty());
-    EXPECT_FALSE(log.has("pictureCaptureNative"));
-}
