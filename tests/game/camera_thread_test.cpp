@@ -132,3 +132,25 @@ TEST_F(CameraThreadTest, ACaptureStillWaitingWhenTheCameraGoesReportsNothing) {
     EXPECT_TRUE(capture.sizes.empty());
     EXPECT_FALSE(log.has("pictureCaptureNative"));
 }
+
+// In the window a capture without a picture waits for one dropped on it, and answers with
+// it in the next frame.
+TEST_F(CameraThreadTest, AWindowCaptureWaitsForADroppedPicture) {
+    auto* host = new CameraHost_Desktop();
+    host->setWaitsForDrop(true);
+    CameraHost::install(host);
+    gametest::LogRecorder log;
+    CameraHelper::getInstance().capture();
+    h.step(CameraHost_Desktop::kAnswerFrames * 2);
+    EXPECT_TRUE(capture.sizes.empty());
+    EXPECT_TRUE(host->isCapturing());
+    EXPECT_TRUE(log.has("drop a picture on the window"));
+    host->setPicture(picture("dropped.png", 30, 40));
+    h.step();
+    ASSERT_EQ(capture.sizes.size(), 1u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(30, 40));
+    // The next capture takes the dropped picture at once.
+    CameraHelper::getInstance().capture();
+    h.step(CameraHost_Desktop::kAnswerFrames + 1);
+    EXPECT_EQ(capture.sizes.size(), 2u);
+}

@@ -48,19 +48,23 @@ std::function<void()> CameraHost_Desktop::findStaticMethod(const char* name) {
     return {};
 }
 
+bool CameraHost_Desktop::waitsForDrop() const {
+    return _waitsForDrop.value_or(inWindow());
+}
+
 void CameraHost_Desktop::setPicture(const std::string& path) {
     _picture = path;
     if (!isCapturing() || !_waitingForDrop) return;
     lace::log("host: camera: the dropped picture %s is taken", path.c_str());
     _waitingForDrop = false;
-    _answerFrame = frameNow() + 1;
+    _answerFrame = frameNow();
 }
 
 void CameraHost_Desktop::capture() {
     hostCall("capture");
     // One picture at a time: an earlier capture still being answered is answered now.
     if (isCapturing()) finishCapture(false);
-    _waitingForDrop = _picture.empty() && inWindow();
+    _waitingForDrop = _picture.empty() && waitsForDrop();
     _answerFrame = frameNow() + (_waitingForDrop ? kDropWaitFrames : kAnswerFrames);
     if (_waitingForDrop)
         lace::log("host: camera: drop a picture on the window within %d s, or the studio "

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,9 @@ public:
     const std::string& getPicture() const { return _picture; }
     // Whether a capture is being answered.
     bool isCapturing() const { return _thread.joinable(); }
+    // Whether a capture without a picture waits for a dropped one (in a window, unless set).
+    void setWaitsForDrop(bool waits) { _waitsForDrop = waits; }
+    bool waitsForDrop() const;
 
 private:
     void capture();
@@ -54,4 +58,5 @@ private:
     // Main thread only.
     uint64_t _answerFrame = 0;
     bool _waitingForDrop = false;
+    std::optional<bool> _waitsForDrop;
 };
