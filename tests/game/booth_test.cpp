@@ -276,7 +276,10 @@ TEST_P(BoothTest, APictureInAnyOrientationShowsUpright) {
         shutter();
         ASSERT_NE(booth()->getPhoto(), nullptr);
         EXPECT_EQ(booth()->getPhoto()->getTexture()->getContentSize(), lace::Size(1200, 1800));
-        if (o == 6) shot("booth_exif6");
+        if (o == 8) {
+            h().wait(0.5);
+            shot("booth_with_camera_photo");
+        }
     }
 }
 

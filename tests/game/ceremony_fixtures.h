@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Autoplay.h"
+#include "FigurePicture.h"
 #include "CameraHelper.h"
 #include "GameControl.h"
 #include "ShareLayer.h"
@@ -64,10 +65,26 @@ protected:
             GameData::saveHuManPictrue();
         }
     }
-    // A stored cake and card, as their screens leave them.
+    // A stored cake (a cake on its stand) and card (717 x 624), as their screens leave them.
     void storeCakeAndCard() {
-        writeSolid(dataDir() + "/cakeCache.png", 400, 500, lace::Color4B(250, 200, 220, 255));
-        writeSolid(dataDir() + "/cardCache.png", 717, 624, lace::Color4B(180, 220, 250, 255));
+        lace::Sprite* stand = lace::Sprite::create("cake_stand0.png");
+        lace::Sprite* cake = lace::Sprite::create("cake0.png");
+        lace::Sprite* card = lace::Sprite::create("card0.png");
+        ASSERT_TRUE(stand && cake && card);
+        const lace::Size s = stand->getContentSize(), c = cake->getContentSize();
+        const int w = static_cast<int>(std::max(s.width, c.width));
+        const int h = static_cast<int>(s.height + c.height * 0.8f);
+        lace::Node* both = lace::Node::create();
+        stand->setPosition(w / 2.0f, s.height / 2);
+        cake->setPosition(w / 2.0f, h - c.height / 2);
+        both->addChild(stand);
+        both->addChild(cake);
+        GameData::set_GameCake(FigurePicture::render(both, w, h));
+        card->setPosition(717 / 2.0f, 624 / 2.0f);
+        card->setScale(std::min(717 / card->getContentSize().width, 624 / card->getContentSize().height));
+        GameData::set_GameCard(FigurePicture::render(card, 717, 624));
+        ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cakeCache.png"));
+        ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cardCache.png"));
     }
     // The game scene with the ceremony on, as the church opens it.
     void openCeremony() {

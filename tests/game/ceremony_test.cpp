@@ -177,6 +177,8 @@ TEST_P(CeremonyTest, TheStoredCakeAndCardStandOnPlainTables) {
     EXPECT_FLOAT_EQ(cake->getScale(), 0.5f);
     EXPECT_FLOAT_EQ(card->getScale(), 0.25f);
     EXPECT_EQ(cake->getPictureName(), dataDir() + "/cakeCache.png");
+    h().wait(1.0);  // the petals on their way
+    shot("ceremony");
 }
 
 TEST_P(CeremonyTest, AFigureAloneStandsInTheMiddle) {
@@ -401,6 +403,7 @@ TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {
 
 TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
     makeCouple();
+    storeCakeAndCard();
     openCeremony();
     press(menu(ShareLayer::kMenuFavorite));
     answer(0);
@@ -419,6 +422,10 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
     const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
     EXPECT_EQ(saved->getWidth(), static_cast<int>(visible.width));
     EXPECT_EQ(saved->getHeight(), static_cast<int>(visible.height));
+    std::filesystem::copy_file(storageDir() + "/" + files[0],
+                               lace::test::testOutputDir() + "/favorite_ceremony_" + frameName() +
+                                   ".png",
+                               std::filesystem::copy_options::overwrite_existing);
     lace::RefPtr<lace::Image> thumb = lace::adopt(new lace::Image());
     ASSERT_TRUE(thumb->initWithImageFile(storageDir() + "/" + files[1]));
     EXPECT_EQ(thumb->getWidth(), static_cast<int>(static_cast<int>(visible.width) * 0.27f));
