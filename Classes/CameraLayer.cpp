@@ -185,8 +185,8 @@ void CameraLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) 
             showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
             break;
         case kFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog,
-                       this, true);
+            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
+                       true);
             break;
         default:
             break;
@@ -197,8 +197,8 @@ void CameraLayer::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
     if (button != 0) return;
     if (tag == kFavoriteDialog) {
         bool ok = FavoriteManager::getInstace().saveToFavorite(getImage(), "Orvanta");
-        showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1,
-                   nullptr, false);
+        showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1, nullptr,
+                   false);
     } else if (tag == kAlbumDialog) {
         lace::RenderTexture* picture = getImage();
         lace::Image* image = picture ? picture->newImage() : nullptr;

@@ -14,7 +14,9 @@ struct StageInfo {
 };
 
 const StageInfo kStages[] = {
-    {"makeup", 1, "dress_key"}, {"grooming", 1, "dress_key"}, {"cake", 4, "card_key"},
+    {"makeup", 1, "dress_key"},
+    {"grooming", 1, "dress_key"},
+    {"cake", 4, "card_key"},
     {"card", 2, "church_key"},
 };
 

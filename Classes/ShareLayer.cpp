@@ -98,8 +98,8 @@ void ShareLayer::initScene() {
         KWVisibleRect::setPosition(table, t.at.x, t.at.y, false, false, !t.right, t.right);
         addChild(table, 0);
     }
-    for (auto [button, at, tag] : {std::tuple{cake, kCakePoint, kCake},
-                                   std::tuple{card, kCardPoint, kCard}}) {
+    for (auto [button, at, tag] :
+         {std::tuple{cake, kCakePoint, kCake}, std::tuple{card, kCardPoint, kCard}}) {
         if (!button) continue;
         button->setTag(tag);
         button->setOnClickListner(this);
@@ -274,12 +274,11 @@ void ShareLayer::itemClick(Button* /*button*/, int index, MyScollView* /*list*/)
                        true);
             break;
         case kMenuFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog,
-                       this, true);
+            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
+                       true);
             break;
         case kMenuAlbum:
-            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this,
-                       true);
+            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
             break;
         default:
             break;
@@ -310,9 +309,9 @@ void ShareLayer::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
                 image,
                 [this, image](bool ok) {
                     if (image) image->release();
-                    showDialog(ok ? "Your Orvanta picture has been added to your album"
-                                  : kSaveFailed,
-                               -1, nullptr, false);
+                    showDialog(
+                        ok ? "Your Orvanta picture has been added to your album" : kSaveFailed, -1,
+                        nullptr, false);
                     setInput(true);
                 },
                 "Orvanta");
@@ -373,11 +372,11 @@ void ShareLayer::cakeOrCard(Button* button, int /*tag*/) {
     _zoomReady = false;
 
     button->runAction(lace::Sequence::create(
-        lace::Spawn::create(
-            lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.3f)),
-            lace::EaseExponentialOut::create(
-                lace::MoveTo::create(0.8f, KWVisibleRect::getRealPoint(384, 512)))),
-        lace::DelayTime::create(0.1f), lace::EaseExponentialIn::create(lace::ScaleTo::create(0.2f, 1.0f)),
+        lace::Spawn::create(lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.3f)),
+                            lace::EaseExponentialOut::create(
+                                lace::MoveTo::create(0.8f, KWVisibleRect::getRealPoint(384, 512)))),
+        lace::DelayTime::create(0.1f),
+        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.2f, 1.0f)),
         lace::CallFunc::create([this] { _zoomReady = true; })));
 }
 

@@ -35,8 +35,8 @@ void yesThenOk(Plan& plan, const std::string& what) {
 std::set<std::string> cachedPictures() {
     std::set<std::string> present;
     auto* files = lace::FileUtils::getInstance();
-    for (const char* f : {"womanCache.png", "manCache.png", "womanFaceCache.png", "cakeCache.png",
-                          "cardCache.png"})
+    for (const char* f :
+         {"womanCache.png", "manCache.png", "womanFaceCache.png", "cakeCache.png", "cardCache.png"})
         if (files->isFileExist(files->getWritablePath() + f)) present.insert(f);
     return present;
 }

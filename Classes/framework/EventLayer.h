@@ -17,7 +17,9 @@ public:
     // While off, touches pass through to what lies below.
     void setTouchEnable(bool enable);
     // Called when a touch it took is lifted (a zoom overlay closes on it).
-    void setTouchEndFunc(std::function<void(lace::Touch*)> func) { _touchEndFunc = std::move(func); }
+    void setTouchEndFunc(std::function<void(lace::Touch*)> func) {
+        _touchEndFunc = std::move(func);
+    }
     void onExit() override;
 
 protected:

@@ -51,9 +51,9 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dir = freshDir("autoplay");
-        std::vector<std::string> args = {"--headless",    "--autoplay", "--data-dir",
-                                         "data",          "--storage-dir", "storage",
-                                         "--trace",       "trace.jsonl"};
+        std::vector<std::string> args = {"--headless", "--autoplay",    "--data-dir",
+                                         "data",       "--storage-dir", "storage",
+                                         "--trace",    "trace.jsonl"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         RunResult r = runProgram(kBin, args, {}, 280, dir);
         auto log = logLines(dir + "/trace.jsonl");
@@ -79,7 +79,8 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/storage")) {
             if (!e.is_regular_file()) continue;
             const std::string rel = std::filesystem::relative(e.path(), dir + "/storage").string();
-            favorites += rel.rfind("Orvanta/fav/thumbnail/", 0) != 0 && rel.rfind("Orvanta/fav/", 0) == 0;
+            favorites +=
+                rel.rfind("Orvanta/fav/thumbnail/", 0) != 0 && rel.rfind("Orvanta/fav/", 0) == 0;
             thumbnails += rel.rfind("Orvanta/fav/thumbnail/", 0) == 0;
             album += rel.rfind("Orvanta/fav/", 0) != 0 && rel.size() > 4 &&
                      rel.compare(rel.size() - 4, 4, ".jpg") == 0;

@@ -53,8 +53,8 @@ TEST_P(BoothTest, TheButtonsAndTheCoupleInThePhotoLayer) {
     const Expect buttons[] = {
         {"back", button(CameraLayer::kBack),
          KWVisibleRect::getRealPoint(65, 180, false, true, true), "btn_back.png"},
-        {"shutter", button(CameraLayer::kShutter), KWVisibleRect::getRealPoint(384, 180, false, true),
-         "btn_camara@2x.png"},
+        {"shutter", button(CameraLayer::kShutter),
+         KWVisibleRect::getRealPoint(384, 180, false, true), "btn_camara@2x.png"},
     };
     for (const Expect& e : buttons) {
         SCOPED_TRACE(e.what);
@@ -127,8 +127,10 @@ TEST_P(BoothTest, TheShutterAsksForOnePictureWhichBecomesTheBackdrop) {
     Button* favorite = button(CameraLayer::kFavorite);
     ASSERT_TRUE(shown(download));
     ASSERT_TRUE(shown(favorite));
-    EXPECT_EQ(download->getPosition(), KWVisibleRect::getRealPoint(703, 180, false, true, false, true));
-    EXPECT_EQ(favorite->getPosition(), KWVisibleRect::getRealPoint(703, 296, false, true, false, true));
+    EXPECT_EQ(download->getPosition(),
+              KWVisibleRect::getRealPoint(703, 180, false, true, false, true));
+    EXPECT_EQ(favorite->getPosition(),
+              KWVisibleRect::getRealPoint(703, 296, false, true, false, true));
     EXPECT_EQ(download->getPictureName(), "btn_download@2x.png");
     EXPECT_EQ(favorite->getPictureName(), "btn_fav.png");
     EXPECT_FALSE(shown(button(CameraLayer::kShutter)));  // one picture a visit
@@ -196,19 +198,21 @@ TEST_P(BoothTest, TheSavedPictureIsThePhotoAndTheCoupleOnly) {
     ASSERT_EQ(picture->getHeight(), static_cast<int>(visible.height));
     lace::RefPtr<lace::Image> screen = h().screenshot();
     const Vec2 origin = lace::Director::getInstance()->getVisibleOrigin();
-    for (CameraLayer::Tag tag : {CameraLayer::kBack, CameraLayer::kDownload, CameraLayer::kFavorite}) {
+    for (CameraLayer::Tag tag :
+         {CameraLayer::kBack, CameraLayer::kDownload, CameraLayer::kFavorite}) {
         SCOPED_TRACE(tag);
         const Vec2 at = button(tag)->getPosition();
         const Vec2 px = toPixels(at);
         // On screen the button, in the picture the photo behind it.
-        EXPECT_GT(gametest::colourDistance(gametest::pixelAt(screen.get(), (int)px.x, (int)px.y), blue),
-                  30);
+        EXPECT_GT(
+            gametest::colourDistance(gametest::pixelAt(screen.get(), (int)px.x, (int)px.y), blue),
+            30);
         const Vec2 inPicture = at - origin;
-        EXPECT_LE(gametest::colourDistance(
-                      gametest::pixelAt(picture.get(), (int)inPicture.x,
-                                        picture->getHeight() - 1 - (int)inPicture.y),
-                      blue),
-                  2);
+        EXPECT_LE(
+            gametest::colourDistance(gametest::pixelAt(picture.get(), (int)inPicture.x,
+                                                       picture->getHeight() - 1 - (int)inPicture.y),
+                                     blue),
+            2);
     }
     // The couple is in it: the groom's middle is not the photo.
     const Vec2 groom = booth()->getGroom()->getPosition() - origin;
@@ -270,8 +274,8 @@ TEST_P(BoothTest, APictureInAnyOrientationShowsUpright) {
     makeCouple();
     for (int o = 0; o <= 8; ++o) {
         SCOPED_TRACE(o);
-        camera->setPicture(std::string(ORVANTA_SOURCE_DIR) + "/tests/data/exif-orientation/Portrait_" +
-                           std::to_string(o) + ".jpg");
+        camera->setPicture(std::string(ORVANTA_SOURCE_DIR) +
+                           "/tests/data/exif-orientation/Portrait_" + std::to_string(o) + ".jpg");
         openBooth();
         shutter();
         ASSERT_NE(booth()->getPhoto(), nullptr);

@@ -39,7 +39,8 @@ protected:
     // A picture of that size in this test's data folder.
     std::string picture(const std::string& name, int w, int h) {
         std::string path = this->h.getDataDir() + "/" + name;
-        auto image = lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
+        auto image =
+            lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
         EXPECT_TRUE(image->saveToFile(path, false));
         return path;
     }
@@ -87,11 +88,11 @@ TEST_F(CameraBridgeTest, EachCallLooksTheHostsMethodUpByName) {
     {
         gametest::LogRecorder log;
         all();
-        EXPECT_EQ(log.lines,
-                  (std::vector<std::string>{"from jni: JNI: open method not exit!",
-                                            "from jni: JNI: swapFrontAndBackCameras method not exit!",
-                                            "from jni: JNI: capture method not exit!",
-                                            "from jni: JNI: close method not exit!"}));
+        EXPECT_EQ(log.lines, (std::vector<std::string>{
+                                 "from jni: JNI: open method not exit!",
+                                 "from jni: JNI: swapFrontAndBackCameras method not exit!",
+                                 "from jni: JNI: capture method not exit!",
+                                 "from jni: JNI: close method not exit!"}));
     }
     struct OnlyOpen : CameraHost {
         int opened = 0;

@@ -40,7 +40,8 @@ protected:
     // A picture of that size in this test's data folder.
     std::string picture(const std::string& name, int w, int h) {
         std::string path = this->h.getDataDir() + "/" + name;
-        auto image = lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
+        auto image =
+            lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
         EXPECT_TRUE(image->saveToFile(path, false));
         return path;
     }

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "Autoplay.h"
-#include "FigurePicture.h"
 #include "CameraHelper.h"
+#include "FigurePicture.h"
 #include "GameControl.h"
 #include "ShareLayer.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
@@ -81,7 +81,8 @@ protected:
         both->addChild(cake);
         GameData::set_GameCake(FigurePicture::render(both, w, h));
         card->setPosition(717 / 2.0f, 624 / 2.0f);
-        card->setScale(std::min(717 / card->getContentSize().width, 624 / card->getContentSize().height));
+        card->setScale(
+            std::min(717 / card->getContentSize().width, 624 / card->getContentSize().height));
         GameData::set_GameCard(FigurePicture::render(card, 717, 624));
         ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cakeCache.png"));
         ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cardCache.png"));

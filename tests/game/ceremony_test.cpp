@@ -61,10 +61,16 @@ protected:
         readOnlyWhy = std::string("unshare: ") + std::strerror(errno);
         if (uid == 0) return;
         for (const auto& e : std::filesystem::recursive_directory_iterator(storageDir()))
-            std::filesystem::permissions(e.path(), (std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write),
-                                         std::filesystem::perm_options::remove);
-        std::filesystem::permissions(storageDir(), (std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write),
-                                     std::filesystem::perm_options::remove);
+            std::filesystem::permissions(
+                e.path(),
+                (std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                 std::filesystem::perms::others_write),
+                std::filesystem::perm_options::remove);
+        std::filesystem::permissions(
+            storageDir(),
+            (std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+             std::filesystem::perms::others_write),
+            std::filesystem::perm_options::remove);
         readOnly = true;
     }
     bool readOnly = false;
@@ -135,8 +141,8 @@ TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
     auto falling = petals();
     ASSERT_EQ(falling.size(), 3u);
     for (int n = 0; n < 3; ++n) {
-        table.push_back({"petals", falling[n], KWVisibleRect::getRealPoint(384, 1024, true), n + 1,
-                         -1});
+        table.push_back(
+            {"petals", falling[n], KWVisibleRect::getRealPoint(384, 1024, true), n + 1, -1});
         EXPECT_EQ(std::filesystem::path(falling[n]->getTexture()->getFilePath()).filename(),
                   "hb" + std::to_string(n + 1) + ".png");
     }
@@ -422,10 +428,10 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
     const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
     EXPECT_EQ(saved->getWidth(), static_cast<int>(visible.width));
     EXPECT_EQ(saved->getHeight(), static_cast<int>(visible.height));
-    std::filesystem::copy_file(storageDir() + "/" + files[0],
-                               lace::test::testOutputDir() + "/favorite_ceremony_" + frameName() +
-                                   ".png",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        storageDir() + "/" + files[0],
+        lace::test::testOutputDir() + "/favorite_ceremony_" + frameName() + ".png",
+        std::filesystem::copy_options::overwrite_existing);
     lace::RefPtr<lace::Image> thumb = lace::adopt(new lace::Image());
     ASSERT_TRUE(thumb->initWithImageFile(storageDir() + "/" + files[1]));
     EXPECT_EQ(thumb->getWidth(), static_cast<int>(static_cast<int>(visible.width) * 0.27f));
@@ -526,7 +532,8 @@ TEST_P(CeremonyTest, SavesOnAFullStorageFailAndKeepWhatWasThere) {
 TEST_P(CeremonyTest, SavesOnAReadOnlyStorageFailAndKeepWhatWasThere) {
     const char* child = gametest::childEnv("ORVANTA_READ_ONLY_STORAGE");
     if (!child) {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        std::string name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
         name += ".";
         name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const int status = gametest::runTestInChild(name, {{"ORVANTA_READ_ONLY_STORAGE", "1"}});

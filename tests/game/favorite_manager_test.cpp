@@ -91,8 +91,8 @@ bool same(lace::Color4B a, lace::Color4B b) {
 // under the same name from the millisecond clock.
 TEST_F(FavoriteManagerTest, APictureAndItsThumbnailAtTheScaleUprightWithoutAlpha) {
     const std::string name = stamp();
-    ASSERT_TRUE(FavoriteManager::getInstace().saveToFavorite(picture(768, 1280, red, blue),
-                                                             "Orvanta"));
+    ASSERT_TRUE(
+        FavoriteManager::getInstace().saveToFavorite(picture(768, 1280, red, blue), "Orvanta"));
     EXPECT_EQ(names(favDir()), std::vector<std::string>{name});
     EXPECT_EQ(names(thumbDir()), std::vector<std::string>{name});
     auto full = load(favDir() + "/" + name);
@@ -112,8 +112,8 @@ TEST_F(FavoriteManagerTest, APictureAndItsThumbnailAtTheScaleUprightWithoutAlpha
 
 TEST_F(FavoriteManagerTest, TheThumbnailScaleStartsAtAQuarter) {
     FavoriteManager::getInstace().setThumbScale(0.25f);
-    ASSERT_TRUE(FavoriteManager::getInstace().saveToFavorite(picture(400, 600, red, blue),
-                                                             "Orvanta"));
+    ASSERT_TRUE(
+        FavoriteManager::getInstace().saveToFavorite(picture(400, 600, red, blue), "Orvanta"));
     auto thumb = load(thumbDir() + "/" + names(thumbDir()).at(0));
     ASSERT_TRUE(thumb);
     EXPECT_EQ(thumb->getWidth(), 100);
@@ -178,18 +178,18 @@ TEST_F(FavoriteManagerTest, ListingRules) {
     };
     const Entry entries[] = {
         {"100.png", "100.png", true},
-        {"-7.png", "-7.png", true},    // names past the wrap are negative
-        {"101.jpg", "101.jpg", true},  // a ".jpg" thumbnail with its picture
-        {".png", ".png", true},        // four characters are enough
-        {"png", "png", false},         // shorter than four
+        {"-7.png", "-7.png", true},     // names past the wrap are negative
+        {"101.jpg", "101.jpg", true},   // a ".jpg" thumbnail with its picture
+        {".png", ".png", true},         // four characters are enough
+        {"png", "png", false},          // shorter than four
         {"102.PNG", "102.PNG", false},  // the extension in upper case
         {"103.JPG", "103.JPG", false},
         {"104.jpeg", "104.jpeg", false},  // ".jpeg" is not ".jpg"
         {"105.gif", "105.gif", false},
-        {"106.png", "", false},           // a thumbnail without its picture
-        {"107.png", "107.png/", false},   // its "picture" a folder
-        {"108.png/", "108.png", false},   // the thumbnail a folder
-        {"109.png@", "109.png", false},   // the thumbnail a symbolic link
+        {"106.png", "", false},          // a thumbnail without its picture
+        {"107.png", "107.png/", false},  // its "picture" a folder
+        {"108.png/", "108.png", false},  // the thumbnail a folder
+        {"109.png@", "109.png", false},  // the thumbnail a symbolic link
     };
     fs::create_directories(thumbDir());
     std::vector<std::string> expected;

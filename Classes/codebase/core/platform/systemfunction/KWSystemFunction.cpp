@@ -42,8 +42,8 @@ std::string KWSystemFunction::freePictureName(const std::string& dir, int64_t cl
     return freePictureName(std::vector<std::string>{dir}, clockMs, extension);
 }
 
-std::string KWSystemFunction::freePictureName(const std::vector<std::string>& dirs,
-                                              int64_t clockMs, const char* extension) {
+std::string KWSystemFunction::freePictureName(const std::vector<std::string>& dirs, int64_t clockMs,
+                                              const char* extension) {
     // The name keeps the wrapping 32-bit millisecond value; a taken name (a second save in
     // the same millisecond, or one after the wrap) moves on to the next free number.
     uint32_t stamp = static_cast<uint32_t>(clockMs);

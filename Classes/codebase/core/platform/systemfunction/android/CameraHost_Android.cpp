@@ -82,8 +82,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 // A static native method of the host's camera class; any thread.
-JNIEXPORT void JNICALL Java_com_common_camera_CameraInterface_pictureCaptureNative(
-    JNIEnv* env, jclass /*clazz*/, jboolean ok, jstring path) {
+JNIEXPORT void JNICALL Java_com_common_camera_CameraInterface_pictureCaptureNative(JNIEnv* env,
+                                                                                   jclass /*clazz*/,
+                                                                                   jboolean ok,
+                                                                                   jstring path) {
     std::string picture;
     if (path) {
         if (const char* chars = env->GetStringUTFChars(path, nullptr)) {

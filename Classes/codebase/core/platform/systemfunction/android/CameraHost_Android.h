@@ -30,7 +30,7 @@ private:
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 JNIEXPORT void JNICALL Java_com_common_camera_CameraInterface_pictureCaptureNative(JNIEnv* env,
-                                                                                  jclass clazz,
-                                                                                  jboolean ok,
-                                                                                  jstring path);
+                                                                                   jclass clazz,
+                                                                                   jboolean ok,
+                                                                                   jstring path);
 }

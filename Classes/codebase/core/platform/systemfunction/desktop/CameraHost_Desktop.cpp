@@ -67,9 +67,10 @@ void CameraHost_Desktop::capture() {
     _waitingForDrop = _picture.empty() && waitsForDrop();
     _answerFrame = frameNow() + (_waitingForDrop ? kDropWaitFrames : kAnswerFrames);
     if (_waitingForDrop)
-        lace::log("host: camera: drop a picture on the window within %d s, or the studio "
-                  "backdrop is taken",
-                  kDropWaitFrames / 60);
+        lace::log(
+            "host: camera: drop a picture on the window within %d s, or the studio "
+            "backdrop is taken",
+            kDropWaitFrames / 60);
     {
         std::lock_guard<std::mutex> guard(_lock);
         _released = false;
