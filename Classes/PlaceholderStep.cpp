@@ -9,15 +9,13 @@ namespace {
 
 struct StageInfo {
     const char* name;
-    int gameStep;
+    int gameStep;     // -1: left alone
     const char* key;  // set to true
 };
 
 const StageInfo kStages[] = {
-    {"makeup", 1, "dress_key"},
-    {"grooming", 1, "dress_key"},
-    {"cake", 4, "card_key"},
-    {"card", 2, "church_key"},
+    {"makeup", 1, "dress_key"}, {"grooming", 1, "dress_key"}, {"cake", 4, "card_key"},
+    {"card", 2, "church_key"},  {"ceremony", 6, "share_key"},
 };
 
 }  // namespace
@@ -30,13 +28,14 @@ bool PlaceholderStep::init() {
     if (!BaseStepLayer::init()) return false;
     const StageInfo& info = kStages[_stage];
     setName(std::string("placeholder ") + info.name);
+    if (_stage == Share) GameData::set_game_step(info.gameStep);
     return true;
 }
 
 void PlaceholderStep::onResume() {
     const StageInfo& info = kStages[_stage];
     lace::log("PlaceholderStep: the %s screen is not built yet", info.name);
-    GameData::set_game_step(info.gameStep);
+    if (_stage != Share) GameData::set_game_step(info.gameStep);
     GameData::set_game_data(info.key, true);
     GameControl::getInstance().endStep(ChooseStep::create());
 }
