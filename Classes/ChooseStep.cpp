@@ -8,8 +8,10 @@
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
 #include "ShareLayer.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -160,8 +162,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    return GameData::isWoman() ? PlaceholderStep::create(PlaceholderStep::WomanMakeUp)
-                               : PlaceholderStep::create(PlaceholderStep::ManMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {

@@ -5,11 +5,13 @@
 #include "ShareLayer.h"
 #include "autoplay/CouplePlan.h"
 #include "autoplay/DressPlan.h"
+#include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
 #include "autoplay/PlaceholderPlan.h"
 #include "autoplay/SharePlan.h"
 #include "autoplay/Targets.h"
+#include "autoplay/WomanMakeUpPlan.h"
 
 namespace autoplay {
 
@@ -54,7 +56,7 @@ Plan weddingPlan() {
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
     visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
-    passPlaceholder(plan, "the makeup screen", Stage::WomanMakeUp, "next after makeup");
+    makeUpBride(plan);
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
@@ -65,7 +67,7 @@ Plan weddingPlan() {
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
     answerYes(plan, "yes, decorate the bridegroom");
-    passPlaceholder(plan, "the grooming screen", Stage::ManMakeUp, "next after grooming");
+    shaveGroom(plan, "next after grooming");
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
     auto atCeremony = std::make_shared<std::set<std::string>>();

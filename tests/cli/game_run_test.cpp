@@ -64,6 +64,8 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
              {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
               "Autoplay: tap an item of category 3 of the bride at",
               "Autoplay: tap yes, prepare the groom at",
+              "Autoplay: drag the scissors over the beard from",
+              "Autoplay: the razor over the foam", "Autoplay: tap next after grooming at",
               "Autoplay: tap next to the map for the groom at",
               "Autoplay: the march into the church", "Autoplay: tap the shutter at",
               "Autoplay: the photo in the booth", "Autoplay: the ceremony again",
@@ -98,8 +100,9 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
     }
 }
 
-// The scripted dressing run (tests/cli/scripts/dress_bride.txt): its taps land on the
-// rail, the four categories and their items, and its shots are written.
+// The scripted dressing run (tests/cli/scripts/dress_bride.txt): its strokes make up the
+// bride, its taps land on the rail, the four categories and their items, and its shots are
+// written.
 TEST(GameRun, ScriptedDressingOfTheBride) {
     std::string dir = freshDir("dress_bride");
     std::string script =
@@ -110,9 +113,10 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
                     "storage", "--trace", "trace.jsonl", "--screenshot-dir", "out"},
                    {}, 280, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* shot :
-         {"dress_rail.png", "dress_accessories.png", "dress_map.png", "dress_march.png"})
+    for (const char* shot : {"makeup_0_clean.png", "makeup_4_done.png", "dress_rail.png",
+                             "dress_accessories.png", "dress_map.png", "dress_march.png"})
         EXPECT_TRUE(exists(dir + "/out/" + shot)) << shot;
+    EXPECT_TRUE(exists(dir + "/data/womanFaceCache.png"));
     EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
     EXPECT_TRUE(exists(dir + "/data/manCache.png"));
     int added = 0, selected = 0;
@@ -120,7 +124,8 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
         Json row;
         if (!parseJson(line, row) || row["kind"].text != "sound") continue;
         if (row["op"].text != "effect.play") continue;
-        added += row["file"].text == "add.mp3";
+        // The lipstick's painting loop is the same sound.
+        added += row["file"].text == "add.mp3" && !row["loop"].boolean;
         selected += row["file"].text == "select.mp3";
     }
     EXPECT_EQ(added, 5);  // a dress and four items

@@ -6,8 +6,10 @@
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
 #include "ShareLayer.h"
+#include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
 #include "framework/KWVisibleRect.h"
@@ -227,8 +229,7 @@ void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     EXPECT_TRUE(GameData::hasMakeWoman());
     // The map still takes a new tap on the house.
     press(houseOf(ChooseStep::kMakeup));
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::WomanMakeUp);
+    EXPECT_NE(dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep()), nullptr);
 }
 
 TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
@@ -341,8 +342,7 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
         answer(button);
         EXPECT_TRUE(GameData::hasMakeMan());
         if (button == 0) {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::ManMakeUp);
+            EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()), nullptr);
         } else {
             h().wait(2.5);
             EXPECT_NE(ceremony(), nullptr);
@@ -438,8 +438,6 @@ TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
         const char* key;
     };
     const Case cases[] = {
-        {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
-        {5, 3, PlaceholderStep::ManMakeUp, 1, "dress_key"},
         {1, 0, PlaceholderStep::Cake, 4, "card_key"},
         {2, 0, PlaceholderStep::Card, 2, "church_key"},
     };

@@ -20,6 +20,10 @@ double headY(double screenY) {
     return kHeadTop - screenY;
 }
 
+// The bride's neck and hair reach down to the mirror table's top (canvas y 164) from the
+// head picture's centre: their pictures are this much taller at each end than a head's.
+constexpr int kBrideBustExtra = 111;
+
 const Rgb kBrideEyes[2] = {hsv(200, 0.55, 0.7), hsv(130, 0.45, 0.55)};
 const Rgb kGroomEyes[2] = {hsv(25, 0.6, 0.45), hsv(210, 0.5, 0.6)};
 
@@ -305,16 +309,19 @@ Surface headPicture(bool groom, int index, bool fresh) {
 }
 
 Surface neckPicture(bool groom, int index) {
-    Surface s = makeSurface(kHeadW, kHeadH);
+    const int extra = groom ? 0 : kBrideBustExtra;
+    Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
+    p.translate(0, extra);
+    const double bottom = kHeadH + extra;
     const FaceGeom f = groom ? groomFace(index) : brideFace(index);
     const Rgb skin = skinTone(groom, index);
     const double w = groom ? 78 : 60;
     p.moveTo(f.cx - w, f.cy + f.ry - 90);
-    p.lineTo(f.cx - w, kHeadH - 60);
-    p.curveTo(f.cx - w - 60, kHeadH - 30, f.cx - w - 160, kHeadH - 20, f.cx - w - 200, kHeadH);
-    p.lineTo(f.cx + w + 200, kHeadH);
-    p.curveTo(f.cx + w + 160, kHeadH - 20, f.cx + w + 60, kHeadH - 30, f.cx + w, kHeadH - 60);
+    p.lineTo(f.cx - w, bottom - 60);
+    p.curveTo(f.cx - w - 60, bottom - 30, f.cx - w - 160, bottom - 20, f.cx - w - 200, bottom);
+    p.lineTo(f.cx + w + 200, bottom);
+    p.curveTo(f.cx + w + 160, bottom - 20, f.cx + w + 60, bottom - 30, f.cx + w, bottom - 60);
     p.lineTo(f.cx + w, f.cy + f.ry - 90);
     p.close();
     p.styled(shade(skin, 0.95), 5, 0.1);
@@ -330,8 +337,10 @@ Surface neckPicture(bool groom, int index) {
 }
 
 Surface hairPicture(bool groom, int index, int style, bool headband) {
-    Surface s = makeSurface(kHeadW, kHeadH);
+    const int extra = groom ? 0 : kBrideBustExtra;
+    Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
+    p.translate(0, extra);
     if (groom)
         drawGroomHair(p, index, style);
     else
@@ -388,6 +397,14 @@ Surface eyePicture(int bride, int kind, int colour) {
             }
             p.stroke(lash[colour], 3.5);
         }
+    }
+    if (kind == 1) {
+        // Shadow goes on the lids: the eyes themselves stay clear, however widely it is painted.
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
+        for (int side = -1; side <= 1; side += 2)
+            p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, 33, 22);
+        cairo_fill(p.cr);
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     }
     return std::move(c.s);
 }
@@ -701,7 +718,10 @@ void addFaceRules(Registry& r) {
         Surface big = eyemaskPicture(n[0]);
         Surface s = makeSurface(100, 90);
         Pen p(s);
-        blit(p, big.get(), 0, 27, 100.0 / 280);
+        // The pair is wide and low: a tile behind it makes the whole icon read as one button.
+        p.roundRect(3, 3, 94, 84, 20);
+        p.styled(hsv(300, 0.07, 1.0), 3);
+        blit(p, big.get(), 4, 29, 92.0 / 280);
         return s;
     });
     r.add("male face/beard([34])_([0-2])\\.png",

@@ -1,5 +1,6 @@
 // Grooming tools, the makeup category bar and the screens' furniture. A tool's tip is a
 // fraction of its picture (y up, as the game reads it); the tool's head is drawn there.
+#include <algorithm>
 #include <cmath>
 
 #include "Pack.h"
@@ -68,19 +69,24 @@ Surface tool(int w, int h, double tx, double ty, Head head, Rgb handle, Rgb tipC
             }
             p.stroke(shade(tipColour, 0.6), 2);
             break;
-        case Head::Shower:
+        case Head::Shower: {
+            // The head lies near the picture's corner: it stays whole inside the picture, and
+            // the handle runs on under it.
+            const double cx = ex + std::cos(a) * len * 0.92, cy = ey + std::sin(a) * len * 0.92;
+            const double r = std::min({hw * 1.5, cx - 6, cy - 6, w - cx - 6, h - cy - 6});
             for (int pass = 0; pass < 2; ++pass) {
                 cairo_move_to(p.cr, 0, 0);
-                cairo_line_to(p.cr, len * 0.8, 0);
+                cairo_line_to(p.cr, len * 0.92 - r * 0.5, 0);
                 p.stroke(pass ? handle : shade(handle, 0.62), pass ? hw * 0.9 : hw * 0.9 + 6);
             }
-            p.circle(len * 0.92, 0, hw * 1.5);
+            p.circle(len * 0.92, 0, r);
             p.glossy(tipColour, 4);
             for (int k = -2; k <= 2; ++k) {
-                p.circle(len * 0.92 + k * hw * 0.4, k % 2 * hw * 0.4, hw * 0.15);
+                p.circle(len * 0.92 + k * r * 0.27, k % 2 * r * 0.27, r * 0.1);
                 p.flat(shade(tipColour, 0.6));
             }
             break;
+        }
         case Head::Tube:
             p.poly({{0, -hw * 1.6}, {len * 0.7, -hw * 1.1}, {len * 0.7, hw * 1.1}, {0, hw * 1.6}});
             p.glossy(handle, 3);
