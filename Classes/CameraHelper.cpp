@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "codebase/core/platform/systemfunction/CameraHost.h"
-#include "codebase/core/platform/systemfunction/android/JniLog.h"
+#include "codebase/core/platform/systemfunction/JniLog.h"
 #include "framework/MainThreadCall.h"
 
 std::string androidCameraSavePath;

@@ -6,12 +6,12 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 case "${1:-release}" in
   release)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_PLAY_ONLY=OFF
     cmake --build build -j "$jobs"
     ;;
   asan)
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF
+      -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF -DORVANTA_PLAY_ONLY=OFF
     cmake --build build-asan -j "$jobs"
     ;;
   tsan)

@@ -220,7 +220,7 @@ bool Monkey::beforeFrame(uint64_t, lace::HostInput& input) {
 int Monkey::checkAfterTeardown(uint64_t madeBeforeTeardown) {
     if (!_finding.empty()) return 3;
     if (_index + 1 < _events)
-        lace::log("orvanta: monkey: the game quit during event %d of %d", _index, _events);
+        lace::logWarning("orvanta: monkey: the game quit during event %d of %d", _index, _events);
     if (_launch > 0) return 0;  // no event was played
     auto leaked = lace::Ref::liveClassesMadeBetween(_madeBeforeEvents, madeBeforeTeardown);
     if (leaked.empty()) return 0;

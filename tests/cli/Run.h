@@ -12,7 +12,7 @@ struct RunResult {
     std::string err;
 };
 
-// args without the program; extraEnv as "NAME=value".
+// args without the program; extraEnv as "NAME=value", or "-NAME" to leave NAME out.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 120,
                      const std::string& cwd = "");

@@ -105,7 +105,7 @@ void AudioBackendMixer::playMusic(const std::string& path, bool loop) {
     if (!_impl->music) return;
     Mix_VolumeMusic(mixVolume(_impl->musicVolume));
     if (Mix_PlayMusic(_impl->music, loop ? -1 : 1) < 0)
-        log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
 }
 
 void AudioBackendMixer::stopMusic(bool releaseData) {
@@ -148,7 +148,7 @@ void AudioBackendMixer::playEffect(unsigned int id, const std::string& path, boo
     if (!chunk) return;
     int ch = _impl->freeChannel();
     if (ch < 0) {
-        log("AudioEngine: no free channel for \"%s\"", path.c_str());
+        logWarning("AudioEngine: no free channel for \"%s\"", path.c_str());
         return;
     }
     // Volume and pan go on before the channel starts, so no sample plays unshaped.
@@ -157,7 +157,7 @@ void AudioBackendMixer::playEffect(unsigned int id, const std::string& path, boo
     Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
     Mix_SetPanning(ch, left, right);
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return;
     }
     _impl->channels[ch] = {id, gain};

@@ -9,7 +9,7 @@ AudioBackendTrace::AudioBackendTrace(bool decodeCheck) {
     if (!decodeCheck) return;
     std::string error;
     _device = MixerDevice::acquire("dummy", &error);
-    if (!_device) log("AudioEngine: sound files are not checked (%s)", error.c_str());
+    if (!_device) logWarning("AudioEngine: sound files are not checked (%s)", error.c_str());
 }
 
 AudioBackendTrace::~AudioBackendTrace() = default;

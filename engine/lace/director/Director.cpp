@@ -105,16 +105,16 @@ void Director::setScene(Scene* scene) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director: runWithScene needs a scene");
+        logWarning("Director: runWithScene needs a scene");
         return;
     }
-    if (_runningScene) log("Director: runWithScene while a scene runs; replacing it");
+    if (_runningScene) logWarning("Director: runWithScene while a scene runs; replacing it");
     setScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director: replaceScene needs a scene");
+        logWarning("Director: replaceScene needs a scene");
         return;
     }
     setScene(scene);

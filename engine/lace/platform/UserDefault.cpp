@@ -71,7 +71,7 @@ void UserDefault::loadIfNeeded() {
     ValueMap map = FileUtils::getValueMapFromData(reinterpret_cast<const char*>(data.data()),
                                                   data.size(), path, &ok);
     if (!ok) {
-        log("UserDefault: settings file \"%s\" is broken, using defaults", path.c_str());
+        logWarning("UserDefault: settings file \"%s\" is broken, using defaults", path.c_str());
         return;
     }
     for (const auto& [key, value] : map) {

@@ -99,7 +99,7 @@ void Renderer::popProjection() {
     if (t.projections.size() > 1) {
         t.projections.pop_back();
     } else {
-        log("Renderer: popProjection without a push");
+        logWarning("Renderer: popProjection without a push");
     }
 }
 
@@ -147,7 +147,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
 void Renderer::popScissor() {
     Target& t = top();
     if (t.clips.empty()) {
-        log("Renderer: popScissor without a push");
+        logWarning("Renderer: popScissor without a push");
         return;
     }
     t.clips.pop_back();
@@ -165,7 +165,7 @@ void Renderer::pushTarget(uint32_t framebuffer, int width, int height, const Mat
 
 void Renderer::popTarget() {
     if (_targets.size() <= 1) {
-        log("Renderer: popTarget without a push");
+        logWarning("Renderer: popTarget without a push");
         return;
     }
     render();

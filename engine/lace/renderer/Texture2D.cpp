@@ -33,8 +33,8 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path) {
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) {
-        log("Texture2D: no picture to make a texture from%s%s", image ? ": " : "",
-            image ? image->getFilePath().c_str() : "");
+        logWarning("Texture2D: no picture to make a texture from%s%s", image ? ": " : "",
+                   image ? image->getFilePath().c_str() : "");
         return false;
     }
     if (!initWithData(image->getData(), image->getWidth(), image->getHeight(),
@@ -47,18 +47,18 @@ bool Texture2D::initWithImage(Image* image) {
 
 bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, bool premultiplied) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
-        log("Texture2D: bad size %dx%d", pixelsWide, pixelsHigh);
+        logWarning("Texture2D: bad size %dx%d", pixelsWide, pixelsHigh);
         return false;
     }
     if (!gl::hasContext()) {
-        log("Texture2D: no GL context for a %dx%d texture", pixelsWide, pixelsHigh);
+        logWarning("Texture2D: no GL context for a %dx%d texture", pixelsWide, pixelsHigh);
         return false;
     }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (pixelsWide > maxSize || pixelsHigh > maxSize) {
-        log("Texture2D: %dx%d is larger than the largest texture (%d)", pixelsWide, pixelsHigh,
-            maxSize);
+        logWarning("Texture2D: %dx%d is larger than the largest texture (%d)", pixelsWide,
+                   pixelsHigh, maxSize);
         return false;
     }
     destroy();
@@ -80,7 +80,8 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
-        log("Texture2D: GL error 0x%04X making a %dx%d texture", err, pixelsWide, pixelsHigh);
+        logWarning("Texture2D: GL error 0x%04X making a %dx%d texture", err, pixelsWide,
+                   pixelsHigh);
         destroy();
         return false;
     }

@@ -23,13 +23,13 @@ std::string TextureCache::keyFor(const std::string& name) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
-        log("TextureCache: empty picture name");
+        logWarning("TextureCache: empty picture name");
         return nullptr;
     }
     if (auto it = _textures.find(path); it != _textures.end()) return it->second;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
-        log("TextureCache: picture not found: %s", path.c_str());
+        logWarning("TextureCache: picture not found: %s", path.c_str());
         return nullptr;
     }
     if (auto it = _textures.find(full); it != _textures.end()) return it->second;
@@ -46,7 +46,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
             texture = nullptr;
         }
     } else {
-        log("TextureCache: cannot decode picture: %s", path.c_str());
+        logWarning("TextureCache: cannot decode picture: %s", path.c_str());
     }
     image->release();
     return texture;

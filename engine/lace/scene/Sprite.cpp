@@ -76,7 +76,7 @@ bool Sprite::initWithFile(const std::string& filename) {
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) {
-        log("Sprite: no texture");
+        logWarning("Sprite: no texture");
         return false;
     }
     setTexture(texture);
@@ -86,7 +86,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) {
-        log("Sprite: no sprite frame");
+        logWarning("Sprite: no sprite frame");
         return false;
     }
     setSpriteFrame(frame);

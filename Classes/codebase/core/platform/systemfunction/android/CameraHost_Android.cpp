@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CameraHelper.h"
-#include "codebase/core/platform/systemfunction/android/JniLog.h"
+#include "codebase/core/platform/systemfunction/JniLog.h"
 
 CameraHost_Android::CameraHost_Android(JavaVM* vm, jclass cameraClass)
     : _vm(vm), _class(cameraClass) {}
