@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "BaseDressLayer.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "ChoosePepoe.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -173,10 +175,10 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     GameControl& control = GameControl::getInstance();
     switch (tag) {
         case kCake:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Cake));
+            control.endStep(CakeLayer::create());
             break;
         case kCard:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Card));
+            control.endStep(CardsLayer::create());
             break;
         case kDress:
             control.endStep(BaseDressLayer::create());

@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "CameraHelper.h"
+#include "CakeLayer.h"
 #include "CameraLayer.h"
+#include "CardsLayer.h"
 #include "ChooseStep.h"
 #include "FavoriteManager.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
-#include "PlaceholderStep.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
 #include "framework/InputSwitch.h"
@@ -318,10 +319,10 @@ void ShareLayer::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
             break;
         }
         case kMakeCakeDialog:
-            swapTo(PlaceholderStep::create(PlaceholderStep::Cake));
+            swapTo(CakeLayer::create());
             break;
         case kMakeCardDialog:
-            swapTo(PlaceholderStep::create(PlaceholderStep::Card));
+            swapTo(CardsLayer::create());
             break;
         default:
             break;

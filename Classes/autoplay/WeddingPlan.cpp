@@ -4,11 +4,11 @@
 #include "FileUtility.h"
 #include "ShareLayer.h"
 #include "autoplay/CouplePlan.h"
+#include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
 #include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
-#include "autoplay/PlaceholderPlan.h"
 #include "autoplay/SharePlan.h"
 #include "autoplay/Targets.h"
 #include "autoplay/WomanMakeUpPlan.h"
@@ -26,8 +26,8 @@ size_t filesIn(const std::string& dir, const char* extension) {
     return n;
 }
 
-// On the ceremony, with the couple's pictures and every cached picture of the ceremony
-// still in place, two favorites (the booth's photo and the scene) and one album copy.
+// On the ceremony, with the pictures of the couple, the cake and the card and every cached
+// picture of the ceremony still in place, two favorites (the booth's photo and the scene) and one album copy.
 int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
     bool ok = true;
     auto fail = [&](const std::string& what) {
@@ -36,7 +36,7 @@ int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
     };
     if (!current<ShareLayer>()) fail("not on the ceremony screen");
     const std::set<std::string> now = cachedPictures();
-    for (const char* f : {"womanCache.png", "manCache.png"})
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"})
         if (!now.count(f)) fail(std::string(f) + " is missing");
     for (const auto& f : atCeremony)
         if (!now.count(f)) fail(f + " has gone since the ceremony began");
@@ -51,7 +51,6 @@ int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
 }  // namespace
 
 Plan weddingPlan() {
-    using Stage = PlaceholderStep::Stage;
     Plan plan;
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
@@ -60,9 +59,9 @@ Plan weddingPlan() {
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
-    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
-    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    decorateCard(plan);
     visitHouse(plan, "the church", ChooseStep::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);

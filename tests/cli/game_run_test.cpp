@@ -1,7 +1,9 @@
 // The game played end to end by the real program: --autoplay through a first wedding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "Json.h"
 #include "Run.h"
@@ -26,6 +28,19 @@ bool has(const std::vector<std::string>& v, const std::string& part) {
     for (const auto& s : v)
         if (s.find(part) != std::string::npos) return true;
     return false;
+}
+
+// Width and height of a PNG file from its header; (0, 0) when it is not one.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be(16), be(20)};
 }
 
 }  // namespace
@@ -97,6 +112,42 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
         EXPECT_EQ(thumbnails, 2);
         EXPECT_EQ(album, 1);
         EXPECT_EQ(refreshed, 1);
+    }
+}
+
+// The cake and the card of the autoplay, on a phone and a tablet frame: painted, decorated
+// and kept through touches on their screens. The cake's picture is the screen's real design
+// size; the card's is the card, 717 x 624, whatever the frame.
+TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
+    struct Case {
+        const char* frame;
+        std::pair<int, int> cake;
+    };
+    for (const Case& c : {Case{"1080x1920", {1024, 1365}}, Case{"1536x2048", {768, 1024}}}) {
+        SCOPED_TRACE(c.frame);
+        std::string dir = freshDir(std::string("autoplay_decoration_") + c.frame);
+        RunResult r = runProgram(kBin,
+                                 {"--headless", "--frame", c.frame, "--autoplay", "--data-dir",
+                                  "data", "--storage-dir", "storage", "--trace", "trace.jsonl"},
+                                 {}, 280, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto log = logLines(dir + "/trace.jsonl");
+        for (const char* step :
+             {"Autoplay: tap a cake at", "Autoplay: tap a frosting at",
+              "Autoplay: drag the frosting painted on the cake from", "Autoplay: tap an icing at",
+              "Autoplay: tap an extra at", "Autoplay: tap another extra at",
+              "Autoplay: drag the topper dragged from", "Autoplay: tap next: the cake is kept at",
+              "Autoplay: tap a card at", "Autoplay: tap a card background at",
+              "Autoplay: drag the colour painted on the card from", "Autoplay: tap a card extra at",
+              "Autoplay: drag the sticker dragged from", "Autoplay: tap next: the card is kept at",
+              "Autoplay: finished with status 0"})
+            EXPECT_TRUE(has(log, step)) << step;
+        EXPECT_EQ(pngSize(dir + "/data/cakeCache.png"), c.cake);
+        EXPECT_EQ(pngSize(dir + "/data/cardCache.png"), (std::pair<int, int>{717, 624}));
+        // The cake and card screens went before the march (the ceremony logs the same line
+        // when it goes).
+        auto march = std::find(log.begin(), log.end(), "Autoplay: the march into the church");
+        EXPECT_EQ(std::count(log.begin(), march, "decoration release"), 2);
     }
 }
 

@@ -11,7 +11,8 @@
 #include "ChooseStep.h"
 #include "FavoriteManager.h"
 #include "MaiLayer.h"
-#include "PlaceholderStep.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "ceremony_fixtures.h"
 #include "framework/EventLayer.h"
 #include "framework/KWVisibleRect.h"
@@ -448,11 +449,6 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
 }
 
 TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
-    struct Case {
-        const char* what;
-        ShareLayer::MenuIndex entry;  // or a table
-        ShareLayer::Tag table;
-    };
     for (ShareLayer::Tag table : {ShareLayer::kCakeTable, ShareLayer::kCardTable}) {
         SCOPED_TRACE(table);
         GameData::clearData();
@@ -460,10 +456,13 @@ TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
         openCeremony();
         press(button(table));
         answer(0);
-        auto* next = current<PlaceholderStep>();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->getStage(),
-                  table == ShareLayer::kCakeTable ? PlaceholderStep::Cake : PlaceholderStep::Card);
+        // At once, and marked as opened from here (step 6), so that it comes back here.
+        if (table == ShareLayer::kCakeTable) {
+            EXPECT_NE(current<CakeLayer>(), nullptr);
+        } else {
+            EXPECT_NE(current<CardsLayer>(), nullptr);
+        }
+        EXPECT_EQ(GameData::get_game_step(), 6);
     }
     GameData::clearData();
     makeCouple();

@@ -428,38 +428,4 @@ TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     EXPECT_NE(ceremony(), nullptr);
 }
 
-// A stage not built yet sets what its screen would set and leads back to a new map.
-TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
-    struct Case {
-        int house;
-        int human;
-        PlaceholderStep::Stage stage;
-        int gameStep;
-        const char* key;
-    };
-    const Case cases[] = {
-        {1, 0, PlaceholderStep::Cake, 4, "card_key"},
-        {2, 0, PlaceholderStep::Card, 2, "church_key"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        GameData::clearData();
-        for (const char* k : {"dress_key", "cake_key", "card_key"})
-            GameData::set_game_data(k, true);
-        make(c.human);
-        GameData::set_game_step(1);
-        startGame();
-        press(houseOf(c.house));
-        ASSERT_NE(placeholder(), nullptr);
-        EXPECT_EQ(placeholder()->getStage(), c.stage);
-        EXPECT_EQ(GameData::get_game_step(), c.gameStep);
-        EXPECT_TRUE(GameData::get_game_data(c.key));
-        h().step();
-        ASSERT_TRUE(host->getNextBtn()->isVisible());
-        press(host->getNextBtn());
-        h().step();
-        EXPECT_NE(map(), nullptr);
-    }
-}
-
 }  // namespace

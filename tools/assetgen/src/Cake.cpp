@@ -228,8 +228,10 @@ Surface sweet(int i, int size) {
 Surface topper(int i) {
     Surface s = makeSurface(160, 200);
     Pen p(s);
-    // every topper stands on a pick
-    p.roundRect(76, 120, 8, 76, 4);
+    // every topper stands on a pick that reaches up behind its motif, so none floats above
+    // it (the couples stand on it as they are)
+    const bool couple = i >= 20 && i % 2 == 1;
+    p.roundRect(76, couple ? 120 : 70, 8, couple ? 76 : 126, 4);
     p.styled({0.95, 0.85, 0.6}, 2);
     const Rgb col = pastel(i * 7);
     const Glyph glyphs[10] = {Glyph::Heart,   Glyph::Ring, Glyph::Dove,   Glyph::Bell,
@@ -269,27 +271,29 @@ Surface topper(int i) {
 }
 
 Surface stand(bool front) {
-    Surface s = makeSurface(460, 200);
+    // 420 wide: at the ceremony's half size the plate still ends inside the screen beside
+    // the right-hand table's cake spot (664 + 105 < 768)
+    Surface s = makeSurface(420, 200);
     Pen p(s);
     const Rgb plate = {0.97, 0.97, 1.0};
     if (!front) {
-        p.poly({{190, 60}, {270, 60}, {300, 190}, {160, 190}});
+        p.poly({{170, 60}, {250, 60}, {280, 190}, {140, 190}});
         p.styled(plate, 4);
-        p.ellipse(230, 190, 90, 10);
+        p.ellipse(210, 190, 90, 10);
         p.styled(plate, 3);
-        p.ellipse(230, 36, 222, 30);
+        p.ellipse(210, 36, 202, 30);
         p.styled(plate, 4, 0.4);
         return s;
     }
     // the front rim of the plate, over the cake's foot
     p.moveTo(8, 36);
-    cairo_curve_to(p.cr, 8, 76, 452, 76, 452, 36);
-    p.lineTo(452, 50);
-    cairo_curve_to(p.cr, 452, 96, 8, 96, 8, 50);
+    cairo_curve_to(p.cr, 8, 76, 412, 76, 412, 36);
+    p.lineTo(412, 50);
+    cairo_curve_to(p.cr, 412, 96, 8, 96, 8, 50);
     p.close();
     p.styled(shade(plate, 0.95), 4);
     for (int k = 0; k < 16; ++k) {
-        const double t = k / 15.0, x = 20 + t * 420, y = 62 + 22 * std::sin(t * kPi);
+        const double t = k / 15.0, x = 20 + t * 380, y = 62 + 22 * std::sin(t * kPi);
         p.circle(x, y, 5);
         p.styled({1, 1, 1}, 1.5, 0.5);
     }
