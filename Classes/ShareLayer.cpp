@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "CameraHelper.h"
 #include "CakeLayer.h"
+#include "CameraHelper.h"
 #include "CameraLayer.h"
 #include "CardsLayer.h"
 #include "ChooseStep.h"

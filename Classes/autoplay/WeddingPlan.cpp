@@ -27,7 +27,8 @@ size_t filesIn(const std::string& dir, const char* extension) {
 }
 
 // On the ceremony, with the pictures of the couple, the cake and the card and every cached
-// picture of the ceremony still in place, two favorites (the booth's photo and the scene) and one album copy.
+// picture of the ceremony still in place, two favorites (the booth's photo and the scene) and one
+// album copy.
 int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
     bool ok = true;
     auto fail = [&](const std::string& what) {

@@ -16,6 +16,7 @@ public:
     void touchEnd(lace::Touch* touch, lace::Event* event);
     // While off, touches pass through to what lies below.
     void setTouchEnable(bool enable);
+    bool isTouchEnable() const { return _touchListener && _touchListener->isEnabled(); }
     // Called when a touch it took is lifted (a zoom overlay closes on it).
     void setTouchEndFunc(std::function<void(lace::Touch*)> func) {
         _touchEndFunc = std::move(func);

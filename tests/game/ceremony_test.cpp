@@ -7,12 +7,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "CakeLayer.h"
 #include "CameraLayer.h"
+#include "CardsLayer.h"
 #include "ChooseStep.h"
 #include "FavoriteManager.h"
 #include "MaiLayer.h"
-#include "CakeLayer.h"
-#include "CardsLayer.h"
 #include "ceremony_fixtures.h"
 #include "framework/EventLayer.h"
 #include "framework/KWVisibleRect.h"
