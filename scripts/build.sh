@@ -17,7 +17,7 @@ case "${1:-release}" in
   tsan)
     # Only the tests where threads meet (and what they link).
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DORVANTA_SANITIZE_THREAD=ON -DORVANTA_BUILD_BENCH=OFF
+      -DORVANTA_SANITIZE_THREAD=ON -DORVANTA_BUILD_BENCH=OFF -DORVANTA_PLAY_ONLY=OFF
     cmake --build build-tsan -j "$jobs" --target thread_tests
     ;;
   *) echo "usage: scripts/build.sh [release|asan|tsan]" >&2; exit 2 ;;
