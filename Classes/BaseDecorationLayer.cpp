@@ -5,7 +5,7 @@
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
 #include "framework/KWVisibleRect.h"
@@ -261,7 +261,7 @@ std::vector<Button*> BaseDecorationLayer::getGridItems() const {
 }
 
 BaseStepLayer* BaseDecorationLayer::ceremonyStep() {
-    return PlaceholderStep::create(PlaceholderStep::Share);
+    return ShareLayer::create();
 }
 
 BaseStepLayer* BaseDecorationLayer::stepAfter(int gameStep) {

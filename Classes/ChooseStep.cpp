@@ -12,6 +12,7 @@
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
@@ -198,7 +199,7 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
                     if (getParent()) getParent()->addChild(dialog);
                 }
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
             }
             break;
         default:
@@ -231,7 +232,7 @@ void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
             if (button == 0) {
                 openCouplePopup();
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
                 if (OporationLayer* host = control.isOperateLayer())
                     host->touchEnd(nullptr, 0, nullptr);
             }
@@ -307,7 +308,7 @@ void ChooseStep::goTohouse_church(float /*dt*/) {
             }
         }),
         lace::CallFunc::create([] {
-            GameControl::getInstance().endStep(PlaceholderStep::create(PlaceholderStep::Share));
+            GameControl::getInstance().endStep(ShareLayer::create());
             if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
                 host->showNextBtn(false);
         }),

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures and builds. usage: scripts/build.sh [release|asan]
+# Installs what is missing, configures and builds. usage: scripts/build.sh [release|asan|tsan]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,5 +14,11 @@ case "${1:-release}" in
       -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF -DORVANTA_PLAY_ONLY=OFF
     cmake --build build-asan -j "$jobs"
     ;;
-  *) echo "usage: scripts/build.sh [release|asan]" >&2; exit 2 ;;
+  tsan)
+    # Only the tests where threads meet (and what they link).
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORVANTA_SANITIZE_THREAD=ON -DORVANTA_BUILD_BENCH=OFF -DORVANTA_PLAY_ONLY=OFF
+    cmake --build build-tsan -j "$jobs" --target thread_tests
+    ;;
+  *) echo "usage: scripts/build.sh [release|asan|tsan]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the Release build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer (--quick skips that pass).
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the tests where threads meet once
+# more under ThreadSanitizer (--quick skips both sanitizer passes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,4 +17,9 @@ if [ "${1:-}" != "--quick" ]; then
   # when they are torn down; software GL on one thread is enough for the tests.
   export LP_NUM_THREADS=0
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+
+  ./scripts/build.sh tsan
+  # A race fails its test at once; software GL on one thread, as above.
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LP_NUM_THREADS=0 \
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 fi

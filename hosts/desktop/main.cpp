@@ -93,10 +93,11 @@ bool readFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-// Window events become queued input for the next frame.
+// Window events become queued input for the next frame; a picture dropped on the window
+// is what the game's camera takes.
 class WindowBridge : public lace::WindowInput {
 public:
-    explicit WindowBridge(Runner& runner) : _runner(runner) {}
+    WindowBridge(Runner& runner, lace::Application& app) : _runner(runner), _app(app) {}
     void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
         _runner.touch(phase, id, _runner.screenToScene(pixels));
     }
@@ -104,9 +105,14 @@ public:
     void onBackground() override { _runner.enterBackground(); }
     void onForeground() override { _runner.enterForeground(); }
     void onQuit() override { _runner.requestStop(); }
+    void onFileDrop(const std::string& path) override {
+        if (!_app.setCameraImage(path))
+            lace::log("orvanta: a dropped file has no use: %s", path.c_str());
+    }
 
 private:
     Runner& _runner;
+    lace::Application& _app;
 };
 
 // The options, then what the defaults are on this machine now.
@@ -416,7 +422,7 @@ int main(int argc, char** argv) {
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
-    WindowBridge bridge(runner);
+    WindowBridge bridge(runner, *app);
     int status = 0;
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");

@@ -46,29 +46,73 @@ std::pair<int, int> pngSize(const std::string& path) {
 }  // namespace
 
 // The bride, her makeup, dress-up with a dress and an item of each accessory category,
-// cake, card, the church's question, a groom, grooming, his dress-up, and the march: the
-// program ends on the screen after the march with both pictures in the data folder.
-TEST(GameRun, AutoplayPlaysAFirstWeddingAndWritesBothPictures) {
-    std::string dir = freshDir("autoplay");
-    RunResult r = runProgram(kBin,
-                             {"--headless", "--autoplay", "--data-dir", "data", "--storage-dir",
-                              "storage", "--trace", "trace.jsonl"},
-                             {}, 280, dir);
-    auto log = logLines(dir + "/trace.jsonl");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
-    EXPECT_TRUE(exists(dir + "/data/manCache.png"));
-    for (const char* step :
-         {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
-          "Autoplay: tap an item of category 3 of the bride at",
-          "Autoplay: tap yes, prepare the groom at",
-          "Autoplay: drag the scissors over the beard from", "Autoplay: the razor over the foam",
-          "Autoplay: tap next after grooming at",
-          "Autoplay: tap next to the map for the groom at", "Autoplay: the march into the church",
-          "Autoplay: finished with status 0"})
-        EXPECT_TRUE(has(log, step)) << step;
-    EXPECT_FALSE(has(log, "stuck at"));
-    EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down
+// cake, card, the church's question, a groom, grooming, his dress-up, the march, and the
+// ceremony: a photo in the booth kept as a favorite, the scene kept as a favorite and copied
+// to the album. The program ends on the ceremony with the couple's pictures in place; the
+// photo is the --camera-image when given, else the studio backdrop.
+TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
+    const std::string photo = (std::filesystem::path(__FILE__).parent_path().parent_path() /
+                               "data" / "exif-orientation" / "Portrait_8.jpg")
+                                  .string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string taken;
+    };
+    const Case cases[] = {
+        {"with --camera-image", {"--camera-image", photo}, photo},
+        {"with the backdrop", {}, "camera_studio.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = freshDir("autoplay");
+        std::vector<std::string> args = {"--headless", "--autoplay",    "--data-dir",
+                                         "data",       "--storage-dir", "storage",
+                                         "--trace",    "trace.jsonl"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult r = runProgram(kBin, args, {}, 280, dir);
+        auto log = logLines(dir + "/trace.jsonl");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
+        EXPECT_TRUE(exists(dir + "/data/manCache.png"));
+        for (const char* step :
+             {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
+              "Autoplay: tap an item of category 3 of the bride at",
+              "Autoplay: tap yes, prepare the groom at",
+              "Autoplay: drag the scissors over the beard from",
+              "Autoplay: the razor over the foam", "Autoplay: tap next after grooming at",
+              "Autoplay: tap next to the map for the groom at",
+              "Autoplay: the march into the church", "Autoplay: tap the shutter at",
+              "Autoplay: the photo in the booth", "Autoplay: the ceremony again",
+              "Autoplay: tap ok after copy the ceremony to the album at",
+              "Autoplay: finished with status 0"})
+            EXPECT_TRUE(has(log, step)) << step;
+        EXPECT_TRUE(has(log, "captureEnd ")) << "the camera's picture reached the booth";
+        EXPECT_TRUE(has(log, "pictureCaptureNative 1 ") && has(log, c.taken)) << c.taken;
+        EXPECT_FALSE(has(log, "stuck at"));
+        EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down
+        // Two favorites with their thumbnails, one album copy, and the host told of it.
+        int favorites = 0, thumbnails = 0, album = 0, refreshed = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/storage")) {
+            if (!e.is_regular_file()) continue;
+            const std::string rel = std::filesystem::relative(e.path(), dir + "/storage").string();
+            favorites +=
+                rel.rfind("Orvanta/fav/thumbnail/", 0) != 0 && rel.rfind("Orvanta/fav/", 0) == 0;
+            thumbnails += rel.rfind("Orvanta/fav/thumbnail/", 0) == 0;
+            album += rel.rfind("Orvanta/fav/", 0) != 0 && rel.size() > 4 &&
+                     rel.compare(rel.size() - 4, 4, ".jpg") == 0;
+        }
+        for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+            Json row;
+            if (parseJson(line, row) && row["kind"].text == "host" &&
+                row["op"].text == "refreshDCIM")
+                ++refreshed;
+        }
+        EXPECT_EQ(favorites, 2);
+        EXPECT_EQ(thumbnails, 2);
+        EXPECT_EQ(album, 1);
+        EXPECT_EQ(refreshed, 1);
+    }
 }
 
 // The cake and the card of the autoplay, on a phone and a tablet frame: painted, decorated
@@ -100,7 +144,10 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
             EXPECT_TRUE(has(log, step)) << step;
         EXPECT_EQ(pngSize(dir + "/data/cakeCache.png"), c.cake);
         EXPECT_EQ(pngSize(dir + "/data/cardCache.png"), (std::pair<int, int>{717, 624}));
-        EXPECT_EQ(std::count(log.begin(), log.end(), "decoration release"), 2);
+        // The cake and card screens went before the march (the ceremony logs the same line
+        // when it goes).
+        auto march = std::find(log.begin(), log.end(), "Autoplay: the march into the church");
+        EXPECT_EQ(std::count(log.begin(), march, "decoration release"), 2);
     }
 }
 

@@ -22,6 +22,7 @@ struct Recorder : WindowInput {
     void onBackground() override { rows.push_back("background"); }
     void onForeground() override { rows.push_back("foreground"); }
     void onQuit() override { rows.push_back("quit"); }
+    void onFileDrop(const std::string& path) override { rows.push_back("drop " + path); }
 };
 
 SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -114,6 +115,20 @@ TEST(SDLInput, BackKeyBackgroundAndQuit) {
                                                 "began 0 0.5,0.5", "cancelled 0 0.5,0.5",
                                                 "background", "foreground", "quit"}));
     EXPECT_EQ(in.activeTouches(), 0u);
+}
+
+// A file dropped on the window arrives by its path (SDL's copy of the name is freed; the
+// sanitizer pass would see it leak otherwise), a drop without a name is nothing.
+TEST(SDLInput, ADroppedFileArrivesByItsPath) {
+    SDLInput in;
+    Recorder r;
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup("/photos/wedding.jpg");
+    in.handle(e, r);
+    e.drop.file = nullptr;
+    in.handle(e, r);
+    EXPECT_EQ(r.rows, std::vector<std::string>{"drop /photos/wedding.jpg"});
 }
 
 TEST(SDLInput, PointsAreMappedThroughTheLetterboxAndABarReachesNothing) {

@@ -2,7 +2,7 @@
 // through recoloured targets, the icing replaced in place, reset, next from the map and
 // from the ceremony, the back key, and the screen's answers to broken assets.
 #include "CakeLayer.h"
-#include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "decoration_fixtures.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
@@ -571,9 +571,7 @@ TEST_P(CakeFinishTest, NextKeepsTheCakeZoomsAndLeavesForWhereItCameFrom) {
         h().wait(1.7);
         BaseStepLayer* now = host->getCurentStep();
         if (way.fromCeremony) {
-            auto* ceremony = dynamic_cast<PlaceholderStep*>(now);
-            ASSERT_NE(ceremony, nullptr);
-            EXPECT_EQ(ceremony->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(dynamic_cast<ShareLayer*>(now), nullptr);
             EXPECT_EQ(GameData::get_game_step(), 6);
         } else {
             EXPECT_NE(dynamic_cast<ChooseStep*>(now), nullptr);
@@ -600,7 +598,7 @@ TEST_P(CakeFinishTest, TheBackKeyLeavesWithoutAPictureButOpensTheCard) {
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cakeCache.png")));
         EXPECT_EQ(GameData::get_game_step(), way.fromCeremony ? 6 : 4);
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<PlaceholderStep*>(host->getCurentStep()), nullptr);
+            EXPECT_NE(dynamic_cast<ShareLayer*>(host->getCurentStep()), nullptr);
         } else {
             // The map it returns to has the card house open.
             auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());

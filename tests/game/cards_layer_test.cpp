@@ -2,7 +2,7 @@
 // colours painted through recoloured bases, the stickers' rectangles, reset, next from the
 // map and from the ceremony with the stored card picture, and the back key.
 #include "CardsLayer.h"
-#include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "decoration_fixtures.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
@@ -358,9 +358,7 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
         h().wait(1.4);
         BaseStepLayer* now = host->getCurentStep();
         if (way.fromCeremony) {
-            auto* ceremony = dynamic_cast<PlaceholderStep*>(now);
-            ASSERT_NE(ceremony, nullptr);
-            EXPECT_EQ(ceremony->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(dynamic_cast<ShareLayer*>(now), nullptr);
             EXPECT_EQ(GameData::get_game_step(), 6);
         } else {
             EXPECT_NE(dynamic_cast<ChooseStep*>(now), nullptr);
@@ -408,7 +406,7 @@ TEST_P(CardsLayerTest, TheBackKeyLeavesWithoutAPictureButOpensTheChurch) {
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cardCache.png")));
         EXPECT_EQ(GameData::get_game_step(), way.fromCeremony ? 6 : 2);
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<PlaceholderStep*>(host->getCurentStep()), nullptr);
+            EXPECT_NE(dynamic_cast<ShareLayer*>(host->getCurentStep()), nullptr);
         } else {
             auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
             ASSERT_NE(map, nullptr);

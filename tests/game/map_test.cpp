@@ -8,6 +8,7 @@
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "ShareLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
@@ -75,6 +76,7 @@ protected:
     PlaceholderStep* placeholder() const {
         return dynamic_cast<PlaceholderStep*>(host->getCurentStep());
     }
+    ShareLayer* ceremony() const { return dynamic_cast<ShareLayer*>(host->getCurentStep()); }
     // The figure hops in place above its spot.
     void expectHopsAt(Vec2 at) {
         ASSERT_NE(hopper(), nullptr);
@@ -316,8 +318,7 @@ TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
                 offered.push_back(c->getTag());
             EXPECT_EQ(offered, (std::vector<int>{2, 3}));
         } else {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(ceremony(), nullptr);
             EXPECT_FALSE(GameData::hasMakeMan());
         }
     }
@@ -344,8 +345,7 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
             EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()), nullptr);
         } else {
             h().wait(2.5);
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(ceremony(), nullptr);
             EXPECT_TRUE(inputOn());
         }
     }
@@ -387,12 +387,11 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
         EXPECT_EQ(march->getChildrenCount(), 2u);
         EXPECT_FALSE(inputOn());
         h().wait(0.6);  // the ceremony is pending, its next button hidden
-        EXPECT_NE(dynamic_cast<PlaceholderStep*>(host->getPendingStep()), nullptr);
+        EXPECT_NE(dynamic_cast<ShareLayer*>(host->getPendingStep()), nullptr);
         EXPECT_FALSE(host->getNextBtn()->isVisible());
         EXPECT_FALSE(inputOn());
         h().wait(1.4);
-        ASSERT_NE(placeholder(), nullptr);
-        EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+        EXPECT_NE(ceremony(), nullptr);
         EXPECT_TRUE(inputOn());
         EXPECT_EQ(GameData::get_game_step(), 6);
         EXPECT_TRUE(GameData::get_game_data("share_key"));
@@ -413,8 +412,7 @@ TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_NE(map(), nullptr);
     h().wait(2.5);
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+    EXPECT_NE(ceremony(), nullptr);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(inputOn());
 }
@@ -427,8 +425,7 @@ TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     startGame();
     press(houseOf(3));
     EXPECT_EQ(dialog(), nullptr);
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+    EXPECT_NE(ceremony(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lace/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -17,7 +18,8 @@ std::map<int, Log::Observer>& observers() {
     return o;
 }
 int g_nextId = 1;
-bool g_quiet = false;
+// Lines come from host threads too.
+std::atomic<bool> g_quiet{false};
 LogLevel g_terminalLevel = LogLevel::DEBUG;
 bool g_held = false;
 std::vector<std::string> g_waiting;  // for stderr while held

@@ -1,5 +1,6 @@
 #include "lace/base/Trace.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -11,7 +12,8 @@ namespace lace {
 namespace {
 std::mutex g_mutex;
 FILE* g_file = nullptr;
-uint64_t g_frame = 0;
+// Rows come from host threads too (a camera reporting), while the main thread counts frames.
+std::atomic<uint64_t> g_frame{0};
 }  // namespace
 
 bool Trace::open(const std::string& path) {
@@ -37,7 +39,7 @@ uint64_t Trace::frame() { return g_frame; }
 
 Trace::Row::Row(const char* kind) : _active(isOpen()) {
     if (!_active) return;
-    _json = "{\"frame\":" + std::to_string(g_frame) + ",\"kind\":\"" + kind + "\"";
+    _json = "{\"frame\":" + std::to_string(g_frame.load()) + ",\"kind\":\"" + kind + "\"";
 }
 
 Trace::Row& Trace::Row::str(const char* key, const std::string& value) {

@@ -1,6 +1,7 @@
 #include "lace/platform/SDLInput.h"
 
 #include <set>
+#include <string>
 
 #include "lace/platform/WindowFit.h"
 
@@ -139,6 +140,14 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             return;
         case SDL_QUIT:
             out.onQuit();
+            return;
+        case SDL_DROPFILE:
+            // SDL hands the name over: it is ours to free.
+            if (e.drop.file) {
+                std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                out.onFileDrop(path);
+            }
             return;
         default:
             return;

@@ -2,7 +2,8 @@
 // become touches, each finger once. A touch screen also makes SDL emulate a mouse
 // (events from SDL_TOUCH_MOUSEID); those are dropped, or every tap would arrive twice.
 // Escape, Backspace and the Android back button are the back key; minimising the
-// window is going to the background, restoring it coming back.
+// window is going to the background, restoring it coming back; a dropped file is passed on
+// by its path (and SDL's copy of the name freed).
 //
 // The frame shows letterboxed in the window (WindowFit.h): points are mapped through the
 // letterbox into frame pixels. A touch that starts on a bar reaches nothing; one that

@@ -218,6 +218,42 @@ Surface churchBackground() {
     return s;
 }
 
+// What the desktop camera takes when it has no picture: a photographer's backdrop, as a
+// portrait photo of 1200 x 1800, so the booth looks as it does with a real one.
+Surface studioBackdrop() {
+    const double w = 1200, h = 1800;
+    Surface s = makeSurface(1200, 1800);
+    Pen p(s);
+    gradient(p, w, h, hsv(330, 0.18, 0.98), hsv(280, 0.22, 0.9));
+    p.rect(0, 0, w, h);
+    p.radial({1, 1, 1}, 0.55, {1, 1, 1}, 0, w / 2, h * 0.42, w * 0.55);
+    // bunting across the top
+    Rng rng("camera_studio");
+    for (int k = 0; k < 9; ++k) {
+        const double x = 40 + k * 140, y = 120 + 30 * std::sin(k * 0.7);
+        p.poly({{x, y}, {x + 110, y + 10}, {x + 55, y + 130}});
+        p.styled(pastel(k), 4);
+    }
+    // a paper-flower wall in the middle, behind where the couple stands
+    for (int k = 0; k < 40; ++k) {
+        const double x = rng.range(120, 1080), y = rng.range(380, 1150);
+        p.flower(x, y, rng.range(30, 60), 6, rng.range(0, 60));
+        p.flat(pastel(k + 3), 0.55);
+    }
+    // studio floor and two lamps on stands
+    p.rect(0, h * 0.78, w, h * 0.22);
+    p.styled(hsv(30, 0.18, 0.9), 0);
+    for (int side = -1; side <= 1; side += 2) {
+        const double x = w / 2 + side * 470;
+        p.rect(x - 6, 900, 12, 560);
+        p.styled(hsv(0, 0, 0.55), 2);
+        p.ellipse(x, 880, 70, 44);
+        p.styled(hsv(45, 0.2, 1.0), 4);
+    }
+    scatter(p, "camera_studio", w, h * 0.7, 30, Glyph::Sparkle, {1, 1, 1}, 36, 0.8);
+    return s;
+}
+
 // The map: houses stand at these map points (y up); the path visits them in stage order.
 // Every screen shape shows columns 64 to 704 and rows 142 to 994 of it; the path runs on
 // past the picture's edge, the clouds stay inside what all of them show.
@@ -582,6 +618,7 @@ void addSceneRules(Registry& r) {
     r.add("cake\\.jpg", [](const Item&, auto&) { return cakeBackground(); });
     r.add("card\\.jpg", [](const Item&, auto&) { return cardBackground(); });
     r.add("weddingbk\\.jpg", [](const Item&, auto&) { return churchBackground(); });
+    r.add("camera_studio\\.jpg", [](const Item&, auto&) { return studioBackdrop(); });
     r.add("map\\.jpg", [](const Item&, auto&) { return mapPicture(); });
     r.add("house_dress\\.png",
           [](const Item&, auto&) { return house(Glyph::Dress, pastel(0), false); });
