@@ -689,7 +689,7 @@ Surface eyePicture(int bride, int kind, int colour) {
         // Shadow goes on the lids: the eyes themselves stay clear, however widely it is painted.
         cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
         for (int side = -1; side <= 1; side += 2)
-            p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, 33, 22);
+            p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, kEyeRx + 2, kEyeRy + 1);
         cairo_fill(p.cr);
         cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     }
