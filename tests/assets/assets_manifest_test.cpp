@@ -574,14 +574,18 @@ TEST_F(Pack, NoTwoPicturesOfASeriesAreAlike) {
     EXPECT_GT(compared, 900);
 }
 
-// In the dress-up catalogue every item has a shape of its own, not only a colour: two items
-// of these series may not cover (nearly) the same pixels.
+// In the dress-up, cake and card catalogues every item has a shape of its own, not only a
+// colour: two items of these series may not cover (nearly) the same pixels. (Frostings and
+// card colours are colours by nature; card backgrounds fill the card whatever their pattern.)
 TEST_F(Pack, CatalogueItemsDifferInShape) {
     const std::vector<std::string> series = {
         "dress#.png",       "suit#.png",          "vail/vail#.png",
         "glove/glove#.png", "necklace/necklace_#.png", "brooch/brooch#.png",
         "shoes/shoes#.png", "famale_hair/f_hair0_#.png", "famale_hair/f_hair1_#.png",
-        "male hair/m_hair0_#.png", "male hair/m_hair1_#.png"};
+        "male hair/m_hair0_#.png", "male hair/m_hair1_#.png",
+        "category/category/extra/extra#.png", "category/category/topper/topper#.png",
+        "category/category/icing/icing0_#.png", "category/category/icing/icing1_#.png",
+        "category/category/icing/icing2_#.png", "extra/extra#.png", "stickers/sticker#.png"};
     std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> shapes;
     for (const Row& r : manifest()) {
         const std::string group = seriesOf(r.path);
@@ -604,7 +608,7 @@ TEST_F(Pack, CatalogueItemsDifferInShape) {
         }
         shapes[group].emplace_back(r.path, std::move(mask));
     }
-    EXPECT_EQ(shapes.size(), 11u);
+    EXPECT_EQ(shapes.size(), series.size());
 }
 
 // A sound the game loops (the manifest says so) joins its end to its start without a step:

@@ -724,14 +724,21 @@ Surface dirtPicture(int bride) {
     cairo_clip(p.cr);
     p.ellipse(c.ox + 154, c.oy + 191.5, 148, 185);
     cairo_clip(p.cr);
-    for (int k = 0; k < 64; ++k) {
-        // a jittered 8x8 grid over the face, so every part of it needs cleaning
-        const double x = f.cx - f.rx + (k % 8 + 0.5) * f.rx / 4 + rng.range(-14, 14);
-        const double y = f.cy - f.ry + (k / 8 + 0.5) * f.ry / 4 + rng.range(-14, 14);
-        const double r = rng.range(26, 44);
-        const Rgb mud = hsv(rng.range(22, 38), rng.range(0.35, 0.55), rng.range(0.45, 0.62));
+    // smudges on a jittered 6x7 grid over the patch, so that every part of it needs
+    // cleaning, with skin showing between them: a dirty face, not a mud mask
+    const double px = c.ox + 154, py = c.oy + 191.5;
+    for (int k = 0; k < 42; ++k) {
+        const double x = px - 148 + (k % 6 + 0.5) * 296 / 6 + rng.range(-12, 12);
+        const double y = py - 185 + (k / 6 + 0.5) * 370 / 7 + rng.range(-12, 12);
+        const double r = rng.range(18, 30);
+        const Rgb mud = hsv(rng.range(22, 38), rng.range(0.4, 0.6), rng.range(0.42, 0.6));
         p.circle(x, y, r);
-        p.radial(mud, 0.9, mud, 0.25, x, y, r);
+        p.radial(mud, 0.85, mud, 0.1, x, y, r);
+        for (int d = 0; d < 3; ++d) {  // a few specks round each smudge
+            const double a = rng.range(0, 2 * kPi), dist = r + rng.range(4, 12);
+            p.circle(x + dist * std::cos(a), y + dist * std::sin(a), rng.range(3, 6));
+            p.flat(mud, 0.7);
+        }
     }
     p.restore();
     return std::move(c.s);

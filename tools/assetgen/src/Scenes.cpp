@@ -53,6 +53,22 @@ void wallpaper(Pen& p, double w, double h, Rgb a, Rgb b, double stripe) {
     }
 }
 
+// Twinkles: a soft glow under a bright four-point star, gold and white, so that they read as
+// sparkles on a pale picture (white glyphs with their outline read as grey dust).
+void twinkles(Pen& p, const std::string& seed, double w, double h, int n) {
+    Rng rng(seed);
+    for (int k = 0; k < n; ++k) {
+        const double x = rng.range(20, w - 20), y = rng.range(20, h - 20), r = rng.range(10, 26);
+        const Rgb c = k % 3 ? hsv(45, 0.55, 1.0) : Rgb{1, 1, 1};
+        p.circle(x, y, r * 1.6);
+        p.radial(c, 0.55, c, 0, x, y, r * 1.6);
+        p.star(x, y, r, r * 0.22, 4, -90);
+        p.styled(c, 1.5, 0.5);
+        p.circle(x, y, r * 0.25);
+        p.flat({1, 1, 1});
+    }
+}
+
 Surface startBackground() {
     Surface s = makeSurface(768, 1024);
     Pen p(s);
@@ -98,18 +114,7 @@ Surface loadingPicture() {
     Surface s = makeSurface(768, 1024);
     Pen p(s);
     gradient(p, 768, 1024, hsv(340, 0.2, 1.0), hsv(20, 0.2, 1.0));
-    // twinkles: a soft glow with a bright four-point star, gold and white
-    Rng rng("loading");
-    for (int k = 0; k < 34; ++k) {
-        const double x = rng.range(20, 748), y = rng.range(20, 1004), r = rng.range(10, 26);
-        const Rgb c = k % 3 ? hsv(45, 0.55, 1.0) : Rgb{1, 1, 1};
-        p.circle(x, y, r * 1.6);
-        p.radial(c, 0.55, c, 0, x, y, r * 1.6);
-        p.star(x, y, r, r * 0.22, 4, -90);
-        p.styled(c, 1.5, 0.5);
-        p.circle(x, y, r * 0.25);
-        p.flat({1, 1, 1});
-    }
+    twinkles(p, "loading", 768, 1024, 34);
     drawGlyph(p, Glyph::Ring, 384, 470, 220, hsv(45, 0.55, 1.0));
     p.outlinedText("Loading...", 384, 680, 56, {1, 1, 1}, shade(hsv(340, 0.5, 0.9), 0.6), 8);
     return s;
@@ -214,7 +219,7 @@ Surface churchBackground() {
     p.styled(hsv(30, 0.2, 0.92), 0);
     p.poly({{334, 800}, {434, 800}, {560, 1024}, {208, 1024}});
     p.styled(hsv(350, 0.45, 0.95), 4);
-    scatter(p, "church", 768, 760, 18, Glyph::Sparkle, {1, 1, 1}, 30, 0.7);
+    twinkles(p, "church", 768, 760, 18);
     return s;
 }
 
@@ -572,7 +577,7 @@ Surface petal(int i) {
 Surface bubble(int frame) {
     Surface s = makeSurface(110, 90);
     Pen p(s);
-    const double r = 34 + frame * 4;
+    const double r = 28 + frame * 4;  // the largest frame stays inside the picture
     p.ellipse(55, 45, r * 1.2, r);
     p.radial({1, 1, 1}, 0.2, hsv(200, 0.25, 1.0), 0.8, 55, 45, r * 1.2);
     p.ellipse(55, 45, r * 1.2, r);

@@ -183,9 +183,9 @@ Surface barIcon(Glyph g, Rgb c, int head) {
 Surface headband() {
     Surface s = makeSurface(220, 130);
     Pen p(s);
-    cairo_arc(p.cr, 110, 130, 95, kPi * 1.05, kPi * 1.95);
+    cairo_arc(p.cr, 110, 122, 92, kPi * 1.07, kPi * 1.93);
     p.stroke(shade(hsv(340, 0.45, 0.98), 0.62), 30);
-    cairo_arc(p.cr, 110, 130, 95, kPi * 1.05, kPi * 1.95);
+    cairo_arc(p.cr, 110, 122, 92, kPi * 1.07, kPi * 1.93);
     p.stroke(hsv(340, 0.4, 0.98), 22);
     drawGlyph(p, Glyph::Bow, 150, 45, 80, hsv(340, 0.45, 0.98));
     return s;

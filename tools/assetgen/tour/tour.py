@@ -62,15 +62,14 @@ def tour(w, h):
              "wait 0.5", "shot 01_loading.png", "wait 3.0", "shot 02_menu.png",
              "tap c(384,200)", "wait 0.6", "shot 03_couple.png",
              "tap c(214,784)", "wait 0.6", "shot 04_map_bride.png",
-             "tap " + house["makeup"], "wait 0.5", "shot 05_makeup.png",
-             "tap " + host_next, "wait 0.6", "shot 06_map_dress.png",
+             "tap " + house["makeup"], "wait 1.0", "shot 05_makeup.png"]
+    # run on the data folder of an autoplayed wedding, so that every house is open
+    dress = ["# the bride dressed: rail, accessories, the cake and card houses, the march",
+             "wait 3.5", "tap c(384,200)", "wait 0.6", "tap c(214,784)", "wait 0.6",
              "tap " + house["dress"]]
-    rail(bride, "10_bride", ["c(416,898)", "c(583,898)"])
-    accessories(bride, "11_bride")
-    bride += ["tap " + dress_next, "wait 0.6", "shot 12_map_cake.png",
-              "tap " + house["cake"], "wait 0.4", "tap " + host_next, "wait 0.4",
-              "tap " + house["card"], "wait 0.4", "tap " + host_next, "wait 0.6",
-              "shot 13_map_church.png",
+    rail(dress, "10_bride", ["c(416,898)", "c(583,898)"])
+    accessories(dress, "11_bride")
+    dress += ["tap " + dress_next, "wait 0.6", "shot 12_map_cake.png",
               "tap " + house["church"], "wait 0.6", "shot 14_dialog_groom.png",
               "tap " + pic_yes, "wait 0.6", "shot 15_couple_grooms.png",
               "tap c(214,512)", "wait 0.6", "shot 16_dialog_decorate.png",
@@ -98,7 +97,31 @@ def tour(w, h):
               "tap c(568,512)", "wait 0.6",
               "tap " + text_no, "wait 0.35", "shot 35_march_a.png", "wait 0.5",
               "shot 35_march_b.png", "wait 2.5", "shot 36_ceremony.png"]
-    return {"bride": bride, "grooming": grooming, "groom": groom}
+    # the screens that need a finished wedding first run on the data of an autoplayed one
+    start = ["wait 3.5", "tap c(384,200)", "wait 0.6"]
+    makeup = ["# the bride's makeup screen, its first stage and the foam held on the face"] + start + [
+        "tap c(214,784)", "wait 0.6", "tap " + house["makeup"], "wait 1.0",
+        "shot 40_makeup.png", "drag c(560,160,b) c(400,560,b) 0.5", "wait 0.8",
+        "shot 40_makeup_tool.png"]
+    categories_top = ["c(%d,872,t)" % x for x in (185, 317, 449, 581)]
+    def decoration(name, where, chooser):
+        lines = ["# the %s screen: its chooser, then each category open" % name] + start + [
+            "tap c(214,784)", "wait 0.6", "tap " + where, "wait 1.0", "shot 50_%s_chooser.png" % name,
+            "tap " + chooser, "wait 1.0", "shot 50_%s.png" % name]
+        for k, cat in enumerate(categories_top):
+            lines += ["tap " + cat, "wait 0.8", "shot 50_%s_cat%d.png" % (name, k), "tap " + cat,
+                      "wait 0.5"]
+        return lines
+    cake = decoration("cake", house["cake"], "c(196,656)")
+    card = decoration("card", house["card"], "c(216,650)")
+    ceremony = ["# the ceremony with the bride alone, then the booth"] + start + [
+        "tap c(214,784)", "wait 0.6", "tap " + house["church"], "wait 0.6", "tap c(354,382)",
+        "wait 1.5", "shot 60_ceremony.png", "tap c(384,180)", "wait 1.5", "shot 61_booth.png"]
+    gallery = ["# the favorites gallery from the menu, its grid and one picture large",
+               "wait 3.5", "tap c(594,200)", "wait 1.0", "shot 62_gallery.png", "tap c(270,700)",
+               "wait 1.0", "shot 63_gallery_large.png"]
+    return {"bride": bride, "dress": dress, "grooming": grooming, "groom": groom, "makeup": makeup, "cake": cake,
+            "card": card, "ceremony": ceremony, "gallery": gallery}
 
 
 def main():
