@@ -68,6 +68,7 @@ bool writeSound(const Item& item, const std::string& path, std::string& error);
 Surface appIcon(int size);
 
 // Review sheets: one contact sheet per folder and the assembly sheets.
-void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir);
+void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir,
+                 unsigned threads);
 
 }  // namespace assetgen

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s: %s\n", path.c_str(), e.c_str());
     if (!failures.empty()) return 1;
     const auto t1 = std::chrono::steady_clock::now();
-    if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets);
+    if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets, n);
     const auto t2 = std::chrono::steady_clock::now();
     std::printf("assetgen: %zu files in %.1f s, sheets in %.1f s (%u threads)\n", items.size(),
                 std::chrono::duration<double>(t1 - t0).count(),
