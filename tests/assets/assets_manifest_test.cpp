@@ -611,6 +611,44 @@ TEST_F(Pack, CatalogueItemsDifferInShape) {
     EXPECT_EQ(shapes.size(), series.size());
 }
 
+// The groom's body wears a default pair of shoes; every pair of the catalogue, placed where
+// the figure puts it, covers them wholly. Both pictures are placed by their centres: the body
+// at canvas (157.5, 574), the shoes at (151.5, 255.5); below canvas y 300 the body shows
+// nothing but its shoes.
+TEST_F(Pack, ChosenShoesCoverTheDefaultPair) {
+    const Rgba body = decodePng(resolve(root, "groombody0.png"));
+    ASSERT_GT(body.w, 0);
+    auto alpha = [](const Rgba& img, int x, int y) {
+        if (x < 0 || y < 0 || x >= img.w || y >= img.h) return 0;
+        return static_cast<int>(img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3]);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "shoes/shoes" + std::to_string(i) + ".png";
+        const Rgba shoes = decodePng(resolve(root, name));
+        ASSERT_GT(shoes.w, 0) << name;
+        const double bodyLeft = 157.5 - body.w / 2.0, bodyTop = 574 + body.h / 2.0;
+        const double shoesLeft = 151.5 - shoes.w / 2.0, shoesTop = 255.5 + shoes.h / 2.0;
+        int shoePixels = 0, uncovered = 0;
+        for (int by = 0; by < body.h; ++by) {
+            const double y = bodyTop - by - 0.5;
+            if (y >= 300) continue;
+            for (int bx = 0; bx < body.w; ++bx) {
+                if (alpha(body, bx, by) <= 128) continue;
+                ++shoePixels;
+                // the two pictures sit half a pixel apart: either neighbour may cover
+                const double sx = bodyLeft + bx + 0.5 - shoesLeft, sy = shoesTop - y;
+                const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+                const int cover = std::max({alpha(shoes, x0, y0), alpha(shoes, x0 - 1, y0),
+                                            alpha(shoes, x0, y0 - 1), alpha(shoes, x0 - 1, y0 - 1)});
+                uncovered += cover <= 128;
+            }
+        }
+        EXPECT_GT(shoePixels, 200) << "the body's default shoes are not where they were";
+        EXPECT_EQ(uncovered, 0) << name << " leaves " << uncovered << " of " << shoePixels
+                                << " pixels of the default shoes showing";
+    }
+}
+
 // A sound the game loops (the manifest says so) joins its end to its start without a step:
 // the last and the first 10 ms are within 3 dB of each other, or both silent.
 TEST_F(Pack, LoopedSoundsJoinWithoutAStep) {
