@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -551,8 +551,12 @@ TEST_F(Pack, PicturesMarkedWholeAreNotCutAtTheirEdges) {
 // "mask/eyemask4.png" and "mask/eyemask0.png" belong together, while bride 0's
 // "famale_hair/f_hair0_3.png" and bride 1's "famale_hair/f_hair1_3.png" do not.
 std::string seriesOf(const std::string& path) {
-    static const std::regex last("([0-9]+)([^0-9]*)$");
-    return std::regex_replace(path, last, "#$2");
+    const size_t end = path.find_last_of("0123456789");
+    if (end == std::string::npos) return path;
+    size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(path[begin - 1])))
+        --begin;
+    return path.substr(0, begin) + "#" + path.substr(end + 1);
 }
 
 // No two pictures of a series are the same picture.
