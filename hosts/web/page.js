@@ -118,6 +118,16 @@
       var frame = page.layout();
       Module['_webOnResize'](frame[0], frame[1]);
     });
+    // A phone may take the GL context away (memory, a long time hidden). The engine cannot
+    // make its textures again, so the page comes back by loading anew: everything kept is
+    // written back now, and the page reloads once the browser offers the context again.
+    canvas.addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();
+      page.contextLost = true;
+      page.log('the WebGL context was lost; the page starts again when it is back');
+      Module['_webOnPageHide']();
+    });
+    canvas.addEventListener('webglcontextrestored', function() { location.reload(); });
     // Browsers start sound only after the player's first touch or key.
     ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function(type) {
       window.addEventListener(type, unlockSound, true);
@@ -144,6 +154,8 @@
   // --- files --------------------------------------------------------------------------
   // The game's files under /persist, with a copy in IndexedDB read back before the start.
   page.storage = {
+    // Whether the browser keeps files for the page at all (not in some private windows).
+    available: false,
     restored: false,
     running: false,
     writes: 0,
@@ -160,7 +172,7 @@
         ['/persist/data', '/persist/storage'].forEach(function(dir) {
           try { FS.mkdir(dir); } catch (e) {}
         });
-        page.storage.restored = !err;
+        page.storage.available = page.storage.restored = !err;
         removeRunDependency('orvanta-persist');
       });
       if (navigator.storage && navigator.storage.persist) {
@@ -169,6 +181,10 @@
     },
     writeBack: function() {
       var storage = page.storage;
+      if (!storage.available) {
+        Module['_webStorageWriteBackEnded'](1);
+        return;
+      }
       storage.running = true;
       FS.syncfs(false, function(err) {
         storage.running = false;

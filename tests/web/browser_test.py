@@ -553,6 +553,28 @@ class SoundSwitch(BrowserTest):
                          [])
 
 
+class LostContext(BrowserTest):
+    def test_a_lost_gl_context_starts_the_page_again_with_what_was_kept(self):
+        g = self.game()
+        g.open("?hold=240")
+        g.hold(240)
+        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        writes = g.writes()
+        g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
+        g.wait_written(writes)
+        g.js("window.loser = document.getElementById('canvas').getContext('webgl')"
+             ".getExtension('WEBGL_lose_context'); loser.loseContext()")
+        g.page.wait_for("Module.orvantaPage.contextLost", what="the loss")
+        g.js("loser.restoreContext()")
+        g.page.wait_for("!window.loser", timeout=60, what="the page starting again")
+        g.page.wait_for("window.Module && Module.orvantaPage && "
+                        "Module.orvantaPage.marks['first-frame']", timeout=120,
+                        what="the first frame after it")
+        g.hold(240)
+        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        self.assertEqual(sound["picture"], "btn_sound_off.png")
+
+
 def script_until(text, shot):
     """The script's lines up to and with `shot NAME`."""
     lines = []
