@@ -526,6 +526,57 @@ class Input(BrowserTest):
                          find(g.dump(), "MaiLayer", None)["children"][0]["x"])
 
 
+# Listens to what the page sends to its speakers: the first node connected to the output
+# also feeds an analyser, and LEVEL reads its loudest sample of the last 2048.
+LISTEN = """(function() {
+  var connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(target) {
+    if (target instanceof AudioDestinationNode && !window.speakers) {
+      window.speakers = this.context.createAnalyser();
+      window.speakers.fftSize = 2048;
+      connect.call(this, window.speakers);
+    }
+    return connect.apply(this, arguments);
+  };
+})();"""
+LEVEL = """(function() {
+  if (!window.speakers) return -1;
+  var a = new Float32Array(2048), loudest = 0;
+  window.speakers.getFloatTimeDomainData(a);
+  for (var i = 0; i < a.length; i++) loudest = Math.max(loudest, Math.abs(a[i]));
+  return loudest;
+})()"""
+
+
+class Sound(BrowserTest):
+    def loudest(self, g, seconds):
+        """The loudest sample heard over a while of free frames."""
+        loudest, deadline = 0, time.time() + seconds
+        while time.time() < deadline:
+            loudest = max(loudest, g.js(LEVEL))
+            g.browser.pump(0.1)
+        return loudest
+
+    def test_the_menu_music_is_heard_after_the_first_touch_and_not_once_switched_off(self):
+        g = self.game()
+        g.page.call("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN})
+        g.open("?hold=240")
+        g.hold(240)
+        g.release()
+        self.assertEqual(self.loudest(g, 1.0), 0, "music before the player touched the page")
+        g.hold(g.frames() + 1)
+        g.tap_frame(5, 5)
+        g.release()
+        # The track plays at volume 0.1.
+        self.assertGreater(self.loudest(g, 2.0), 0.01)
+        g.hold(g.frames() + 1)
+        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
+        g.release()
+        g.browser.pump(0.5)
+        self.assertLess(self.loudest(g, 1.0), 0.001)
+
+
 class SoundSwitch(BrowserTest):
     def test_the_sound_switch_survives_a_reload(self):
         g = self.game()
