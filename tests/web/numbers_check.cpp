@@ -13,13 +13,11 @@ int main() {
         double value;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"1.5", true, 1.5},      {"+2", true, 2},
-        {"-0.25", true, -0.25},  {"1e3", true, 1000},     {"3.", true, 3},
-        {".5", true, 0.5},       {"", false, 0},          {"+", false, 0},
-        {"-", false, 0},         {" 1", false, 0},        {"1 ", false, 0},
-        {"0x10", false, 0},      {"1e", false, 0},        {"inf", false, 0},
-        {"nan", false, 0},       {"1e999", false, 0},     {"+-1", true, -1},
-        {"1,5", false, 0},       {"12abc", false, 0},
+        {"0", true, 0},      {"1.5", true, 1.5}, {"+2", true, 2},   {"-0.25", true, -0.25},
+        {"1e3", true, 1000}, {"3.", true, 3},    {".5", true, 0.5}, {"", false, 0},
+        {"+", false, 0},     {"-", false, 0},    {" 1", false, 0},  {"1 ", false, 0},
+        {"0x10", false, 0},  {"1e", false, 0},   {"inf", false, 0}, {"nan", false, 0},
+        {"1e999", false, 0}, {"+-1", true, -1},  {"1,5", false, 0}, {"12abc", false, 0},
     };
     int failures = 0;
     for (const Case& c : cases) {
