@@ -30,6 +30,7 @@ def find_chromium():
 
 class Browser:
     def __init__(self, chromium, profile=None, flags=(), log_path=None):
+        self._own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="orvanta-chromium-")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         if os.path.exists(port_file):
@@ -90,6 +91,8 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         self._log.close()
+        if self._own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _receive(self, timeout):
         self.ws.settimeout(max(0.01, timeout))
