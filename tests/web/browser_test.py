@@ -79,22 +79,25 @@ def jpeg_size(data):
 def native_shots(frame, script):
     """Runs the native headless program on the script; {shot name: PNG bytes}."""
     work = tempfile.mkdtemp(prefix="orvanta-native-")
-    path = os.path.join(work, "script.txt")
-    with open(path, "w") as f:
-        f.write(script)
-    run = subprocess.run(
-        [ARGS.native, "--headless", "--frame", "%dx%d" % frame, "--script", path,
-         "--screenshot-dir", os.path.join(work, "shots"), "--data-dir", os.path.join(work, "data"),
-         "--storage-dir", os.path.join(work, "storage")],
-        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
-    if run.returncode != 0:
-        raise AssertionError("the native program failed:\n" + run.stdout[-3000:])
-    shots = {}
-    for name in os.listdir(os.path.join(work, "shots")):
-        with open(os.path.join(work, "shots", name), "rb") as f:
-            shots[name] = f.read()
-    shutil.rmtree(work, ignore_errors=True)
-    return shots
+    try:
+        path = os.path.join(work, "script.txt")
+        with open(path, "w") as f:
+            f.write(script)
+        run = subprocess.run(
+            [ARGS.native, "--headless", "--frame", "%dx%d" % frame, "--script", path,
+             "--screenshot-dir", os.path.join(work, "shots"),
+             "--data-dir", os.path.join(work, "data"),
+             "--storage-dir", os.path.join(work, "storage")],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
+        if run.returncode != 0:
+            raise AssertionError("the native program failed:\n" + run.stdout[-3000:])
+        shots = {}
+        for name in os.listdir(os.path.join(work, "shots")):
+            with open(os.path.join(work, "shots", name), "rb") as f:
+                shots[name] = f.read()
+        return shots
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def find(tree, cls=None, tag=None):
