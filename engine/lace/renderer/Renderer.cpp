@@ -34,6 +34,61 @@ bool batchable(const QuadCommand& a, const QuadCommand& b) {
     }
     return sameMat4(a.projection, b.projection);
 }
+
+struct Point {
+    double x, y;
+};
+
+// The area of triangle abc inside the rectangle [x0, x1] x [y0, y1] (Sutherland-Hodgman).
+double clippedTriangleArea(const Point& a, const Point& b, const Point& c, double x0, double y0,
+                           double x1, double y1) {
+    auto area = [](const Point* p, int n) {
+        double twice = 0;
+        for (int i = 0; i < n; ++i) {
+            const Point& q = p[i];
+            const Point& r = p[(i + 1) % n];
+            twice += q.x * r.y - r.x * q.y;
+        }
+        return std::abs(twice) / 2;
+    };
+    Point poly[9] = {a, b, c};
+    int n = 3;
+    double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) return area(poly, n);
+    if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return 0;
+    // One edge of the rectangle at a time: keep the side where inside(p) holds.
+    auto clip = [&](auto inside, auto cross) {
+        Point out[9];
+        int m = 0;
+        for (int i = 0; i < n && m < 8; ++i) {
+            const Point& p = poly[i];
+            const Point& q = poly[(i + 1) % n];
+            bool pin = inside(p), qin = inside(q);
+            if (pin) out[m++] = p;
+            if (pin != qin) out[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(out, out + m, poly);
+    };
+    auto atX = [](double x) {
+        return [x](const Point& p, const Point& q) {
+            double t = (x - p.x) / (q.x - p.x);
+            return Point{x, p.y + t * (q.y - p.y)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](const Point& p, const Point& q) {
+            double t = (y - p.y) / (q.y - p.y);
+            return Point{p.x + t * (q.x - p.x), y};
+        };
+    };
+    clip([x0](const Point& p) { return p.x >= x0; }, atX(x0));
+    clip([x1](const Point& p) { return p.x <= x1; }, atX(x1));
+    clip([y0](const Point& p) { return p.y >= y0; }, atY(y0));
+    clip([y1](const Point& p) { return p.y <= y1; }, atY(y1));
+    return n >= 3 ? area(poly, n) : 0;
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -175,6 +230,28 @@ void Renderer::popTarget() {
 void Renderer::resetStats() {
     _drawCalls = 0;
     _drawnVertices = 0;
+    _coveredArea = 0;
+}
+
+double Renderer::screenArea(const QuadCommand& c) const {
+    const Target& t = top();
+    auto pixel = [&](const V3F_C4B_T2F& v) {
+        Vec3 ndc = c.projection.transformPoint(v.vertices);
+        return Point{t.x + (ndc.x + 1.0) * 0.5 * t.width, t.y + (ndc.y + 1.0) * 0.5 * t.height};
+    };
+    Point bl = pixel(c.quad.bl), br = pixel(c.quad.br), tl = pixel(c.quad.tl),
+          tr = pixel(c.quad.tr);
+    double x0 = t.x, y0 = t.y, x1 = t.x + t.width, y1 = t.y + t.height;
+    if (c.clip.enabled) {
+        x0 = std::max(x0, static_cast<double>(c.clip.x));
+        y0 = std::max(y0, static_cast<double>(c.clip.y));
+        x1 = std::min(x1, static_cast<double>(c.clip.x + c.clip.width));
+        y1 = std::min(y1, static_cast<double>(c.clip.y + c.clip.height));
+    }
+    if (x1 <= x0 || y1 <= y0) return 0;
+    // The two triangles the index pattern draws.
+    return clippedTriangleArea(bl, br, tl, x0, y0, x1, y1) +
+           clippedTriangleArea(tl, br, tr, x0, y0, x1, y1);
 }
 
 void Renderer::clear(const Color4F& color, uint32_t mask) {
@@ -194,15 +271,44 @@ void Renderer::clear(const Color4F& color, uint32_t mask) {
 }
 
 void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                       const BlendFunc& blend) {
+                       const BlendFunc& blend, const Vec3* shown) {
     QuadCommand c;
+    Target& t = top();
+    c.projection = t.projections.back();
+    if (!t.clips.empty()) c.clip = t.clips.back();
+    if (shown) {
+        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+        for (int k = 0; k < 4; ++k) {
+            Vec3 ndc = c.projection.transformPoint(shown[k]);
+            double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
+            double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        // The pixels whose centres fall inside, within the target (and the clip in force).
+        double x0 = std::max(std::ceil(minX - 0.5), static_cast<double>(t.x));
+        double y0 = std::max(std::ceil(minY - 0.5), static_cast<double>(t.y));
+        double x1 = std::min(std::floor(maxX - 0.5) + 1, static_cast<double>(t.x + t.width));
+        double y1 = std::min(std::floor(maxY - 0.5) + 1, static_cast<double>(t.y + t.height));
+        if (c.clip.enabled) {
+            x0 = std::max(x0, static_cast<double>(c.clip.x));
+            y0 = std::max(y0, static_cast<double>(c.clip.y));
+            x1 = std::min(x1, static_cast<double>(c.clip.x + c.clip.width));
+            y1 = std::min(y1, static_cast<double>(c.clip.y + c.clip.height));
+        }
+        if (!(x1 > x0 && y1 > y0)) return;
+        c.clip.enabled = true;
+        c.clip.x = static_cast<int>(x0);
+        c.clip.y = static_cast<int>(y0);
+        c.clip.width = static_cast<int>(x1 - x0);
+        c.clip.height = static_cast<int>(y1 - y0);
+    }
     c.quad = quad;
     c.texture = texture;
     c.programState = state;
     c.blend = blend;
-    Target& t = top();
-    c.projection = t.projections.back();
-    if (!t.clips.empty()) c.clip = t.clips.back();
     addCommand(std::move(c));
 }
 
@@ -324,7 +430,12 @@ void Renderer::render() {
         size_t j = i + 1;
         while (j < segmentEnd && batchable(queue[i].quad, queue[j].quad))
             ++j;
+        const size_t drawnBefore = _drawnVertices;
         drawBatch(queue[i].quad, i - segmentStart, j - i);
+        if (top().screen && _drawnVertices != drawnBefore) {
+            for (size_t k = i; k < j; ++k)
+                _coveredArea += screenArea(queue[k].quad);
+        }
         i = j;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -13,8 +13,10 @@
 // pushes itself between begin and end. Pushing or popping a target first executes what is queued,
 // so commands always reach the target they were queued for.
 //
-// Counters: draw calls and vertices since the frame began; clearing the screen
-// (the first thing a frame does) starts a new frame.
+// Counters: draw calls, vertices and quads since the frame began, and the screen's
+// covered area (each quad drawn to the screen, clipped to the frame and its scissor, in
+// frame pixels: overdraw read from outside); clearing the screen (the first thing a
+// frame does) starts a new frame.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +92,12 @@ public:
 
     // Queues a quad with the projection and clip in force now; the program state's uniform
     // values are taken now. blend picks the texture's default when not given.
+    // When only part of the quad can change pixels, shown gives that part's four world
+    // corners: the draw is clipped to the target pixels whose centres fall inside them, and
+    // dropped when none is left. The vertices stay as given, so every pixel
+    // drawn comes out exactly as without the clip.
     void addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                 const BlendFunc& blend);
+                 const BlendFunc& blend, const Vec3* shown = nullptr);
     void addCommand(QuadCommand command);  // projection and clip as filled in by the caller
     void addCustom(std::function<void(const Mat4& projection)> func);
     void addCommand(CustomCommand command);
@@ -120,6 +126,8 @@ public:
     // Since the frame began.
     unsigned getDrawCalls() const { return _drawCalls; }
     unsigned getDrawnVertices() const { return _drawnVertices; }
+    unsigned getDrawnQuads() const { return _drawnVertices / 4; }
+    double getCoveredArea() const { return _coveredArea; }
     void resetStats();
 
     // Forgets GL objects of an ended context (the next draw makes new ones).
@@ -145,6 +153,7 @@ private:
     void bindTarget(const Target& t);
     void applyClip(const ClipState& clip);
     void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
+    double screenArea(const QuadCommand& c) const;
     bool ensureBuffers();
 
     std::vector<Target> _targets;
@@ -155,6 +164,7 @@ private:
     Rect _screenVisible;
     unsigned _drawCalls = 0;
     unsigned _drawnVertices = 0;
+    double _coveredArea = 0;
 };
 
 }  // namespace lace

@@ -2,11 +2,56 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
 
 namespace lace {
+
+namespace {
+
+// The texel rectangle holding every texel that shows, one texel wider on each side
+// (bilinear samples reach half a texel out), clipped to the picture. A straight texel
+// shows when its alpha is above zero; a premultiplied one unless it is all zero, as a
+// texel of alpha 0 with colour still adds light under (ONE, ...).
+Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
+    auto alpha = [&](int x, int y) {
+        const unsigned char* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+        return premultiplied ? (p[0] | p[1] | p[2] | p[3]) : p[3];
+    };
+    auto rowEmpty = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int top = 0;
+    while (top < h && rowEmpty(top))
+        ++top;
+    if (top == h) return Rect();
+    int bottom = h - 1;
+    while (bottom > top && rowEmpty(bottom))
+        --bottom;
+    // Each row only needs looking at outside the columns already known to show.
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        int x = 0;
+        while (x < left && !alpha(x, y))
+            ++x;
+        if (x < left) left = x;
+        x = w - 1;
+        while (x > right && !alpha(x, y))
+            --x;
+        if (x > right) right = x;
+    }
+    int x0 = std::max(0, left - 1), y0 = std::max(0, top - 1);
+    int x1 = std::min(w, right + 2), y1 = std::min(h, bottom + 2);
+    return Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0));
+}
+
+}  // namespace
 
 Texture2D::Texture2D() = default;
 
@@ -77,6 +122,10 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultiplied = premultiplied;
+    _alphaBounds = rgba
+                       ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                     pixelsHigh, premultiplied)
+                       : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -93,6 +142,7 @@ void Texture2D::destroy() {
     gl::countTextures(-1);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
+    _alphaBounds = Rect();
 }
 
 bool Texture2D::isValid() const {

@@ -4,6 +4,11 @@
 // blend: (ONE, ONE_MINUS_SRC_ALPHA) premultiplied, (SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA) straight) and the file name the image was made from,
 // which a sprite's describe reports as its "picture".
+//
+// Made from known pixels, it also knows where they show: the smallest texel
+// rectangle outside which every texel is transparent (alpha 0; premultiplied,
+// all zero), widened by one texel so that filtered samples near its edge stay
+// inside. Sprites draw only that part.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,11 @@ public:
     }
     Size getContentSizeInPixels() const { return getContentSize(); }
 
+    // Texture pixels, origin top left (as a sprite's texture rectangle); the whole texture
+    // when the contents were not given (a render texture's target), empty when every texel
+    // is transparent.
+    const Rect& getAlphaBounds() const { return _alphaBounds; }
+
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // The blend the alpha policy gives this texture.
     BlendFunc getDefaultBlendFunc() const {
@@ -68,6 +78,7 @@ private:
     int _pixelsHigh = 0;
     bool _premultiplied = false;
     bool _antiAliased = true;
+    Rect _alphaBounds;
     std::string _filePath;
 };
 

@@ -1,5 +1,7 @@
 #include "lace/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLProgram.h"
@@ -203,11 +205,71 @@ V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
     return q;
 }
 
+namespace {
+
+bool g_trimming = true;
+
+// Whether a texel of alpha 0 through the standard program leaves the target as it was:
+// premultiplied the fragment is all zero, straight only its alpha is.
+bool keepsDestinationForClearTexels(const BlendFunc& b, bool premultiplied) {
+    constexpr uint32_t kZero = 0, kOne = 1, kOneMinusSrcColor = 0x0301, kSrcAlpha = 0x0302,
+                       kOneMinusSrcAlpha = 0x0303;
+    const bool dstKept = b.dst == kOne || b.dst == kOneMinusSrcAlpha ||
+                         (premultiplied && b.dst == kOneMinusSrcColor);
+    const bool srcZero = premultiplied || b.src == kSrcAlpha || b.src == kZero;
+    return dstKept && srcZero;
+}
+
+}  // namespace
+
+void Sprite::setTrimming(bool on) {
+    g_trimming = on;
+}
+
+bool Sprite::isTrimming() {
+    return g_trimming;
+}
+
+Rect Sprite::getDrawnTextureRect() const {
+    if (!_texture || !g_trimming || _ownProgram ||
+        !keepsDestinationForClearTexels(_blend, _texture->hasPremultipliedAlpha())) {
+        return _rect;
+    }
+    const Rect& b = _texture->getAlphaBounds();
+    float x0 = std::max(_rect.getMinX(), b.getMinX()), x1 = std::min(_rect.getMaxX(), b.getMaxX());
+    float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    // A small saving is not worth a draw call of its own (a clipped quad batches only
+    // with quads of the same clip).
+    const float whole = _rect.size.width * _rect.size.height;
+    const float left = whole - (x1 - x0) * (y1 - y0);
+    if (left < whole / 8 || left < 64 * 64) return _rect;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_texture) return;
     GLProgramState* state = getGLProgramState();
     if (!state) return;
-    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend);
+    const Rect drawn = getDrawnTextureRect();
+    if (drawn == _rect) {
+        renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend);
+        return;
+    }
+    if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
+    // Where the drawn texels lie in the content box (texture rows run down, content y up).
+    const float w = _contentSize.width, h = _contentSize.height;
+    const float sx = w / _rect.size.width, sy = h / _rect.size.height;
+    float x0 = (drawn.getMinX() - _rect.getMinX()) * sx,
+          x1 = (drawn.getMaxX() - _rect.getMinX()) * sx;
+    float y0 = (_rect.getMaxY() - drawn.getMaxY()) * sy,
+          y1 = (_rect.getMaxY() - drawn.getMinY()) * sy;
+    if (_flippedX) x0 = w - x0, x1 = w - x1;
+    if (_flippedY) y0 = h - y0, y1 = h - y1;
+    const Vec3 shown[4] = {
+        transform.transformPoint(Vec3{x0, y0, 0}), transform.transformPoint(Vec3{x1, y0, 0}),
+        transform.transformPoint(Vec3{x0, y1, 0}), transform.transformPoint(Vec3{x1, y1, 0})};
+    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, shown);
 }
 
 void Sprite::describe(NodeDescription& d) const {

@@ -1,0 +1,193 @@
+// Sprites draw only the part of their picture that shows, and what they draw is
+// exactly what the whole quad draws.
+#include <cstring>
+#include <functional>
+
+#include "render_fixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+// A w x h premultiplied picture, transparent except the texels f marks, which get the
+// test pattern (alpha 1..254).
+Texture2D* pictureWith(int w, int h, const std::function<bool(int x, int y)>& shows) {
+    std::vector<unsigned char> px = testPattern(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!shows(x, y)) std::memset(&px[(static_cast<size_t>(y) * w + x) * 4], 0, 4);
+    return makeTexture(px, w, h, true);
+}
+
+TEST_F(RenderTest, AlphaBoundsHoldEveryTexelThatShowsWithATexelToSpare) {
+    auto one = [](int px, int py) { return [=](int x, int y) { return x == px && y == py; }; };
+    struct Case {
+        const char* name;
+        std::function<bool(int, int)> shows;
+        Rect bounds;
+    } cases[] = {
+        {"all", [](int, int) { return true; }, Rect(0, 0, 20, 10)},
+        {"none", [](int, int) { return false; }, Rect()},
+        {"one texel", one(7, 4), Rect(6, 3, 3, 3)},
+        {"corner texel", one(0, 9), Rect(0, 8, 2, 2)},
+        {"two corners", [](int x, int y) { return (x == 2 && y == 1) || (x == 15 && y == 6); },
+         Rect(1, 0, 16, 8)},
+    };
+    for (const auto& c : cases) {
+        Texture2D* t = pictureWith(20, 10, c.shows);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getAlphaBounds(), c.bounds) << c.name;
+    }
+}
+
+TEST_F(RenderTest, AlphaBoundsCountColourUnderZeroAlphaOnlyWhenPremultiplied) {
+    // One texel of colour with alpha 0: light added under (ONE, ...) when premultiplied,
+    // nothing at all when straight.
+    std::vector<unsigned char> px(16 * 16 * 4, 0);
+    px[(5 * 16 + 9) * 4 + 0] = 200;
+    EXPECT_EQ(makeTexture(px, 16, 16, true)->getAlphaBounds(), Rect(8, 4, 3, 3));
+    EXPECT_EQ(makeTexture(px, 16, 16, false)->getAlphaBounds(), Rect());
+    // Contents not given (a render texture's target): all of it may show.
+    RenderTexture* target = RenderTexture::create(12, 8);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getSprite()->getTexture()->getAlphaBounds(), Rect(0, 0, 12, 8));
+}
+
+TEST_F(RenderTest, TrimmingKeepsWholeRectanglesWhereItCannotOrNeedNotSave) {
+    // 100 x 80 with a 20 x 20 patch that shows: trimmed to the patch and a texel around.
+    auto patch = [](int x, int y) { return x >= 30 && x < 50 && y >= 20 && y < 40; };
+    Texture2D* premultiplied = pictureWith(100, 80, patch);
+    std::vector<unsigned char> straightPx(100 * 80 * 4, 0);
+    for (int y = 20; y < 40; ++y)
+        for (int x = 30; x < 50; ++x)
+            straightPx[(y * 100 + x) * 4 + 3] = 255;
+    Texture2D* straight = makeTexture(straightPx, 100, 80, false);
+    const Rect whole(0, 0, 100, 80), trimmed(29, 19, 22, 22);
+    GLProgram* own = GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
+                                                     GLProgram::POSITION_TEXTURE_COLOR_FRAG);
+    ASSERT_NE(own, nullptr);
+    const BlendFunc oneOne{1, 1}, stamp = BlendFunc::DISABLE, multiply{0x0306, 0x0303};
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        std::function<void(Sprite*)> setUp;
+        Rect drawn;
+    } cases[] = {
+        {"premultiplied", premultiplied, [](Sprite*) {}, trimmed},
+        {"straight", straight, [](Sprite*) {}, trimmed},
+        {"premultiplied additive", premultiplied, [&](Sprite* s) { s->setBlendFunc(oneOne); },
+         trimmed},
+        {"straight additive (ONE, ONE)", straight, [&](Sprite* s) { s->setBlendFunc(oneOne); },
+         whole},
+        {"stamp (ONE, ZERO) clears what the picture covers", premultiplied,
+         [&](Sprite* s) { s->setBlendFunc(stamp); }, whole},
+        {"straight, source times destination colour", straight,
+         [&](Sprite* s) { s->setBlendFunc(multiply); }, whole},
+        {"a program of its own may draw where alpha is 0", premultiplied,
+         [&](Sprite* s) { s->setGLProgram(own); }, whole},
+        {"a rectangle inside the patch", premultiplied,
+         [](Sprite* s) { s->setTextureRect(Rect(32, 22, 10, 10)); }, Rect(32, 22, 10, 10)},
+        {"a rectangle beside the patch", premultiplied,
+         [](Sprite* s) { s->setTextureRect(Rect(60, 0, 40, 80)); }, Rect()},
+        {"trimming off", premultiplied, [](Sprite*) { Sprite::setTrimming(false); }, whole},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::createWithTexture(c.texture);
+        c.setUp(s);
+        EXPECT_EQ(s->getDrawnTextureRect(), c.drawn) << c.name;
+        Sprite::setTrimming(true);
+    }
+    // Saving less than an eighth of the picture is not worth a clip.
+    Texture2D* nearlyFull = pictureWith(100, 80, [](int x, int) { return x >= 6; });
+    EXPECT_EQ(Sprite::createWithTexture(nearlyFull)->getDrawnTextureRect(), whole);
+}
+
+// The frame (or the render texture) drawn by f, read back.
+RefPtr<Image> drawn(GLView* view, const std::function<void()>& f, RenderTexture* into) {
+    RefPtr<Image> image = adopt(new Image());
+    if (into) {
+        into->beginWithClear(0.2f, 0.1f, 0.3f, 0.5f);
+        f();
+        into->end();
+        image = adopt(into->newImage());
+    } else {
+        Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
+        f();
+        Renderer::getInstance()->render();
+        EXPECT_TRUE(view->readFramePixels(image.get()));
+    }
+    return image;
+}
+
+size_t differingPixels(Image* a, Image* b) {
+    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
+    size_t n = 0;
+    for (size_t i = 0; i < a->getDataLen(); i += 4)
+        if (std::memcmp(a->getData() + i, b->getData() + i, 4) != 0) ++n;
+    return n;
+}
+
+TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
+    // A frame scale that is not a whole number, as on a phone (200 px for 142 units).
+    openView(200, 200, 142, 142);
+    // Patches that show, one touching the picture's edge; filtered edges reach past them.
+    Texture2D* t = pictureWith(160, 128, [](int x, int y) {
+        return (x >= 40 && x < 70 && y >= 30 && y < 60) || (x >= 110 && x < 140 && y >= 118);
+    });
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getAlphaBounds(), Rect(39, 29, 102, 99));
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+        bool intoTexture = false;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f); }},
+        {"scaled down", [](Sprite* s) { s->setPosition(71, 70), s->setScale(0.61f, 0.43f); }},
+        {"scaled far down",
+         [](Sprite* s) { s->setPosition(70.6f, 70.3f), s->setScale(0.23f, 0.19f); }},
+        {"magnified", [](Sprite* s) { s->setPosition(20, 30), s->setScale(2.3f); }},
+        {"rotated", [](Sprite* s) { s->setPosition(71, 71), s->setRotation(23); }},
+        {"flipped in x", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedX(true); }},
+        {"flipped in y", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedY(true); }},
+        {"flipped both, rotated",
+         [](Sprite* s) {
+             s->setPosition(71, 68), s->setFlippedX(true), s->setFlippedY(true);
+             s->setRotation(-70);
+         }},
+        {"a frame cutting through what shows",
+         [](Sprite* s) { s->setTextureRect(Rect(0, 0, 120, 128)), s->setPosition(70, 72); }},
+        {"content size set by hand",
+         [](Sprite* s) { s->setPosition(71, 71), s->setContentSize(Size(110, 70)); }},
+        {"tinted, half opaque",
+         [](Sprite* s) {
+             s->setPosition(69, 73), s->setColor(Color3B(200, 120, 40)), s->setOpacity(130);
+         }},
+        {"partly off the frame", [](Sprite* s) { s->setPosition(-25, 120); }},
+        {"into a render texture", [](Sprite* s) { s->setPosition(66.5f, 61.25f); }, true},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* s = Sprite::createWithTexture(t);
+        c.setUp(s);
+        RenderTexture* target = c.intoTexture ? RenderTexture::create(142, 142) : nullptr;
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            s->visit(renderer(), Mat4(), 0);
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, target);
+        double wholeArea = renderer()->getCoveredArea();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, target);
+        double trimmedArea = renderer()->getCoveredArea();
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        ASSERT_NE(s->getDrawnTextureRect(), s->getTextureRect()) << c.name;
+        if (!c.intoTexture) {
+            EXPECT_LT(trimmedArea, wholeArea) << c.name;
+        }
+    }
+}
+
+}  // namespace
