@@ -5,21 +5,25 @@
 
 namespace lace {
 
-AudioBackendTrace::AudioBackendTrace(bool decodeCheck) {
-    if (!decodeCheck) return;
-    std::string error;
-    _device = MixerDevice::acquire("dummy", &error);
-    if (!_device) log("AudioEngine: sound files are not checked (%s)", error.c_str());
-}
+AudioBackendTrace::AudioBackendTrace(bool decodeCheck) : _decodeCheck(decodeCheck) {}
 
 AudioBackendTrace::~AudioBackendTrace() = default;
 
 bool AudioBackendTrace::decodes(const std::string& path, bool asMusic) {
-    if (!_device) return true;
+    if (!_decodeCheck) return true;
     // Music and effects go through different SDL_mixer decoders, so each use is checked.
     std::string key = (asMusic ? "music:" : "effect:") + path;
     if (_good.count(key)) return true;
     if (_bad.count(key)) return false;
+    if (!_device) {
+        std::string error;
+        _device = MixerDevice::acquire("dummy", &error);
+        if (!_device) {
+            log("AudioEngine: sound files are not checked (%s)", error.c_str());
+            _decodeCheck = false;
+            return true;
+        }
+    }
     bool ok;
     if (asMusic) {
         Mix_Music* music = MixerDevice::loadMusic(path);

@@ -8,10 +8,23 @@ namespace lace {
 
 namespace {
 std::weak_ptr<MixerDevice> g_device;
+
+// The dummy device once opened, never destroyed: the process ends without waiting for it.
+std::shared_ptr<MixerDevice>& parked() {
+    static auto* device = new std::shared_ptr<MixerDevice>();
+    return *device;
 }
+}  // namespace
 
 std::shared_ptr<MixerDevice> MixerDevice::acquire(const char* driver, std::string* error) {
-    if (auto open = g_device.lock()) return open;
+    const bool dummy = driver && std::string(driver) == "dummy";
+    if (auto open = g_device.lock()) {
+        // Only parked, and another driver asked for: that one gets a device of its own.
+        const bool onlyParked = open == parked() && open.use_count() == 2;
+        if (!onlyParked || dummy) return open;
+        open.reset();
+        parked().reset();
+    }
     // An override, so that a headless run gets "dummy" whatever SDL_AUDIODRIVER says.
     if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -31,6 +44,7 @@ std::shared_ptr<MixerDevice> MixerDevice::acquire(const char* driver, std::strin
     }
     std::shared_ptr<MixerDevice> device(new MixerDevice());
     g_device = device;
+    if (dummy) parked() = device;
     return device;
 }
 

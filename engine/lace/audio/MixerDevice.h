@@ -1,6 +1,9 @@
 // Internal to the audio module: SDL's audio subsystem and SDL_mixer, opened
 // once per process and shared by whoever holds it (the mixer backend, or the
-// trace backend's decode check). Closed when the last holder lets go.
+// trace backend's decode check). Closed when the last holder lets go, except
+// a device on the "dummy" driver: that one plays nothing and stays open for the
+// process (closing waits for its thread to wake, up to three buffers' time),
+// to be shared again, or closed when a device on another driver is asked for.
 #pragma once
 
 #include <SDL_mixer.h>
