@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
+#include "lace/renderer/TextureCache.h"
 
 namespace lace {
 
@@ -56,6 +58,7 @@ Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+    if (_loose) TextureCache::getInstance()->forgetLoose(this);
     destroy();
 }
 
@@ -70,10 +73,48 @@ Texture2D* Texture2D::createWithImage(Image* image) {
 }
 
 Texture2D* Texture2D::createWithImageFile(const std::string& path) {
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* live = cache->findDecoded(path)) {
+        live->retain();
+        live->autorelease();
+        return live;
+    }
     // The decoded bytes go as soon as the texture has them.
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
-    return createWithImage(image.get());
+    Texture2D* texture = createWithImage(image.get());
+    if (texture) cache->addLoose(texture, path);
+    return texture;
+}
+
+Image* Texture2D::newImage() const {
+    if (!isValid()) return nullptr;
+    // What is queued may draw from this texture, never into it; it can be read at once.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _name, 0);
+    std::vector<unsigned char> pixels(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    if (!ok) {
+        log("Texture2D: reading %dx%d pixels failed", _pixelsWide, _pixelsHigh);
+        return nullptr;
+    }
+    auto* image = new Image();
+    if (!image->initWithRawData(pixels.data(), _pixelsWide, _pixelsHigh, _premultiplied)) {
+        image->release();
+        return nullptr;
+    }
+    return image;
 }
 
 bool Texture2D::initWithImage(Image* image) {

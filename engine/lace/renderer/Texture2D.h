@@ -29,8 +29,10 @@ public:
 
     // Autoreleased; null and a log line when the image is missing or GL fails.
     static Texture2D* createWithImage(Image* image);
-    // A texture of its own from a picture file, never in the texture cache, so it goes with
-    // its last user; named as given. Autoreleased; null and a log line when it cannot be made.
+    // The texture of a picture file outside the texture cache, so it goes with its last user;
+    // named as given. A file decoded already, in the cache or for a user still alive, and not
+    // changed since, is not decoded again: that texture is shared. Autoreleased; null and a
+    // log line when it cannot be made.
     static Texture2D* createWithImageFile(const std::string& path);
 
     bool initWithImage(Image* image);
@@ -68,10 +70,23 @@ public:
     // Whether the GL texture belongs to the context current now.
     bool isValid() const;
 
+    // The pixels as they were uploaded (rows from the picture's top, premultiplied as the
+    // texture is), read back from GL: a new image the caller releases, null when the texture
+    // cannot be read (no context, an ended one).
+    Image* newImage() const;
+
 private:
+    friend class TextureCache;
     void destroy();
     void applyFilter();
 
+    // The file it was decoded from, when it was: the full path and what the file was then
+    // (modification time in ns, size, inode), so a changed file is decoded again.
+    std::string _fileKey;
+    int64_t _fileTime = 0;
+    int64_t _fileSize = -1;
+    uint64_t _fileInode = 0;
+    bool _loose = false;  // listed by the texture cache as a one-off texture
     uint32_t _name = 0;
     uint64_t _generation = 0;
     int _pixelsWide = 0;
