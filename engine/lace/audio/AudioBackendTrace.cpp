@@ -28,11 +28,11 @@ bool AudioBackendTrace::decodes(const std::string& path, bool asMusic) {
     if (asMusic) {
         Mix_Music* music = MixerDevice::loadMusic(path);
         ok = music != nullptr;
-        if (music) Mix_FreeMusic(music);
+        if (music) mixer().FreeMusic(music);
     } else {
         Mix_Chunk* chunk = MixerDevice::loadChunk(path);
         ok = chunk != nullptr;
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer().FreeChunk(chunk);
     }
     (ok ? _good : _bad).insert(key);
     return ok;
