@@ -191,3 +191,81 @@ TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// 120 x 100, opaque but for its last 12 rows, which fade out (as a curtain's scalloped hem).
+Texture2D* curtain() {
+    std::vector<unsigned char> px(120 * 100 * 4);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * 120 + x) * 4];
+            const int a = y < 88 ? 255 : 255 - (y - 87) * 20;
+            p[3] = static_cast<unsigned char>(a);
+            p[0] = static_cast<unsigned char>((x * 7 + y * 3) % (a + 1));
+            p[1] = static_cast<unsigned char>((x * 13) % (a + 1));
+            p[2] = static_cast<unsigned char>((y * 5 + 40) % (a + 1));
+        }
+    }
+    return makeTexture(px, 120, 100, true);
+}
+
+// What an opaque sprite hides is not drawn by the quads before it, and the frame comes out
+// exactly as when all of it is drawn.
+TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
+    openView(200, 200, 142, 142);
+    Texture2D* front = curtain();
+    ASSERT_EQ(front->getOpaqueBounds(), Rect(1, 1, 118, 86));
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    Texture2D* middle = makeTexture(testPattern(90, 70), 90, 70, true);
+    const BlendFunc additive = BlendFunc::ADDITIVE;
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+        bool hides;
+        bool clipped = false;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f); }, true},
+        {"flipped in y", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedY(true); }, true},
+        {"flipped in x, scaled",
+         [](Sprite* s) { s->setPosition(72, 70), s->setFlippedX(true), s->setScale(1.17f); }, true},
+        {"tinted", [](Sprite* s) { s->setPosition(70, 70), s->setColor(Color3B(90, 200, 10)); },
+         true},
+        {"within a clip", [](Sprite* s) { s->setPosition(70.5f, 71.5f); }, true, true},
+        {"half opaque", [](Sprite* s) { s->setPosition(70, 70), s->setOpacity(128); }, false},
+        {"turned", [](Sprite* s) { s->setPosition(70, 70), s->setRotation(12); }, false},
+        {"adding light", [&](Sprite* s) { s->setPosition(70, 70), s->setBlendFunc(additive); },
+         false},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* mid = Sprite::createWithTexture(middle);
+        mid->setPosition(60, 75);
+        Sprite* s = Sprite::createWithTexture(front);
+        c.setUp(s);
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            mid->visit(renderer(), Mat4(), 0);
+            if (c.clipped) renderer()->pushScissor(Rect(20, 30, 90, 80));
+            s->visit(renderer(), Mat4(), 0);
+            if (c.clipped) renderer()->popScissor();
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, nullptr);
+        const double wholeArea = renderer()->getCoveredArea();
+        const unsigned wholeCalls = renderer()->getDrawCalls();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+        const double trimmedArea = renderer()->getCoveredArea();
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        if (c.hides) {
+            EXPECT_LT(trimmedArea, wholeArea - 5000) << c.name;
+            EXPECT_GT(renderer()->getDrawCalls(), wholeCalls) << c.name;  // drawn in pieces
+        } else {
+            EXPECT_DOUBLE_EQ(trimmedArea, wholeArea) << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -270,41 +270,47 @@ void Renderer::clear(const Color4F& color, uint32_t mask) {
     if (t.screen) resetStats();
 }
 
+bool Renderer::pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
+                            ClipState* out) {
+    const Target& t = top();
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (int k = 0; k < 4; ++k) {
+        Vec3 ndc = projection.transformPoint(corners[k]);
+        double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
+        double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    double x0 = std::max(std::ceil(minX - 0.5), static_cast<double>(t.x));
+    double y0 = std::max(std::ceil(minY - 0.5), static_cast<double>(t.y));
+    double x1 = std::min(std::floor(maxX - 0.5) + 1, static_cast<double>(t.x + t.width));
+    double y1 = std::min(std::floor(maxY - 0.5) + 1, static_cast<double>(t.y + t.height));
+    if (within.enabled) {
+        x0 = std::max(x0, static_cast<double>(within.x));
+        y0 = std::max(y0, static_cast<double>(within.y));
+        x1 = std::min(x1, static_cast<double>(within.x + within.width));
+        y1 = std::min(y1, static_cast<double>(within.y + within.height));
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    out->enabled = true;
+    out->x = static_cast<int>(x0);
+    out->y = static_cast<int>(y0);
+    out->width = static_cast<int>(x1 - x0);
+    out->height = static_cast<int>(y1 - y0);
+    return true;
+}
+
 void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                       const BlendFunc& blend, const Vec3* shown) {
+                       const BlendFunc& blend, const Vec3* shown, const Vec3* opaque) {
     QuadCommand c;
     Target& t = top();
     c.projection = t.projections.back();
     if (!t.clips.empty()) c.clip = t.clips.back();
-    if (shown) {
-        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-        for (int k = 0; k < 4; ++k) {
-            Vec3 ndc = c.projection.transformPoint(shown[k]);
-            double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
-            double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
-        // The pixels whose centres fall inside, within the target (and the clip in force).
-        double x0 = std::max(std::ceil(minX - 0.5), static_cast<double>(t.x));
-        double y0 = std::max(std::ceil(minY - 0.5), static_cast<double>(t.y));
-        double x1 = std::min(std::floor(maxX - 0.5) + 1, static_cast<double>(t.x + t.width));
-        double y1 = std::min(std::floor(maxY - 0.5) + 1, static_cast<double>(t.y + t.height));
-        if (c.clip.enabled) {
-            x0 = std::max(x0, static_cast<double>(c.clip.x));
-            y0 = std::max(y0, static_cast<double>(c.clip.y));
-            x1 = std::min(x1, static_cast<double>(c.clip.x + c.clip.width));
-            y1 = std::min(y1, static_cast<double>(c.clip.y + c.clip.height));
-        }
-        if (!(x1 > x0 && y1 > y0)) return;
-        c.clip.enabled = true;
-        c.clip.x = static_cast<int>(x0);
-        c.clip.y = static_cast<int>(y0);
-        c.clip.width = static_cast<int>(x1 - x0);
-        c.clip.height = static_cast<int>(y1 - y0);
-    }
+    // The pixels whose centres fall inside what shows, within the clip in force.
+    if (shown && !pixelsInside(shown, c.projection, c.clip, &c.clip)) return;
+    if (opaque && !pixelsInside(opaque, c.projection, c.clip, &c.opaque)) c.opaque = ClipState();
     c.quad = quad;
     c.texture = texture;
     c.programState = state;
@@ -383,6 +389,90 @@ void Renderer::contextLost() {
     _generation = 0;
 }
 
+namespace {
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long long area() const {
+        return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
+    }
+};
+
+PixelRect rectOf(const ClipState& c) {
+    return {c.x, c.y, c.x + c.width, c.y + c.height};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+ClipState clipOf(const PixelRect& r) {
+    ClipState c;
+    c.enabled = true;
+    c.x = r.x0;
+    c.y = r.y0;
+    c.width = r.x1 - r.x0;
+    c.height = r.y1 - r.y0;
+    return c;
+}
+
+// A hidden part this small (or under an eighth of the quad) is not worth the draw calls of
+// the pieces around it.
+constexpr long long kLeastHiddenPixels = 64 * 64;
+
+}  // namespace
+
+std::vector<Renderer::Pieces> Renderer::findHiddenParts(const std::vector<Command>& queue,
+                                                        size_t begin, size_t end,
+                                                        const Target& target) {
+    std::vector<Pieces> pieces(end - begin);
+    std::vector<size_t> occluders;
+    for (size_t k = begin; k < end; ++k)
+        if (!queue[k].custom && queue[k].quad.opaque.enabled) occluders.push_back(k);
+    if (occluders.empty()) return pieces;
+    const PixelRect whole{target.x, target.y, target.x + target.width, target.y + target.height};
+    for (size_t i = begin; i < end; ++i) {
+        if (queue[i].custom) continue;
+        const QuadCommand& c = queue[i].quad;
+        // Where the quad can draw: its vertices' pixel bounds, within the target and its clip.
+        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+        for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
+            Vec3 ndc = c.projection.transformPoint(v->vertices);
+            double px = target.x + (ndc.x + 1.0) * 0.5 * target.width;
+            double py = target.y + (ndc.y + 1.0) * 0.5 * target.height;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        if (!(minX <= maxX && minY <= maxY)) continue;
+        PixelRect reach{static_cast<int>(std::max(std::floor(minX), -1e9)),
+                        static_cast<int>(std::max(std::floor(minY), -1e9)),
+                        static_cast<int>(std::min(std::ceil(maxX), 1e9)),
+                        static_cast<int>(std::min(std::ceil(maxY), 1e9))};
+        reach = intersect(reach, whole);
+        if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
+        if (reach.area() < kLeastHiddenPixels) continue;
+        // The later opaque quad that hides the most of it.
+        PixelRect hidden;
+        for (size_t j : occluders) {
+            if (j <= i) continue;
+            PixelRect h = intersect(reach, rectOf(queue[j].quad.opaque));
+            if (h.area() > hidden.area()) hidden = h;
+        }
+        if (hidden.area() < kLeastHiddenPixels || hidden.area() * 8 < reach.area()) continue;
+        Pieces& p = pieces[i - begin];
+        p.split = true;
+        const PixelRect around[4] = {{reach.x0, reach.y0, reach.x1, hidden.y0},
+                                     {reach.x0, hidden.y1, reach.x1, reach.y1},
+                                     {reach.x0, hidden.y0, hidden.x0, hidden.y1},
+                                     {hidden.x1, hidden.y0, reach.x1, hidden.y1}};
+        for (const PixelRect& r : around)
+            if (r.area() > 0) p.clip[p.count++] = clipOf(r);
+    }
+    return pieces;
+}
+
 void Renderer::render() {
     if (_queue.empty()) return;
     // Callbacks may queue or render again; they work on a fresh queue.
@@ -394,6 +484,7 @@ void Renderer::render() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     size_t i = 0, segmentStart = 0, segmentEnd = 0;
+    std::vector<Pieces> pieces;
     while (i < queue.size()) {
         if (queue[i].custom) {
             const CustomCommand& c = queue[i].customCmd;
@@ -426,9 +517,25 @@ void Renderer::render() {
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(_vertexScratch.size() * sizeof(V3F_C4B_T2F)),
                          _vertexScratch.data(), GL_STREAM_DRAW);
+            pieces = findHiddenParts(queue, segmentStart, segmentEnd, top());
+        }
+        const Pieces& own = pieces[i - segmentStart];
+        if (own.split) {
+            // Drawn around what a later opaque quad hides, piece by piece.
+            for (int k = 0; k < own.count; ++k) {
+                QuadCommand piece = queue[i].quad;
+                piece.clip = own.clip[k];
+                const size_t drawnBefore = _drawnVertices;
+                drawBatch(piece, i - segmentStart, 1);
+                if (top().screen && _drawnVertices != drawnBefore)
+                    _coveredArea += screenArea(piece);
+            }
+            ++i;
+            continue;
         }
         size_t j = i + 1;
-        while (j < segmentEnd && batchable(queue[i].quad, queue[j].quad))
+        while (j < segmentEnd && !pieces[j - segmentStart].split &&
+               batchable(queue[i].quad, queue[j].quad))
             ++j;
         const size_t drawnBefore = _drawnVertices;
         drawBatch(queue[i].quad, i - segmentStart, j - i);

@@ -63,6 +63,9 @@ struct QuadCommand {
     BlendFunc blend;
     Mat4 projection;
     ClipState clip;
+    // The target pixels this quad paints opaquely whatever lies below (enabled when known):
+    // what quads before it in the same render would draw there cannot show.
+    ClipState opaque;
 };
 
 struct CustomCommand {
@@ -96,8 +99,12 @@ public:
     // corners: the draw is clipped to the target pixels whose centres fall inside them, and
     // dropped when none is left. The vertices stay as given, so every pixel
     // drawn comes out exactly as without the clip.
+    // opaque, when given, are the corners of an upright rectangle the quad paints opaquely
+    // whatever lies below (alpha 1 under a blend whose destination factor is then 0): a quad
+    // queued before it in the same render skips the pixels it covers (drawn in pieces around
+    // them).
     void addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                 const BlendFunc& blend, const Vec3* shown = nullptr);
+                 const BlendFunc& blend, const Vec3* shown = nullptr, const Vec3* opaque = nullptr);
     void addCommand(QuadCommand command);  // projection and clip as filled in by the caller
     void addCustom(std::function<void(const Mat4& projection)> func);
     void addCommand(CustomCommand command);
@@ -152,8 +159,22 @@ private:
     void refreshScreenTarget();
     void bindTarget(const Target& t);
     void applyClip(const ClipState& clip);
+    // How a quad is drawn when a later one hides part of it: in up to four pieces around
+    // the hidden part (none when all of it is hidden).
+    struct Pieces {
+        bool split = false;
+        int count = 0;
+        ClipState clip[4];
+    };
+
     void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
     double screenArea(const QuadCommand& c) const;
+    // The target pixels whose centres fall inside the bounds of the four points, within the
+    // target and the clip given; false when there are none.
+    bool pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
+                      ClipState* out);
+    static std::vector<Pieces> findHiddenParts(const std::vector<Command>& queue, size_t begin,
+                                               size_t end, const Target& target);
     bool ensureBuffers();
 
     std::vector<Target> _targets;

@@ -53,6 +53,23 @@ Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
                 static_cast<float>(y1 - y0));
 }
 
+// The longest run of whole rows in which every texel is opaque (alpha 255), less a texel at
+// each side (a filtered sample there still reads only opaque texels); empty when none.
+Rect opaqueBounds(const unsigned char* rgba, int w, int h) {
+    int bestStart = 0, bestRows = 0, start = 0;
+    for (int y = 0; y <= h; ++y) {
+        bool opaque = y < h;
+        for (int x = 0; opaque && x < w; ++x)
+            opaque = rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+        if (opaque) continue;
+        if (y - start > bestRows) bestStart = start, bestRows = y - start;
+        start = y + 1;
+    }
+    if (bestRows < 3 || w < 3) return Rect();
+    return Rect(1, static_cast<float>(bestStart + 1), static_cast<float>(w - 2),
+                static_cast<float>(bestRows - 2));
+}
+
 }  // namespace
 
 Texture2D::Texture2D() = default;
@@ -163,6 +180,9 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultiplied = premultiplied;
+    _opaqueBounds =
+        rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh)
+             : Rect();
     _alphaBounds = rgba
                        ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
                                      pixelsHigh, premultiplied)
@@ -184,6 +204,7 @@ void Texture2D::destroy() {
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
     _alphaBounds = Rect();
+    _opaqueBounds = Rect();
 }
 
 bool Texture2D::isValid() const {

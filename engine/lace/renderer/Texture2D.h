@@ -51,6 +51,10 @@ public:
     // when the contents were not given (a render texture's target), empty when every texel
     // is transparent.
     const Rect& getAlphaBounds() const { return _alphaBounds; }
+    // Where a filtered sample reads only opaque texels (alpha 255), texture pixels, origin top
+    // left: the longest run of whole opaque rows, a texel in from every side; empty when none
+    // (or the contents were not given). What a sprite draws there hides what was below.
+    const Rect& getOpaqueBounds() const { return _opaqueBounds; }
 
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // The blend the alpha policy gives this texture.
@@ -94,6 +98,7 @@ private:
     bool _premultiplied = false;
     bool _antiAliased = true;
     Rect _alphaBounds;
+    Rect _opaqueBounds;
     std::string _filePath;
 };
 

@@ -247,29 +247,56 @@ Rect Sprite::getDrawnTextureRect() const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+Rect Sprite::getOpaqueTextureRect() const {
+    if (!_texture || !g_trimming || _ownProgram || getDisplayedOpacity() != 255) return Rect();
+    // Alpha 1 must leave nothing of the destination: its factor ONE_MINUS_SRC_ALPHA, and the
+    // source taken whole (ONE, or SRC_ALPHA which is then 1).
+    constexpr uint32_t kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
+    if (_blend.dst != kOneMinusSrcAlpha || (_blend.src != kOne && _blend.src != kSrcAlpha))
+        return Rect();
+    const Rect& b = _texture->getOpaqueBounds();
+    float x0 = std::max(_rect.getMinX(), b.getMinX()), x1 = std::min(_rect.getMaxX(), b.getMaxX());
+    float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+// The world corners of a rectangle of texture pixels drawn by a sprite of this rect, content
+// size and flips (texture rows run down, content y up).
+void cornersOf(const Rect& part, const Rect& rect, const Size& content, bool flipX, bool flipY,
+               const Mat4& transform, Vec3* out) {
+    const float w = content.width, h = content.height;
+    const float sx = w / rect.size.width, sy = h / rect.size.height;
+    float x0 = (part.getMinX() - rect.getMinX()) * sx, x1 = (part.getMaxX() - rect.getMinX()) * sx;
+    float y0 = (rect.getMaxY() - part.getMaxY()) * sy, y1 = (rect.getMaxY() - part.getMinY()) * sy;
+    if (flipX) x0 = w - x0, x1 = w - x1;
+    if (flipY) y0 = h - y0, y1 = h - y1;
+    out[0] = transform.transformPoint(Vec3{x0, y0, 0});
+    out[1] = transform.transformPoint(Vec3{x1, y0, 0});
+    out[2] = transform.transformPoint(Vec3{x0, y1, 0});
+    out[3] = transform.transformPoint(Vec3{x1, y1, 0});
+}
+
+}  // namespace
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_texture) return;
     GLProgramState* state = getGLProgramState();
     if (!state) return;
     const Rect drawn = getDrawnTextureRect();
-    if (drawn == _rect) {
-        renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend);
-        return;
-    }
     if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
-    // Where the drawn texels lie in the content box (texture rows run down, content y up).
-    const float w = _contentSize.width, h = _contentSize.height;
-    const float sx = w / _rect.size.width, sy = h / _rect.size.height;
-    float x0 = (drawn.getMinX() - _rect.getMinX()) * sx,
-          x1 = (drawn.getMaxX() - _rect.getMinX()) * sx;
-    float y0 = (_rect.getMaxY() - drawn.getMaxY()) * sy,
-          y1 = (_rect.getMaxY() - drawn.getMinY()) * sy;
-    if (_flippedX) x0 = w - x0, x1 = w - x1;
-    if (_flippedY) y0 = h - y0, y1 = h - y1;
-    const Vec3 shown[4] = {
-        transform.transformPoint(Vec3{x0, y0, 0}), transform.transformPoint(Vec3{x1, y0, 0}),
-        transform.transformPoint(Vec3{x0, y1, 0}), transform.transformPoint(Vec3{x1, y1, 0})};
-    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, shown);
+    Vec3 shown[4], opaque[4];
+    const bool trimmed = !(drawn == _rect);
+    if (trimmed) cornersOf(drawn, _rect, _contentSize, _flippedX, _flippedY, transform, shown);
+    // Only an upright sprite covers the whole pixel rectangle around its opaque part.
+    const Rect hides = getOpaqueTextureRect();
+    const bool upright = transform.m[1] == 0 && transform.m[4] == 0;
+    const bool hiding = upright && hides.size.width > 0 && hides.size.height > 0;
+    if (hiding) cornersOf(hides, _rect, _contentSize, _flippedX, _flippedY, transform, opaque);
+    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, trimmed ? shown : nullptr,
+                      hiding ? opaque : nullptr);
 }
 
 void Sprite::describe(NodeDescription& d) const {

@@ -83,6 +83,11 @@ public:
     // The part of the texture rectangle that is drawn (texture pixels): the whole rectangle
     // when trimming would not pay, empty when nothing of the picture shows.
     Rect getDrawnTextureRect() const;
+    // The part of the texture rectangle this sprite paints opaquely, hiding whatever was
+    // drawn below (texture pixels; empty when none, or trimming is off): the texture's opaque
+    // bounds, at full opacity, through the standard program, under a blend that keeps nothing
+    // of the destination where alpha is 1.
+    Rect getOpaqueTextureRect() const;
 
     // Trimming on (the default) or off for every sprite: benchmarks compare the two.
     static void setTrimming(bool on);
