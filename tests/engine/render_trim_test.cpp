@@ -231,7 +231,8 @@ TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
          [](Sprite* s) { s->setPosition(72, 70), s->setFlippedX(true), s->setScale(1.17f); }, true},
         {"tinted", [](Sprite* s) { s->setPosition(70, 70), s->setColor(Color3B(90, 200, 10)); },
          true},
-        {"within a clip", [](Sprite* s) { s->setPosition(70.5f, 71.5f); }, true, true},
+        {"within a clip", [](Sprite* s) { s->setPosition(70.5f, 71.5f), s->setScale(1.5f); }, true,
+         true},
         {"half opaque", [](Sprite* s) { s->setPosition(70, 70), s->setOpacity(128); }, false},
         {"turned", [](Sprite* s) { s->setPosition(70, 70), s->setRotation(12); }, false},
         {"adding light", [&](Sprite* s) { s->setPosition(70, 70), s->setBlendFunc(additive); },
@@ -247,7 +248,7 @@ TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
         auto frame = [&] {
             back->visit(renderer(), Mat4(), 0);
             mid->visit(renderer(), Mat4(), 0);
-            if (c.clipped) renderer()->pushScissor(Rect(20, 30, 90, 80));
+            if (c.clipped) renderer()->pushScissor(Rect(25, 25, 100, 100));
             s->visit(renderer(), Mat4(), 0);
             if (c.clipped) renderer()->popScissor();
         };
@@ -265,6 +266,63 @@ TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
         } else {
             EXPECT_DOUBLE_EQ(trimmedArea, wholeArea) << c.name;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A large picture narrow at the top and wide at the bottom (a dress) is drawn in bands,
+// each as narrow as its rows; band edges share no pixel row and leave none out.
+TEST_F(RenderTest, BandedPicturesDrawExactlyWhatTheWholeQuadDraws) {
+    openView(200, 200, 142, 142);
+    Texture2D* dress = pictureWith(200, 240, [](int x, int y) {
+        const float half = 20 + y * 0.35f;
+        return y >= 20 && y < 230 && x >= 100 - half && x < 100 + half;
+    });
+    ASSERT_EQ(dress->getAlphaBands().size(), 4u);
+    // Together narrower than the bounds, and each band holds the rows beside it.
+    float banded = 0;
+    for (const Rect& band : dress->getAlphaBands())
+        banded += band.size.width * band.size.height;
+    const Rect& box = dress->getAlphaBounds();
+    EXPECT_LT(banded, 0.875f * box.size.width * box.size.height);
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f), s->setScale(0.6f); }},
+        {"scaled far down", [](Sprite* s) { s->setPosition(70.6f, 70.3f), s->setScale(0.21f); }},
+        {"magnified", [](Sprite* s) { s->setPosition(70, 20), s->setScale(1.3f); }},
+        {"flipped in y",
+         [](Sprite* s) { s->setPosition(71, 66), s->setScale(0.55f), s->setFlippedY(true); }},
+        {"flipped in x",
+         [](Sprite* s) { s->setPosition(69, 68), s->setScale(0.57f), s->setFlippedX(true); }},
+        {"a frame cutting a band",
+         [](Sprite* s) {
+             s->setTextureRect(Rect(10, 70, 180, 150)), s->setPosition(70, 72), s->setScale(0.7f);
+         }},
+        {"rotated: one box",
+         [](Sprite* s) { s->setPosition(71, 71), s->setScale(0.5f), s->setRotation(31); }},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* s = Sprite::createWithTexture(dress);
+        c.setUp(s);
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            s->visit(renderer(), Mat4(), 0);
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, nullptr);
+        const double wholeArea = renderer()->getCoveredArea();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
     }
 }
 

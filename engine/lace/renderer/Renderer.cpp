@@ -270,6 +270,40 @@ void Renderer::clear(const Color4F& color, uint32_t mask) {
     if (t.screen) resetStats();
 }
 
+namespace {
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long long area() const {
+        return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
+    }
+};
+
+PixelRect rectOf(const ClipState& c) {
+    return {c.x, c.y, c.x + c.width, c.y + c.height};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+ClipState clipOf(const PixelRect& r) {
+    ClipState c;
+    c.enabled = true;
+    c.x = r.x0;
+    c.y = r.y0;
+    c.width = r.x1 - r.x0;
+    c.height = r.y1 - r.y0;
+    return c;
+}
+
+// A hidden part smaller than this is not worth the draw calls of the pieces around it.
+constexpr long long kLeastHiddenPixels = 128 * 128;
+// At most this many quads hide parts of one (each can split a piece in four).
+constexpr int kMostHiders = 3;
+
+}  // namespace
+
 bool Renderer::pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
                             ClipState* out) {
     const Target& t = top();
@@ -285,8 +319,9 @@ bool Renderer::pixelsInside(const Vec3* corners, const Mat4& projection, const C
     }
     double x0 = std::max(std::ceil(minX - 0.5), static_cast<double>(t.x));
     double y0 = std::max(std::ceil(minY - 0.5), static_cast<double>(t.y));
-    double x1 = std::min(std::floor(maxX - 0.5) + 1, static_cast<double>(t.x + t.width));
-    double y1 = std::min(std::floor(maxY - 0.5) + 1, static_cast<double>(t.y + t.height));
+    // Half open, so parts sharing an edge share no pixel.
+    double x1 = std::min(std::ceil(maxX - 0.5), static_cast<double>(t.x + t.width));
+    double y1 = std::min(std::ceil(maxY - 0.5), static_cast<double>(t.y + t.height));
     if (within.enabled) {
         x0 = std::max(x0, static_cast<double>(within.x));
         y0 = std::max(y0, static_cast<double>(within.y));
@@ -303,13 +338,34 @@ bool Renderer::pixelsInside(const Vec3* corners, const Mat4& projection, const C
 }
 
 void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                       const BlendFunc& blend, const Vec3* shown, const Vec3* opaque) {
+                       const BlendFunc& blend, const Vec3* shown, const Vec3* opaque,
+                       size_t shownParts) {
     QuadCommand c;
     Target& t = top();
     c.projection = t.projections.back();
     if (!t.clips.empty()) c.clip = t.clips.back();
     // The pixels whose centres fall inside what shows, within the clip in force.
-    if (shown && !pixelsInside(shown, c.projection, c.clip, &c.clip)) return;
+    if (shown && shownParts == 1 && !pixelsInside(shown, c.projection, c.clip, &c.clip)) return;
+    if (shown && shownParts > 1) {
+        const size_t first = _parts.size();
+        PixelRect around{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (size_t k = 0; k < shownParts; ++k) {
+            ClipState part;
+            if (!pixelsInside(shown + 4 * k, c.projection, c.clip, &part)) continue;
+            _parts.push_back(part);
+            around = {std::min(around.x0, part.x), std::min(around.y0, part.y),
+                      std::max(around.x1, part.x + part.width),
+                      std::max(around.y1, part.y + part.height)};
+        }
+        if (_parts.size() == first) return;
+        c.clip = clipOf(around);
+        if (_parts.size() == first + 1) {
+            _parts.pop_back();
+        } else {
+            c.firstPart = static_cast<uint32_t>(first);
+            c.partCount = static_cast<uint32_t>(_parts.size() - first);
+        }
+    }
     if (opaque && !pixelsInside(opaque, c.projection, c.clip, &c.opaque)) c.opaque = ClipState();
     c.quad = quad;
     c.texture = texture;
@@ -381,6 +437,7 @@ bool Renderer::ensureBuffers() {
 
 void Renderer::contextLost() {
     _queue.clear();
+    _parts.clear();
     if (_vbo && _generation == gl::contextGeneration()) {
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ibo);
@@ -389,86 +446,85 @@ void Renderer::contextLost() {
     _generation = 0;
 }
 
-namespace {
-
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    long long area() const {
-        return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
-    }
-};
-
-PixelRect rectOf(const ClipState& c) {
-    return {c.x, c.y, c.x + c.width, c.y + c.height};
-}
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-ClipState clipOf(const PixelRect& r) {
-    ClipState c;
-    c.enabled = true;
-    c.x = r.x0;
-    c.y = r.y0;
-    c.width = r.x1 - r.x0;
-    c.height = r.y1 - r.y0;
-    return c;
-}
-
-// A hidden part this small (or under an eighth of the quad) is not worth the draw calls of
-// the pieces around it.
-constexpr long long kLeastHiddenPixels = 64 * 64;
-
-}  // namespace
-
-std::vector<Renderer::Pieces> Renderer::findHiddenParts(const std::vector<Command>& queue,
-                                                        size_t begin, size_t end,
-                                                        const Target& target) {
+std::vector<Renderer::Pieces> Renderer::findPieces(const std::vector<Command>& queue,
+                                                   const std::vector<ClipState>& parts,
+                                                   size_t begin, size_t end, const Target& target,
+                                                   std::vector<ClipState>* clips) {
     std::vector<Pieces> pieces(end - begin);
+    clips->clear();
     std::vector<size_t> occluders;
     for (size_t k = begin; k < end; ++k)
         if (!queue[k].custom && queue[k].quad.opaque.enabled) occluders.push_back(k);
-    if (occluders.empty()) return pieces;
     const PixelRect whole{target.x, target.y, target.x + target.width, target.y + target.height};
     for (size_t i = begin; i < end; ++i) {
         if (queue[i].custom) continue;
         const QuadCommand& c = queue[i].quad;
-        // Where the quad can draw: its vertices' pixel bounds, within the target and its clip.
-        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-        for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
-            Vec3 ndc = c.projection.transformPoint(v->vertices);
-            double px = target.x + (ndc.x + 1.0) * 0.5 * target.width;
-            double py = target.y + (ndc.y + 1.0) * 0.5 * target.height;
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
-        if (!(minX <= maxX && minY <= maxY)) continue;
-        PixelRect reach{static_cast<int>(std::max(std::floor(minX), -1e9)),
-                        static_cast<int>(std::max(std::floor(minY), -1e9)),
-                        static_cast<int>(std::min(std::ceil(maxX), 1e9)),
-                        static_cast<int>(std::min(std::ceil(maxY), 1e9))};
-        reach = intersect(reach, whole);
-        if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
-        if (reach.area() < kLeastHiddenPixels) continue;
-        // The later opaque quad that hides the most of it.
-        PixelRect hidden;
-        for (size_t j : occluders) {
-            if (j <= i) continue;
-            PixelRect h = intersect(reach, rectOf(queue[j].quad.opaque));
-            if (h.area() > hidden.area()) hidden = h;
-        }
-        if (hidden.area() < kLeastHiddenPixels || hidden.area() * 8 < reach.area()) continue;
         Pieces& p = pieces[i - begin];
+        // Where the quad can draw: its vertices' pixel bounds, within the target and its clip.
+        PixelRect reach = whole;
+        if (c.partCount == 0) {
+            double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+            for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
+                Vec3 ndc = c.projection.transformPoint(v->vertices);
+                double px = target.x + (ndc.x + 1.0) * 0.5 * target.width;
+                double py = target.y + (ndc.y + 1.0) * 0.5 * target.height;
+                minX = std::min(minX, px);
+                maxX = std::max(maxX, px);
+                minY = std::min(minY, py);
+                maxY = std::max(maxY, py);
+            }
+            if (!(minX <= maxX && minY <= maxY)) continue;
+            reach = intersect(whole, {static_cast<int>(std::max(std::floor(minX), -1e9)),
+                                      static_cast<int>(std::max(std::floor(minY), -1e9)),
+                                      static_cast<int>(std::min(std::ceil(maxX), 1e9)),
+                                      static_cast<int>(std::min(std::ceil(maxY), 1e9))});
+        }
+        if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
+        // What it draws: its parts, or all it can reach.
+        std::vector<PixelRect> drawn;
+        if (c.partCount == 0) {
+            drawn.push_back(reach);
+        } else {
+            for (uint32_t k = 0; k < c.partCount; ++k)
+                drawn.push_back(rectOf(parts[c.firstPart + k]));
+        }
+        // Less what later opaque quads hide, the one hiding most first, while it pays.
+        bool hidden = false;
+        for (int round = 0; round < kMostHiders && reach.area() >= kLeastHiddenPixels; ++round) {
+            long long most = 0;
+            PixelRect hider;
+            for (size_t j : occluders) {
+                if (j <= i) continue;
+                const PixelRect o = rectOf(queue[j].quad.opaque);
+                long long covered = 0;
+                for (const PixelRect& r : drawn)
+                    covered += intersect(r, o).area();
+                if (covered > most) most = covered, hider = o;
+            }
+            if (most < kLeastHiddenPixels) break;
+            std::vector<PixelRect> rest;
+            for (const PixelRect& r : drawn) {
+                const PixelRect h = intersect(r, hider);
+                if (h.area() == 0) {
+                    rest.push_back(r);
+                    continue;
+                }
+                const PixelRect around[4] = {{r.x0, r.y0, r.x1, h.y0},
+                                             {r.x0, h.y1, r.x1, r.y1},
+                                             {r.x0, h.y0, h.x0, h.y1},
+                                             {h.x1, h.y0, r.x1, h.y1}};
+                for (const PixelRect& a : around)
+                    if (a.area() > 0) rest.push_back(a);
+            }
+            drawn.swap(rest);
+            hidden = true;
+        }
+        if (!hidden && c.partCount == 0) continue;
         p.split = true;
-        const PixelRect around[4] = {{reach.x0, reach.y0, reach.x1, hidden.y0},
-                                     {reach.x0, hidden.y1, reach.x1, reach.y1},
-                                     {reach.x0, hidden.y0, hidden.x0, hidden.y1},
-                                     {hidden.x1, hidden.y0, reach.x1, hidden.y1}};
-        for (const PixelRect& r : around)
-            if (r.area() > 0) p.clip[p.count++] = clipOf(r);
+        p.first = static_cast<uint32_t>(clips->size());
+        for (const PixelRect& r : drawn)
+            clips->push_back(clipOf(r));
+        p.count = static_cast<uint32_t>(clips->size()) - p.first;
     }
     return pieces;
 }
@@ -478,6 +534,8 @@ void Renderer::render() {
     // Callbacks may queue or render again; they work on a fresh queue.
     std::vector<Command> queue = std::move(_queue);
     _queue.clear();
+    std::vector<ClipState> parts = std::move(_parts);
+    _parts.clear();
     if (!gl::hasContext() || !ensureBuffers()) return;
     const size_t depth = _targets.size();
     bindTarget(top());
@@ -485,6 +543,7 @@ void Renderer::render() {
     glDisable(GL_CULL_FACE);
     size_t i = 0, segmentStart = 0, segmentEnd = 0;
     std::vector<Pieces> pieces;
+    std::vector<ClipState> pieceClips;
     while (i < queue.size()) {
         if (queue[i].custom) {
             const CustomCommand& c = queue[i].customCmd;
@@ -517,14 +576,14 @@ void Renderer::render() {
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(_vertexScratch.size() * sizeof(V3F_C4B_T2F)),
                          _vertexScratch.data(), GL_STREAM_DRAW);
-            pieces = findHiddenParts(queue, segmentStart, segmentEnd, top());
+            pieces = findPieces(queue, parts, segmentStart, segmentEnd, top(), &pieceClips);
         }
         const Pieces& own = pieces[i - segmentStart];
         if (own.split) {
-            // Drawn around what a later opaque quad hides, piece by piece.
-            for (int k = 0; k < own.count; ++k) {
+            // Drawn piece by piece: its parts, around what a later opaque quad hides.
+            for (uint32_t k = 0; k < own.count; ++k) {
                 QuadCommand piece = queue[i].quad;
-                piece.clip = own.clip[k];
+                piece.clip = pieceClips[own.first + k];
                 const size_t drawnBefore = _drawnVertices;
                 drawBatch(piece, i - segmentStart, 1);
                 if (top().screen && _drawnVertices != drawnBefore)

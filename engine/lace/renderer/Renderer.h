@@ -66,6 +66,8 @@ struct QuadCommand {
     // The target pixels this quad paints opaquely whatever lies below (enabled when known):
     // what quads before it in the same render would draw there cannot show.
     ClipState opaque;
+    // Set by the renderer: the quad is drawn in these parts of its clip (none: all of it).
+    uint32_t firstPart = 0, partCount = 0;
 };
 
 struct CustomCommand {
@@ -103,8 +105,11 @@ public:
     // whatever lies below (alpha 1 under a blend whose destination factor is then 0): a quad
     // queued before it in the same render skips the pixels it covers (drawn in pieces around
     // them).
+    // shown may also be several parts (4 corners each, shownParts of them, upright and
+    // partitioning the rows they span): each is clipped so, and the quad drawn in those.
     void addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                 const BlendFunc& blend, const Vec3* shown = nullptr, const Vec3* opaque = nullptr);
+                 const BlendFunc& blend, const Vec3* shown = nullptr, const Vec3* opaque = nullptr,
+                 size_t shownParts = 1);
     void addCommand(QuadCommand command);  // projection and clip as filled in by the caller
     void addCustom(std::function<void(const Mat4& projection)> func);
     void addCommand(CustomCommand command);
@@ -159,12 +164,11 @@ private:
     void refreshScreenTarget();
     void bindTarget(const Target& t);
     void applyClip(const ClipState& clip);
-    // How a quad is drawn when a later one hides part of it: in up to four pieces around
-    // the hidden part (none when all of it is hidden).
+    // How a quad is drawn: whole, or split into pieces (its parts, less what a later quad
+    // hides: none when all of it is hidden), given by index into a list of clips.
     struct Pieces {
         bool split = false;
-        int count = 0;
-        ClipState clip[4];
+        uint32_t first = 0, count = 0;
     };
 
     void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
@@ -173,12 +177,15 @@ private:
     // target and the clip given; false when there are none.
     bool pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
                       ClipState* out);
-    static std::vector<Pieces> findHiddenParts(const std::vector<Command>& queue, size_t begin,
-                                               size_t end, const Target& target);
+    static std::vector<Pieces> findPieces(const std::vector<Command>& queue,
+                                          const std::vector<ClipState>& parts, size_t begin,
+                                          size_t end, const Target& target,
+                                          std::vector<ClipState>* clips);
     bool ensureBuffers();
 
     std::vector<Target> _targets;
     std::vector<Command> _queue;
+    std::vector<ClipState> _parts;  // of the queued quads drawn in parts
     std::vector<V3F_C4B_T2F> _vertexScratch;
     uint32_t _vbo = 0, _ibo = 0;
     uint64_t _generation = 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lace/base/Color.h"
 #include "lace/base/Geometry.h"
@@ -52,9 +53,16 @@ public:
     // is transparent.
     const Rect& getAlphaBounds() const { return _alphaBounds; }
     // Where a filtered sample reads only opaque texels (alpha 255), texture pixels, origin top
-    // left: the longest run of whole opaque rows, a texel in from every side; empty when none
-    // (or the contents were not given). What a sprite draws there hides what was below.
+    // left: the larger of the longest run of whole opaque rows and (for a large picture) the
+    // widest opaque columns common to the rows of one of its bands, a texel in from every
+    // side; empty when none (or the contents were not given). What a sprite draws there hides
+    // what was below.
     const Rect& getOpaqueBounds() const { return _opaqueBounds; }
+    // For a large picture whose outline leaves much of its alpha bounds empty (a dress): the
+    // alpha bounds cut into horizontal bands, each as narrow as the texels that show in its
+    // rows and the row either side allow, a texel to spare. Together they cover every texel
+    // that shows; empty when the bounds alone do as well.
+    const std::vector<Rect>& getAlphaBands() const { return _alphaBands; }
 
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // The blend the alpha policy gives this texture.
@@ -99,6 +107,7 @@ private:
     bool _antiAliased = true;
     Rect _alphaBounds;
     Rect _opaqueBounds;
+    std::vector<Rect> _alphaBands;
     std::string _filePath;
 };
 

@@ -230,20 +230,22 @@ bool Sprite::isTrimming() {
     return g_trimming;
 }
 
+bool Sprite::canTrim() const {
+    return _texture && g_trimming && !_ownProgram &&
+           keepsDestinationForClearTexels(_blend, _texture->hasPremultipliedAlpha());
+}
+
 Rect Sprite::getDrawnTextureRect() const {
-    if (!_texture || !g_trimming || _ownProgram ||
-        !keepsDestinationForClearTexels(_blend, _texture->hasPremultipliedAlpha())) {
-        return _rect;
-    }
+    if (!canTrim()) return _rect;
     const Rect& b = _texture->getAlphaBounds();
     float x0 = std::max(_rect.getMinX(), b.getMinX()), x1 = std::min(_rect.getMaxX(), b.getMaxX());
     float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
     if (x1 <= x0 || y1 <= y0) return Rect();
     // A small saving is not worth a draw call of its own (a clipped quad batches only
-    // with quads of the same clip).
+    // with quads of the same clip); a banded picture saves enough in its bands.
     const float whole = _rect.size.width * _rect.size.height;
     const float left = whole - (x1 - x0) * (y1 - y0);
-    if (left < whole / 8 || left < 64 * 64) return _rect;
+    if ((left < whole / 8 || left < 64 * 64) && _texture->getAlphaBands().empty()) return _rect;
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -287,16 +289,36 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!state) return;
     const Rect drawn = getDrawnTextureRect();
     if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
-    Vec3 shown[4], opaque[4];
-    const bool trimmed = !(drawn == _rect);
-    if (trimmed) cornersOf(drawn, _rect, _contentSize, _flippedX, _flippedY, transform, shown);
-    // Only an upright sprite covers the whole pixel rectangle around its opaque part.
-    const Rect hides = getOpaqueTextureRect();
+    // Only an upright sprite covers whole pixel rectangles around its parts.
     const bool upright = transform.m[1] == 0 && transform.m[4] == 0;
+    Vec3 shown[4 * 8], opaque[4];
+    size_t parts = 0;
+    const std::vector<Rect>& bands = _texture->getAlphaBands();
+    // Banded where the picture's outline leaves much of its bounds empty.
+    const bool banded = upright && !bands.empty() && bands.size() <= 8 && canTrim();
+    if (banded || !(drawn == _rect)) {
+        if (banded) {
+            for (const Rect& band : bands) {
+                float x0 = std::max(drawn.getMinX(), band.getMinX());
+                float x1 = std::min(drawn.getMaxX(), band.getMaxX());
+                float y0 = std::max(drawn.getMinY(), band.getMinY());
+                float y1 = std::min(drawn.getMaxY(), band.getMaxY());
+                if (x1 <= x0 || y1 <= y0) continue;
+                cornersOf(Rect(x0, y0, x1 - x0, y1 - y0), _rect, _contentSize, _flippedX, _flippedY,
+                          transform, shown + 4 * parts);
+                ++parts;
+            }
+            if (parts == 0) return;
+        } else {
+            cornersOf(drawn, _rect, _contentSize, _flippedX, _flippedY, transform, shown);
+            parts = 1;
+        }
+    }
+    const Rect hides = getOpaqueTextureRect();
     const bool hiding = upright && hides.size.width > 0 && hides.size.height > 0;
     if (hiding) cornersOf(hides, _rect, _contentSize, _flippedX, _flippedY, transform, opaque);
-    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, trimmed ? shown : nullptr,
-                      hiding ? opaque : nullptr);
+    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, parts ? shown : nullptr,
+                      hiding ? opaque : nullptr, parts ? parts : 1);
 }
 
 void Sprite::describe(NodeDescription& d) const {

@@ -98,6 +98,8 @@ public:
 
 protected:
     Sprite();
+    // Whether texels of alpha 0 may be left out (see the head of this file).
+    bool canTrim() const;
 
     RefPtr<Texture2D> _texture;
     mutable RefPtr<GLProgramState> _programState;
