@@ -133,9 +133,11 @@ void Director::drawScene() {
     if (!_view || !_view->isOpen() || !_runningScene) return;
     if (GLView::getCurrent() != _view) _view->makeCurrent();
     Renderer* renderer = Renderer::getInstance();
+    _view->beginFrame();
     renderer->clear(_clearColor);
     _runningScene->visit(renderer, Mat4(), 0);
     renderer->render();
+    _view->endFrame();
 }
 
 void Director::pause() {
