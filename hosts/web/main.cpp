@@ -269,6 +269,20 @@ EMSCRIPTEN_KEEPALIVE const char* webViewInfo() {
     return json.c_str();
 }
 
+// A script's canvas point c(X,Y,FLAGS) as the game places it in the scene, so the browser
+// tests replay the same scripts as the native program.
+EMSCRIPTEN_KEEPALIVE const char* webCanvasToScene(double x, double y, int top, int bottom,
+                                                  int left, int right) {
+    static std::string json;
+    lace::Vec2 p(static_cast<float>(x), static_cast<float>(y));
+    if (g_host && g_host->app && g_host->app->supportsCanvasPoints())
+        p = g_host->app->canvasToScene(p, top != 0, bottom != 0, left != 0, right != 0);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.9g,%.9g]", p.x, p.y);
+    json = buf;
+    return json.c_str();
+}
+
 // Time spent in steps and draws since the last call, then counting starts again.
 EMSCRIPTEN_KEEPALIVE const char* webTakeStats() {
     static std::string json;

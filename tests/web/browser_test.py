@@ -111,6 +111,16 @@ def find(tree, cls=None, tag=None):
     return None
 
 
+def parse_point(word):
+    """A script point written as c(X,Y,FLAGS) (the game's canvas, FLAGS of t, b, l, r):
+    ("canvas", x, y, flags)."""
+    if not (word.startswith("c(") and word.endswith(")")):
+        raise AssertionError("the replay does not know the point " + word)
+    parts = word[2:-1].split(",")
+    flags = parts[2] if len(parts) > 2 else ""
+    return ("canvas", float(parts[0]), float(parts[1]), flags)
+
+
 def parse_script(text):
     """The script's commands this test replays: (kind, values)."""
     commands = []
@@ -121,10 +131,19 @@ def parse_script(text):
         words = line.split()
         if words[0] == "wait":
             commands.append(("wait", float(words[1])))
+        elif words[0] == "tap" and len(words) == 2:
+            commands.append(("tap", parse_point(words[1])))
         elif words[0] == "tap":
             commands.append(("tap", (float(words[1]), float(words[2]))))
+        elif words[0] in ("down", "move", "up") and len(words) == 2:
+            commands.append((words[0], parse_point(words[1])))
+        elif words[0] == "drag" and len(words) == 4:
+            commands.append(("drag", (parse_point(words[1]), parse_point(words[2]),
+                                      max(1, round(float(words[3]) * 60)))))
         elif words[0] == "shot":
             commands.append(("shot", words[1]))
+        elif words[0] == "key" and words[1:] == ["back"]:
+            commands.append(("key", "back"))
         else:
             raise AssertionError("the replay does not know the script line: " + line)
     return commands
@@ -189,6 +208,28 @@ class Game:
 
     def touches(self):
         return int(self.js("Module._webActiveTouches()"))
+
+    def canvas_to_frame(self, point):
+        """Frame pixels of a canvas point, placed as the game places it."""
+        _, x, y, flags = point
+        scene = json.loads(self.js("Module.UTF8ToString(Module._webCanvasToScene(%r, %r, %d, %d, "
+                                   "%d, %d))" % (x, y, "t" in flags, "b" in flags,
+                                                 "l" in flags, "r" in flags)))
+        return self.scene_to_frame(scene[0], scene[1])
+
+    def touch_frame(self, kind, x, y, finger=0):
+        """One touch event at frame pixels on a held game, then one frame, as the native
+        script's down, move and up."""
+        k = self.css_per_frame_pixel()
+        frame = self.frames()
+        if kind == "up":
+            self.page.touch("touchEnd", [])
+            self.page.wait_for("Module._webActiveTouches() == 0", what="the lift's arrival")
+        else:
+            self.page.touch("touchStart" if kind == "down" else "touchMove",
+                            [(x * k, y * k, finger)])
+            self.page.wait_for("Module._webActiveTouches() > 0", what="the touch's arrival")
+        self.hold(frame + 1)
 
     def tap_frame(self, x, y, finger=0):
         """A tap at frame pixels on a held game: down in one frame, up in the next, as the
@@ -649,8 +690,28 @@ def replay(test, g, script, native=None):
             frame += round(value * 60)
             g.hold(max(frame, 1))
         elif kind == "tap":
-            g.tap_frame(*value)
+            g.tap_frame(*(g.canvas_to_frame(value) if value[0] == "canvas" else value))
             frame += 2
+        elif kind == "key":
+            # The back key, pressed and released before one frame, as the native script's.
+            at = g.frames()
+            g.page.key("keyDown", "Escape", "Escape", 27)
+            g.page.key("keyUp", "Escape", "Escape", 27)
+            g.hold(at + 1)
+            frame += 1
+        elif kind in ("down", "move", "up"):
+            g.touch_frame(kind, *g.canvas_to_frame(value))
+            frame += 1
+        elif kind == "drag":
+            start, end, moves = value
+            (x0, y0), (x1, y1) = g.canvas_to_frame(start), g.canvas_to_frame(end)
+            g.touch_frame("down", x0, y0)
+            for i in range(1, moves + 1):
+                t = i / moves
+                g.touch_frame("move", x1 if i == moves else x0 + (x1 - x0) * t,
+                              y1 if i == moves else y0 + (y1 - y0) * t)
+            g.touch_frame("up", x1, y1)
+            frame += moves + 2
         elif kind == "shot":
             shot = g.screenshot(value)
             if native is not None:
