@@ -16,6 +16,7 @@
 #include "lace/lace.h"
 #include "runner/Dump.h"
 #include "runner/Runner.h"
+#include "web/CameraHost_Web.h"
 #include "web/GLViewWeb.h"
 #include "web/SystemFunctionManager_Web.h"
 #include "web/WebCamera.h"
@@ -176,6 +177,8 @@ int main() {
     WebStorage::start();
     lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Desktop);
     SystemFunctionManager::install(new orvanta::web::SystemFunctionManager_Web());
+    // Before the game starts, which installs the desktop camera when no host has one.
+    CameraHost::install(new orvanta::web::CameraHost_Web());
 
     int width = 0, height = 0;
     web_page_frame_size(&width, &height);

@@ -47,6 +47,24 @@ MEAN_SLACK = 0.25
 
 DRESS_SCRIPT = os.path.join(ROOT, "tests", "cli", "scripts", "dress_bride.txt")
 
+# The settings of a player who has been through the houses before the church.
+OPEN_CHURCH = """<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+\t<key>cake_key</key>
+\t<true/>
+\t<key>card_key</key>
+\t<true/>
+\t<key>church_key</key>
+\t<true/>
+\t<key>dress_key</key>
+\t<true/>
+</dict>
+</plist>
+"""
+# The church's camera button and the booth's shutter, at one place on the 1080 x 1920 frame.
+BOOTH_BUTTON = (540.0, 1667.0)
+
 
 def out_dir():
     path = os.path.join(ARGS.web, "test-output")
@@ -821,6 +839,49 @@ class Camera(BrowserTest):
         g.hold(242)
         logs = " ".join(str(r.get("text", "")) for r in g.trace() if r["kind"] == "log")
         self.assertIn("camera picture off", logs)
+
+    def test_the_booth_takes_its_photo_with_the_fake_camera(self):
+        g = self.g
+        # The houses before the church as done, kept in the settings, and the page
+        # started again on them: the map's church then opens.
+        self.assertTrue(g.js("new Promise(function(resolve) { "
+                             "Module.FS.writeFile('/persist/data/UserDefault.xml', %s); "
+                             "Module.FS.syncfs(false, function(e) { resolve(!e); }); })"
+                             % json.dumps(OPEN_CHURCH)))
+        g.reload()
+        g.hold(240)
+
+        def tap(x, y, seconds):
+            g.tap_frame(x, y)
+            g.hold(g.frames() + round(seconds * 60))
+
+        # Start, the first bride, the church, yes to the groom, the first groom, the march.
+        for x, y, seconds in ((532.7, 1402.1, 0.3), (295.6, 583.9, 0.3), (231.5, 393.5, 0.3),
+                              (774.7, 1145.4, 0.5), (295.6, 966.4, 0.3), (395.0, 1145.4, 3.7)):
+            tap(x, y, seconds)
+        self.assertIsNotNone(find(g.dump(), "ShareLayer"), "not in the church")
+        tap(*BOOTH_BUTTON, 0.2)
+        self.assertIsNotNone(find(g.dump(), "CameraLayer"), "not in the booth")
+        g.release()
+        g.page.wait_for("Module.orvantaPage.camera.video && "
+                        "Module.orvantaPage.camera.video.videoWidth > 0", what="the live picture")
+        g.hold(g.frames() + 30)
+        g.screenshot("booth_live.png")
+        tap(*BOOTH_BUTTON, 1.0)
+        report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
+        self.assertEqual((report["source"], report["ok"]), ("camera", True))
+        logs = [str(r.get("text", "")) for r in g.trace() if r["kind"] == "log"]
+        # The page's report went through the game's camera entry and its main-loop queue to
+        # the booth, which read the picture.
+        self.assertIn("Java_com_common_camera_CameraInterface_pictureCaptureNative 1 " +
+                      report["path"], logs)
+        self.assertIn("captureEnd " + report["path"], logs)
+        self.assertFalse([t for t in logs if "get texture from file" in t])
+        booth = find(g.dump(), "CameraLayer")
+        self.assertIsNotNone(booth, "not in the booth")
+        g.screenshot("booth_with_camera_photo.png")
+        # Captured: the camera is closed and the live picture gone.
+        g.page.wait_for("!Module.orvantaPage.camera.video", what="the camera closing")
 
     def test_without_a_camera_a_picked_file_then_the_backdrop_is_the_picture(self):
         g = self.g
