@@ -203,6 +203,21 @@ void FileUtils::reset() {
     _searchPaths.clear();
     _writablePath.clear();
     _storageRoot.clear();
+    _changeListener = nullptr;
+}
+
+void FileUtils::setChangeListener(ChangeListener listener) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _changeListener = std::move(listener);
+}
+
+void FileUtils::notifyChange(const std::string& fullPath) const {
+    ChangeListener listener;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        listener = _changeListener;
+    }
+    if (listener && classifyPath(fullPath, nullptr, nullptr)) listener(fullPath);
 }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
@@ -400,6 +415,7 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
         }
     }
     traceWrite(fullPath, ok);
+    if (ok) notifyChange(fullPath);
     return ok;
 }
 
@@ -427,6 +443,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
         }
     }
     traceDelete(fullPath, existed);
+    if (ok && existed) notifyChange(fullPath);
     return ok;
 }
 

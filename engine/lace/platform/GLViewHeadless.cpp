@@ -20,6 +20,10 @@ struct Display {
     EGLConfig pbufferConfig = nullptr;  // for contexts current on a pbuffer
     bool surfaceless = false;           // contexts need no surface
     bool tried = false;
+    // EGL_KHR_fence_sync, when the display has it.
+    PFNEGLCREATESYNCKHRPROC createSync = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC clientWaitSync = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
 };
 
 bool g_forcePbuffer = false;
@@ -84,6 +88,15 @@ Display& display() {
     if (d.display == EGL_NO_DISPLAY) {
         logWarning("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
         return d;
+    }
+    if (hasExtension(eglQueryString(d.display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+        d.createSync =
+            reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        d.clientWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(
+            eglGetProcAddress("eglClientWaitSyncKHR"));
+        d.destroySync =
+            reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!d.createSync || !d.clientWaitSync || !d.destroySync) d.createSync = nullptr;
     }
     bool haveConfig = chooseConfig(d.display, EGL_PBUFFER_BIT, &d.pbufferConfig);
     if (d.surfaceless) haveConfig = chooseConfig(d.display, 0, &d.config) || haveConfig;
@@ -238,10 +251,39 @@ void GLViewHeadless::present() {
     if (isOpen() && makeContextCurrent()) glFinish();
 }
 
+void GLViewHeadless::waitForLastFrame() {
+    if (!_lastFrame) return;
+    Display& d = display();
+    auto sync = static_cast<EGLSyncKHR>(_lastFrame);
+    d.clientWaitSync(d.display, sync, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    d.destroySync(d.display, sync);
+    _lastFrame = nullptr;
+}
+
+void GLViewHeadless::beginFrame() {
+    if (!isOpen()) return;
+    if (!display().createSync) {
+        glFinish();
+        return;
+    }
+    waitForLastFrame();
+}
+
+void GLViewHeadless::endFrame() {
+    Display& d = display();
+    if (!isOpen() || !d.createSync) return;
+    waitForLastFrame();  // a frame drawn without its begin
+    EGLSyncKHR sync = d.createSync(d.display, EGL_SYNC_FENCE_KHR, nullptr);
+    _lastFrame = sync == EGL_NO_SYNC_KHR ? nullptr : sync;
+    // The fence only counts once the driver has it.
+    glFlush();
+}
+
 void GLViewHeadless::end() {
     if (!_context) return;
     Display& d = display();
     if (makeContextCurrent()) {
+        waitForLastFrame();
         releaseEngineGLObjects();
         destroyFramebuffer();
         glFinish();

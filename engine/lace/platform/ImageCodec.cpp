@@ -239,15 +239,17 @@ std::vector<png_bytep> rowPointers(const unsigned char* pixels, int height, size
 
 }  // namespace
 
-// Measured on a 637 x 913 figure with soft edges and on a noisy photo (bench_image): the
-// "up" filter alone at zlib level 2 saves 5-8x faster than libpng's defaults (level 6,
-// adaptive filters) for files 1.0-1.3x their size. Z_RLE was as fast but twice the size
-// on pictures with transparent areas.
+// Chosen by bench_image over the game's own pictures (figures, face, cake, card, a favorite
+// and its thumbnail): the fastest setting whose files are at most 5% bigger than the
+// smallest any setting gives (level 9, all filters). Levels 1-3 are 1.2-1.3x that size
+// whatever the filter; from level 4 the per-row choice among none, up and Paeth earns as
+// much as all five filters (sub and average are almost never the best row here) in 80% of
+// their time; level 5 is the first within 5%. The strategy stays libpng's (Z_FILTERED for
+// filtered rows).
 PngSettings fastPngSettings() {
     PngSettings s;
-    s.level = 2;
-    s.strategy = Z_DEFAULT_STRATEGY;
-    s.filters = PNG_FILTER_UP;
+    s.level = 5;
+    s.filters = PNG_FILTER_NONE | PNG_FILTER_UP | PNG_FILTER_PAETH;
     s.bufferSize = 1 << 16;
     return s;
 }

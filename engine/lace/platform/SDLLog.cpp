@@ -22,7 +22,12 @@ void routeSDLLog() {
 
 StderrCapture::StderrCapture(std::string prefix) : _prefix(std::move(prefix)) {
     std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+    // The browser has no sound-library noise to keep off a terminal (and no memfd).
+    _file = -1;
+#else
     _file = ::memfd_create("orvanta-stderr", MFD_CLOEXEC);
+#endif
     if (_file < 0) return;
     _saved = ::dup(STDERR_FILENO);
     if (_saved < 0 || ::dup2(_file, STDERR_FILENO) < 0) {
