@@ -744,11 +744,15 @@ class DressingRun(BrowserTest):
         g = self.game()
         g.open("?trace&hold=1")
         replay(self, g, script, native)
-        writes = g.writes()
         g.release()
-        g.wait_written(writes)
+        # The march writes the last picture; its write-back may have ended during the
+        # replay already, so wait for the files themselves rather than for one more write.
+        deadline = time.time() + 120
         for name, size in (("womanCache.png", (637, 913)), ("manCache.png", (229, 913))):
             stored = g.stored_file("/persist/data/" + name)
+            while stored is None and time.time() < deadline:
+                time.sleep(0.5)
+                stored = g.stored_file("/persist/data/" + name)
             self.assertIsNotNone(stored, name + " is not in IndexedDB")
             self.assertEqual(png_size(stored), size, name)
         files = [(r["op"], r["path"]) for r in g.trace() if r["kind"] == "file"]
