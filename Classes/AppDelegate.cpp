@@ -4,11 +4,13 @@
 #include "GameControl.h"
 #include "LoadingLayer.h"
 #include "autoplay/WeddingPlan.h"
+#include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 #include "framework/KWVisibleRect.h"
 #include "framework/SoundPlayer.h"
 
 #ifndef __ANDROID__
+#include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
 #include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
 #endif
 
@@ -43,6 +45,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A device host installs its bridge through JNI; the desktop program has this one.
     if (!SystemFunctionManager::hasInstance())
         SystemFunctionManager::install(new SystemFunctionManager_Desktop());
+    if (!CameraHost::getInstalled()) CameraHost::install(new CameraHost_Desktop());
 #endif
 
     GameControl::getInstance().changeScene(LoadingLayer::scene());
@@ -69,6 +72,23 @@ lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool b
 
 lace::FrameDriver* AppDelegate::createAutoplay() {
     return new Autoplay(autoplay::weddingPlan());
+}
+
+bool AppDelegate::setCameraImage(const std::string& path) {
+#ifdef __ANDROID__
+    (void)path;
+    return false;
+#else
+    // A Java VM that loaded the game has its own camera; the program's is for the desktop.
+    auto* camera = dynamic_cast<CameraHost_Desktop*>(CameraHost::getInstalled());
+    if (!camera) {
+        if (CameraHost::getInstalled()) return false;
+        camera = new CameraHost_Desktop();
+        CameraHost::install(camera);
+    }
+    camera->setPicture(path);
+    return true;
+#endif
 }
 
 LACE_APPLICATION_MAIN(AppDelegate)

@@ -48,13 +48,17 @@ std::vector<Vec2> probePoints(const lace::Size& size) {
     return v;
 }
 
-// A picture as decoded from its file, read once a run and outside the texture cache, so
-// looking does not keep what the screens let go (null when it cannot be read).
-const lace::Image* decodedPicture(const std::string& name) {
+// A sprite's picture as its texture holds it, read back once a run under the picture's
+// name (not decoded again, and not held, so looking keeps nothing the screens let go; null
+// when it cannot be read).
+const lace::Image* decodedPicture(const lace::Sprite* sprite) {
     static std::map<std::string, lace::RefPtr<lace::Image>> pictures;
+    const std::string& name = sprite->getPictureName();
     auto it = pictures.find(name);
     if (it == pictures.end()) {
-        it = pictures.emplace(name, lace::Image::createWithImageFile(name)).first;
+        lace::Image* read =
+            name.empty() || !sprite->getTexture() ? nullptr : sprite->getTexture()->newImage();
+        it = pictures.emplace(name, lace::adopt(read)).first;
     }
     return it->second.get();
 }
@@ -62,7 +66,7 @@ const lace::Image* decodedPicture(const std::string& name) {
 // The alpha of a sprite's picture at a point of its node space (0 outside it or when the
 // picture cannot be read).
 int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
-    const lace::Image* image = decodedPicture(sprite->getPictureName());
+    const lace::Image* image = decodedPicture(sprite);
     if (!image) return 0;
     const lace::Size& size = sprite->getContentSize();
     if (local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height) return 0;

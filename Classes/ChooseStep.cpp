@@ -3,12 +3,17 @@
 #include <cstdio>
 
 #include "BaseDressLayer.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "ChoosePepoe.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "ShareLayer.h"
+#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/KWVisibleRect.h"
@@ -159,8 +164,8 @@ void ChooseStep::initPeope2() {
 }
 
 BaseStepLayer* ChooseStep::makeupStep() const {
-    return GameData::isWoman() ? PlaceholderStep::create(PlaceholderStep::WomanMakeUp)
-                               : PlaceholderStep::create(PlaceholderStep::ManMakeUp);
+    if (GameData::isWoman()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
 }
 
 void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
@@ -170,10 +175,10 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     GameControl& control = GameControl::getInstance();
     switch (tag) {
         case kCake:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Cake));
+            control.endStep(CakeLayer::create());
             break;
         case kCard:
-            control.endStep(PlaceholderStep::create(PlaceholderStep::Card));
+            control.endStep(CardsLayer::create());
             break;
         case kDress:
             control.endStep(BaseDressLayer::create());
@@ -194,7 +199,7 @@ void ChooseStep::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
                     if (getParent()) getParent()->addChild(dialog);
                 }
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
             }
             break;
         default:
@@ -227,7 +232,7 @@ void ChooseStep::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
             if (button == 0) {
                 openCouplePopup();
             } else {
-                control.endStep(PlaceholderStep::create(PlaceholderStep::Share));
+                control.endStep(ShareLayer::create());
                 if (OporationLayer* host = control.isOperateLayer())
                     host->touchEnd(nullptr, 0, nullptr);
             }
@@ -303,7 +308,7 @@ void ChooseStep::goTohouse_church(float /*dt*/) {
             }
         }),
         lace::CallFunc::create([] {
-            GameControl::getInstance().endStep(PlaceholderStep::create(PlaceholderStep::Share));
+            GameControl::getInstance().endStep(ShareLayer::create());
             if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
                 host->showNextBtn(false);
         }),

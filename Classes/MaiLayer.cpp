@@ -1,5 +1,6 @@
 #include "MaiLayer.h"
 
+#include "FavoriteLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
@@ -120,7 +121,7 @@ void MaiLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             break;
         }
         case kFavorite:
-            // The favorites gallery opens here once it exists.
+            if (FavoriteLayer* gallery = FavoriteLayer::create()) addChild(gallery, 4);
             break;
         case kSound:
             SoundPlayer::getInstance().setMusic();

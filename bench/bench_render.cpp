@@ -93,6 +93,35 @@ void BM_AlphaTest1x1ReadBack(benchmark::State& state) {
     t->release();
 }
 
+// Making a texture of a decoded picture: the upload and the scans for its alpha bounds,
+// bands and opaque part, for a dress (617 x 893, mostly transparent) and a background
+// (768 x 1024, opaque).
+void textureOf(benchmark::State& state, const char* file) {
+    if (!benchView()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    FileUtils::getInstance()->setResourceRoot(ORVANTA_RESOURCES_DIR);
+    RefPtr<Image> image = adopt(new Image());
+    if (!image->initWithImageFile(file)) {
+        state.SkipWithError("the picture is missing");
+        return;
+    }
+    for (auto _ : state) {
+        auto* t = new Texture2D();
+        t->initWithImage(image.get());
+        t->release();
+    }
+}
+void BM_TextureOfADress(benchmark::State& state) {
+    textureOf(state, "images/dressup/dress3.png");
+}
+void BM_TextureOfABackground(benchmark::State& state) {
+    textureOf(state, "images/bg/dressup.jpg");
+}
+BENCHMARK(BM_TextureOfADress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureOfABackground)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_Frame200Sprites4Runs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame200SpritesInterleaved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlphaTest1x1ReadBack)->Unit(benchmark::kMicrosecond);

@@ -1,27 +1,64 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the program need.
-# Does nothing (and needs no network) when they are all present.
+# Installs the Debian packages Orvanta needs. usage: scripts/install-deps.sh [play|all] [--dry-run]
+#   play       what playing needs: the compiler, CMake, the libraries, the asset build, the font
+#   all        (default) play, and what the tests, benchmarks and the Java bridge need
+#   --dry-run  only say which packages would be installed
+# Does nothing (and needs no network) when they are all present; a later run with the same
+# list and no package change since skips even the check.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-PACKAGES=(
+PLAY_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev lame fonts-comic-neue
-  xvfb xauth
+)
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils jwm
+  desktop-file-utils appstream
   openjdk-17-jdk-headless
   clang-format
   clang libclang-rt-dev
 )
 
+mode=all
+dry_run=0
+for arg in "$@"; do
+  case "$arg" in
+    play|all) mode=$arg ;;
+    --dry-run) dry_run=1 ;;
+    *) echo "usage: scripts/install-deps.sh [play|all] [--dry-run]" >&2; exit 2 ;;
+  esac
+done
+packages=("${PLAY_PACKAGES[@]}")
+if [ "$mode" = all ]; then packages+=("${TEST_PACKAGES[@]}"); fi
+
+# The same list checked after the last package change: nothing can be missing.
+stamp="${ORVANTA_DEPS_STAMP_DIR:-build}/install-deps-$mode.stamp"
+status=${ORVANTA_DPKG_STATUS:-/var/lib/dpkg/status}
+if ((!dry_run)) && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ] &&
+   [ "$stamp" -nt "$status" ]; then
+  exit 0
+fi
+
 missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+for p in "${packages[@]}"; do
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done
+
+if ((dry_run)); then
+  if ((${#missing[@]})); then
+    echo "install-deps: $mode would install ${missing[*]}"
+  else
+    echo "install-deps: $mode would install nothing"
+  fi
+  exit 0
+fi
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
@@ -35,8 +72,10 @@ fi
 mixer=$(ls /usr/lib/*/libSDL2_mixer-2.0.so.0 2>/dev/null | head -n1 || true)
 if [ -z "$mixer" ]; then
   echo "install-deps: warning: SDL2_mixer runtime not found; music and effects will be silent" >&2
-elif ! ldd "$mixer" | grep -q mpg123; then
+elif [[ "$(ldd "$mixer" 2>/dev/null || true)" != *mpg123* ]]; then
   echo "install-deps: warning: SDL2_mixer was built without MP3 decoding (no libmpg123); music and effects will be silent" >&2
 else
-  echo "install-deps: all packages present; SDL2_mixer decodes MP3"
+  echo "install-deps: every package for $([ "$mode" = play ] && echo playing || echo playing and testing) is present; SDL2_mixer decodes MP3"
 fi
+mkdir -p "$(dirname "$stamp")"
+echo "${packages[*]}" > "$stamp"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds what is missing, then plays: a window when there is a display, otherwise
-# the headless autoplay writing its pictures into out/autoplay.
+# Plays: installs and builds only what playing needs (no tests, benchmarks or Java bridge),
+# then opens the window when there is a display, otherwise plays the headless autoplay,
+# writing its pictures into out/autoplay. Options are passed on to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh release
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/bin/orvanta --assets build/Resources "$@"
+./scripts/install-deps.sh play
+# A build folder configured before (by scripts/build.sh, with the tests) is kept as it is.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_PLAY_ONLY=ON >/dev/null
 fi
-mkdir -p out/autoplay
-exec build/bin/orvanta --headless --assets build/Resources --autoplay \
-  --screenshot-dir out/autoplay --data-dir out/autoplay/data --storage-dir out/autoplay/storage "$@"
+cmake --build build -j "$(nproc)" --target orvanta assets
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/orvanta "$@"
+fi
+exec build/bin/orvanta --headless --autoplay --screenshot-dir out/autoplay \
+  --data-dir out/autoplay/data --storage-dir out/autoplay/storage "$@"

@@ -1,52 +1,81 @@
 #include "autoplay/WeddingPlan.h"
 
+#include "FavoriteManager.h"
+#include "FileUtility.h"
+#include "ShareLayer.h"
 #include "autoplay/CouplePlan.h"
+#include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
+#include "autoplay/GroomPlan.h"
 #include "autoplay/MapPlan.h"
 #include "autoplay/MenuPlan.h"
-#include "autoplay/PlaceholderPlan.h"
+#include "autoplay/SharePlan.h"
+#include "autoplay/Targets.h"
+#include "autoplay/WomanMakeUpPlan.h"
 
 namespace autoplay {
 
 namespace {
 
-int bothPicturesWritten() {
-    auto* files = lace::FileUtils::getInstance();
-    const std::string dir = files->getWritablePath();
+size_t filesIn(const std::string& dir, const char* extension) {
+    std::vector<std::string> found;
+    FavoriteManager::getInstace().getFilesPathByDir(dir, found);
+    size_t n = 0;
+    for (const auto& f : found)
+        n += f.size() > 4 && f.compare(f.size() - 4, 4, extension) == 0;
+    return n;
+}
+
+// On the ceremony, with the pictures of the couple, the cake and the card and every cached
+// picture of the ceremony still in place, two favorites (the booth's photo and the scene) and one
+// album copy.
+int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
     bool ok = true;
-    for (const char* f : {"womanCache.png", "manCache.png"}) {
-        if (!files->isFileExist(dir + f)) {
-            lace::log("Autoplay: %s is missing", f);
-            ok = false;
-        }
-    }
+    auto fail = [&](const std::string& what) {
+        lace::log("Autoplay: %s", what.c_str());
+        ok = false;
+    };
+    if (!current<ShareLayer>()) fail("not on the ceremony screen");
+    const std::set<std::string> now = cachedPictures();
+    for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"})
+        if (!now.count(f)) fail(std::string(f) + " is missing");
+    for (const auto& f : atCeremony)
+        if (!now.count(f)) fail(f + " has gone since the ceremony began");
+    std::vector<std::string> pictures, thumbnails;
+    FavoriteManager::getInstace().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
+    if (pictures.size() != 2) fail(std::to_string(pictures.size()) + " favorites, not 2");
+    const std::string storage = FileUtility::getStoragePath();
+    if (filesIn(storage + "/Orvanta", ".jpg") != 1) fail("not one album copy");
     return ok ? 0 : 1;
 }
 
 }  // namespace
 
 Plan weddingPlan() {
-    using Stage = PlaceholderStep::Stage;
     Plan plan;
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
     visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
-    passPlaceholder(plan, "the makeup screen", Stage::WomanMakeUp, "next after makeup");
+    makeUpBride(plan);
     visitHouse(plan, "the dress house", ChooseStep::kDress);
     dressUp(plan, "the bride");
     visitHouse(plan, "the cake house", ChooseStep::kCake);
-    passPlaceholder(plan, "the cake screen", Stage::Cake, "next after the cake");
+    decorateCake(plan);
     visitHouse(plan, "the card house", ChooseStep::kCard);
-    passPlaceholder(plan, "the card screen", Stage::Card, "next after the card");
+    decorateCard(plan);
     visitHouse(plan, "the church", ChooseStep::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
     answerYes(plan, "yes, decorate the bridegroom");
-    passPlaceholder(plan, "the grooming screen", Stage::ManMakeUp, "next after grooming");
+    shaveGroom(plan, "next after grooming");
     visitHouse(plan, "the dress house again", ChooseStep::kDress);
     dressUp(plan, "the groom");
-    waitForPlaceholder(plan, "the march into the church", Stage::Share);
-    plan.finish("the pictures of the couple", bothPicturesWritten);
+    auto atCeremony = std::make_shared<std::set<std::string>>();
+    waitForCeremony(plan, "the march into the church", atCeremony);
+    photoBooth(plan);
+    saveCeremony(plan);
+    plan.finish("the ceremony with its pictures kept",
+                [atCeremony] { return endsAtTheCeremony(*atCeremony); });
     return plan;
 }
 

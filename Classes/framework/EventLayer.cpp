@@ -30,7 +30,10 @@ bool EventLayer::touchBegine(lace::Touch* /*touch*/, lace::Event* /*event*/) {
     return true;
 }
 
-void EventLayer::touchEnd(lace::Touch* /*touch*/, lace::Event* /*event*/) {}
+void EventLayer::touchEnd(lace::Touch* touch, lace::Event* /*event*/) {
+    // The function may remove this layer: it runs on a copy.
+    if (auto func = _touchEndFunc) func(touch);
+}
 
 void EventLayer::setTouchEnable(bool enable) {
     if (_touchListener) _touchListener->setEnabled(enable);

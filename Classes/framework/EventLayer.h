@@ -3,6 +3,8 @@
 // popup runs, and as the veil of every dialog).
 #pragma once
 
+#include <functional>
+
 #include "lace/lace.h"
 
 class EventLayer : public lace::LayerColor {
@@ -14,6 +16,11 @@ public:
     void touchEnd(lace::Touch* touch, lace::Event* event);
     // While off, touches pass through to what lies below.
     void setTouchEnable(bool enable);
+    bool isTouchEnable() const { return _touchListener && _touchListener->isEnabled(); }
+    // Called when a touch it took is lifted (a zoom overlay closes on it).
+    void setTouchEndFunc(std::function<void(lace::Touch*)> func) {
+        _touchEndFunc = std::move(func);
+    }
     void onExit() override;
 
 protected:
@@ -21,4 +28,5 @@ protected:
     ~EventLayer() override;
 
     lace::RefPtr<lace::EventListenerTouchOneByOne> _touchListener;
+    std::function<void(lace::Touch*)> _touchEndFunc;
 };

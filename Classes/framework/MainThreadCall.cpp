@@ -16,9 +16,15 @@ void MainThreadCall::attach() {
     lace::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
 }
 
-void MainThreadCall::pushMesssage(kMessage message) {
+void MainThreadCall::pushMesssage(kMessage message, const std::function<void()>& store) {
     std::lock_guard<std::mutex> guard(_lock);
+    if (store) store();
     _queue.push_back(message);
+}
+
+void MainThreadCall::readShared(const std::function<void()>& read) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (read) read();
 }
 
 void MainThreadCall::update(float /*dt*/) {

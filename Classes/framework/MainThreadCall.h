@@ -19,8 +19,11 @@ class MainThreadCall : public SingleTon<MainThreadCall>, public lace::Ref {
 public:
     ~MainThreadCall() override;
 
-    // Any thread.
-    void pushMesssage(kMessage message);
+    // Any thread. `store` (when given) runs under the queue's lock just before the message
+    // joins the queue: what it writes is there for whoever handles the message.
+    void pushMesssage(kMessage message, const std::function<void()>& store = {});
+    // Runs `read` under the same lock (the main thread reading what a push stored).
+    void readShared(const std::function<void()>& read);
     // Main thread, once a frame.
     void update(float dt);
     // What a camera picture (kind 0) leads to on the main thread: the camera bridge's

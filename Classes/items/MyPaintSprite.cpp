@@ -8,11 +8,12 @@ MyPaintSprite* MyPaintSprite::create(int width, int height) {
 }
 
 bool MyPaintSprite::useTarget(const std::string& path) {
-    // Decoded apart from the texture cache: the count needs the bytes, not a texture.
-    lace::Image* image = lace::Image::createWithImageFile(path);
-    LACE_SAFE_RETAIN(image);  // calcute takes a reference over
-    _targetPixelCount = calcute(image);
-    return ScribbleNode::useTarget(path);
+    // Counted from the target's texture: the picture is decoded once, by the texture cache.
+    const bool ok = ScribbleNode::useTarget(path);
+    lace::Sprite* target = ok ? getScribble()->getTarget() : nullptr;
+    _targetPixelCount =
+        calcute(target && target->getTexture() ? target->getTexture()->newImage() : nullptr);
+    return ok;
 }
 
 float MyPaintSprite::getPecent() {

@@ -66,6 +66,14 @@ void MyScollView::setAdapter(MyBaseAdapter* adapter) {
 void MyScollView::changeAdapter(MyBaseAdapter* adapter) {
     // Keep it alive: it may be the adapter attached now, whose last holder is this list.
     lace::RefPtr<MyBaseAdapter> keep(adapter);
+    // The tap that asked for the change may come from one of the old items (a grid closes
+    // when one of its items is chosen): they and their adapter stay to the end of the frame.
+    for (lace::Ref* old :
+         {static_cast<lace::Ref*>(getContainer()), static_cast<lace::Ref*>(_adapter.get())}) {
+        if (!old) continue;
+        old->retain();
+        old->autorelease();
+    }
     stopDeceleration();
     stopAnimatedContentOffset();
     cancelDrag();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "UserPlaces.h"
 #include "lace/lace.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/GLViewSDL.h"
@@ -35,6 +37,8 @@ using namespace orvanta;
 namespace {
 
 constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
+// The desktop's name for the program: its desktop entry, AppStream id and window class.
+constexpr const char* kAppId = "org.orvanta.Orvanta";
 
 // Messages carry names from the command line and from scripts: made safe for the terminal.
 int usageError(const std::string& message) {
@@ -56,28 +60,39 @@ std::string executableDir() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The per-user folder under the XDG data home.
-std::string userDataDir(const char* leaf) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
-    }
-    return base + "/orvanta/" + leaf;
-}
-
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Window events become queued input for the next frame.
+// The asset pack beside the program: installed (<prefix>/share/orvanta) or in the build
+// tree (<build>/Resources); "" when neither is there.
+std::string defaultAssetsDir() {
+    const std::string exe = executableDir();
+    for (const char* dir : {"/../share/orvanta", "/../Resources"}) {
+        std::string path = exe + dir;
+        if (!isDirectory(path)) continue;
+        char resolved[PATH_MAX];
+        return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    }
+    return "";
+}
+
+// The program's icon, installed or in the build tree; null when neither is there.
+lace::Image* loadIcon() {
+    const std::string exe = executableDir();
+    for (const char* dir : {"/../share/icons/hicolor", "/../icons/hicolor"}) {
+        std::string path = exe + dir + "/256x256/apps/orvanta.png";
+        if (::access(path.c_str(), R_OK) == 0) return lace::Image::createWithImageFile(path);
+    }
+    return nullptr;
+}
+
+// Window events become queued input for the next frame; a picture dropped on the window
+// is what the game's camera takes.
 class WindowBridge : public lace::WindowInput {
 public:
-    explicit WindowBridge(Runner& runner) : _runner(runner) {}
+    WindowBridge(Runner& runner, lace::Application& app) : _runner(runner), _app(app) {}
     void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
         _runner.touch(phase, id, _runner.screenToScene(pixels));
     }
@@ -85,10 +100,34 @@ public:
     void onBackground() override { _runner.enterBackground(); }
     void onForeground() override { _runner.enterForeground(); }
     void onQuit() override { _runner.requestStop(); }
+    void onFileDrop(const std::string& path) override {
+        if (!_app.setCameraImage(path))
+            lace::log("orvanta: a dropped file has no use: %s", path.c_str());
+    }
 
 private:
     Runner& _runner;
+    lace::Application& _app;
 };
+
+// The options, then what the defaults are on this machine now.
+void printHelp() {
+    std::fputs(usageText(), stdout);
+    const UserPlaces places = findUserPlaces();
+    const std::string assets = defaultAssetsDir();
+    auto shown = [](const std::string& dir, const char* unset) {
+        return dir.empty() ? std::string(unset) : dir;
+    };
+    std::printf(
+        "\nFolders in use without the options:\n"
+        "  progress and cached pictures  %s\n"
+        "  saved pictures                %s (album copies in Orvanta/, favorites in "
+        "Orvanta/fav/)\n"
+        "  assets                        %s\n",
+        shown(places.data, "none: HOME is not set").c_str(),
+        shown(places.storage, "none: HOME is not set").c_str(),
+        shown(assets, "none beside the program").c_str());
+}
 
 lace::Application* createApplication() {
     if (laceCreateApplication) return laceCreateApplication();
@@ -115,7 +154,7 @@ Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& 
         if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": needs the desktop window, not --headless: " + c.text);
-        if (c.kind == Command::Kind::SDL_KEY && SDL_GetKeyFromName(c.name.c_str()) == SDLK_UNKNOWN)
+        if (c.kind == Command::Kind::SDL_KEY && !lace::GLViewSDL::isKeyName(c.name))
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": no key named '" + c.name + "': " + c.text);
         if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
@@ -164,19 +203,38 @@ Stop startClockAndTrace(const Options& o) {
     } else {
         lace::Clock::useSystemClock();
     }
-    if (!o.trace.empty() && !lace::Trace::open(o.trace))
-        return runError("cannot write trace file '" + o.trace + "'");
+    if (!o.trace.empty()) {
+        // Its folder is made as the other output folders are.
+        std::string why;
+        auto slash = o.trace.rfind('/');
+        if (slash != std::string::npos && slash > 0 &&
+            !makeDirectories(o.trace.substr(0, slash), &why))
+            return runError("cannot write trace file '" + o.trace + "': " + why);
+        if (!lace::Trace::open(o.trace))
+            return runError("cannot write trace file '" + o.trace + "'");
+    }
     return std::nullopt;
 }
 
 // The assets, data and storage folders, checked and handed to the engine.
 Stop setUpFolders(const Options& o) {
-    std::string assets = o.assetsDir.empty() ? executableDir() + "/../Resources" : o.assetsDir;
-    if (!isDirectory(assets))
-        return runError("assets folder '" + assets +
-                        "' not found (build the Resources or pass --assets DIR)");
-    std::string dataDir = o.dataDir.empty() ? userDataDir("data") : o.dataDir;
-    std::string storageDir = o.storageDir.empty() ? userDataDir("storage") : o.storageDir;
+    std::string assets = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
+    if (assets.empty())
+        return runError("no assets beside the program (" + executableDir() +
+                        "/../share/orvanta or ../Resources); build them or pass --assets DIR");
+    if (!isDirectory(assets)) return runError("assets folder '" + assets + "' not found");
+    // Never the current folder by accident: without HOME there is no per-user place.
+    const UserPlaces places = findUserPlaces();
+    std::string dataDir = o.dataDir.empty() ? places.data : o.dataDir;
+    std::string storageDir = o.storageDir.empty() ? places.storage : o.storageDir;
+    if (dataDir.empty())
+        return runError(
+            "HOME is not set, so there is no folder for the game's progress; set HOME or "
+            "XDG_DATA_HOME, or pass --data-dir DIR");
+    if (storageDir.empty())
+        return runError(
+            "HOME is not set, so there is no Pictures folder for saved pictures; set HOME or "
+            "XDG_PICTURES_DIR, or pass --storage-dir DIR");
     std::string why;
     if (!makeDirectories(dataDir, &why) || ::access(dataDir.c_str(), W_OK) != 0)
         return runError("data folder '" + dataDir + "' is not writable" +
@@ -202,10 +260,14 @@ Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSD
         view = lace::GLViewHeadless::create(w, h);
         if (!view) return runError("cannot start GL ES 2 headless (EGL); see the log above");
     } else {
-        int w = o.frameWidth ? o.frameWidth : 540, h = o.frameHeight ? o.frameHeight : 960;
-        window = lace::GLViewSDL::create("Orvanta", w, h);
+        // The window class ties the window to the desktop entry (a user's own choice wins).
+        ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+        // No --frame: the largest default frame that fits this display.
+        window = lace::GLViewSDL::create("Orvanta", o.frameWidth, o.frameHeight);
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
+        if (lace::Image* icon = loadIcon()) window->setIcon(*icon);
     }
     lace::Director::getInstance()->setOpenGLView(view.get());
     return std::nullopt;
@@ -213,7 +275,8 @@ Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSD
 
 // A window presents and reads its events after each frame, at 60 frames a second, and
 // plays the script's window-only lines through SDL's own queue.
-void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge) {
+void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge,
+                   const std::string& screenshotDir) {
     runner.afterFrame = [window, &bridge, next = std::chrono::steady_clock::now()]() mutable {
         window->present();
         window->pollEvents(bridge);
@@ -224,7 +287,8 @@ void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge
         else
             next = now;
     };
-    runner.platformCommand = [&runner, window, &bridge](const Command& c, std::string* error) {
+    runner.platformCommand = [&runner, window, &bridge, screenshotDir](const Command& c,
+                                                                       std::string* error) {
         auto phase = c.name == "down"   ? lace::TouchPhase::BEGAN
                      : c.name == "move" ? lace::TouchPhase::MOVED
                                         : lace::TouchPhase::ENDED;
@@ -242,6 +306,24 @@ void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge
             case Command::Kind::SDL_RESTORE:
                 window->pushMinimize(false);
                 break;
+            case Command::Kind::SDL_RESIZE:
+                window->pushResize(static_cast<int>(c.a.x), static_cast<int>(c.a.y));
+                break;
+            case Command::Kind::SDL_SHOT: {
+                // What the window shows after the last frame; no frame is stepped for it.
+                std::string why;
+                std::string path = screenshotDir + "/" + c.name;
+                lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+                if (!makeDirectories(screenshotDir, &why)) {
+                    if (error) *error = why;
+                    return false;
+                }
+                if (!window->readWindowPixels(image.get()) || !image->saveToFile(path, true)) {
+                    if (error) *error = "cannot write '" + path + "'";
+                    return false;
+                }
+                return true;
+            }
             case Command::Kind::SDL_KEY:
                 if (!window->pushKey(c.name)) {
                     if (error)
@@ -307,8 +389,14 @@ int main(int argc, char** argv) {
     OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) return usageError(parsed.error);
     const Options& o = parsed.options;
+    // The terminal gets what a player should see; the log and the trace get every line.
+    lace::Log::setTerminalLevel(o.verbose ? lace::LogLevel::DEBUG : lace::LogLevel::WARNING);
     if (o.help) {
-        std::fputs(usageText(), stdout);
+        printHelp();
+        return 0;
+    }
+    if (o.version) {
+        std::printf("orvanta %s\n", ORVANTA_VERSION);
         return 0;
     }
 
@@ -334,20 +422,20 @@ int main(int argc, char** argv) {
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
-    WindowBridge bridge(runner);
+    WindowBridge bridge(runner, *app);
     int status = 0;
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");
     } else {
         auto* director = lace::Director::getInstance();
         if (!director->getRunningScene()) director->runWithScene(lace::Scene::create());
-        if (window) connectWindow(runner, window, bridge);
+        if (window) connectWindow(runner, window, bridge, o.screenshotDir);
         runner.setDriver(driver.get());
         status = runFrames(o, runner, driver.get(), window, bridge, script);
     }
 
     if (int sig = stopSignal()) {
-        lace::log("orvanta: stopped by %s", stopSignalName(sig));
+        lace::logWarning("orvanta: stopped by %s", stopSignalName(sig));
         status = 128 + sig;
     }
     lace::log("orvanta: %llu frame(s) run", static_cast<unsigned long long>(runner.frameCount()));

@@ -24,14 +24,11 @@ bool lockDataFolder(const std::string& dir, std::string* error) {
 
 int sweepStaleTempFiles(const std::string& dataDir, const std::string& storageDir) {
     auto* files = lace::FileUtils::getInstance();
-    int removed =
-        files->removeStaleTempFilesIn(dataDir) + files->removeStaleTempFilesIn(storageDir);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(storageDir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeEc;
-        if (it->is_directory(typeEc) && !it->is_symlink(typeEc))
-            removed += files->removeStaleTempFilesIn(it->path().string());
+    int removed = files->removeStaleTempFilesIn(dataDir);
+    for (const char* folder : kStorageFolders) {
+        std::string path = storageDir + "/" + folder;
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) removed += files->removeStaleTempFilesIn(path);
     }
     if (removed > 0)
         lace::log("orvanta: removed %d temporary file(s) that interrupted writes left", removed);

@@ -12,8 +12,11 @@ namespace orvanta {
 bool lockDataFolder(const std::string& dir, std::string* error);
 
 // Removes the temporary files interrupted writes left (FileUtils' rule: none of a live
-// writer's in flight) in the data folder, the storage folder and the storage's folders
-// one level down (album and favorites); the count removed.
+// writer's in flight) in the data folder and in the game's own folders of the shared
+// storage (kStorageFolders: album copies, favorites, their thumbnails), never elsewhere
+// in it (the storage may be the user's Pictures folder); the count removed.
 int sweepStaleTempFiles(const std::string& dataDir, const std::string& storageDir);
+inline constexpr const char* kStorageFolders[] = {"Orvanta", "Orvanta/fav",
+                                                  "Orvanta/fav/thumbnail"};
 
 }  // namespace orvanta

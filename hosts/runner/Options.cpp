@@ -15,13 +15,16 @@ const char* usageText() {
            "               [--assets DIR] [--script FILE | --autoplay | --monkey N]\n"
            "               [--camera-image FILE] [--trace FILE] [--screenshot-dir DIR]\n"
            "               [--seconds T | --frames N] [--draw-every-frame] [--seed S]\n"
-           "               [--epoch-ms MS] [--help]\n"
+           "               [--epoch-ms MS] [--verbose] [--version] [-h | --help]\n"
            "\n"
            "  --headless          run without a window (EGL, offscreen)\n"
-           "  --frame WxH         frame size in pixels (headless default 1080x1920)\n"
-           "  --data-dir DIR      writable directory (settings, cached pictures)\n"
-           "  --storage-dir DIR   shared storage (favorites, album)\n"
-           "  --assets DIR        resource root (default <exe dir>/../Resources)\n"
+           "  --frame WxH         frame size in pixels (headless default 1080x1920; the window's\n"
+           "                      default is the largest 9:16 frame that fits the display,\n"
+           "                      at most 1080x1920, shown letterboxed at any window size)\n"
+           "  --data-dir DIR      writable directory (progress, cached pictures)\n"
+           "  --storage-dir DIR   shared storage (album copies in Orvanta/, favorites in\n"
+           "                      Orvanta/fav/; default the Pictures folder)\n"
+           "  --assets DIR        resource root (default the asset pack beside the program)\n"
            "  --script FILE       play input from FILE, one command a line\n"
            "  --autoplay          play a whole wedding by itself\n"
            "  --monkey N          send N random events seeded by --seed\n"
@@ -33,7 +36,12 @@ const char* usageText() {
            "  --draw-every-frame  headless: draw every frame, not only for shots\n"
            "  --seed S            random seed (default 1)\n"
            "  --epoch-ms MS       virtual wall clock start (headless default 1767225600000)\n"
-           "  --help              this text\n"
+           "  --verbose           every log line on the terminal (default: warnings, errors)\n"
+           "  --version           the program's version\n"
+           "  -h, --help          this text and the folders in use\n"
+           "\n"
+           "In the window: the mouse or a touch screen is the finger, Escape or Backspace the\n"
+           "back key, F11 or Alt+Return fullscreen.\n"
            "\n"
            "exit status: 0 done; 1 cannot run (no GL, assets missing, a folder in use or not\n"
            "writable, a shot, dump or trace not written); 2 bad usage or script; 3 a monkey\n"
@@ -126,7 +134,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         {"--headless", &o.headless},
         {"--autoplay", &o.autoplay},
         {"--draw-every-frame", &o.drawEveryFrame},
+        {"--verbose", &o.verbose},
         {"--help", &o.help},
+        {"-h", &o.help},
+        {"--version", &o.version},
     };
 
     auto fail = [&](const std::string& message) {

@@ -15,7 +15,7 @@ struct Options {
     int frameHeight = 0;
     std::string dataDir;     // "": the per-user default
     std::string storageDir;  // "": the per-user default
-    std::string assetsDir;   // "": <exe dir>/../Resources
+    std::string assetsDir;   // "": beside the program
     std::string script;
     bool autoplay = false;
     std::optional<int> monkey;  // number of random events
@@ -27,7 +27,9 @@ struct Options {
     bool drawEveryFrame = false;
     uint32_t seed = 1;
     std::optional<int64_t> epochMs;
-    bool help = false;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
+    bool help = false;     // --help or -h
+    bool version = false;
 };
 
 struct OptionsResult {

@@ -48,6 +48,16 @@ const char* phaseName(TouchPhase phase) {
     return "touch";
 }
 
+// What the frame just drawn cost: its draw calls, quads and the screen area they cover.
+void traceDrawnFrame() {
+    const lace::Renderer* r = Director::getInstance()->getRenderer();
+    lace::Trace::Row("frame")
+        .integer("drawCalls", r->getDrawCalls())
+        .integer("quads", r->getDrawnQuads())
+        .num("covered", std::round(r->getCoveredArea()))
+        .emit();
+}
+
 }  // namespace
 
 bool makeDirectories(const std::string& dir, std::string* error) {
@@ -180,6 +190,7 @@ bool Runner::stepFrame() {
     for (const auto& p : now)
         deliver(p);
     Director::getInstance()->stepFrame(kFrameSeconds, _config.drawEveryFrame);
+    if (_config.drawEveryFrame && _view && _view->isOpen()) traceDrawnFrame();
     ++_frame;
     lace::Trace::setFrame(_frame);
     lace::Clock::advanceFrame();
@@ -211,6 +222,7 @@ void Runner::enterForeground() {
 bool Runner::drawNow() {
     if (!_view || !_view->isOpen()) return false;
     Director::getInstance()->drawScene();
+    traceDrawnFrame();
     return true;
 }
 

@@ -138,7 +138,7 @@ const Grammar kGrammar[] = {
     {"dump", Command::Kind::DUMP, "dump NAME.json"},
     {"sdl", Command::Kind::SDL_MOUSE,
      "sdl mouse down|move|up X Y, sdl finger down|move|up ID X Y, sdl key NAME, sdl minimize, "
-     "sdl restore"},
+     "sdl restore, sdl resize W H, sdl shot NAME.png"},
 };
 
 // Fills c from the tokens after the command word; false when they do not fit.
@@ -189,6 +189,22 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
             if (t.size() == 3 && t[1] == "key") {
                 c.kind = Command::Kind::SDL_KEY;
                 c.name = t[2];
+                return true;
+            }
+            if (t.size() == 3 && t[1] == "shot") {
+                if (!readFileName(t[2], ".png")) return false;
+                c.kind = Command::Kind::SDL_SHOT;
+                c.name = t[2];
+                return true;
+            }
+            if (t[1] == "resize") {
+                long long w = 0, h = 0;
+                if (t.size() != 4 || !parseInteger(t[2], w) || !parseInteger(t[3], h) || w < 1 ||
+                    h < 1 || w > 16384 || h > 16384)
+                    return false;
+                c.kind = Command::Kind::SDL_RESIZE;
+                c.a.x = static_cast<float>(w);
+                c.a.y = static_cast<float>(h);
                 return true;
             }
             if (t.size() < 3 || (t[2] != "down" && t[2] != "move" && t[2] != "up")) return false;

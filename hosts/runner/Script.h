@@ -34,13 +34,15 @@ struct Command {
         SDL_MINIMIZE,
         SDL_RESTORE,
         SDL_KEY,
+        SDL_RESIZE,  // the window's new client size in a (x = width, y = height)
+        SDL_SHOT,    // what the window shows, bars included, into name
     };
     Kind kind = Kind::WAIT;
     int line = 0;      // 1-based line in the script
     std::string text;  // the line as written, without its comment
     double seconds = 0;
     ScriptPoint a, b;
-    std::string name;  // shot/dump file name; sdl phase ("down", "move", "up")
+    std::string name;  // shot/dump file name; sdl phase ("down", "move", "up"); key name
     long long id = 0;  // sdl finger id
 
     long long frames() const;  // round(seconds x 60)

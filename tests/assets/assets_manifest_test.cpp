@@ -3,14 +3,18 @@
 // lists with their keys, MP3 streams that decode frame by frame, and a generator that
 // gives the same bytes twice.
 #include <gtest/gtest.h>
+#include <mpg123.h>
 #include <png.h>
 
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,8 +30,10 @@ const std::vector<std::string> kSearchPaths = {
     "images/makeup", "images/card", "btn_decoration", "particle",    "sound"};
 
 struct Row {
-    std::string path, folder, kind;
+    std::string path, folder, kind, notes;
     int width = 0, height = 0;  // 0 = free
+    bool whole() const { return notes.find("[whole]") != std::string::npos; }
+    bool looped() const { return kind == "sound" && notes.find("loop") != std::string::npos; }
 };
 
 std::vector<Row> readManifest() {
@@ -37,12 +43,13 @@ std::vector<Row> readManifest() {
     std::getline(in, line);
     while (std::getline(in, line)) {
         std::stringstream ss(line);
-        std::string size, notes;
+        std::string size;
         Row r;
         std::getline(ss, r.path, '\t');
         std::getline(ss, r.folder, '\t');
         std::getline(ss, r.kind, '\t');
         std::getline(ss, size, '\t');
+        std::getline(ss, r.notes, '\t');
         if (size != "-") {
             const auto x = size.find('x');
             r.width = size.substr(0, x) == "?" ? 0 : std::stoi(size.substr(0, x));
@@ -142,6 +149,85 @@ bool mp3Frames(const std::string& file, int& frames, double& seconds) {
     return i == d.size() && frames > 0;
 }
 
+// Mono samples as the game's mixer decodes them: libmpg123 with its default gapless
+// handling, which trims the encoder's delay and padding when the stream's tag gives them.
+std::vector<float> decodeMp3(const std::string& file, long& rate) {
+    static const bool ready = mpg123_init() == MPG123_OK;
+    std::vector<float> out;
+    if (!ready) return out;
+    int err = 0;
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h) return out;
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_FORCE_MONO | MPG123_FORCE_FLOAT, 0);
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, file.c_str()) == MPG123_OK &&
+        mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK) {
+        std::vector<unsigned char> buf(1 << 16);
+        size_t got = 0;
+        int rc;
+        while ((rc = mpg123_read(h, buf.data(), buf.size(), &got)) == MPG123_OK || got > 0) {
+            const size_t n = got / sizeof(float);
+            const float* f = reinterpret_cast<const float*>(buf.data());
+            out.insert(out.end(), f, f + n);
+            if (rc != MPG123_OK) break;
+        }
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return out;
+}
+
+double rmsDb(const std::vector<float>& x, size_t from, size_t n) {
+    double sum = 0;
+    for (size_t i = from; i < from + n && i < x.size(); ++i)
+        sum += static_cast<double>(x[i]) * x[i];
+    return 10 * std::log10(sum / static_cast<double>(n) + 1e-20);
+}
+
+// Integrated loudness after ITU-R BS.1770 (K-weighting, 400 ms blocks, both gates), LUFS.
+double loudness(const std::vector<float>& x, long rate) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double run(double v) {
+            const double y = b0 * v + z1;
+            z1 = b1 * v - a1 * y + z2;
+            z2 = b2 * v - a2 * y;
+            return y;
+        }
+    };
+    const double pi = 3.14159265358979323846;
+    double k = std::tan(pi * 1681.974450955533 / rate), q = 0.7071752369554196;
+    const double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    k = std::tan(pi * 38.13547087602444 / rate), q = 0.5003270373238773;
+    a0 = 1 + k / q + k * k;
+    Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    std::vector<double> sq(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double y = highPass.run(shelf.run(x[i]));
+        sq[i] = y * y;
+    }
+    const size_t block = static_cast<size_t>(rate) * 4 / 10, hop = static_cast<size_t>(rate) / 10;
+    std::vector<double> ms;
+    for (size_t at = 0; at + block <= sq.size(); at += hop) {
+        double sum = 0;
+        for (size_t i = 0; i < block; ++i)
+            sum += sq[at + i];
+        ms.push_back(sum / block);
+    }
+    auto gated = [&](double gate) {
+        double sum = 0;
+        int n = 0;
+        for (double m : ms)
+            if (-0.691 + 10 * std::log10(m + 1e-20) > gate) sum += m, ++n;
+        return n ? sum / n : 1e-20;
+    };
+    const double relative = -0.691 + 10 * std::log10(gated(-70)) - 10;
+    return -0.691 + 10 * std::log10(gated(std::max(-70.0, relative)));
+}
+
 class Pack : public ::testing::Test {
 protected:
     const std::string root = ORVANTA_RESOURCES_DIR;
@@ -213,7 +299,9 @@ TEST_F(Pack, SwappedFramesShareTheirSize) {
         {"btn_color@2x.png", "btn_color_h@2x.png"},
         {"btn_carddec@2x.png", "btn_carddec_h@2x.png"},
         {"btn_sticker@2x.png", "btn_sticker_h@2x.png"},
-        {"icon_human0.png", "icon_human1.png", "human_unlock0.png", "human_unlock1.png"},
+        {"icon_human0.png", "icon_human2.png"},
+        {"icon_human1.png", "icon_human3.png"},
+        {"human_unlock0.png", "human_unlock1.png"},
         {"bridebody0.png", "bridebody1.png", "bridebody0_h.png", "dress0_h.png", "dress1.png"},
         {"groombody0.png", "groombody0_h.png", "suit0.png", "necktie0.png", "necktie/necktie5.png"},
         {"cake_stand0.png", "cake_stand_1.png"},
@@ -420,8 +508,8 @@ TEST_F(Pack, SoundsAreWholeMp3Streams) {
         EXPECT_TRUE(mp3Frames(resolve(root, r.path), frames, seconds))
             << r.path << ": broken frame chain";
         const bool music = r.path.rfind("bg_", 0) == 0;
-        EXPECT_GE(seconds, music ? 8.0 : 0.1) << r.path;
-        EXPECT_LE(seconds, music ? 60.0 : 4.0) << r.path;
+        EXPECT_GE(seconds, music ? 60.0 : 0.1) << r.path;
+        EXPECT_LE(seconds, music ? 120.0 : 4.0) << r.path;
     }
 }
 
@@ -433,6 +521,176 @@ TEST_F(Pack, FontIsAnOpenTypeFileWithItsLicence) {
     EXPECT_TRUE(tag == "OTTO" || tag == std::string("\0\1\0\0", 4) || tag == "true")
         << "not a font";
     EXPECT_TRUE(fs::exists(fs::path(font).replace_extension("").string() + "-LICENSE.txt"));
+}
+
+// A picture the manifest marks whole must not run off its own edge: no opaque pixel in its
+// outermost rows and columns (that is how a glove cut flat at the right looks).
+TEST_F(Pack, PicturesMarkedWholeAreNotCutAtTheirEdges) {
+    int checked = 0;
+    for (const Row& r : manifest()) {
+        if (r.kind != "picture" || !r.whole()) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 2) << r.path;
+        auto alpha = [&](int x, int y) {
+            return img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3];
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < img.w; ++x)
+            top += alpha(x, 0) > 16, bottom += alpha(x, img.h - 1) > 16;
+        for (int y = 0; y < img.h; ++y)
+            left += alpha(0, y) > 16, right += alpha(img.w - 1, y) > 16;
+        EXPECT_EQ(top + bottom + left + right, 0)
+            << r.path << " is cut at its edge: top " << top << ", bottom " << bottom << ", left "
+            << left << ", right " << right << " pixels";
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// The series of a path: its name with the item number (the last number) replaced, so that
+// "mask/eyemask4.png" and "mask/eyemask0.png" belong together, while bride 0's
+// "famale_hair/f_hair0_3.png" and bride 1's "famale_hair/f_hair1_3.png" do not.
+std::string seriesOf(const std::string& path) {
+    const size_t end = path.find_last_of("0123456789");
+    if (end == std::string::npos) return path;
+    size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(path[begin - 1])))
+        --begin;
+    return path.substr(0, begin) + "#" + path.substr(end + 1);
+}
+
+// No two pictures of a series are the same picture.
+TEST_F(Pack, NoTwoPicturesOfASeriesAreAlike) {
+    std::map<std::string, std::map<size_t, std::string>> seen;
+    int compared = 0;
+    for (const Row& r : manifest()) {
+        if (r.kind != "picture" || r.path.size() < 4 || r.path.substr(r.path.size() - 4) != ".png")
+            continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        const std::string bytes(img.px.begin(), img.px.end());
+        const size_t key = std::hash<std::string>()(bytes) ^ (static_cast<size_t>(img.w) << 20);
+        auto& series = seen[seriesOf(r.path)];
+        const auto [at, fresh] = series.emplace(key, r.path);
+        EXPECT_TRUE(fresh) << r.path << " is the same picture as " << at->second;
+        ++compared;
+    }
+    EXPECT_GT(compared, 900);
+}
+
+// In the dress-up, cake and card catalogues every item has a shape of its own, not only a
+// colour: two items of these series may not cover (nearly) the same pixels. (Frostings and
+// card colours are colours by nature; card backgrounds fill the card whatever their pattern.)
+TEST_F(Pack, CatalogueItemsDifferInShape) {
+    const std::vector<std::string> series = {
+        "dress#.png",       "suit#.png",          "vail/vail#.png",
+        "glove/glove#.png", "necklace/necklace_#.png", "brooch/brooch#.png",
+        "shoes/shoes#.png", "famale_hair/f_hair0_#.png", "famale_hair/f_hair1_#.png",
+        "male hair/m_hair0_#.png", "male hair/m_hair1_#.png",
+        "category/category/extra/extra#.png", "category/category/topper/topper#.png",
+        "category/category/icing/icing0_#.png", "category/category/icing/icing1_#.png",
+        "category/category/icing/icing2_#.png", "extra/extra#.png", "stickers/sticker#.png"};
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> shapes;
+    for (const Row& r : manifest()) {
+        const std::string group = seriesOf(r.path);
+        if (std::find(series.begin(), series.end(), group) == series.end()) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        ASSERT_GT(img.w, 0) << r.path;
+        std::vector<bool> mask(img.px.size() / 4);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = img.px[i * 4 + 3] > 128;
+        for (const auto& [other, m] : shapes[group]) {
+            if (m.size() != mask.size()) continue;
+            size_t differ = 0, covered = 0;
+            for (size_t i = 0; i < mask.size(); ++i)
+                differ += mask[i] != m[i], covered += mask[i] || m[i];
+            // a hundredth of the pair's pixels, or 300 on large garments, where a cut that
+            // reads at a glance may still be a small part of the whole
+            EXPECT_GE(differ, std::min<size_t>(covered / 100, 300))
+                << r.path << " has the shape of " << other << " (" << differ << " of " << covered
+                << " pixels differ)";
+        }
+        shapes[group].emplace_back(r.path, std::move(mask));
+    }
+    EXPECT_EQ(shapes.size(), series.size());
+}
+
+// The groom's body wears a default pair of shoes; every pair of the catalogue, placed where
+// the figure puts it, covers them wholly. Both pictures are placed by their centres: the body
+// at canvas (157.5, 574), the shoes at (151.5, 255.5); below canvas y 300 the body shows
+// nothing but its shoes.
+TEST_F(Pack, ChosenShoesCoverTheDefaultPair) {
+    const Rgba body = decodePng(resolve(root, "groombody0.png"));
+    ASSERT_GT(body.w, 0);
+    auto alpha = [](const Rgba& img, int x, int y) {
+        if (x < 0 || y < 0 || x >= img.w || y >= img.h) return 0;
+        return static_cast<int>(img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3]);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "shoes/shoes" + std::to_string(i) + ".png";
+        const Rgba shoes = decodePng(resolve(root, name));
+        ASSERT_GT(shoes.w, 0) << name;
+        const double bodyLeft = 157.5 - body.w / 2.0, bodyTop = 574 + body.h / 2.0;
+        const double shoesLeft = 151.5 - shoes.w / 2.0, shoesTop = 255.5 + shoes.h / 2.0;
+        int shoePixels = 0, uncovered = 0;
+        for (int by = 0; by < body.h; ++by) {
+            const double y = bodyTop - by - 0.5;
+            if (y >= 300) continue;
+            for (int bx = 0; bx < body.w; ++bx) {
+                if (alpha(body, bx, by) <= 128) continue;
+                ++shoePixels;
+                // the two pictures sit half a pixel apart: either neighbour may cover
+                const double sx = bodyLeft + bx + 0.5 - shoesLeft, sy = shoesTop - y;
+                const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+                const int cover = std::max({alpha(shoes, x0, y0), alpha(shoes, x0 - 1, y0),
+                                            alpha(shoes, x0, y0 - 1), alpha(shoes, x0 - 1, y0 - 1)});
+                uncovered += cover <= 128;
+            }
+        }
+        EXPECT_GT(shoePixels, 200) << "the body's default shoes are not where they were";
+        EXPECT_EQ(uncovered, 0) << name << " leaves " << uncovered << " of " << shoePixels
+                                << " pixels of the default shoes showing";
+    }
+}
+
+// A sound the game loops (the manifest says so) joins its end to its start without a step:
+// the last and the first 10 ms are within 3 dB of each other, or both silent.
+TEST_F(Pack, LoopedSoundsJoinWithoutAStep) {
+    int loops = 0;
+    for (const Row& r : manifest()) {
+        if (!r.looped()) continue;
+        long rate = 0;
+        const std::vector<float> x = decodeMp3(resolve(root, r.path), rate);
+        ASSERT_GT(x.size(), 4410u) << r.path << " does not decode";
+        const size_t n = static_cast<size_t>(rate / 100);
+        const double head = rmsDb(x, 0, n), tail = rmsDb(x, x.size() - n, n);
+        const bool silent = head < -60 && tail < -60;
+        EXPECT_TRUE(silent || std::fabs(head - tail) <= 3)
+            << r.path << ": first 10 ms at " << head << " dB, last 10 ms at " << tail << " dB";
+        ++loops;
+    }
+    EXPECT_EQ(loops, 10);
+}
+
+// The menu and the church music: a minute at least before they repeat, no drop-out (20 ms
+// fallen 30 dB under the tune's loudness) anywhere, and one loudness for both.
+TEST_F(Pack, MusicPlaysAMinuteWithoutDropOutsAtOneLoudness) {
+    std::vector<double> levels;
+    for (const char* name : {"bg_JAMJ015.mp3", "bg_marry_Tolvane.mp3"}) {
+        long rate = 0;
+        const std::vector<float> x = decodeMp3(resolve(root, name), rate);
+        ASSERT_EQ(rate, 44100) << name;
+        EXPECT_GE(x.size(), static_cast<size_t>(60 * rate)) << name;
+        const double lufs = loudness(x, rate);
+        levels.push_back(lufs);
+        const size_t win = static_cast<size_t>(rate / 50);
+        int drops = 0;
+        double at = -1;
+        for (size_t i = 0; i + win <= x.size(); i += win / 2)
+            if (rmsDb(x, i, win) < lufs - 30) ++drops, at = at < 0 ? i / double(rate) : at;
+        EXPECT_EQ(drops, 0) << name << ": drops out, first at " << at << " s";
+    }
+    EXPECT_NEAR(levels[0], levels[1], 1.0) << "the two tunes differ in loudness";
 }
 
 // Two runs of the generator give the same bytes.

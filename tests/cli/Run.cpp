@@ -39,11 +39,11 @@ Started startProgram(const std::string& program, const std::vector<std::string>&
     for (char** e = environ; *e; ++e) {
         bool replaced = false;
         for (const auto& x : extraEnv)
-            replaced = replaced || nameOf(x) == nameOf(*e);
+            replaced = replaced || nameOf(x) == nameOf(*e) || x == "-" + nameOf(*e);
         if (!replaced) envStore.emplace_back(*e);
     }
     for (const auto& e : extraEnv)
-        envStore.push_back(e);
+        if (e.rfind("-", 0) != 0) envStore.push_back(e);
     std::vector<char*> envp;
     for (auto& e : envStore)
         envp.push_back(e.data());

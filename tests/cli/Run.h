@@ -24,7 +24,7 @@ Started startProgram(const std::string& program, const std::vector<std::string>&
 // Waits until it exits (killed after timeoutSeconds) and collects its output.
 RunResult finishProgram(Started& started, int timeoutSeconds = 120);
 
-// args without the program; extraEnv as "NAME=value".
+// args without the program; extraEnv as "NAME=value", or "-NAME" to leave NAME out.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 120,
                      const std::string& cwd = "");

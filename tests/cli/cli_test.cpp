@@ -311,16 +311,22 @@ TEST(Cli, CannotRunExits1WithAClearMessage) {
 
 TEST(Cli, DefaultFoldersArePerUserAndTheAssetsBesideTheProgram) {
     std::string dir = setUp("defaults");
-    // No --assets: <exe dir>/../Resources, which the build writes.
-    RunResult r = runProgram(kBin, {"--headless", "--frame", "64x64"},
-                             {"XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir + "/home"}, 120, dir);
+    // No --assets: <exe dir>/../Resources, which the build writes. The folders: the XDG data
+    // home's, and the Pictures folder under HOME (places_test.cpp has the other sources).
+    const std::vector<std::string> noDesktopDirs = {"-XDG_CONFIG_HOME", "-XDG_PICTURES_DIR"};
+    auto env = [&](std::vector<std::string> e) {
+        e.insert(e.end(), noDesktopDirs.begin(), noDesktopDirs.end());
+        return e;
+    };
+    RunResult r =
+        runProgram(kBin, {"--headless", "--frame", "64x64"},
+                   env({"XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir + "/home"}), 120, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(exists(dir + "/xdg/orvanta/data"));
-    EXPECT_TRUE(exists(dir + "/xdg/orvanta/storage"));
+    EXPECT_TRUE(exists(dir + "/xdg/orvanta"));
+    EXPECT_TRUE(exists(dir + "/home/Pictures"));
     // Without an XDG data home, the one under HOME.
     r = runProgram(kBin, {"--headless", "--frame", "64x64"},
-                   {"XDG_DATA_HOME=", "HOME=" + dir + "/home"}, 120, dir);
+                   env({"XDG_DATA_HOME=", "HOME=" + dir + "/home"}), 120, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta/data"));
-    EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta/storage"));
+    EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta"));
 }

@@ -65,8 +65,10 @@ TEST(Files, AFailedTraceWriteIsExit1AndLeavesWholeRows) {
         << full.err;
 
     // A limit that cuts the trace inside a row: no half row stays.
-    RunResult cut = runLimited(
-        dir, 3000, headless({"--trace", "trace.jsonl", "--monkey", "100000"}, "data2", "storage2"));
+    RunResult cut =
+        runLimited(dir, 3000,
+                   headless({"--trace", "trace.jsonl", "--monkey", "100000", "--verbose"}, "data2",
+                            "storage2"));
     EXPECT_EQ(cut.status, 1) << cut.err;
     EXPECT_NE(cut.err.find("cannot write trace file 'trace.jsonl'"), std::string::npos) << cut.err;
     std::string trace = readText(dir + "/trace.jsonl");
@@ -118,8 +120,9 @@ TEST(Files, ShotAndDumpAreWrittenBesideAndRenamed) {
     }
 }
 
-// At start the program clears what killed runs left in its folders (data, storage and
-// the storage's folders), never a temporary file another live run is writing.
+// At start the program clears what killed runs left in its folders (data, and its own
+// folders of the storage, which may be the user's Pictures), never a temporary file
+// another live run is writing.
 TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
     std::string dir = freshDir("sweep");
     pid_t dead = fork();
@@ -134,8 +137,10 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
         {"data/womanCache.png.tmp." + gone + ".0", true},
         {"data/womanCache.png.tmp." + gone + ".1", true},
         {"data/UserDefault.xml.tmp." + gone + ".2", true},
-        {"storage/favorites/1234.png.tmp." + gone + ".3", true},
-        {"storage/9876.jpg.tmp." + gone + ".4", true},
+        {"storage/Orvanta/fav/1234.png.tmp." + gone + ".3", true},
+        {"storage/Orvanta/9876.jpg.tmp." + gone + ".4", true},
+        {"storage/holiday.jpg.tmp." + gone + ".4", false},  // the user's, not the game's
+        {"storage/Other/1.jpg.tmp." + gone + ".4", false},
         {"data/cakeCache.png.tmp." + live + ".5", false},  // this test is alive: in flight
         {"data/cakeCache.png", false},
     };
@@ -144,7 +149,7 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
             std::filesystem::path(dir + "/" + f.path).parent_path());
         ASSERT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
     }
-    RunResult r = runProgram(kBin, headless({"--frames", "1"}), {}, 120, dir);
+    RunResult r = runProgram(kBin, headless({"--frames", "1", "--verbose"}), {}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const File& f : files)
         EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
@@ -214,7 +219,7 @@ TEST(Files, RawBytesInNamesAreEscapedInTheTraceAndOnTheTerminal) {
     RunResult r =
         runProgram(kBin,
                    {"--headless", "--frame", "216x384", "--data-dir", evil, "--storage-dir",
-                    "storage", "--trace", "trace.jsonl", "--frames", "70"},
+                    "storage", "--trace", "trace.jsonl", "--frames", "70", "--verbose"},
                    {}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);

@@ -1,7 +1,9 @@
 // The game played end to end by the real program: --autoplay through a first wedding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "Json.h"
 #include "Run.h"
@@ -28,34 +30,130 @@ bool has(const std::vector<std::string>& v, const std::string& part) {
     return false;
 }
 
+// Width and height of a PNG file from its header; (0, 0) when it is not one.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
 }  // namespace
 
 // The bride, her makeup, dress-up with a dress and an item of each accessory category,
-// cake, card, the church's question, a groom, grooming, his dress-up, and the march: the
-// program ends on the screen after the march with both pictures in the data folder.
-TEST(GameRun, AutoplayPlaysAFirstWeddingAndWritesBothPictures) {
-    std::string dir = freshDir("autoplay");
-    RunResult r = runProgram(kBin,
-                             {"--headless", "--autoplay", "--data-dir", "data", "--storage-dir",
-                              "storage", "--trace", "trace.jsonl"},
-                             {}, 280, dir);
-    auto log = logLines(dir + "/trace.jsonl");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
-    EXPECT_TRUE(exists(dir + "/data/manCache.png"));
-    for (const char* step :
-         {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
-          "Autoplay: tap an item of category 3 of the bride at",
-          "Autoplay: tap yes, prepare the groom at",
-          "Autoplay: tap next to the map for the groom at", "Autoplay: the march into the church",
-          "Autoplay: finished with status 0"})
-        EXPECT_TRUE(has(log, step)) << step;
-    EXPECT_FALSE(has(log, "stuck at"));
-    EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down
+// cake, card, the church's question, a groom, grooming, his dress-up, the march, and the
+// ceremony: a photo in the booth kept as a favorite, the scene kept as a favorite and copied
+// to the album. The program ends on the ceremony with the couple's pictures in place; the
+// photo is the --camera-image when given, else the studio backdrop.
+TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
+    const std::string photo = (std::filesystem::path(__FILE__).parent_path().parent_path() /
+                               "data" / "exif-orientation" / "Portrait_8.jpg")
+                                  .string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string taken;
+    };
+    const Case cases[] = {
+        {"with --camera-image", {"--camera-image", photo}, photo},
+        {"with the backdrop", {}, "camera_studio.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = freshDir("autoplay");
+        std::vector<std::string> args = {"--headless", "--autoplay",    "--data-dir",
+                                         "data",       "--storage-dir", "storage",
+                                         "--trace",    "trace.jsonl"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult r = runProgram(kBin, args, {}, 280, dir);
+        auto log = logLines(dir + "/trace.jsonl");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
+        EXPECT_TRUE(exists(dir + "/data/manCache.png"));
+        for (const char* step :
+             {"Autoplay: tap the first bride at", "Autoplay: tap a garment for the bride at",
+              "Autoplay: tap an item of category 3 of the bride at",
+              "Autoplay: tap yes, prepare the groom at",
+              "Autoplay: drag the scissors over the beard from",
+              "Autoplay: the razor over the foam", "Autoplay: tap next after grooming at",
+              "Autoplay: tap next to the map for the groom at",
+              "Autoplay: the march into the church", "Autoplay: tap the shutter at",
+              "Autoplay: the photo in the booth", "Autoplay: the ceremony again",
+              "Autoplay: tap ok after copy the ceremony to the album at",
+              "Autoplay: finished with status 0"})
+            EXPECT_TRUE(has(log, step)) << step;
+        EXPECT_TRUE(has(log, "captureEnd ")) << "the camera's picture reached the booth";
+        EXPECT_TRUE(has(log, "pictureCaptureNative 1 ") && has(log, c.taken)) << c.taken;
+        EXPECT_FALSE(has(log, "stuck at"));
+        EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down
+        // Two favorites with their thumbnails, one album copy, and the host told of it.
+        int favorites = 0, thumbnails = 0, album = 0, refreshed = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/storage")) {
+            if (!e.is_regular_file()) continue;
+            const std::string rel = std::filesystem::relative(e.path(), dir + "/storage").string();
+            favorites +=
+                rel.rfind("Orvanta/fav/thumbnail/", 0) != 0 && rel.rfind("Orvanta/fav/", 0) == 0;
+            thumbnails += rel.rfind("Orvanta/fav/thumbnail/", 0) == 0;
+            album += rel.rfind("Orvanta/fav/", 0) != 0 && rel.size() > 4 &&
+                     rel.compare(rel.size() - 4, 4, ".jpg") == 0;
+        }
+        for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
+            Json row;
+            if (parseJson(line, row) && row["kind"].text == "host" &&
+                row["op"].text == "refreshDCIM")
+                ++refreshed;
+        }
+        EXPECT_EQ(favorites, 2);
+        EXPECT_EQ(thumbnails, 2);
+        EXPECT_EQ(album, 1);
+        EXPECT_EQ(refreshed, 1);
+    }
 }
 
-// The scripted dressing run (tests/cli/scripts/dress_bride.txt): its taps land on the
-// rail, the four categories and their items, and its shots are written.
+// The cake and the card of the autoplay, on a phone and a tablet frame: painted, decorated
+// and kept through touches on their screens. The cake's picture is the screen's real design
+// size; the card's is the card, 717 x 624, whatever the frame.
+TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
+    struct Case {
+        const char* frame;
+        std::pair<int, int> cake;
+    };
+    for (const Case& c : {Case{"1080x1920", {1024, 1365}}, Case{"1536x2048", {768, 1024}}}) {
+        SCOPED_TRACE(c.frame);
+        std::string dir = freshDir(std::string("autoplay_decoration_") + c.frame);
+        RunResult r = runProgram(kBin,
+                                 {"--headless", "--frame", c.frame, "--autoplay", "--data-dir",
+                                  "data", "--storage-dir", "storage", "--trace", "trace.jsonl"},
+                                 {}, 280, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto log = logLines(dir + "/trace.jsonl");
+        for (const char* step :
+             {"Autoplay: tap a cake at", "Autoplay: tap a frosting at",
+              "Autoplay: drag the frosting painted on the cake from", "Autoplay: tap an icing at",
+              "Autoplay: tap an extra at", "Autoplay: tap another extra at",
+              "Autoplay: drag the topper dragged from", "Autoplay: tap next: the cake is kept at",
+              "Autoplay: tap a card at", "Autoplay: tap a card background at",
+              "Autoplay: drag the colour painted on the card from", "Autoplay: tap a card extra at",
+              "Autoplay: drag the sticker dragged from", "Autoplay: tap next: the card is kept at",
+              "Autoplay: finished with status 0"})
+            EXPECT_TRUE(has(log, step)) << step;
+        EXPECT_EQ(pngSize(dir + "/data/cakeCache.png"), c.cake);
+        EXPECT_EQ(pngSize(dir + "/data/cardCache.png"), (std::pair<int, int>{717, 624}));
+        // The cake and card screens went before the march (the ceremony logs the same line
+        // when it goes).
+        auto march = std::find(log.begin(), log.end(), "Autoplay: the march into the church");
+        EXPECT_EQ(std::count(log.begin(), march, "decoration release"), 2);
+    }
+}
+
+// The scripted dressing run (tests/cli/scripts/dress_bride.txt): its strokes make up the
+// bride, its taps land on the rail, the four categories and their items, and its shots are
+// written.
 TEST(GameRun, ScriptedDressingOfTheBride) {
     std::string dir = freshDir("dress_bride");
     std::string script =
@@ -66,9 +164,10 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
                     "storage", "--trace", "trace.jsonl", "--screenshot-dir", "out"},
                    {}, 280, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* shot :
-         {"dress_rail.png", "dress_accessories.png", "dress_map.png", "dress_march.png"})
+    for (const char* shot : {"makeup_0_clean.png", "makeup_4_done.png", "dress_rail.png",
+                             "dress_accessories.png", "dress_map.png", "dress_march.png"})
         EXPECT_TRUE(exists(dir + "/out/" + shot)) << shot;
+    EXPECT_TRUE(exists(dir + "/data/womanFaceCache.png"));
     EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
     EXPECT_TRUE(exists(dir + "/data/manCache.png"));
     int added = 0, selected = 0;
@@ -76,7 +175,8 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
         Json row;
         if (!parseJson(line, row) || row["kind"].text != "sound") continue;
         if (row["op"].text != "effect.play") continue;
-        added += row["file"].text == "add.mp3";
+        // The lipstick's painting loop is the same sound.
+        added += row["file"].text == "add.mp3" && !row["loop"].boolean;
         selected += row["file"].text == "select.mp3";
     }
     EXPECT_EQ(added, 5);  // a dress and four items

@@ -83,21 +83,20 @@ TEST(Monkey, RandomRunsEndCleanOnBothFrames) {
         EXPECT_EQ(first["index"].number, 0);
         // All 300: a quit through the game's own dialog launches it again.
         EXPECT_EQ(last["index"].number, 299);
-        EXPECT_NE(r.err.find("orvanta: monkey: 300 event(s) played"), std::string::npos) << r.err;
+        EXPECT_NE(readText(dir + "/trace.jsonl").find("orvanta: monkey: 300 event(s) played"),
+                  std::string::npos);
     }
 }
 
 // The events overlap as a player's hands do, seen in what the program delivered: a
 // second finger while one is down, the back key and the background while a finger is
-// down, touches the host cancels, lifts far from their press; and the game's quit does
-// not end the run.
+// down, touches the host cancels, lifts far from their press.
 TEST(Monkey, FingersOverlapInTheDeliveredInput) {
     std::string dir = freshDir("monkey_overlap");
     RunResult r = runMonkey(dir, "3000", "4", "1080x1920");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::map<int, std::pair<double, double>> down;  // id: where it went down (scene)
-    int secondFinger = 0, backHeld = 0, backgroundHeld = 0, cancelled = 0, farLifts = 0,
-        relaunches = 0;
+    int secondFinger = 0, backHeld = 0, backgroundHeld = 0, cancelled = 0, farLifts = 0;
     for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
         Json row;
         ASSERT_TRUE(parseJson(line, row)) << line;
@@ -105,8 +104,6 @@ TEST(Monkey, FingersOverlapInTheDeliveredInput) {
         if (row["kind"].text == "log") {
             if (row["text"].text == "orvanta: entered the background" && !down.empty())
                 ++backgroundHeld;
-            // A finger down across it still lifts (the new game ignores that lift).
-            relaunches += row["text"].text == "orvanta: the game quit; launching it again";
             continue;
         }
         if (row["kind"].text != "input") continue;
@@ -135,7 +132,6 @@ TEST(Monkey, FingersOverlapInTheDeliveredInput) {
     EXPECT_GT(backgroundHeld, 30);
     EXPECT_GT(cancelled, 50);
     EXPECT_GT(farLifts, 100);
-    EXPECT_GT(relaunches, 0);
 }
 
 // One seed is one run: the same seed twice writes the same trace, another seed another.

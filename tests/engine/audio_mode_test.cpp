@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "audio_fixtures.h"
 
 using namespace lace;
@@ -83,6 +86,40 @@ TEST_F(AudioModeTest, HeadlessDecodesOnTheDummyDriver) {
 
     engine->setMode(AudioEngine::Mode::Desktop);
     EXPECT_STREQ(engine->getBackend()->name(), "trace");
+}
+
+// Headless opens the dummy driver for the first file it checks, and ending keeps that
+// device open for the process (closing it waits for its thread to wake); a desktop choice
+// afterwards still gets a device of its own.
+TEST_F(AudioModeTest, HeadlessOpensTheDummyDriverOnFirstUseAndKeepsItToTheEnd) {
+    {
+        // A desktop choice on a driver that cannot open lets go of any device kept before.
+        DriverEnv none("no-such-driver");
+        AudioEngine::getInstance()->setMode(AudioEngine::Mode::Desktop);
+        AudioEngine::end();
+    }
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    AudioEngine* engine = AudioEngine::getInstance();
+    engine->setMode(AudioEngine::Mode::Headless);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // nothing played yet
+    engine->playEffect(file("bg.wav"));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    AudioEngine::end();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);  // still open
+
+    // Headless again shares it; a file it could not decode still says so.
+    LogCapture logs;
+    engine = AudioEngine::getInstance();
+    engine->setMode(AudioEngine::Mode::Headless);
+    engine->playEffect(file("broken.mp3"));
+    EXPECT_EQ(logs.countContaining("cannot decode \"" + file("broken.mp3") + "\""), 1);
+    DriverEnv dummy("dummy");
+    engine->setMode(AudioEngine::Mode::Desktop);
+    EXPECT_STREQ(engine->getBackend()->name(), "mixer");
+    engine->playBackgroundMusic(file("bg.wav"), true);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
 }
 
 }  // namespace

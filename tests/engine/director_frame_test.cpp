@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lace/platform/GLViewHeadless.h"
+#include "lace/platform/Image.h"
 #include "scene_fixture.h"
 
 namespace scenetest {
@@ -83,6 +84,42 @@ TEST_F(FrameTest, AFrameRunsInputThenActionsUpdatesTimersThenDrawsThenDrainsTheP
     EXPECT_EQ(director()->getWinSize(), Size(32, 32));
     director()->getScheduler()->unscheduleUpdate(probe);
     view->end();
+}
+
+// A frame starts from opaque black, or from the clear colour a host sets (transparent where
+// the page shows the camera behind the game); a reset brings opaque black back.
+TEST_F(FrameTest, AFrameStartsFromTheClearColourAndResetMakesItBlackAgain) {
+    GLViewHeadless* view = GLViewHeadless::create(8, 8);
+    ASSERT_NE(view, nullptr);
+    view->setDesignResolutionSize(8, 8, ResolutionPolicy::NO_BORDER);
+    director()->setOpenGLView(view);
+    auto pixel = [&] {
+        auto* image = new Image();
+        EXPECT_TRUE(view->readFramePixels(image));
+        Color4B c(image->getData()[0], image->getData()[1], image->getData()[2],
+                  image->getData()[3]);
+        image->release();
+        return c;
+    };
+    struct Case {
+        bool set;
+        Color4F clear;
+        Color4B expected;
+    };
+    for (const Case& c : {Case{false, {}, Color4B(0, 0, 0, 255)},
+                          Case{true, Color4F(0, 0, 0, 0), Color4B(0, 0, 0, 0)},
+                          Case{true, Color4F(1, 0, 1, 1), Color4B(255, 0, 255, 255)}}) {
+        if (c.set) director()->setClearColor(c.clear);
+        director()->stepFrame(kFrame, true);
+        EXPECT_EQ(pixel(), c.expected);
+    }
+    view->retain();
+    director()->reset();
+    EXPECT_EQ(director()->getClearColor().a, 1.0f);
+    EXPECT_EQ(director()->getClearColor().r, 0.0f);
+    EXPECT_EQ(director()->getClearColor().b, 0.0f);
+    view->end();
+    view->release();
 }
 
 TEST_F(FrameTest, ReplaceSceneSwapsAtOnceAndFreesTheOldSceneAtTheFrameEnd) {

@@ -319,6 +319,36 @@ TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
     EXPECT_FALSE(std::filesystem::exists(data + "womanCache.png"));
 }
 
+// The change listener hears each file of the game's own that a write replaced or a delete
+// removed; failed writes, deletes of missing files and files elsewhere change nothing it keeps.
+TEST_F(IoFileUtils, ChangeListenerHearsTheGamesOwnFilesThatChanged) {
+    ScratchDir dir, outside;
+    fu->setWritablePath(dir / "data");
+    fu->setStorageRoot(dir / "sd");
+    std::filesystem::create_directories(dir / "sd/Orvanta");
+    std::vector<std::string> heard;
+    fu->setChangeListener([&](const std::string& path) { heard.push_back(path); });
+    std::string data = fu->getWritablePath();
+    EXPECT_TRUE(fu->writeStringToFile("a", data + "UserDefault.xml"));
+    EXPECT_TRUE(fu->writeStringToFile("b", dir / "sd/Orvanta/1.jpg"));
+    EXPECT_FALSE(fu->writeStringToFile("c", data + "nofolder/x.png"));
+    EXPECT_TRUE(fu->writeStringToFile("d", outside / "shot.png"));
+    EXPECT_TRUE(fu->removeFile(data + "cakeCache.png"));  // was not there
+    EXPECT_TRUE(fu->removeFile(dir / "sd/Orvanta/1.jpg"));
+    auto* image = new Image();
+    unsigned char px[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(image->initWithRawData(px, 1, 1));
+    EXPECT_TRUE(image->saveToFile(data + "womanCache.png", false));
+    image->release();
+    std::vector<std::string> expected = {data + "UserDefault.xml", dir / "sd/Orvanta/1.jpg",
+                                         dir / "sd/Orvanta/1.jpg", data + "womanCache.png"};
+    EXPECT_EQ(heard, expected);
+
+    fu->setChangeListener(nullptr);
+    EXPECT_TRUE(fu->writeStringToFile("e", data + "UserDefault.xml"));
+    EXPECT_EQ(heard.size(), expected.size());
+}
+
 // The sweep of temporary files: what dead writers left goes, a live writer's recent one
 // stays (a second run on the same folder), as does this process's own; names that only
 // look alike are not touched.

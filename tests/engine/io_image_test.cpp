@@ -352,3 +352,84 @@ TEST(IoImage, OversizedRawPicturesAreRefused) {
     EXPECT_TRUE(logs.has("refused"));
     image->release();
 }
+
+namespace {
+
+const std::string kExif = std::string(ORVANTA_SOURCE_DIR) + "/tests/data/exif-orientation/";
+
+// Mean brightness of each cell of a 24 x 36 grid, the middle left out (the file's number is
+// printed there): the words "top", "bottom", "left" and "right" at the edges decide.
+std::vector<double> edgeCells(const Image& image) {
+    const int cols = 24, rows = 36;
+    std::vector<double> cells;
+    const int cw = image.getWidth() / cols, ch = image.getHeight() / rows;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (c >= 6 && c < 18 && r >= 9 && r < 27) continue;
+            double sum = 0;
+            for (int y = r * ch; y < (r + 1) * ch; y += 2) {
+                const unsigned char* p = image.getData() + (size_t(y) * image.getWidth()) * 4;
+                for (int x = c * cw; x < (c + 1) * cw; x += 2)
+                    sum += p[x * 4] + p[x * 4 + 1] + p[x * 4 + 2];
+            }
+            cells.push_back(sum / ((cw / 2) * (ch / 2) * 3));
+        }
+    }
+    return cells;
+}
+
+double meanDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    double d = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d += std::abs(a[i] - b[i]);
+    return d / static_cast<double>(a.size());
+}
+
+}  // namespace
+
+// A camera's JPEG carries the way it was held as its Exif orientation: every one of the nine
+// decodes upright, 1200 x 1800, its edges as those of the picture stored upright.
+TEST(ImageExif, EveryOrientationDecodesUpright) {
+    RefPtr<Image> upright = adopt(new Image());
+    ASSERT_TRUE(upright->initWithImageFile(kExif + "Portrait_1.jpg"));
+    const std::vector<double> reference = edgeCells(*upright);
+    for (int o = 0; o <= 8; ++o) {
+        SCOPED_TRACE("orientation " + std::to_string(o));
+        RefPtr<Image> image = adopt(new Image());
+        ASSERT_TRUE(image->initWithImageFile(kExif + "Portrait_" + std::to_string(o) + ".jpg"));
+        ASSERT_EQ(image->getWidth(), 1200);
+        ASSERT_EQ(image->getHeight(), 1800);
+        EXPECT_LT(meanDifference(edgeCells(*image), reference), 1.0);
+    }
+}
+
+// An Exif block that points outside itself, or names no orientation, leaves the picture as
+// it was stored.
+TEST(ImageExif, ABrokenExifBlockLeavesThePictureAsStored) {
+    std::vector<unsigned char> bytes =
+        FileUtils::getInstance()->getDataFromFile(kExif + "Portrait_6.jpg");
+    ASSERT_FALSE(bytes.empty());
+    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(exif), std::end(exif));
+    ASSERT_NE(at, bytes.end());
+    const size_t tiff = static_cast<size_t>(at - bytes.begin()) + 6;
+    struct Case {
+        const char* name;
+        size_t offset;
+        unsigned char value;
+    };
+    const Case cases[] = {
+        {"first directory past the block", tiff + 4, 0x7f},
+        {"orientation 9", tiff + 8 + 2 + 9, 9},
+        {"not a SHORT", tiff + 8 + 2 + 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> broken = bytes;
+        broken[c.offset] = c.value;
+        RefPtr<Image> image = adopt(new Image());
+        ASSERT_TRUE(image->initWithImageData(broken.data(), broken.size()));
+        EXPECT_EQ(image->getWidth(), 1800);
+        EXPECT_EQ(image->getHeight(), 1200);
+    }
+}

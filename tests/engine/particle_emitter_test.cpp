@@ -383,3 +383,23 @@ TEST(ParticleEmitter, SameSeedSameParticles) {
         differ |= !(a[i].dir == a[0].dir);
     EXPECT_TRUE(differ);
 }
+
+// A new particle's position variance takes the seed's numbers in a fixed order, x then y,
+// so a build from another compiler plays the same particles.
+TEST(ParticleEmitter, PositionVarianceDrawsXThenY) {
+    ParticleConfig c = configOf(kAllKeys);
+    c.posVar = Vec2(13, 17);
+    // Standing still: the position after its first step is the one it was born with.
+    c.speed = c.speedVar = c.radialAccel = c.radialAccelVar = 0;
+    c.tangentialAccel = c.tangentialAccelVar = 0;
+    c.gravity = Vec2();
+    Random::seed(99);
+    const float x = Random::minus1To1(), y = Random::minus1To1();
+    Random::seed(99);
+    ParticleEmitter e(c);
+    stepUntilBorn(e);
+    ASSERT_FALSE(e.particles().empty());
+    const Particle& first = e.particles()[0];
+    EXPECT_FLOAT_EQ(first.pos.x, 13 * x);
+    EXPECT_FLOAT_EQ(first.pos.y, 17 * y);
+}

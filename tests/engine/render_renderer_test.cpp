@@ -268,3 +268,27 @@ TEST_F(RenderTest, MoreQuadsThanOneDrawCallHoldsAreAllDrawn) {
 }
 
 }  // namespace
+
+// A fresh context compiles a standard program when it is first asked for, not before, and
+// only once: a program taken out stays out until the next context.
+TEST_F(RenderTest, StandardProgramsAreMadeWhenFirstAskedForOncePerContext) {
+    openView(16, 16, 16, 16);
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    const long programs = getGLResourceCounts().programs;
+    GLProgram* sprites = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(getGLResourceCounts().programs, programs + 1);
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP), sprites);
+    EXPECT_EQ(getGLResourceCounts().programs, programs + 1);
+    EXPECT_EQ(cache->getGLProgram("no such program"), nullptr);
+
+    cache->removeGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP), nullptr);
+    cache->loadDefaultGLPrograms();  // the two not made yet
+    EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP), nullptr);
+    EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR), nullptr);
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP), nullptr);
+
+    openView(16, 16, 16, 16);  // a new context: everything again, on demand
+    EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP), nullptr);
+}

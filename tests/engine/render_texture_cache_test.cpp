@@ -62,14 +62,17 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndALogLine) {
     EXPECT_EQ(cache()->getTextureCount(), 0u);
 }
 
-// A picture loaded past the cache: a texture of its own on every call, named as given, gone
-// with its last user; the same failures and log lines as an image decode.
-TEST_F(TextureCacheTest, PicturesLoadedPastTheCacheAreTheirUsersAlone) {
+// A picture loaded past the cache: not held by the cache, named as given, gone with its last
+// user, and decoded once while it lives (a second user shares it, the cache takes it over);
+// the same failures and log lines as an image decode.
+TEST_F(TextureCacheTest, PicturesLoadedPastTheCacheAreDecodedOnceWhileTheyLive) {
     const long before = getGLResourceCounts().textures;
+    const unsigned long decodes = TextureCache::getDecodeCount();
     RefPtr<Texture2D> a = Texture2D::createWithImageFile("a.png");
     RefPtr<Texture2D> again = Texture2D::createWithImageFile("a.png");
     ASSERT_TRUE(a && again);
-    EXPECT_NE(a.get(), again.get());
+    EXPECT_EQ(a.get(), again.get());
+    EXPECT_EQ(TextureCache::getDecodeCount(), decodes + 1);
     EXPECT_EQ(a->getFilePath(), "a.png");
     EXPECT_TRUE(a->hasPremultipliedAlpha());
     EXPECT_EQ(a->getPixelsWide(), 6);
@@ -79,12 +82,26 @@ TEST_F(TextureCacheTest, PicturesLoadedPastTheCacheAreTheirUsersAlone) {
     EXPECT_EQ(image->getWidth(), 6);
     EXPECT_EQ(image->getFilePath(), "b.png");
     AutoreleasePool::getInstance().clear();
-    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
     EXPECT_EQ(image->getReferenceCount(), 1u);
-    EXPECT_EQ(getGLResourceCounts().textures, before + 2);
+    EXPECT_EQ(getGLResourceCounts().textures, before + 1);
     a.reset();
     again.reset();
     EXPECT_EQ(getGLResourceCounts().textures, before);
+    // Gone with its users: the next one is decoded anew.
+    RefPtr<Texture2D> later = Texture2D::createWithImageFile("a.png");
+    EXPECT_EQ(TextureCache::getDecodeCount(), decodes + 2);
+
+    // The cache takes over a one-off texture that is alive, and one-offs share a cached one.
+    RefPtr<Texture2D> oneOff = Texture2D::createWithImageFile("c.png");
+    EXPECT_EQ(cache()->addImage("c.png"), oneOff.get());
+    Texture2D* cached = cache()->addImage("b.png");
+    EXPECT_EQ(Texture2D::createWithImageFile("b.png"), cached);
+    EXPECT_EQ(TextureCache::getDecodeCount(), decodes + 4);
+    // Under another name it is decoded again: the name is what its sprites report.
+    RefPtr<Texture2D> byPath = Texture2D::createWithImageFile(dir / "images/b.png");
+    EXPECT_NE(byPath.get(), cached);
+    EXPECT_EQ(byPath->getFilePath(), dir / "images/b.png");
 
     iotest::LogRecorder logs;
     for (const char* name : {"nothere.png", "broken.png"}) {
@@ -92,7 +109,37 @@ TEST_F(TextureCacheTest, PicturesLoadedPastTheCacheAreTheirUsersAlone) {
         EXPECT_EQ(Image::createWithImageFile(name), nullptr) << name;
         EXPECT_TRUE(logs.hasAll({"Image: cannot", name})) << name;
     }
-    EXPECT_EQ(cache()->getTextureCount(), 0u);
+    EXPECT_EQ(cache()->getTextureCount(), 2u);
+}
+
+// A picture file written anew (renamed over the old one, as the game saves) is decoded
+// again, for the one-off users and for the cache's take-over; the old texture stays with
+// the sprites that have it.
+TEST_F(TextureCacheTest, AChangedFileIsDecodedAgain) {
+    RefPtr<Texture2D> old = Texture2D::createWithImageFile("a.png");
+    ASSERT_TRUE(old);
+    auto* image = new Image();
+    std::vector<unsigned char> px = testPattern(7, 5);
+    ASSERT_TRUE(image->initWithRawData(px.data(), 7, 5, true));
+    ASSERT_TRUE(image->saveToFile(dir / "images/a.png", false));
+    image->release();
+    RefPtr<Texture2D> fresh = Texture2D::createWithImageFile("a.png");
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.get(), old.get());
+    EXPECT_EQ(fresh->getPixelsWide(), 7);
+    EXPECT_EQ(old->getPixelsWide(), 6);
+    EXPECT_EQ(cache()->addImage("a.png"), fresh.get());
+}
+
+// A texture read back gives the bytes it was made from, rows from the picture's top.
+TEST_F(TextureCacheTest, ATextureReadsBackTheBytesItWasMadeFrom) {
+    std::vector<unsigned char> px = testPattern(6, 5);
+    Texture2D* t = makeTexture(px, 6, 5, true);
+    RefPtr<Image> back = adopt(t->newImage());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->hasPremultipliedAlpha());
+    ASSERT_EQ(back->getDataLen(), px.size());
+    EXPECT_TRUE(std::equal(px.begin(), px.end(), back->getData()));
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedFreesOnlyWhatNoOneElseHolds) {

@@ -1,5 +1,6 @@
 // Application start, the loading screen and the main menu, on the real asset pack.
 #include "AppDelegate.h"
+#include "FavoriteLayer.h"
 #include "GameControl.h"
 #include "LoadingLayer.h"
 #include "MaiLayer.h"
@@ -120,10 +121,19 @@ TEST_P(AppTest, MenuButtonsComeWithTheCoupleAndTheSoundSwitchShowsItself) {
     EXPECT_EQ(button(MaiLayer::kSound), sound);  // the same button, its frame changed
     EXPECT_EQ(sound->getPictureName(), "btn_sound_off.png");
     EXPECT_FALSE(SoundPlayer::getInstance().getBgMusic());
-    // The favorites button opens nothing yet.
-    size_t children = running<MaiLayer>()->getChildrenCount();
+    // The favorites button opens the gallery over the menu.
     _h->tapNode(button(MaiLayer::kFavorite));
-    EXPECT_EQ(running<MaiLayer>()->getChildrenCount(), children);
+    FavoriteLayer* gallery = nullptr;
+    for (lace::Node* c : running<MaiLayer>()->getChildren())
+        if (auto* g = dynamic_cast<FavoriteLayer*>(c)) gallery = g;
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->getLocalZOrder(), 4);
+    _h->keyBack();
+    _h->step();
+    bool stillOpen = false;
+    for (lace::Node* c : running<MaiLayer>()->getChildren())
+        stillOpen = stillOpen || dynamic_cast<FavoriteLayer*>(c) != nullptr;
+    EXPECT_FALSE(stillOpen);
 
     // A new menu with the switch off shows it off from the start and stays silent. Another
     // track asked for meanwhile, so that the menu's own is not simply the one already on.

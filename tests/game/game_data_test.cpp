@@ -222,9 +222,12 @@ TEST_F(GameDataTest, FaceAndGroomPictures) {
     lace::Sprite* man = GameData::get_gameman();
     ASSERT_NE(man, nullptr);
     EXPECT_EQ(man->getContentSize(), lace::Size(229, 913));
-    // Decoded per call, outside the cache: two calls, two textures.
+    // Outside the cache, decoded once while a sprite has it: two calls, one texture.
     lace::Sprite* again = GameData::get_gameman();
-    EXPECT_NE(again->getTexture(), man->getTexture());
+    EXPECT_EQ(again->getTexture(), man->getTexture());
+    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(
+                  lace::FileUtils::getInstance()->getWritablePath() + "manCache.png"),
+              nullptr);
     EXPECT_EQ(SpriteHelper::spriteCreateWithNoCache("nothing.png"), nullptr);
 }
 

@@ -6,7 +6,10 @@
 #include "ChooseStep.h"
 #include "GameControl.h"
 #include "MaiLayer.h"
+#include "ManMakeUpLayer.h"
 #include "PlaceholderStep.h"
+#include "ShareLayer.h"
+#include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
 #include "framework/KWVisibleRect.h"
@@ -73,6 +76,7 @@ protected:
     PlaceholderStep* placeholder() const {
         return dynamic_cast<PlaceholderStep*>(host->getCurentStep());
     }
+    ShareLayer* ceremony() const { return dynamic_cast<ShareLayer*>(host->getCurentStep()); }
     // The figure hops in place above its spot.
     void expectHopsAt(Vec2 at) {
         ASSERT_NE(hopper(), nullptr);
@@ -225,8 +229,7 @@ void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     EXPECT_TRUE(GameData::hasMakeWoman());
     // The map still takes a new tap on the house.
     press(houseOf(ChooseStep::kMakeup));
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::WomanMakeUp);
+    EXPECT_NE(dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep()), nullptr);
 }
 
 TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
@@ -315,8 +318,7 @@ TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
                 offered.push_back(c->getTag());
             EXPECT_EQ(offered, (std::vector<int>{2, 3}));
         } else {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(ceremony(), nullptr);
             EXPECT_FALSE(GameData::hasMakeMan());
         }
     }
@@ -340,12 +342,10 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
         answer(button);
         EXPECT_TRUE(GameData::hasMakeMan());
         if (button == 0) {
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::ManMakeUp);
+            EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()), nullptr);
         } else {
             h().wait(2.5);
-            ASSERT_NE(placeholder(), nullptr);
-            EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+            EXPECT_NE(ceremony(), nullptr);
             EXPECT_TRUE(inputOn());
         }
     }
@@ -387,12 +387,11 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
         EXPECT_EQ(march->getChildrenCount(), 2u);
         EXPECT_FALSE(inputOn());
         h().wait(0.6);  // the ceremony is pending, its next button hidden
-        EXPECT_NE(dynamic_cast<PlaceholderStep*>(host->getPendingStep()), nullptr);
+        EXPECT_NE(dynamic_cast<ShareLayer*>(host->getPendingStep()), nullptr);
         EXPECT_FALSE(host->getNextBtn()->isVisible());
         EXPECT_FALSE(inputOn());
         h().wait(1.4);
-        ASSERT_NE(placeholder(), nullptr);
-        EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+        EXPECT_NE(ceremony(), nullptr);
         EXPECT_TRUE(inputOn());
         EXPECT_EQ(GameData::get_game_step(), 6);
         EXPECT_TRUE(GameData::get_game_data("share_key"));
@@ -413,8 +412,7 @@ TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_NE(map(), nullptr);
     h().wait(2.5);
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
+    EXPECT_NE(ceremony(), nullptr);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(inputOn());
 }
@@ -427,44 +425,7 @@ TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     startGame();
     press(houseOf(3));
     EXPECT_EQ(dialog(), nullptr);
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->getStage(), PlaceholderStep::Share);
-}
-
-// A stage not built yet sets what its screen would set and leads back to a new map.
-TEST_F(MapTest, PlaceholderStagesSetTheirStepAndKeyAndReturnToTheMap) {
-    struct Case {
-        int house;
-        int human;
-        PlaceholderStep::Stage stage;
-        int gameStep;
-        const char* key;
-    };
-    const Case cases[] = {
-        {5, 0, PlaceholderStep::WomanMakeUp, 1, "dress_key"},
-        {5, 3, PlaceholderStep::ManMakeUp, 1, "dress_key"},
-        {1, 0, PlaceholderStep::Cake, 4, "card_key"},
-        {2, 0, PlaceholderStep::Card, 2, "church_key"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        GameData::clearData();
-        for (const char* k : {"dress_key", "cake_key", "card_key"})
-            GameData::set_game_data(k, true);
-        make(c.human);
-        GameData::set_game_step(1);
-        startGame();
-        press(houseOf(c.house));
-        ASSERT_NE(placeholder(), nullptr);
-        EXPECT_EQ(placeholder()->getStage(), c.stage);
-        EXPECT_EQ(GameData::get_game_step(), c.gameStep);
-        EXPECT_TRUE(GameData::get_game_data(c.key));
-        h().step();
-        ASSERT_TRUE(host->getNextBtn()->isVisible());
-        press(host->getNextBtn());
-        h().step();
-        EXPECT_NE(map(), nullptr);
-    }
+    EXPECT_NE(ceremony(), nullptr);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ Action* Action::reverse() const {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-    log("Action: reverse() is not defined for %s",
-        status == 0 && name ? name.get() : typeid(*this).name());
+    logWarning("Action: reverse() is not defined for %s",
+               status == 0 && name ? name.get() : typeid(*this).name());
     return nullptr;
 }
 

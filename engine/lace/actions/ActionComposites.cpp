@@ -62,7 +62,7 @@ Sequence* Sequence::reverse() const {
     for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
         FiniteTimeAction* r = (*it)->reverse();
         if (!r) {
-            log("Sequence: cannot reverse, a part has no reverse");
+            logWarning("Sequence: cannot reverse, a part has no reverse");
             return nullptr;
         }
         reversed.push_back(r);
@@ -145,7 +145,7 @@ Spawn* Spawn::reverse() const {
     for (const auto& a : _actions) {
         FiniteTimeAction* r = a->reverse();
         if (!r) {
-            log("Spawn: cannot reverse, a part has no reverse");
+            logWarning("Spawn: cannot reverse, a part has no reverse");
             return nullptr;
         }
         reversed.push_back(r);

@@ -39,7 +39,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _index[target] = e;
     }
     if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
-        log("ActionManager: the action is already running on this target");
+        logWarning("ActionManager: the action is already running on this target");
         return;
     }
     action->retain();

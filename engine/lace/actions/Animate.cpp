@@ -24,7 +24,7 @@ Animate::~Animate() = default;
 
 bool Animate::initWithAnimation(Animation* animation) {
     if (!animation || animation->getFrames().empty()) {
-        log("Animate: no animation or no frames");
+        logWarning("Animate: no animation or no frames");
         return false;
     }
     _animation = animation;
@@ -49,7 +49,7 @@ void Animate::startWithTarget(Node* target) {
     if (auto* sprite = dynamic_cast<Sprite*>(target)) {
         if (_animation->getRestoreOriginalFrame()) _original = sprite->getSpriteFrame();
     } else {
-        log("Animate: the target is not a sprite");
+        logWarning("Animate: the target is not a sprite");
     }
 }
 

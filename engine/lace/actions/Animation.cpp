@@ -32,7 +32,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 bool Animation::addSpriteFrameWithFile(const std::string& filename) {
     Texture2D* t = TextureCache::getInstance()->addImage(filename);
     if (!t) {
-        log("Animation: frame \"%s\" cannot be loaded", filename.c_str());
+        logWarning("Animation: frame \"%s\" cannot be loaded", filename.c_str());
         return false;
     }
     SpriteFrame* f = SpriteFrame::createWithTexture(t, Rect(Vec2::ZERO, t->getContentSize()));

@@ -21,7 +21,7 @@ void GridAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _gridNode = dynamic_cast<NodeGrid*>(target);
     if (!_gridNode) {
-        log("GridAction: the target is not a NodeGrid");
+        logWarning("GridAction: the target is not a NodeGrid");
         return;
     }
     const int gx = static_cast<int>(std::lround(_gridSize.width));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "lace/audio/MixerDevice.h"
 #include "lace/base/Log.h"
 
@@ -38,16 +40,16 @@ struct AudioBackendMixer::Impl {
     float effectsVolume = 1.0f;
 
     ~Impl() {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mixer().HaltChannel(-1);
+        mixer().HaltMusic();
         for (auto& [path, chunk] : chunks)
-            if (chunk) Mix_FreeChunk(chunk);
-        if (music) Mix_FreeMusic(music);
+            if (chunk) mixer().FreeChunk(chunk);
+        if (music) mixer().FreeMusic(music);
     }
 
     void releaseMusic() {
-        Mix_HaltMusic();
-        if (music) Mix_FreeMusic(music);
+        mixer().HaltMusic();
+        if (music) mixer().FreeMusic(music);
         music = nullptr;
         musicPath.clear();
     }
@@ -71,11 +73,11 @@ struct AudioBackendMixer::Impl {
 
     int freeChannel() {
         for (int ch = 0; ch < static_cast<int>(channels.size()); ++ch)
-            if (!Mix_Playing(ch)) return ch;
+            if (!mixer().Playing(ch)) return ch;
         if (static_cast<int>(channels.size()) >= kMaxChannels) return -1;
         int first = static_cast<int>(channels.size());
         channels.resize(std::min<size_t>(channels.size() * 2, kMaxChannels));
-        Mix_AllocateChannels(static_cast<int>(channels.size()));
+        mixer().AllocateChannels(static_cast<int>(channels.size()));
         return first;
     }
 };
@@ -87,7 +89,7 @@ std::unique_ptr<AudioBackendMixer> AudioBackendMixer::create(const char* driver,
     auto impl = std::make_unique<Impl>();
     impl->device = std::move(device);
     impl->channels.resize(kFirstChannels);
-    Mix_AllocateChannels(kFirstChannels);
+    mixer().AllocateChannels(kFirstChannels);
     return std::unique_ptr<AudioBackendMixer>(new AudioBackendMixer(std::move(impl)));
 }
 
@@ -96,39 +98,39 @@ AudioBackendMixer::~AudioBackendMixer() = default;
 
 void AudioBackendMixer::preloadMusic(const std::string& path) {
     // Loading another track would stop the one playing.
-    if (!Mix_PlayingMusic()) _impl->holdMusic(path);
+    if (!mixer().PlayingMusic()) _impl->holdMusic(path);
 }
 
 void AudioBackendMixer::playMusic(const std::string& path, bool loop) {
-    Mix_HaltMusic();
+    mixer().HaltMusic();
     _impl->holdMusic(path);
     if (!_impl->music) return;
-    Mix_VolumeMusic(mixVolume(_impl->musicVolume));
-    if (Mix_PlayMusic(_impl->music, loop ? -1 : 1) < 0)
-        log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+    mixer().VolumeMusic(mixVolume(_impl->musicVolume));
+    if (mixer().PlayMusic(_impl->music, loop ? -1 : 1) < 0)
+        logWarning("AudioEngine: cannot play \"%s\": %s", path.c_str(), SDL_GetError());
 }
 
 void AudioBackendMixer::stopMusic(bool releaseData) {
     if (releaseData)
         _impl->releaseMusic();
     else
-        Mix_HaltMusic();
+        mixer().HaltMusic();
 }
 
 void AudioBackendMixer::pauseMusic() {
-    Mix_PauseMusic();
+    mixer().PauseMusic();
 }
 void AudioBackendMixer::resumeMusic() {
-    Mix_ResumeMusic();
+    mixer().ResumeMusic();
 }
 
 void AudioBackendMixer::setMusicVolume(float volume) {
     _impl->musicVolume = volume;
-    Mix_VolumeMusic(mixVolume(volume));
+    mixer().VolumeMusic(mixVolume(volume));
 }
 
 bool AudioBackendMixer::isMusicPlaying() const {
-    return Mix_PlayingMusic() && !Mix_PausedMusic();
+    return mixer().PlayingMusic() && !mixer().PausedMusic();
 }
 
 void AudioBackendMixer::preloadEffect(const std::string& path) {
@@ -138,7 +140,7 @@ void AudioBackendMixer::preloadEffect(const std::string& path) {
 void AudioBackendMixer::unloadEffect(const std::string& path) {
     auto it = _impl->chunks.find(path);
     if (it == _impl->chunks.end()) return;
-    if (it->second) Mix_FreeChunk(it->second);  // halts the channels playing it
+    if (it->second) mixer().FreeChunk(it->second);  // halts the channels playing it
     _impl->chunks.erase(it);
 }
 
@@ -148,16 +150,16 @@ void AudioBackendMixer::playEffect(unsigned int id, const std::string& path, boo
     if (!chunk) return;
     int ch = _impl->freeChannel();
     if (ch < 0) {
-        log("AudioEngine: no free channel for \"%s\"", path.c_str());
+        logWarning("AudioEngine: no free channel for \"%s\"", path.c_str());
         return;
     }
     // Volume and pan go on before the channel starts, so no sample plays unshaped.
-    Mix_Volume(ch, mixVolume(_impl->effectsVolume * gain));
+    mixer().Volume(ch, mixVolume(_impl->effectsVolume * gain));
     Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
     Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(ch, left, right);
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+    mixer().SetPanning(ch, left, right);
+    if (mixer().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+        logWarning("AudioEngine: cannot play \"%s\": %s", path.c_str(), SDL_GetError());
         return;
     }
     _impl->channels[ch] = {id, gain};
@@ -168,13 +170,13 @@ void AudioBackendMixer::stopEffect(unsigned int id) {
     // A finished effect's channel may already carry a newer one: match the id.
     for (int ch = 0; ch < static_cast<int>(_impl->channels.size()); ++ch) {
         if (_impl->channels[ch].id != id) continue;
-        if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+        if (mixer().Playing(ch)) mixer().HaltChannel(ch);
         _impl->channels[ch].id = 0;
     }
 }
 
 void AudioBackendMixer::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mixer().HaltChannel(-1);
     for (auto& c : _impl->channels)
         c.id = 0;
 }
@@ -182,13 +184,13 @@ void AudioBackendMixer::stopAllEffects() {
 void AudioBackendMixer::setEffectsVolume(float volume) {
     _impl->effectsVolume = volume;
     for (int ch = 0; ch < static_cast<int>(_impl->channels.size()); ++ch)
-        Mix_Volume(ch, mixVolume(volume * _impl->channels[ch].gain));
+        mixer().Volume(ch, mixVolume(volume * _impl->channels[ch].gain));
 }
 
 bool AudioBackendMixer::isEffectPlaying(unsigned int id) const {
     if (id == 0) return false;
     for (int ch = 0; ch < static_cast<int>(_impl->channels.size()); ++ch)
-        if (_impl->channels[ch].id == id && Mix_Playing(ch)) return true;
+        if (_impl->channels[ch].id == id && mixer().Playing(ch)) return true;
     return false;
 }
 

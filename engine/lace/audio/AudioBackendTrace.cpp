@@ -5,30 +5,34 @@
 
 namespace lace {
 
-AudioBackendTrace::AudioBackendTrace(bool decodeCheck) {
-    if (!decodeCheck) return;
-    std::string error;
-    _device = MixerDevice::acquire("dummy", &error);
-    if (!_device) log("AudioEngine: sound files are not checked (%s)", error.c_str());
-}
+AudioBackendTrace::AudioBackendTrace(bool decodeCheck) : _decodeCheck(decodeCheck) {}
 
 AudioBackendTrace::~AudioBackendTrace() = default;
 
 bool AudioBackendTrace::decodes(const std::string& path, bool asMusic) {
-    if (!_device) return true;
+    if (!_decodeCheck) return true;
     // Music and effects go through different SDL_mixer decoders, so each use is checked.
     std::string key = (asMusic ? "music:" : "effect:") + path;
     if (_good.count(key)) return true;
     if (_bad.count(key)) return false;
+    if (!_device) {
+        std::string error;
+        _device = MixerDevice::acquire("dummy", &error);
+        if (!_device) {
+            logWarning("AudioEngine: sound files are not checked (%s)", error.c_str());
+            _decodeCheck = false;
+            return true;
+        }
+    }
     bool ok;
     if (asMusic) {
         Mix_Music* music = MixerDevice::loadMusic(path);
         ok = music != nullptr;
-        if (music) Mix_FreeMusic(music);
+        if (music) mixer().FreeMusic(music);
     } else {
         Mix_Chunk* chunk = MixerDevice::loadChunk(path);
         ok = chunk != nullptr;
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer().FreeChunk(chunk);
     }
     (ok ? _good : _bad).insert(key);
     return ok;

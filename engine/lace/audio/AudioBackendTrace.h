@@ -3,7 +3,8 @@
 // looping effects until stopped (one-shots count as over at once, having no
 // length here). With the decode check on, each file seen for the first time
 // is decoded once through SDL_mixer on SDL's "dummy" driver, so a sound that
-// the desktop program could not play shows as a log line in a headless run.
+// the desktop program could not play shows as a log line in a headless run;
+// the driver is opened for the first file, not before.
 #pragma once
 
 #include <memory>
@@ -22,7 +23,8 @@ public:
     ~AudioBackendTrace() override;
 
     const char* name() const override { return "trace"; }
-    bool checksDecoding() const { return _device != nullptr; }
+    // Whether files are decoded (until the driver fails to open).
+    bool checksDecoding() const { return _decodeCheck; }
 
     void preloadMusic(const std::string& path) override;
     void playMusic(const std::string& path, bool loop) override;
@@ -46,6 +48,7 @@ private:
     bool decodes(const std::string& path, bool asMusic);
 
     std::shared_ptr<MixerDevice> _device;
+    bool _decodeCheck = false;
     std::set<std::string> _good, _bad;
     bool _musicPlaying = false;
     bool _musicPaused = false;

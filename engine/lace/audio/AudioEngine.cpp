@@ -69,7 +69,8 @@ void AudioEngine::setMode(Mode mode) {
     }
     std::string error;
     auto mixer = AudioBackendMixer::create(nullptr, &error);
-    if (!mixer) log("AudioEngine: no audio device (%s); sound is traced only", error.c_str());
+    if (!mixer)
+        logWarning("AudioEngine: no audio device (%s); sound is traced only", error.c_str());
     useBackend(std::move(mixer));
 }
 

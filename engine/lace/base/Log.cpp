@@ -1,9 +1,11 @@
 #include "lace/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "lace/base/Trace.h"
 
@@ -16,7 +18,30 @@ std::map<int, Log::Observer>& observers() {
     return o;
 }
 int g_nextId = 1;
-bool g_quiet = false;
+// Lines come from host threads too.
+std::atomic<bool> g_quiet{false};
+LogLevel g_terminalLevel = LogLevel::DEBUG;
+bool g_held = false;
+std::vector<std::string> g_waiting;  // for stderr while held
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::DEBUG:
+            return "debug";
+        case LogLevel::WARNING:
+            return "warning";
+        case LogLevel::ERROR:
+            return "error";
+        default:
+            return "info";
+    }
+}
+
+void writeFormatted(LogLevel level, const char* format, va_list args) {
+    char buffer[4096];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    Log::write(level, buffer);
+}
 }  // namespace
 
 int Log::addObserver(Observer observer) {
@@ -35,14 +60,45 @@ void Log::setQuiet(bool quiet) {
     g_quiet = quiet;
 }
 
+void Log::setTerminalLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_terminalLevel = level;
+}
+
+LogLevel Log::getTerminalLevel() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_terminalLevel;
+}
+
+void Log::holdTerminal(bool hold) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_held = hold;
+    if (hold) return;
+    for (const auto& line : g_waiting)
+        std::fprintf(stderr, "%s\n", terminalSafe(line).c_str());
+    g_waiting.clear();
+}
+
 void Log::write(const std::string& line) {
+    write(LogLevel::INFO, line);
+}
+
+void Log::write(LogLevel level, const std::string& line) {
     std::map<int, Observer> copy;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_quiet) std::fprintf(stderr, "%s\n", terminalSafe(line).c_str());
+        if (!g_quiet && level >= g_terminalLevel) {
+            if (g_held)
+                g_waiting.push_back(line);
+            else
+                std::fprintf(stderr, "%s\n", terminalSafe(line).c_str());
+        }
         copy = observers();
     }
-    Trace::Row("log").str("text", line).emit();
+    Trace::Row row("log");
+    row.str("text", line);
+    if (level != LogLevel::INFO) row.str("level", levelName(level));
+    row.emit();
     for (auto& [id, fn] : copy) {
         // An earlier observer may have removed this one; its owner may be gone.
         {
@@ -79,17 +135,36 @@ std::string terminalSafe(const std::string& text) {
 }
 
 void log(const char* format, ...) {
-    char buffer[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    writeFormatted(LogLevel::INFO, format, args);
     va_end(args);
-    Log::write(buffer);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(LogLevel::DEBUG, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(LogLevel::WARNING, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(LogLevel::ERROR, format, args);
+    va_end(args);
 }
 
 void reportAssert(const char* message, const char* file, const char* function, int line) {
-    log("Assert failed: %s", message);
-    log("Assertion failed in file %s, function %s, line %d", file, function, line);
+    logError("Assert failed: %s", message);
+    logError("Assertion failed in file %s, function %s, line %d", file, function, line);
 }
 
 }  // namespace lace

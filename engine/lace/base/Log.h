@@ -1,7 +1,12 @@
-// The logger. Every line goes to stderr, to the trace (kind "log") and to any
-// observers (tests use one to check that a broken input was reported). Lines carry
-// names from files and assets, so what reaches the terminal is made safe first
-// (terminalSafe); the trace escapes its JSON itself; observers get the line as made.
+// The logger. Every line goes to the trace (kind "log"; a "level" field unless it is
+// info) and to any observers (tests use one to check that a broken input was reported);
+// lines at or above the terminal level also go to stderr. Lines carry names from files
+// and assets, so what reaches the terminal is made safe first (terminalSafe); the trace
+// escapes its JSON itself; observers get the line as made.
+//
+// Levels: debug for what other libraries say on their own (kept off the terminal), info
+// for the game's and the engine's ordinary lines, warning for something that did not work
+// (a missing file, no audio device), error for a broken promise (a failed assertion).
 #pragma once
 
 #include <functional>
@@ -9,7 +14,12 @@
 
 namespace lace {
 
-void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+enum class LogLevel { DEBUG, INFO, WARNING, ERROR };
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));  // info
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class Log {
 public:
@@ -17,7 +27,14 @@ public:
     static int addObserver(Observer observer);
     static void removeObserver(int id);
     static void setQuiet(bool quiet);  // stop echoing to stderr (the trace still gets every line)
-    static void write(const std::string& line);
+    // Lines below level stay off stderr (default: every line).
+    static void setTerminalLevel(LogLevel level);
+    static LogLevel getTerminalLevel();
+    // While held, lines for stderr wait and are written on release (stderr is being read
+    // from another library meanwhile).
+    static void holdTerminal(bool hold);
+    static void write(const std::string& line);  // info
+    static void write(LogLevel level, const std::string& line);
 };
 
 // The text with every byte a terminal would act on written as \xNN: control characters

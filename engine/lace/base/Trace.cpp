@@ -20,7 +20,8 @@ int g_fd = -1;
 off_t g_written = 0;  // bytes of whole rows in the file
 std::string g_failed;
 std::atomic<bool> g_hasFailed{false};
-uint64_t g_frame = 0;
+// Rows come from host threads too (a camera reporting), while the main thread counts frames.
+std::atomic<uint64_t> g_frame{0};
 
 void closeLocked() {
     if (g_fd < 0) return;
@@ -71,7 +72,7 @@ uint64_t Trace::frame() {
 
 Trace::Row::Row(const char* kind) : _active(isOpen()) {
     if (!_active) return;
-    _json = "{\"frame\":" + std::to_string(g_frame) + ",\"kind\":\"" + kind + "\"";
+    _json = "{\"frame\":" + std::to_string(g_frame.load()) + ",\"kind\":\"" + kind + "\"";
 }
 
 Trace::Row& Trace::Row::str(const char* key, const std::string& value) {

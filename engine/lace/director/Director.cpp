@@ -105,16 +105,16 @@ void Director::setScene(Scene* scene) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director: runWithScene needs a scene");
+        logWarning("Director: runWithScene needs a scene");
         return;
     }
-    if (_runningScene) log("Director: runWithScene while a scene runs; replacing it");
+    if (_runningScene) logWarning("Director: runWithScene while a scene runs; replacing it");
     setScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director: replaceScene needs a scene");
+        logWarning("Director: replaceScene needs a scene");
         return;
     }
     setScene(scene);
@@ -133,9 +133,11 @@ void Director::drawScene() {
     if (!_view || !_view->isOpen() || !_runningScene) return;
     if (GLView::getCurrent() != _view) _view->makeCurrent();
     Renderer* renderer = Renderer::getInstance();
-    renderer->clear();
+    _view->beginFrame();
+    renderer->clear(_clearColor);
     _runningScene->visit(renderer, Mat4(), 0);
     renderer->render();
+    _view->endFrame();
 }
 
 void Director::pause() {
@@ -161,6 +163,7 @@ void Director::reset() {
     NotificationCenter::getInstance()->removeEverything();
     setOpenGLView(nullptr);
     _designSize = Size(768, 1024);
+    _clearColor = Color4F(0, 0, 0, 1);
     _animationInterval = 1.0 / 60;
     _totalFrames = 0;
     _deltaTime = 0;

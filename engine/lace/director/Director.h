@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "lace/base/Color.h"
 #include "lace/base/Geometry.h"
 
 namespace lace {
@@ -69,6 +70,10 @@ public:
     void stepFrame(float dt, bool draw);
     // Draws the running scene now (nothing without an open view); does not present.
     void drawScene();
+    // What each drawn frame starts from: opaque black, unless a host shows something
+    // behind a transparent frame (the page's camera picture).
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    Color4F getClearColor() const { return _clearColor; }
 
     // The frame loop: while stopped (the application in the background), stepFrame runs
     // nothing at all and counts no frame.
@@ -109,6 +114,7 @@ private:
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     Size _designSize{768, 1024};
+    Color4F _clearColor{0, 0, 0, 1};
     double _animationInterval = 1.0 / 60;
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;

@@ -68,7 +68,7 @@ bool Scheduler::isUpdateScheduled(void* target) const {
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
     if (key.empty()) {
-        log("Scheduler: a timer needs a key");
+        logWarning("Scheduler: a timer needs a key");
         return;
     }
     if (Timer* t = findTimer(key, target)) {

@@ -49,11 +49,11 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEntry(EventListener* listener, Node* node, int priority) {
     if (!listener) {
-        log("EventDispatcher: cannot add a null listener");
+        logWarning("EventDispatcher: cannot add a null listener");
         return;
     }
     if (_byListener.count(listener)) {
-        log("EventDispatcher: the listener is registered already");
+        logWarning("EventDispatcher: the listener is registered already");
         return;
     }
     auto e = std::make_shared<Entry>();
@@ -71,7 +71,7 @@ void EventDispatcher::addEntry(EventListener* listener, Node* node, int priority
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!node) {
-        log("EventDispatcher: a scene-graph listener needs a node");
+        logWarning("EventDispatcher: a scene-graph listener needs a node");
         return;
     }
     addEntry(listener, node, 0);
@@ -80,7 +80,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                                                         int fixedPriority) {
     if (fixedPriority == 0) {
-        log("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners");
+        logWarning("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners");
         return;
     }
     addEntry(listener, nullptr, fixedPriority);

@@ -55,7 +55,7 @@ std::string defaultWritablePath() {
 bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        logWarning("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
     out->clear();
@@ -64,7 +64,7 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            log("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+            logWarning("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
             ::close(fd);
             out->clear();
             return false;
@@ -205,6 +205,21 @@ void FileUtils::reset() {
     _searchPaths.clear();
     _writablePath.clear();
     _storageRoot.clear();
+    _changeListener = nullptr;
+}
+
+void FileUtils::setChangeListener(ChangeListener listener) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _changeListener = std::move(listener);
+}
+
+void FileUtils::notifyChange(const std::string& fullPath) const {
+    ChangeListener listener;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        listener = _changeListener;
+    }
+    if (listener && classifyPath(fullPath, nullptr, nullptr)) listener(fullPath);
 }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
@@ -246,7 +261,7 @@ std::string FileUtils::resolve(const std::string& filename) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string path = resolve(filename);
-    if (path.empty()) log("FileUtils: file not found: \"%s\"", filename.c_str());
+    if (path.empty()) logWarning("FileUtils: file not found: \"%s\"", filename.c_str());
     return path;
 }
 
@@ -265,8 +280,8 @@ bool FileUtils::createDirectory(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (isDirectory(dir)) return true;
-    log("FileUtils: cannot create folder \"%s\": %s", dir.c_str(),
-        ec ? ec.message().c_str() : "not a folder");
+    logWarning("FileUtils: cannot create folder \"%s\": %s", dir.c_str(),
+               ec ? ec.message().c_str() : "not a folder");
     return false;
 }
 
@@ -277,13 +292,13 @@ bool FileUtils::setWritablePath(const std::string& dir) {
         _writablePath = path;
     }
     if (!createDirectory(path)) {
-        log("FileUtils: writable folder \"%s\" cannot be created; nothing can be saved",
-            path.c_str());
+        logWarning("FileUtils: writable folder \"%s\" cannot be created; nothing can be saved",
+                   path.c_str());
         return false;
     }
     if (::access(path.c_str(), W_OK | X_OK) != 0) {
-        log("FileUtils: writable folder \"%s\" is not writable: %s", path.c_str(),
-            std::strerror(errno));
+        logWarning("FileUtils: writable folder \"%s\" is not writable: %s", path.c_str(),
+                   std::strerror(errno));
         return false;
     }
     return true;
@@ -330,8 +345,8 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std:
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(data, len);
     if (!parsed) {
-        log("FileUtils: broken property list \"%s\": %s at byte %td", what.c_str(),
-            parsed.description(), parsed.offset);
+        logWarning("FileUtils: broken property list \"%s\": %s at byte %td", what.c_str(),
+                   parsed.description(), parsed.offset);
         return {};
     }
     pugi::xml_node plist = doc.child("plist");
@@ -339,13 +354,13 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std:
         plist ? plist.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })
               : pugi::xml_node();
     if (!top || std::strcmp(top.name(), "dict") != 0) {
-        log("FileUtils: broken property list \"%s\": no <plist><dict>", what.c_str());
+        logWarning("FileUtils: broken property list \"%s\": no <plist><dict>", what.c_str());
         return {};
     }
     PlistError err;
     ValueMap map = plistDict(top, &err);
     if (!err.message.empty()) {
-        log("FileUtils: broken property list \"%s\": %s", what.c_str(), err.message.c_str());
+        logWarning("FileUtils: broken property list \"%s\": %s", what.c_str(), err.message.c_str());
         return {};
     }
     if (ok) *ok = true;
@@ -390,8 +405,8 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
     if (!ok) {
         int savedErrno = errno;
         if (fd >= 0) ::unlink(temp.c_str());
-        log("FileUtils: cannot write \"%s\" (%s failed: %s); any old file is kept",
-            fullPath.c_str(), step, std::strerror(savedErrno));
+        logWarning("FileUtils: cannot write \"%s\" (%s failed: %s); any old file is kept",
+                   fullPath.c_str(), step, std::strerror(savedErrno));
     } else {
         // The rename itself is durable only once the folder is synced.
         std::string folder = std::filesystem::path(fullPath).parent_path().string();
@@ -402,6 +417,7 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
         }
     }
     traceWrite(fullPath, ok);
+    if (ok) notifyChange(fullPath);
     return ok;
 }
 
@@ -475,10 +491,12 @@ bool FileUtils::removeFile(const std::string& fullPath) {
             existed = false;
             ok = true;
         } else {
-            log("FileUtils: cannot delete \"%s\": %s", fullPath.c_str(), std::strerror(errno));
+            logWarning("FileUtils: cannot delete \"%s\": %s", fullPath.c_str(),
+                       std::strerror(errno));
         }
     }
     traceDelete(fullPath, existed);
+    if (ok && existed) notifyChange(fullPath);
     return ok;
 }
 

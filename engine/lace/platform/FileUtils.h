@@ -10,6 +10,7 @@
 // "file" row in the trace.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -86,18 +87,28 @@ public:
     // "data" or "storage" and the path relative to it; false for paths outside both.
     bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
 
-    // Back to the state at start-up: no root, no search paths, no folders set (tests).
+    // Told the full path of every file of the game's own (inside the writable directory or
+    // the storage root) that a write has replaced or a delete has removed, on the thread
+    // that did it: a host that keeps those files elsewhere too (the browser's database)
+    // copies them from here. One listener; an empty one removes it.
+    using ChangeListener = std::function<void(const std::string& fullPath)>;
+    void setChangeListener(ChangeListener listener);
+
+    // Back to the state at start-up: no root, no search paths, no folders set, no
+    // listener (tests).
     void reset();
 
 private:
     FileUtils() = default;
     std::string resolve(const std::string& filename) const;
+    void notifyChange(const std::string& fullPath) const;
 
     mutable std::mutex _mutex;
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     std::string _storageRoot;
+    ChangeListener _changeListener;
 };
 
 }  // namespace lace

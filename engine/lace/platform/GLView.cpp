@@ -81,7 +81,7 @@ bool GLView::readFramePixels(Image* image) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) {
-        log("GLView: reading the frame failed");
+        logWarning("GLView: reading the frame failed");
         return false;
     }
     // GL rows run bottom-up; an image's run top-down.

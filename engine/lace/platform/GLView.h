@@ -56,6 +56,11 @@ public:
     void makeCurrent();
     // Shows the frame drawn so far (a window swaps buffers; headless only finishes).
     virtual void present() = 0;
+    // The director's drawing of a frame lies between these. Headless, a frame does not start
+    // before the one before it is finished, so frames queued faster than the GPU draws them
+    // do not pile up; a window is paced by its buffer swaps and does nothing here.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
     // The frame as an upright RGBA image (row 0 at the top), premultiplied and flagged: what
     // is queued is drawn first, then the screen framebuffer is read.
     bool readFramePixels(Image* image);

@@ -20,6 +20,10 @@ struct Display {
     EGLConfig pbufferConfig = nullptr;  // for contexts current on a pbuffer
     bool surfaceless = false;           // contexts need no surface
     bool tried = false;
+    // EGL_KHR_fence_sync, when the display has it.
+    PFNEGLCREATESYNCKHRPROC createSync = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC clientWaitSync = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
 };
 
 bool g_forcePbuffer = false;
@@ -82,13 +86,22 @@ Display& display() {
         }
     }
     if (d.display == EGL_NO_DISPLAY) {
-        log("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
+        logWarning("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
         return d;
+    }
+    if (hasExtension(eglQueryString(d.display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+        d.createSync =
+            reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        d.clientWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(
+            eglGetProcAddress("eglClientWaitSyncKHR"));
+        d.destroySync =
+            reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!d.createSync || !d.clientWaitSync || !d.destroySync) d.createSync = nullptr;
     }
     bool haveConfig = chooseConfig(d.display, EGL_PBUFFER_BIT, &d.pbufferConfig);
     if (d.surfaceless) haveConfig = chooseConfig(d.display, 0, &d.config) || haveConfig;
     if (!haveConfig) {
-        log("GLViewHeadless: no EGL config for GL ES 2 (error 0x%04X)", eglGetError());
+        logWarning("GLViewHeadless: no EGL config for GL ES 2 (error 0x%04X)", eglGetError());
         d.display = EGL_NO_DISPLAY;
     }
     return d;
@@ -116,25 +129,26 @@ GLViewHeadless::~GLViewHeadless() {
 
 bool GLViewHeadless::init(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("GLViewHeadless: bad frame size %dx%d", width, height);
+        logWarning("GLViewHeadless: bad frame size %dx%d", width, height);
         return false;
     }
     Display& d = display();
     if (d.display == EGL_NO_DISPLAY) return false;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        log("GLViewHeadless: cannot bind the GL ES API (error 0x%04X)", eglGetError());
+        logWarning("GLViewHeadless: cannot bind the GL ES API (error 0x%04X)", eglGetError());
         return false;
     }
     const bool pbuffer = !d.surfaceless || !d.config || g_forcePbuffer;
     EGLConfig config = pbuffer ? d.pbufferConfig : d.config;
     if (!config) {
-        log("GLViewHeadless: no EGL config for a %s context", pbuffer ? "pbuffer" : "surfaceless");
+        logWarning("GLViewHeadless: no EGL config for a %s context",
+                   pbuffer ? "pbuffer" : "surfaceless");
         return false;
     }
     const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext ctx = eglCreateContext(d.display, config, EGL_NO_CONTEXT, contextAttrs);
     if (ctx == EGL_NO_CONTEXT) {
-        log("GLViewHeadless: cannot create a GL ES 2 context (error 0x%04X)", eglGetError());
+        logWarning("GLViewHeadless: cannot create a GL ES 2 context (error 0x%04X)", eglGetError());
         return false;
     }
     _context = ctx;
@@ -142,7 +156,7 @@ bool GLViewHeadless::init(int width, int height) {
         const EGLint pbufferAttrs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         EGLSurface surface = eglCreatePbufferSurface(d.display, config, pbufferAttrs);
         if (surface == EGL_NO_SURFACE) {
-            log("GLViewHeadless: cannot create a pbuffer (error 0x%04X)", eglGetError());
+            logWarning("GLViewHeadless: cannot create a pbuffer (error 0x%04X)", eglGetError());
             end();
             return false;
         }
@@ -167,7 +181,7 @@ bool GLViewHeadless::makeContextCurrent() {
     Display& d = display();
     EGLSurface s = _surface ? static_cast<EGLSurface>(_surface) : EGL_NO_SURFACE;
     if (!eglMakeCurrent(d.display, s, s, static_cast<EGLContext>(_context))) {
-        log("GLViewHeadless: cannot make the context current (error 0x%04X)", eglGetError());
+        logWarning("GLViewHeadless: cannot make the context current (error 0x%04X)", eglGetError());
         return false;
     }
     gl::contextMadeCurrent(_generation);
@@ -202,8 +216,8 @@ bool GLViewHeadless::makeFramebuffer(int width, int height) {
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLViewHeadless: offscreen framebuffer %dx%d incomplete (0x%04X)", width, height,
-            status);
+        logWarning("GLViewHeadless: offscreen framebuffer %dx%d incomplete (0x%04X)", width, height,
+                   status);
         destroyFramebuffer();
         return false;
     }
@@ -237,10 +251,39 @@ void GLViewHeadless::present() {
     if (isOpen() && makeContextCurrent()) glFinish();
 }
 
+void GLViewHeadless::waitForLastFrame() {
+    if (!_lastFrame) return;
+    Display& d = display();
+    auto sync = static_cast<EGLSyncKHR>(_lastFrame);
+    d.clientWaitSync(d.display, sync, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    d.destroySync(d.display, sync);
+    _lastFrame = nullptr;
+}
+
+void GLViewHeadless::beginFrame() {
+    if (!isOpen()) return;
+    if (!display().createSync) {
+        glFinish();
+        return;
+    }
+    waitForLastFrame();
+}
+
+void GLViewHeadless::endFrame() {
+    Display& d = display();
+    if (!isOpen() || !d.createSync) return;
+    waitForLastFrame();  // a frame drawn without its begin
+    EGLSyncKHR sync = d.createSync(d.display, EGL_SYNC_FENCE_KHR, nullptr);
+    _lastFrame = sync == EGL_NO_SYNC_KHR ? nullptr : sync;
+    // The fence only counts once the driver has it.
+    glFlush();
+}
+
 void GLViewHeadless::end() {
     if (!_context) return;
     Display& d = display();
     if (makeContextCurrent()) {
+        waitForLastFrame();
         releaseEngineGLObjects();
         destroyFramebuffer();
         glFinish();

@@ -23,6 +23,10 @@ public:
 
     void setFrameSize(float width, float height) override;
     void present() override;
+    // Waits for the frame before to finish (its fence; glFinish where EGL has no fences),
+    // while the CPU work of this frame up to its drawing overlaps that frame's rendering.
+    void beginFrame() override;
+    void endFrame() override;
     void end() override;
     bool isOpen() const override { return _context != nullptr; }
     uint32_t getScreenFramebuffer() const override { return _framebuffer; }
@@ -36,8 +40,11 @@ private:
     bool makeFramebuffer(int width, int height);
     void destroyFramebuffer();
 
-    void* _context = nullptr;  // EGLContext
-    void* _surface = nullptr;  // EGLSurface, only for the pbuffer fallback
+    void waitForLastFrame();
+
+    void* _context = nullptr;    // EGLContext
+    void* _lastFrame = nullptr;  // EGLSyncKHR: where the frame drawn last ends
+    void* _surface = nullptr;    // EGLSurface, only for the pbuffer fallback
     uint64_t _generation = 0;
     uint32_t _framebuffer = 0;
     uint32_t _colorBuffer = 0;

@@ -1,6 +1,17 @@
-// The desktop view: an SDL2 window with a GL ES 2 context (stencil 8), double
-// buffered, its drawable the frame. Input arrives through pollEvents as WindowInput
-// calls (see SDLInput.h for how mouse, fingers, keys and minimising translate).
+// The desktop view: an SDL2 window with a GL ES 2 context. Input arrives through
+// pollEvents as WindowInput calls (see SDLInput.h for how mouse, fingers, keys and
+// minimising translate).
+//
+// How it works: the game draws into an offscreen frame of a fixed size (colour texture,
+// depth 24 / stencil 8), which is the view's screen framebuffer, exactly as headless. The
+// frame never follows the window: present() draws it letterboxed into the window, at any
+// window size, in fullscreen too, with bars in the game's own plum. So the game lays itself
+// out once, a screenshot is always the frame, and a resize only moves the letterbox.
+//
+// The window opens as large as fits the display's usable area with its title bar (a 9:16
+// frame of at most 1080 x 1920 pixels unless a frame is asked for, which is then shown
+// scaled down when it does not fit). It is resizable; F11 and Alt+Return toggle desktop
+// fullscreen. High-DPI displays draw at their real pixel size.
 #pragma once
 
 #include <cstdint>
@@ -16,38 +27,73 @@ class SDLInput;
 
 class GLViewSDL : public GLView {
 public:
-    // An open window of width x height pixels whose context is current, autoreleased; null
-    // and a log line when there is no display or no GL ES 2 context.
-    static GLViewSDL* create(const std::string& title, int width, int height);
+    // The bars beside the frame: the game's deep plum, quiet next to its pastels.
+    static constexpr uint8_t kBarRed = 0x3b, kBarGreen = 0x24, kBarBlue = 0x3a;
+    // The default frame's shape and its largest size in pixels.
+    static constexpr int kDefaultShapeWidth = 9, kDefaultShapeHeight = 16;
+    static constexpr int kLargestDefaultWidth = 1080, kLargestDefaultHeight = 1920;
+
+    // An open window whose context is current, autoreleased; frameWidth x frameHeight is the
+    // frame the game draws (0 x 0: the default frame for this display). Null and a log line
+    // when there is no display or no GL ES 2 context.
+    static GLViewSDL* create(const std::string& title, int frameWidth, int frameHeight);
     ~GLViewSDL() override;
 
+    void setFrameSize(float width, float height) override;
+    // Draws the frame letterboxed into the window and shows it.
     void present() override;
     void end() override;
     bool isOpen() const override { return _context != nullptr; }
+    uint32_t getScreenFramebuffer() const override { return _framebuffer; }
 
     // Delivers every pending window event; with timeoutMs > 0 first waits that long for one.
     void pollEvents(WindowInput& out, int timeoutMs = 0);
 
+    // The window's icon, from a picture (premultiplied or not).
+    void setIcon(const Image& picture);
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    // The window's drawable in pixels, and where the frame shows in it (origin top left).
+    Size getDrawableSize() const;
+    Rect getLetterbox() const;
+    // What the window shows now, bars included, upright (row 0 at the top).
+    bool readWindowPixels(Image* image);
+
     // For tests of the window: events pushed into the window system's queue as a device
-    // would post them. A finger comes with the mouse events SDL emulates for it.
-    void pushMouse(TouchPhase phase, const Vec2& pixelsTopLeft);
-    void pushFinger(TouchPhase phase, int64_t finger, const Vec2& pixelsTopLeft);
+    // would post them, at points in the window's own units (origin top left). A finger
+    // comes with the mouse events SDL emulates for it.
+    void pushMouse(TouchPhase phase, const Vec2& windowPoint);
+    void pushFinger(TouchPhase phase, int64_t finger, const Vec2& windowPoint);
     void pushMinimize(bool minimized);
-    // A key pressed and released, by SDL's key name ("Escape", "Backspace", "A"); false for
-    // a name SDL does not know.
+    // A key pressed and released, by SDL's key name ("Escape", "F11"), optionally after
+    // "Alt+" ("Alt+Return"); false for a name SDL does not know.
     bool pushKey(const std::string& name);
+    static bool isKeyName(const std::string& name);
+    // Asks the window manager for a new client size, as a person dragging the border would.
+    void pushResize(int width, int height);
 
 protected:
     bool makeContextCurrent() override;
 
 private:
     GLViewSDL();
-    bool init(const std::string& title, int width, int height);
+    bool init(const std::string& title, int frameWidth, int frameHeight);
+    bool placeWindow(int frameWidth, int frameHeight, Size* frame);
+    bool makeFramebuffer(int width, int height);
+    void destroyFramebuffer();
+    bool makeBlitProgram();
+    void drawWindow();
     void updateSizes();
 
     void* _window = nullptr;   // SDL_Window
     void* _context = nullptr;  // SDL_GLContext
     uint64_t _generation = 0;
+    uint32_t _framebuffer = 0;
+    uint32_t _colorTexture = 0;
+    uint32_t _depthStencilBuffer = 0;
+    uint32_t _stencilBuffer = 0;  // when depth and stencil cannot be packed
+    uint32_t _blitProgram = 0;
+    int _blitSampler = -1;
     std::unique_ptr<SDLInput> _input;
 };
 

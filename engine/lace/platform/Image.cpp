@@ -92,7 +92,7 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
     _premultiplied = false;
     _fileType = Format::UNKNOWN;
     if (!data || len == 0) {
-        log("Image: cannot decode %s: no data", what.c_str());
+        logWarning("Image: cannot decode %s: no data", what.c_str());
         return false;
     }
     std::vector<unsigned char> pixels;
@@ -114,7 +114,7 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
             break;
     }
     if (!ok) {
-        log("Image: cannot decode %s: %s", what.c_str(), error.c_str());
+        logWarning("Image: cannot decode %s: %s", what.c_str(), error.c_str());
         return false;
     }
     premultiplyPixels(pixels.data(), size_t(w) * size_t(h));
@@ -144,8 +144,8 @@ bool Image::initWithImageFile(const std::string& path) {
     if (bytes.empty()) {
         _data.clear();
         _width = _height = 0;
-        log("Image: cannot load \"%s\": %s", path.c_str(),
-            fullPath.empty() ? "file not found" : "file is empty or unreadable");
+        logWarning("Image: cannot load \"%s\": %s", path.c_str(),
+                   fullPath.empty() ? "file not found" : "file is empty or unreadable");
         return false;
     }
     return decode(bytes.data(), bytes.size(), "\"" + path + "\"");
@@ -163,7 +163,7 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     _premultiplied = false;
     _fileType = Format::UNKNOWN;
     if (!rgba || !isSizeAllowed(width, height)) {
-        log("Image: raw picture refused (%dx%d)", width, height);
+        logWarning("Image: raw picture refused (%dx%d)", width, height);
         return false;
     }
     _data.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
@@ -179,11 +179,11 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) {
     bool png = ext == "png";
     bool jpg = ext == "jpg" || ext == "jpeg";
     if (!png && !jpg) {
-        log("Image: cannot save \"%s\": only .png and .jpg are written", path.c_str());
+        logWarning("Image: cannot save \"%s\": only .png and .jpg are written", path.c_str());
         return false;
     }
     if (_data.empty()) {
-        log("Image: cannot save \"%s\": the image is empty", path.c_str());
+        logWarning("Image: cannot save \"%s\": the image is empty", path.c_str());
         return false;
     }
     size_t count = size_t(_width) * size_t(_height);
@@ -217,7 +217,7 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) {
                                      codec::fastPngSettings(), &encoded, &error)
                   : codec::encodeJpeg(pixels.data(), _width, _height, 3, 90, &encoded, &error);
     if (!ok) {
-        log("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
+        logWarning("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
         FileUtils::getInstance()->traceWrite(path, false);
         return false;
     }

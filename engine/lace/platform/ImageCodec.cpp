@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 #include "lace/platform/Image.h"
@@ -165,6 +166,9 @@ struct JpegReadContext {
     jpeg_decompress_struct cinfo;
     JpegError err;
     bool created = false;
+    // The saved markers go with the image's memory at the end of decompression: read first.
+    jpeg_saved_marker_ptr markers = nullptr;
+    int orientation = 1;
 };
 
 bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len) {
@@ -172,7 +176,10 @@ bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len) {
     jpeg_create_decompress(&ctx->cinfo);
     ctx->created = true;
     jpeg_mem_src(&ctx->cinfo, data, static_cast<unsigned long>(len));
+    // APP1 holds the Exif block with the orientation a camera wrote its picture in.
+    jpeg_save_markers(&ctx->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&ctx->cinfo, TRUE);
+    ctx->markers = ctx->cinfo.marker_list;
     if (!Image::isSizeAllowed(ctx->cinfo.image_width, ctx->cinfo.image_height)) {
         std::snprintf(ctx->err.message, sizeof ctx->err.message, "picture too large (%ux%u)",
                       ctx->cinfo.image_width, ctx->cinfo.image_height);
@@ -237,15 +244,17 @@ std::vector<png_bytep> rowPointers(const unsigned char* pixels, int height, size
 
 }  // namespace
 
-// Measured on a 637 x 913 figure with soft edges and on a noisy photo (bench_image): the
-// "up" filter alone at zlib level 2 saves 5-8x faster than libpng's defaults (level 6,
-// adaptive filters) for files 1.0-1.3x their size. Z_RLE was as fast but twice the size
-// on pictures with transparent areas.
+// Chosen by bench_image over the game's own pictures (figures, face, cake, card, a favorite
+// and its thumbnail): the fastest setting whose files are at most 5% bigger than the
+// smallest any setting gives (level 9, all filters). Levels 1-3 are 1.2-1.3x that size
+// whatever the filter; from level 4 the per-row choice among none, up and Paeth earns as
+// much as all five filters (sub and average are almost never the best row here) in 80% of
+// their time; level 5 is the first within 5%. The strategy stays libpng's (Z_FILTERED for
+// filtered rows).
 PngSettings fastPngSettings() {
     PngSettings s;
-    s.level = 2;
-    s.strategy = Z_DEFAULT_STRATEGY;
-    s.filters = PNG_FILTER_UP;
+    s.level = 5;
+    s.filters = PNG_FILTER_NONE | PNG_FILTER_UP | PNG_FILTER_PAETH;
     s.bufferSize = 1 << 16;
     return s;
 }
@@ -293,6 +302,94 @@ bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>
     return true;
 }
 
+namespace {
+
+// The Exif orientation (1 to 8) of the markers read, 1 when there is none or it is broken.
+int exifOrientation(jpeg_saved_marker_ptr marker) {
+    for (; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14) continue;
+        const unsigned char* d = marker->data;
+        if (std::memcmp(d, "Exif\0\0", 6) != 0) continue;
+        const unsigned char* tiff = d + 6;
+        const size_t size = marker->data_length - 6;
+        const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+        if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) continue;
+        auto u16 = [&](size_t at) -> unsigned {
+            return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+        };
+        auto u32 = [&](size_t at) -> size_t {
+            return little ? size_t(u16(at)) | size_t(u16(at + 2)) << 16
+                          : size_t(u16(at)) << 16 | size_t(u16(at + 2));
+        };
+        if (u16(2) != 42) continue;
+        const size_t ifd = u32(4);
+        if (ifd > size - 2) continue;
+        const unsigned entries = u16(ifd);
+        for (unsigned i = 0; i < entries; ++i) {
+            const size_t at = ifd + 2 + size_t(i) * 12;
+            if (at + 12 > size) break;
+            // Tag 0x0112, a SHORT: the value sits in the entry itself.
+            if (u16(at) != 0x0112 || u16(at + 2) != 3) continue;
+            const unsigned value = u16(at + 8);
+            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+    }
+    return 1;
+}
+
+// The pixels as they are meant to be seen: orientation o says how the stored rows must be
+// turned (2-4 mirror or turn in place, 5-8 swap width and height).
+void applyOrientation(int o, std::vector<unsigned char>* rgba, int* width, int* height) {
+    if (o <= 1 || o > 8) return;
+    const int w = *width, h = *height;
+    const bool swaps = o >= 5;
+    const int ow = swaps ? h : w, oh = swaps ? w : h;
+    std::vector<unsigned char> out(rgba->size());
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(rgba->data());
+    uint32_t* px = reinterpret_cast<uint32_t*>(out.data());
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            int sx = x, sy = y;
+            switch (o) {
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;
+                default:
+                    break;
+            }
+            px[size_t(y) * ow + x] = in[size_t(sy) * w + sx];
+        }
+    }
+    rgba->swap(out);
+    *width = ow;
+    *height = oh;
+}
+
+}  // namespace
+
 bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
                 int* height, std::string* error) {
     JpegReadContext ctx;
@@ -301,6 +398,7 @@ bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char
     ctx.err.mgr.error_exit = jpegErrorExit;
     ctx.err.mgr.emit_message = jpegEmitMessage;
     bool ok = jpegBegin(&ctx, data, len);
+    if (ok) ctx.orientation = exifOrientation(ctx.markers);
     if (ok) {
         rgba->assign(size_t(ctx.cinfo.output_width) * ctx.cinfo.output_height * 4, 0);
         ok = jpegFinish(&ctx, rgba->data());
@@ -311,6 +409,7 @@ bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char
         *height = static_cast<int>(ctx.cinfo.output_height);
     }
     if (ctx.created) jpeg_destroy_decompress(&ctx.cinfo);
+    if (ok) applyOrientation(ctx.orientation, rgba, width, height);
     if (!ok) {
         rgba->clear();
         *error = ctx.err.message;

@@ -19,7 +19,7 @@ struct PngSettings {
     size_t bufferSize = 0;  // IDAT buffer, 0 = the library's default
 };
 
-// What saveToFile uses: fast enough to save while the player waits.
+// What saveToFile uses: the fastest within a few per cent of the smallest files.
 PngSettings fastPngSettings();
 // libpng as it comes, for comparison.
 PngSettings libraryDefaultPngSettings();

@@ -1,12 +1,24 @@
 #include "lace/platform/SDLInput.h"
 
 #include <set>
+#include <string>
+
+#include "lace/platform/WindowFit.h"
 
 namespace lace {
 
-void SDLInput::setSizes(const Size& windowSize, const Size& frameSize) {
+void SDLInput::setSizes(const Size& windowSize, const Size& drawableSize, const Size& frameSize) {
     if (windowSize.width > 0 && windowSize.height > 0) _window = windowSize;
+    if (drawableSize.width > 0 && drawableSize.height > 0) _drawable = drawableSize;
     if (frameSize.width > 0 && frameSize.height > 0) _frame = frameSize;
+    _box = letterbox(_drawable, _frame);
+}
+
+bool SDLInput::isFullscreenToggle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode k = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    return k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER));
 }
 
 int SDLInput::allocateId() const {
@@ -20,8 +32,9 @@ int SDLInput::allocateId() const {
     return id;
 }
 
-Vec2 SDLInput::mouseToPixels(int x, int y) const {
-    return Vec2(x * _frame.width / _window.width, y * _frame.height / _window.height);
+Vec2 SDLInput::toDrawable(float x, float y, bool normalized) const {
+    if (normalized) return Vec2(x * _drawable.width, y * _drawable.height);
+    return Vec2(x * _drawable.width / _window.width, y * _drawable.height / _window.height);
 }
 
 void SDLInput::cancelAll(WindowInput& out) {
@@ -37,13 +50,16 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             if (_mouseId >= 0) return;
+            if (!drawableToFrame(_box, _frame, toDrawable(e.button.x, e.button.y, false),
+                                 &_mouseAt))
+                return;  // on a bar
             _mouseId = allocateId();
-            _mouseAt = mouseToPixels(e.button.x, e.button.y);
             out.onTouch(TouchPhase::BEGAN, _mouseId, _mouseAt);
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || _mouseId < 0) return;
-            _mouseAt = mouseToPixels(e.motion.x, e.motion.y);
+            _mouseAt =
+                drawableToFrameClamped(_box, _frame, toDrawable(e.motion.x, e.motion.y, false));
             out.onTouch(TouchPhase::MOVED, _mouseId, _mouseAt);
             return;
         case SDL_MOUSEBUTTONUP: {
@@ -51,7 +67,8 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             if (_mouseId < 0) return;
             int id = _mouseId;
             _mouseId = -1;
-            _mouseAt = mouseToPixels(e.button.x, e.button.y);
+            _mouseAt =
+                drawableToFrameClamped(_box, _frame, toDrawable(e.button.x, e.button.y, false));
             out.onTouch(TouchPhase::ENDED, id, _mouseAt);
             return;
         }
@@ -59,7 +76,9 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             auto key = std::make_pair(static_cast<int64_t>(e.tfinger.touchId),
                                       static_cast<int64_t>(e.tfinger.fingerId));
             if (_fingers.count(key)) return;  // already down: never twice
-            Vec2 at(e.tfinger.x * _frame.width, e.tfinger.y * _frame.height);
+            Vec2 at;
+            if (!drawableToFrame(_box, _frame, toDrawable(e.tfinger.x, e.tfinger.y, true), &at))
+                return;  // on a bar
             int id = allocateId();
             _fingers[key] = {id, at};
             out.onTouch(TouchPhase::BEGAN, id, at);
@@ -71,7 +90,8 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
                                       static_cast<int64_t>(e.tfinger.fingerId));
             auto it = _fingers.find(key);
             if (it == _fingers.end()) return;
-            Vec2 at(e.tfinger.x * _frame.width, e.tfinger.y * _frame.height);
+            Vec2 at =
+                drawableToFrameClamped(_box, _frame, toDrawable(e.tfinger.x, e.tfinger.y, true));
             int id = it->second.first;
             if (e.type == SDL_FINGERUP) {
                 _fingers.erase(it);
@@ -120,6 +140,14 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             return;
         case SDL_QUIT:
             out.onQuit();
+            return;
+        case SDL_DROPFILE:
+            // SDL hands the name over: it is ours to free.
+            if (e.drop.file) {
+                std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                out.onFileDrop(path);
+            }
             return;
         default:
             return;

@@ -84,7 +84,7 @@ void UserDefault::loadIfNeeded() {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
     if (!parse(reinterpret_cast<const char*>(data.data()), data.size(), path, &_values)) {
         _values.clear();
-        log("UserDefault: settings file \"%s\" is broken, using defaults", path.c_str());
+        logWarning("UserDefault: settings file \"%s\" is broken, using defaults", path.c_str());
     }
 }
 

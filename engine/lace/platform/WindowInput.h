@@ -1,7 +1,9 @@
 // What a window delivers to its host: touches in frame pixels (origin top left, one id
-// per finger or mouse, reused once free), the back key, and leaving or regaining the
-// foreground. Free of any window system's types.
+// per finger or mouse, reused once free), the back key, leaving or regaining the
+// foreground, and files dropped on it. Free of any window system's types.
 #pragma once
+
+#include <string>
 
 #include "lace/base/Geometry.h"
 
@@ -17,6 +19,8 @@ public:
     virtual void onBackground() = 0;
     virtual void onForeground() = 0;
     virtual void onQuit() = 0;
+    // A file dropped on the window, by its path.
+    virtual void onFileDrop(const std::string& /*path*/) {}
 };
 
 }  // namespace lace

@@ -96,8 +96,8 @@ GLuint compile(GLenum type, const char* source) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        log("GLProgram: cannot compile the %s shader: %s",
-            type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, true).c_str());
+        logWarning("GLProgram: cannot compile the %s shader: %s",
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, true).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -125,11 +125,11 @@ GLProgram::~GLProgram() {
 bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmentSource) {
     destroy();
     if (!vertexSource || !fragmentSource) {
-        log("GLProgram: missing shader source");
+        logWarning("GLProgram: missing shader source");
         return false;
     }
     if (!gl::hasContext()) {
-        log("GLProgram: no GL context");
+        logWarning("GLProgram: no GL context");
         return false;
     }
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
@@ -153,7 +153,7 @@ bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmen
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        log("GLProgram: cannot link the program: %s", infoLog(program, false).c_str());
+        logWarning("GLProgram: cannot link the program: %s", infoLog(program, false).c_str());
         glDeleteProgram(program);
         return false;
     }

@@ -11,19 +11,57 @@ GLProgramCache* GLProgramCache::getInstance() {
     return &cache;
 }
 
+namespace {
+
+struct Standard {
+    const char* name;
+    const char* vert;
+    const char* frag;
+};
+
+const Standard kStandards[] = {
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::POSITION_TEXTURE_COLOR_VERT,
+     GLProgram::POSITION_TEXTURE_COLOR_FRAG},
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+     GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT, GLProgram::POSITION_TEXTURE_COLOR_FRAG},
+    {GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, GLProgram::POSITION_COLOR_NO_MVP_VERT,
+     GLProgram::POSITION_COLOR_FRAG},
+};
+
+}  // namespace
+
 void GLProgramCache::checkContext() {
     uint64_t now = gl::contextGeneration();
     if (now == _generation) return;
     // Programs of an ended context are dead names; the standard ones are made again.
     removeAllPrograms();
     GLProgramState::removeSharedStates();
+    _madeStandard.clear();
     _generation = now;
-    if (now) loadDefaultGLPrograms();
+}
+
+void GLProgramCache::loadStandard(const std::string& key) {
+    if (!_generation || _madeStandard.count(key)) return;
+    for (const Standard& s : kStandards) {
+        if (key != s.name) continue;
+        _madeStandard.insert(key);
+        if (_programs.count(key)) return;
+        auto* p = new GLProgram();
+        if (p->initWithByteArrays(s.vert, s.frag)) {
+            _programs[key] = p;
+        } else {
+            p->release();
+        }
+        return;
+    }
 }
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
     checkContext();
     auto it = _programs.find(key);
+    if (it != _programs.end()) return it->second;
+    loadStandard(key);
+    it = _programs.find(key);
     return it == _programs.end() ? nullptr : it->second;
 }
 
@@ -48,29 +86,9 @@ void GLProgramCache::removeGLProgram(const std::string& key) {
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
-    struct Standard {
-        const char* name;
-        const char* vert;
-        const char* frag;
-    };
-    const Standard standards[] = {
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::POSITION_TEXTURE_COLOR_VERT,
-         GLProgram::POSITION_TEXTURE_COLOR_FRAG},
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
-         GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT, GLProgram::POSITION_TEXTURE_COLOR_FRAG},
-        {GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, GLProgram::POSITION_COLOR_NO_MVP_VERT,
-         GLProgram::POSITION_COLOR_FRAG},
-    };
-    _generation = gl::contextGeneration();
-    for (const auto& s : standards) {
-        if (_programs.count(s.name)) continue;
-        auto* p = new GLProgram();
-        if (p->initWithByteArrays(s.vert, s.frag)) {
-            _programs[s.name] = p;
-        } else {
-            p->release();
-        }
-    }
+    checkContext();
+    for (const Standard& s : kStandards)
+        loadStandard(s.name);
 }
 
 void GLProgramCache::removeAllPrograms() {

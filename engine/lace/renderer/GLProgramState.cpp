@@ -87,7 +87,8 @@ UniformValue& GLProgramState::slot(const std::string& name, UniformValue::Kind k
     v.name = name;
     v.kind = kind;
     v.location = _program->getUniformLocation(name);
-    if (v.location < 0) log("GLProgramState: the program has no uniform \"%s\"", name.c_str());
+    if (v.location < 0)
+        logWarning("GLProgramState: the program has no uniform \"%s\"", name.c_str());
     _values->values.push_back(std::move(v));
     return _values->values.back();
 }

@@ -39,9 +39,9 @@ GLResourceCounts getGLResourceCounts() {
 }
 
 long logGLResourcesAlive() {
-    if (g_textures) log("GL objects alive at exit: %ld texture(s)", g_textures);
-    if (g_programs) log("GL objects alive at exit: %ld program(s)", g_programs);
-    if (g_framebuffers) log("GL objects alive at exit: %ld framebuffer(s)", g_framebuffers);
+    if (g_textures) logWarning("GL objects alive at exit: %ld texture(s)", g_textures);
+    if (g_programs) logWarning("GL objects alive at exit: %ld program(s)", g_programs);
+    if (g_framebuffers) logWarning("GL objects alive at exit: %ld framebuffer(s)", g_framebuffers);
     return g_textures + g_programs + g_framebuffers;
 }
 

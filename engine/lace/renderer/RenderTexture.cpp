@@ -28,7 +28,7 @@ RenderTexture* RenderTexture::create(int width, int height, bool depthStencil) {
 
 RenderTexture::~RenderTexture() {
     if (_begun) {
-        log("RenderTexture: destroyed between begin and end");
+        logWarning("RenderTexture: destroyed between begin and end");
         Renderer::getInstance()->popTarget();
     }
     destroy();
@@ -48,7 +48,7 @@ void RenderTexture::destroy() {
 bool RenderTexture::initWithWidthAndHeight(int width, int height, bool depthStencil) {
     if (!Node::init()) return false;
     if (width <= 0 || height <= 0) {
-        log("RenderTexture: bad size %dx%d", width, height);
+        logWarning("RenderTexture: bad size %dx%d", width, height);
         return false;
     }
     auto* texture = new Texture2D();
@@ -85,7 +85,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool depthSten
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("RenderTexture: framebuffer %dx%d incomplete (0x%04X)", width, height, status);
+        logWarning("RenderTexture: framebuffer %dx%d incomplete (0x%04X)", width, height, status);
         texture->release();
         destroy();
         return false;
@@ -110,11 +110,11 @@ Texture2D* RenderTexture::getTexture() const {
 
 void RenderTexture::begin() {
     if (_begun) {
-        log("RenderTexture: begin while begun");
+        logWarning("RenderTexture: begin while begun");
         return;
     }
     if (!_framebuffer || _generation != gl::contextGeneration()) {
-        log("RenderTexture: begin without a framebuffer of the current context");
+        logWarning("RenderTexture: begin without a framebuffer of the current context");
         return;
     }
     Renderer::getInstance()->pushTarget(
@@ -143,7 +143,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
 
 void RenderTexture::end() {
     if (!_begun) {
-        log("RenderTexture: end without begin");
+        logWarning("RenderTexture: end without begin");
         return;
     }
     _begun = false;
@@ -164,7 +164,7 @@ Image* RenderTexture::newImage() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) {
-        log("RenderTexture: reading %dx%d pixels failed", _width, _height);
+        logWarning("RenderTexture: reading %dx%d pixels failed", _width, _height);
         return nullptr;
     }
     std::vector<unsigned char> upright(pixels.size());
@@ -195,7 +195,7 @@ Color4B RenderTexture::readPixel(int x, int y) {
 
 bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA) {
     if (fileName.empty()) {
-        log("RenderTexture: saveToFile without a name");
+        logWarning("RenderTexture: saveToFile without a name");
         return false;
     }
     std::string path = FileUtils::isAbsolutePath(fileName)
@@ -203,12 +203,12 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA) {
                            : FileUtils::getInstance()->getWritablePath() + fileName;
     Image* image = newImage();
     if (!image) {
-        log("RenderTexture: nothing to save as %s", path.c_str());
+        logWarning("RenderTexture: nothing to save as %s", path.c_str());
         return false;
     }
     bool ok = image->saveToFile(path, !isRGBA);
     image->release();
-    if (!ok) log("RenderTexture: cannot save %s", path.c_str());
+    if (!ok) logWarning("RenderTexture: cannot save %s", path.c_str());
     return ok;
 }
 

@@ -34,6 +34,61 @@ bool batchable(const QuadCommand& a, const QuadCommand& b) {
     }
     return sameMat4(a.projection, b.projection);
 }
+
+struct Point {
+    double x, y;
+};
+
+// The area of triangle abc inside the rectangle [x0, x1] x [y0, y1] (Sutherland-Hodgman).
+double clippedTriangleArea(const Point& a, const Point& b, const Point& c, double x0, double y0,
+                           double x1, double y1) {
+    auto area = [](const Point* p, int n) {
+        double twice = 0;
+        for (int i = 0; i < n; ++i) {
+            const Point& q = p[i];
+            const Point& r = p[(i + 1) % n];
+            twice += q.x * r.y - r.x * q.y;
+        }
+        return std::abs(twice) / 2;
+    };
+    Point poly[9] = {a, b, c};
+    int n = 3;
+    double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) return area(poly, n);
+    if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return 0;
+    // One edge of the rectangle at a time: keep the side where inside(p) holds.
+    auto clip = [&](auto inside, auto cross) {
+        Point out[9];
+        int m = 0;
+        for (int i = 0; i < n && m < 8; ++i) {
+            const Point& p = poly[i];
+            const Point& q = poly[(i + 1) % n];
+            bool pin = inside(p), qin = inside(q);
+            if (pin) out[m++] = p;
+            if (pin != qin) out[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(out, out + m, poly);
+    };
+    auto atX = [](double x) {
+        return [x](const Point& p, const Point& q) {
+            double t = (x - p.x) / (q.x - p.x);
+            return Point{x, p.y + t * (q.y - p.y)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](const Point& p, const Point& q) {
+            double t = (y - p.y) / (q.y - p.y);
+            return Point{p.x + t * (q.x - p.x), y};
+        };
+    };
+    clip([x0](const Point& p) { return p.x >= x0; }, atX(x0));
+    clip([x1](const Point& p) { return p.x <= x1; }, atX(x1));
+    clip([y0](const Point& p) { return p.y >= y0; }, atY(y0));
+    clip([y1](const Point& p) { return p.y <= y1; }, atY(y1));
+    return n >= 3 ? area(poly, n) : 0;
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -99,7 +154,7 @@ void Renderer::popProjection() {
     if (t.projections.size() > 1) {
         t.projections.pop_back();
     } else {
-        log("Renderer: popProjection without a push");
+        logWarning("Renderer: popProjection without a push");
     }
 }
 
@@ -147,7 +202,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
 void Renderer::popScissor() {
     Target& t = top();
     if (t.clips.empty()) {
-        log("Renderer: popScissor without a push");
+        logWarning("Renderer: popScissor without a push");
         return;
     }
     t.clips.pop_back();
@@ -165,7 +220,7 @@ void Renderer::pushTarget(uint32_t framebuffer, int width, int height, const Mat
 
 void Renderer::popTarget() {
     if (_targets.size() <= 1) {
-        log("Renderer: popTarget without a push");
+        logWarning("Renderer: popTarget without a push");
         return;
     }
     render();
@@ -175,6 +230,28 @@ void Renderer::popTarget() {
 void Renderer::resetStats() {
     _drawCalls = 0;
     _drawnVertices = 0;
+    _coveredArea = 0;
+}
+
+double Renderer::screenArea(const QuadCommand& c) const {
+    const Target& t = top();
+    auto pixel = [&](const V3F_C4B_T2F& v) {
+        Vec3 ndc = c.projection.transformPoint(v.vertices);
+        return Point{t.x + (ndc.x + 1.0) * 0.5 * t.width, t.y + (ndc.y + 1.0) * 0.5 * t.height};
+    };
+    Point bl = pixel(c.quad.bl), br = pixel(c.quad.br), tl = pixel(c.quad.tl),
+          tr = pixel(c.quad.tr);
+    double x0 = t.x, y0 = t.y, x1 = t.x + t.width, y1 = t.y + t.height;
+    if (c.clip.enabled) {
+        x0 = std::max(x0, static_cast<double>(c.clip.x));
+        y0 = std::max(y0, static_cast<double>(c.clip.y));
+        x1 = std::min(x1, static_cast<double>(c.clip.x + c.clip.width));
+        y1 = std::min(y1, static_cast<double>(c.clip.y + c.clip.height));
+    }
+    if (x1 <= x0 || y1 <= y0) return 0;
+    // The two triangles the index pattern draws.
+    return clippedTriangleArea(bl, br, tl, x0, y0, x1, y1) +
+           clippedTriangleArea(tl, br, tr, x0, y0, x1, y1);
 }
 
 void Renderer::clear(const Color4F& color, uint32_t mask) {
@@ -193,16 +270,107 @@ void Renderer::clear(const Color4F& color, uint32_t mask) {
     if (t.screen) resetStats();
 }
 
+namespace {
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long long area() const {
+        return x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
+    }
+};
+
+PixelRect rectOf(const ClipState& c) {
+    return {c.x, c.y, c.x + c.width, c.y + c.height};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+ClipState clipOf(const PixelRect& r) {
+    ClipState c;
+    c.enabled = true;
+    c.x = r.x0;
+    c.y = r.y0;
+    c.width = r.x1 - r.x0;
+    c.height = r.y1 - r.y0;
+    return c;
+}
+
+// A hidden part smaller than this is not worth the draw calls of the pieces around it.
+constexpr long long kLeastHiddenPixels = 128 * 128;
+// At most this many quads hide parts of one (each can split a piece in four).
+constexpr int kMostHiders = 3;
+
+}  // namespace
+
+bool Renderer::pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
+                            ClipState* out) {
+    const Target& t = top();
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (int k = 0; k < 4; ++k) {
+        Vec3 ndc = projection.transformPoint(corners[k]);
+        double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
+        double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    double x0 = std::max(std::ceil(minX - 0.5), static_cast<double>(t.x));
+    double y0 = std::max(std::ceil(minY - 0.5), static_cast<double>(t.y));
+    // Half open, so parts sharing an edge share no pixel.
+    double x1 = std::min(std::ceil(maxX - 0.5), static_cast<double>(t.x + t.width));
+    double y1 = std::min(std::ceil(maxY - 0.5), static_cast<double>(t.y + t.height));
+    if (within.enabled) {
+        x0 = std::max(x0, static_cast<double>(within.x));
+        y0 = std::max(y0, static_cast<double>(within.y));
+        x1 = std::min(x1, static_cast<double>(within.x + within.width));
+        y1 = std::min(y1, static_cast<double>(within.y + within.height));
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    out->enabled = true;
+    out->x = static_cast<int>(x0);
+    out->y = static_cast<int>(y0);
+    out->width = static_cast<int>(x1 - x0);
+    out->height = static_cast<int>(y1 - y0);
+    return true;
+}
+
 void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                       const BlendFunc& blend) {
+                       const BlendFunc& blend, const Vec3* shown, const Vec3* opaque,
+                       size_t shownParts) {
     QuadCommand c;
+    Target& t = top();
+    c.projection = t.projections.back();
+    if (!t.clips.empty()) c.clip = t.clips.back();
+    // The pixels whose centres fall inside what shows, within the clip in force.
+    if (shown && shownParts == 1 && !pixelsInside(shown, c.projection, c.clip, &c.clip)) return;
+    if (shown && shownParts > 1) {
+        const size_t first = _parts.size();
+        PixelRect around{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (size_t k = 0; k < shownParts; ++k) {
+            ClipState part;
+            if (!pixelsInside(shown + 4 * k, c.projection, c.clip, &part)) continue;
+            _parts.push_back(part);
+            around = {std::min(around.x0, part.x), std::min(around.y0, part.y),
+                      std::max(around.x1, part.x + part.width),
+                      std::max(around.y1, part.y + part.height)};
+        }
+        if (_parts.size() == first) return;
+        c.clip = clipOf(around);
+        if (_parts.size() == first + 1) {
+            _parts.pop_back();
+        } else {
+            c.firstPart = static_cast<uint32_t>(first);
+            c.partCount = static_cast<uint32_t>(_parts.size() - first);
+        }
+    }
+    if (opaque && !pixelsInside(opaque, c.projection, c.clip, &c.opaque)) c.opaque = ClipState();
     c.quad = quad;
     c.texture = texture;
     c.programState = state;
     c.blend = blend;
-    Target& t = top();
-    c.projection = t.projections.back();
-    if (!t.clips.empty()) c.clip = t.clips.back();
     addCommand(std::move(c));
 }
 
@@ -269,6 +437,7 @@ bool Renderer::ensureBuffers() {
 
 void Renderer::contextLost() {
     _queue.clear();
+    _parts.clear();
     if (_vbo && _generation == gl::contextGeneration()) {
         glDeleteBuffers(1, &_vbo);
         glDeleteBuffers(1, &_ibo);
@@ -277,17 +446,104 @@ void Renderer::contextLost() {
     _generation = 0;
 }
 
+std::vector<Renderer::Pieces> Renderer::findPieces(const std::vector<Command>& queue,
+                                                   const std::vector<ClipState>& parts,
+                                                   size_t begin, size_t end, const Target& target,
+                                                   std::vector<ClipState>* clips) {
+    std::vector<Pieces> pieces(end - begin);
+    clips->clear();
+    std::vector<size_t> occluders;
+    for (size_t k = begin; k < end; ++k)
+        if (!queue[k].custom && queue[k].quad.opaque.enabled) occluders.push_back(k);
+    const PixelRect whole{target.x, target.y, target.x + target.width, target.y + target.height};
+    for (size_t i = begin; i < end; ++i) {
+        if (queue[i].custom) continue;
+        const QuadCommand& c = queue[i].quad;
+        Pieces& p = pieces[i - begin];
+        // Where the quad can draw: its vertices' pixel bounds, within the target and its clip.
+        PixelRect reach = whole;
+        if (c.partCount == 0) {
+            double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+            for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
+                Vec3 ndc = c.projection.transformPoint(v->vertices);
+                double px = target.x + (ndc.x + 1.0) * 0.5 * target.width;
+                double py = target.y + (ndc.y + 1.0) * 0.5 * target.height;
+                minX = std::min(minX, px);
+                maxX = std::max(maxX, px);
+                minY = std::min(minY, py);
+                maxY = std::max(maxY, py);
+            }
+            if (!(minX <= maxX && minY <= maxY)) continue;
+            reach = intersect(whole, {static_cast<int>(std::max(std::floor(minX), -1e9)),
+                                      static_cast<int>(std::max(std::floor(minY), -1e9)),
+                                      static_cast<int>(std::min(std::ceil(maxX), 1e9)),
+                                      static_cast<int>(std::min(std::ceil(maxY), 1e9))});
+        }
+        if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
+        // What it draws: its parts, or all it can reach.
+        std::vector<PixelRect> drawn;
+        if (c.partCount == 0) {
+            drawn.push_back(reach);
+        } else {
+            for (uint32_t k = 0; k < c.partCount; ++k)
+                drawn.push_back(rectOf(parts[c.firstPart + k]));
+        }
+        // Less what later opaque quads hide, the one hiding most first, while it pays.
+        bool hidden = false;
+        for (int round = 0; round < kMostHiders && reach.area() >= kLeastHiddenPixels; ++round) {
+            long long most = 0;
+            PixelRect hider;
+            for (size_t j : occluders) {
+                if (j <= i) continue;
+                const PixelRect o = rectOf(queue[j].quad.opaque);
+                long long covered = 0;
+                for (const PixelRect& r : drawn)
+                    covered += intersect(r, o).area();
+                if (covered > most) most = covered, hider = o;
+            }
+            if (most < kLeastHiddenPixels) break;
+            std::vector<PixelRect> rest;
+            for (const PixelRect& r : drawn) {
+                const PixelRect h = intersect(r, hider);
+                if (h.area() == 0) {
+                    rest.push_back(r);
+                    continue;
+                }
+                const PixelRect around[4] = {{r.x0, r.y0, r.x1, h.y0},
+                                             {r.x0, h.y1, r.x1, r.y1},
+                                             {r.x0, h.y0, h.x0, h.y1},
+                                             {h.x1, h.y0, r.x1, h.y1}};
+                for (const PixelRect& a : around)
+                    if (a.area() > 0) rest.push_back(a);
+            }
+            drawn.swap(rest);
+            hidden = true;
+        }
+        if (!hidden && c.partCount == 0) continue;
+        p.split = true;
+        p.first = static_cast<uint32_t>(clips->size());
+        for (const PixelRect& r : drawn)
+            clips->push_back(clipOf(r));
+        p.count = static_cast<uint32_t>(clips->size()) - p.first;
+    }
+    return pieces;
+}
+
 void Renderer::render() {
     if (_queue.empty()) return;
     // Callbacks may queue or render again; they work on a fresh queue.
     std::vector<Command> queue = std::move(_queue);
     _queue.clear();
+    std::vector<ClipState> parts = std::move(_parts);
+    _parts.clear();
     if (!gl::hasContext() || !ensureBuffers()) return;
     const size_t depth = _targets.size();
     bindTarget(top());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     size_t i = 0, segmentStart = 0, segmentEnd = 0;
+    std::vector<Pieces> pieces;
+    std::vector<ClipState> pieceClips;
     while (i < queue.size()) {
         if (queue[i].custom) {
             const CustomCommand& c = queue[i].customCmd;
@@ -320,11 +576,32 @@ void Renderer::render() {
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(_vertexScratch.size() * sizeof(V3F_C4B_T2F)),
                          _vertexScratch.data(), GL_STREAM_DRAW);
+            pieces = findPieces(queue, parts, segmentStart, segmentEnd, top(), &pieceClips);
+        }
+        const Pieces& own = pieces[i - segmentStart];
+        if (own.split) {
+            // Drawn piece by piece: its parts, around what a later opaque quad hides.
+            for (uint32_t k = 0; k < own.count; ++k) {
+                QuadCommand piece = queue[i].quad;
+                piece.clip = pieceClips[own.first + k];
+                const size_t drawnBefore = _drawnVertices;
+                drawBatch(piece, i - segmentStart, 1);
+                if (top().screen && _drawnVertices != drawnBefore)
+                    _coveredArea += screenArea(piece);
+            }
+            ++i;
+            continue;
         }
         size_t j = i + 1;
-        while (j < segmentEnd && batchable(queue[i].quad, queue[j].quad))
+        while (j < segmentEnd && !pieces[j - segmentStart].split &&
+               batchable(queue[i].quad, queue[j].quad))
             ++j;
+        const size_t drawnBefore = _drawnVertices;
         drawBatch(queue[i].quad, i - segmentStart, j - i);
+        if (top().screen && _drawnVertices != drawnBefore) {
+            for (size_t k = i; k < j; ++k)
+                _coveredArea += screenArea(queue[k].quad);
+        }
         i = j;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -13,8 +13,10 @@
 // pushes itself between begin and end. Pushing or popping a target first executes what is queued,
 // so commands always reach the target they were queued for.
 //
-// Counters: draw calls and vertices since the frame began; clearing the screen
-// (the first thing a frame does) starts a new frame.
+// Counters: draw calls, vertices and quads since the frame began, and the screen's
+// covered area (each quad drawn to the screen, clipped to the frame and its scissor, in
+// frame pixels: overdraw read from outside); clearing the screen (the first thing a
+// frame does) starts a new frame.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,11 @@ struct QuadCommand {
     BlendFunc blend;
     Mat4 projection;
     ClipState clip;
+    // The target pixels this quad paints opaquely whatever lies below (enabled when known):
+    // what quads before it in the same render would draw there cannot show.
+    ClipState opaque;
+    // Set by the renderer: the quad is drawn in these parts of its clip (none: all of it).
+    uint32_t firstPart = 0, partCount = 0;
 };
 
 struct CustomCommand {
@@ -90,8 +97,19 @@ public:
 
     // Queues a quad with the projection and clip in force now; the program state's uniform
     // values are taken now. blend picks the texture's default when not given.
+    // When only part of the quad can change pixels, shown gives that part's four world
+    // corners: the draw is clipped to the target pixels whose centres fall inside them, and
+    // dropped when none is left. The vertices stay as given, so every pixel
+    // drawn comes out exactly as without the clip.
+    // opaque, when given, are the corners of an upright rectangle the quad paints opaquely
+    // whatever lies below (alpha 1 under a blend whose destination factor is then 0): a quad
+    // queued before it in the same render skips the pixels it covers (drawn in pieces around
+    // them).
+    // shown may also be several parts (4 corners each, shownParts of them, upright and
+    // partitioning the rows they span): each is clipped so, and the quad drawn in those.
     void addQuad(const V3F_C4B_T2F_Quad& quad, Texture2D* texture, GLProgramState* state,
-                 const BlendFunc& blend);
+                 const BlendFunc& blend, const Vec3* shown = nullptr, const Vec3* opaque = nullptr,
+                 size_t shownParts = 1);
     void addCommand(QuadCommand command);  // projection and clip as filled in by the caller
     void addCustom(std::function<void(const Mat4& projection)> func);
     void addCommand(CustomCommand command);
@@ -120,6 +138,8 @@ public:
     // Since the frame began.
     unsigned getDrawCalls() const { return _drawCalls; }
     unsigned getDrawnVertices() const { return _drawnVertices; }
+    unsigned getDrawnQuads() const { return _drawnVertices / 4; }
+    double getCoveredArea() const { return _coveredArea; }
     void resetStats();
 
     // Forgets GL objects of an ended context (the next draw makes new ones).
@@ -144,17 +164,35 @@ private:
     void refreshScreenTarget();
     void bindTarget(const Target& t);
     void applyClip(const ClipState& clip);
+    // How a quad is drawn: whole, or split into pieces (its parts, less what a later quad
+    // hides: none when all of it is hidden), given by index into a list of clips.
+    struct Pieces {
+        bool split = false;
+        uint32_t first = 0, count = 0;
+    };
+
     void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
+    double screenArea(const QuadCommand& c) const;
+    // The target pixels whose centres fall inside the bounds of the four points, within the
+    // target and the clip given; false when there are none.
+    bool pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,
+                      ClipState* out);
+    static std::vector<Pieces> findPieces(const std::vector<Command>& queue,
+                                          const std::vector<ClipState>& parts, size_t begin,
+                                          size_t end, const Target& target,
+                                          std::vector<ClipState>* clips);
     bool ensureBuffers();
 
     std::vector<Target> _targets;
     std::vector<Command> _queue;
+    std::vector<ClipState> _parts;  // of the queued quads drawn in parts
     std::vector<V3F_C4B_T2F> _vertexScratch;
     uint32_t _vbo = 0, _ibo = 0;
     uint64_t _generation = 0;
     Rect _screenVisible;
     unsigned _drawCalls = 0;
     unsigned _drawnVertices = 0;
+    double _coveredArea = 0;
 };
 
 }  // namespace lace

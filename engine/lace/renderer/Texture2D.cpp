@@ -2,15 +2,161 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
+#include "lace/renderer/TextureCache.h"
 
 namespace lace {
+
+namespace {
+
+// The texel rectangle holding every texel that shows, one texel wider on each side
+// (bilinear samples reach half a texel out), clipped to the picture. A straight texel
+// shows when its alpha is above zero; a premultiplied one unless it is all zero, as a
+// texel of alpha 0 with colour still adds light under (ONE, ...).
+Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
+    auto alpha = [&](int x, int y) {
+        const unsigned char* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+        return premultiplied ? (p[0] | p[1] | p[2] | p[3]) : p[3];
+    };
+    auto rowEmpty = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int top = 0;
+    while (top < h && rowEmpty(top))
+        ++top;
+    if (top == h) return Rect();
+    int bottom = h - 1;
+    while (bottom > top && rowEmpty(bottom))
+        --bottom;
+    // Each row only needs looking at outside the columns already known to show.
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        int x = 0;
+        while (x < left && !alpha(x, y))
+            ++x;
+        if (x < left) left = x;
+        x = w - 1;
+        while (x > right && !alpha(x, y))
+            --x;
+        if (x > right) right = x;
+    }
+    int x0 = std::max(0, left - 1), y0 = std::max(0, top - 1);
+    int x1 = std::min(w, right + 2), y1 = std::min(h, bottom + 2);
+    return Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0));
+}
+
+// Bands of the alpha bounds (see getAlphaBands), for pictures at least kBandRows rows tall
+// whose bands leave out at least an eighth of the bounds.
+constexpr int kBands = 4;
+constexpr int kBandRows = 128;
+
+std::vector<Rect> alphaBands(const unsigned char* rgba, int w, int h, bool premultiplied,
+                             const Rect& bounds) {
+    std::vector<Rect> bands;
+    const int y0 = static_cast<int>(bounds.getMinY()), y1 = static_cast<int>(bounds.getMaxY());
+    if (y1 - y0 < kBandRows) return bands;
+    auto shows = [&](int x, int y) {
+        const unsigned char* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+        return premultiplied ? (p[0] | p[1] | p[2] | p[3]) != 0 : p[3] != 0;
+    };
+    // Each row's first and last texel that shows (first > last: none).
+    std::vector<int> first(h, w), last(h, -1);
+    for (int y = y0; y < y1; ++y) {
+        int x = 0;
+        while (x < w && !shows(x, y))
+            ++x;
+        if (x == w) continue;
+        first[y] = x;
+        x = w - 1;
+        while (!shows(x, y))
+            --x;
+        last[y] = x;
+    }
+    double kept = 0;
+    for (int k = 0; k < kBands; ++k) {
+        const int from = y0 + (y1 - y0) * k / kBands, to = y0 + (y1 - y0) * (k + 1) / kBands;
+        // The rows a filtered sample in the band reaches: a row beyond each edge.
+        int left = w, right = -1;
+        for (int y = std::max(0, from - 1); y < std::min(h, to + 1); ++y)
+            left = std::min(left, first[y]), right = std::max(right, last[y]);
+        if (right < left) {
+            bands.push_back(Rect(0, static_cast<float>(from), 0, static_cast<float>(to - from)));
+            continue;
+        }
+        const int x0 = std::max(0, left - 1), x1 = std::min(w, right + 2);
+        bands.push_back(Rect(static_cast<float>(x0), static_cast<float>(from),
+                             static_cast<float>(x1 - x0), static_cast<float>(to - from)));
+        kept += double(x1 - x0) * (to - from);
+    }
+    const double box = double(bounds.size.width) * bounds.size.height;
+    if (box - kept < box / 8) bands.clear();
+    return bands;
+}
+
+// Where every texel is opaque (alpha 255), less a texel at each side (a filtered sample
+// there still reads only opaque texels); empty when nothing worth it is. Of two candidates
+// the larger: the longest run of whole opaque rows (a background, a curtain over its hem),
+// and for a large picture, in each of kBands bands of its rows, the columns opaque in every
+// row of the band around the middle of what shows there (the inside of a dress).
+Rect opaqueBounds(const unsigned char* rgba, int w, int h, const Rect& bounds) {
+    auto opaque = [&](int x, int y) {
+        return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
+    };
+    Rect best;
+    auto consider = [&](int x0, int y0, int x1, int y1) {
+        // The texel of margin on every side.
+        if (x1 - x0 < 3 || y1 - y0 < 3) return;
+        Rect r(static_cast<float>(x0 + 1), static_cast<float>(y0 + 1),
+               static_cast<float>(x1 - x0 - 2), static_cast<float>(y1 - y0 - 2));
+        if (r.size.width * r.size.height > best.size.width * best.size.height) best = r;
+    };
+    int start = 0;
+    for (int y = 0; y <= h; ++y) {
+        bool whole = y < h;
+        for (int x = 0; whole && x < w; ++x)
+            whole = opaque(x, y);
+        if (whole) continue;
+        consider(0, start, w, y);
+        start = y + 1;
+    }
+    const int y0 = static_cast<int>(bounds.getMinY()), y1 = static_cast<int>(bounds.getMaxY());
+    if (y1 - y0 >= kBandRows && best.size.height < h / 2) {
+        const int mid = static_cast<int>(bounds.getMidX());
+        for (int k = 0; k < kBands; ++k) {
+            const int from = y0 + (y1 - y0) * k / kBands, to = y0 + (y1 - y0) * (k + 1) / kBands;
+            int left = 0, right = w;  // the columns [left, right) opaque in every row so far
+            for (int y = from; y < to && left < right; ++y) {
+                if (!opaque(mid, y)) {
+                    left = right;
+                    break;
+                }
+                int a = mid, b = mid + 1;
+                while (a > left && opaque(a - 1, y))
+                    --a;
+                while (b < right && opaque(b, y))
+                    ++b;
+                left = a, right = b;
+            }
+            if (left < right) consider(left, from, right, to);
+        }
+    }
+    return best;
+}
+
+}  // namespace
 
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+    if (_loose) TextureCache::getInstance()->forgetLoose(this);
     destroy();
 }
 
@@ -25,16 +171,54 @@ Texture2D* Texture2D::createWithImage(Image* image) {
 }
 
 Texture2D* Texture2D::createWithImageFile(const std::string& path) {
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* live = cache->findDecoded(path)) {
+        live->retain();
+        live->autorelease();
+        return live;
+    }
     // The decoded bytes go as soon as the texture has them.
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
-    return createWithImage(image.get());
+    Texture2D* texture = createWithImage(image.get());
+    if (texture) cache->addLoose(texture, path);
+    return texture;
+}
+
+Image* Texture2D::newImage() const {
+    if (!isValid()) return nullptr;
+    // What is queued may draw from this texture, never into it; it can be read at once.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _name, 0);
+    std::vector<unsigned char> pixels(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    if (!ok) {
+        log("Texture2D: reading %dx%d pixels failed", _pixelsWide, _pixelsHigh);
+        return nullptr;
+    }
+    auto* image = new Image();
+    if (!image->initWithRawData(pixels.data(), _pixelsWide, _pixelsHigh, _premultiplied)) {
+        image->release();
+        return nullptr;
+    }
+    return image;
 }
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) {
-        log("Texture2D: no picture to make a texture from%s%s", image ? ": " : "",
-            image ? image->getFilePath().c_str() : "");
+        logWarning("Texture2D: no picture to make a texture from%s%s", image ? ": " : "",
+                   image ? image->getFilePath().c_str() : "");
         return false;
     }
     if (!initWithData(image->getData(), image->getWidth(), image->getHeight(),
@@ -47,18 +231,18 @@ bool Texture2D::initWithImage(Image* image) {
 
 bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, bool premultiplied) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
-        log("Texture2D: bad size %dx%d", pixelsWide, pixelsHigh);
+        logWarning("Texture2D: bad size %dx%d", pixelsWide, pixelsHigh);
         return false;
     }
     if (!gl::hasContext()) {
-        log("Texture2D: no GL context for a %dx%d texture", pixelsWide, pixelsHigh);
+        logWarning("Texture2D: no GL context for a %dx%d texture", pixelsWide, pixelsHigh);
         return false;
     }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (pixelsWide > maxSize || pixelsHigh > maxSize) {
-        log("Texture2D: %dx%d is larger than the largest texture (%d)", pixelsWide, pixelsHigh,
-            maxSize);
+        logWarning("Texture2D: %dx%d is larger than the largest texture (%d)", pixelsWide,
+                   pixelsHigh, maxSize);
         return false;
     }
     destroy();
@@ -77,10 +261,21 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultiplied = premultiplied;
+    _alphaBounds = rgba
+                       ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                     pixelsHigh, premultiplied)
+                       : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    _opaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                        pixelsHigh, _alphaBounds)
+                         : Rect();
+    _alphaBands = rgba ? alphaBands(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
+                                    premultiplied, _alphaBounds)
+                       : std::vector<Rect>();
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
-        log("Texture2D: GL error 0x%04X making a %dx%d texture", err, pixelsWide, pixelsHigh);
+        logWarning("Texture2D: GL error 0x%04X making a %dx%d texture", err, pixelsWide,
+                   pixelsHigh);
         destroy();
         return false;
     }
@@ -93,6 +288,9 @@ void Texture2D::destroy() {
     gl::countTextures(-1);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
+    _alphaBounds = Rect();
+    _opaqueBounds = Rect();
+    _alphaBands.clear();
 }
 
 bool Texture2D::isValid() const {

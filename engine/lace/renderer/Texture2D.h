@@ -4,10 +4,16 @@
 // blend: (ONE, ONE_MINUS_SRC_ALPHA) premultiplied, (SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA) straight) and the file name the image was made from,
 // which a sprite's describe reports as its "picture".
+//
+// Made from known pixels, it also knows where they show: the smallest texel
+// rectangle outside which every texel is transparent (alpha 0; premultiplied,
+// all zero), widened by one texel so that filtered samples near its edge stay
+// inside. Sprites draw only that part.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lace/base/Color.h"
 #include "lace/base/Geometry.h"
@@ -24,8 +30,10 @@ public:
 
     // Autoreleased; null and a log line when the image is missing or GL fails.
     static Texture2D* createWithImage(Image* image);
-    // A texture of its own from a picture file, never in the texture cache, so it goes with
-    // its last user; named as given. Autoreleased; null and a log line when it cannot be made.
+    // The texture of a picture file outside the texture cache, so it goes with its last user;
+    // named as given. A file decoded already, in the cache or for a user still alive, and not
+    // changed since, is not decoded again: that texture is shared. Autoreleased; null and a
+    // log line when it cannot be made.
     static Texture2D* createWithImageFile(const std::string& path);
 
     bool initWithImage(Image* image);
@@ -39,6 +47,22 @@ public:
         return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
     }
     Size getContentSizeInPixels() const { return getContentSize(); }
+
+    // Texture pixels, origin top left (as a sprite's texture rectangle); the whole texture
+    // when the contents were not given (a render texture's target), empty when every texel
+    // is transparent.
+    const Rect& getAlphaBounds() const { return _alphaBounds; }
+    // Where a filtered sample reads only opaque texels (alpha 255), texture pixels, origin top
+    // left: the larger of the longest run of whole opaque rows and (for a large picture) the
+    // widest opaque columns common to the rows of one of its bands, a texel in from every
+    // side; empty when none (or the contents were not given). What a sprite draws there hides
+    // what was below.
+    const Rect& getOpaqueBounds() const { return _opaqueBounds; }
+    // For a large picture whose outline leaves much of its alpha bounds empty (a dress): the
+    // alpha bounds cut into horizontal bands, each as narrow as the texels that show in its
+    // rows and the row either side allow, a texel to spare. Together they cover every texel
+    // that shows; empty when the bounds alone do as well.
+    const std::vector<Rect>& getAlphaBands() const { return _alphaBands; }
 
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // The blend the alpha policy gives this texture.
@@ -58,16 +82,32 @@ public:
     // Whether the GL texture belongs to the context current now.
     bool isValid() const;
 
+    // The pixels as they were uploaded (rows from the picture's top, premultiplied as the
+    // texture is), read back from GL: a new image the caller releases, null when the texture
+    // cannot be read (no context, an ended one).
+    Image* newImage() const;
+
 private:
+    friend class TextureCache;
     void destroy();
     void applyFilter();
 
+    // The file it was decoded from, when it was: the full path and what the file was then
+    // (modification time in ns, size, inode), so a changed file is decoded again.
+    std::string _fileKey;
+    int64_t _fileTime = 0;
+    int64_t _fileSize = -1;
+    uint64_t _fileInode = 0;
+    bool _loose = false;  // listed by the texture cache as a one-off texture
     uint32_t _name = 0;
     uint64_t _generation = 0;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     bool _premultiplied = false;
     bool _antiAliased = true;
+    Rect _alphaBounds;
+    Rect _opaqueBounds;
+    std::vector<Rect> _alphaBands;
     std::string _filePath;
 };
 

@@ -1,5 +1,7 @@
 #include "lace/renderer/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include "lace/base/Log.h"
 #include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
@@ -7,9 +9,82 @@
 
 namespace lace {
 
+namespace {
+
+unsigned long g_decodes = 0;
+
+// What the file is now: modification time in ns, size (-1 when it cannot be looked at),
+// inode (a file renamed over it is another one).
+struct Stamp {
+    int64_t time = 0;
+    int64_t size = -1;
+    uint64_t inode = 0;
+};
+
+Stamp stampOf(const std::string& fullPath) {
+    Stamp s;
+    struct stat st;
+    if (::stat(fullPath.c_str(), &st) != 0) return s;
+    s.time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.size = static_cast<int64_t>(st.st_size);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    return s;
+}
+
+}  // namespace
+
+unsigned long TextureCache::getDecodeCount() {
+    return g_decodes;
+}
+
+void TextureCache::stampFile(Texture2D* texture, const std::string& fullPath) {
+    Stamp s = stampOf(fullPath);
+    texture->_fileKey = fullPath;
+    texture->_fileTime = s.time;
+    texture->_fileSize = s.size;
+    texture->_fileInode = s.inode;
+}
+
+bool TextureCache::fileUnchanged(const Texture2D* texture) {
+    Stamp s = stampOf(texture->_fileKey);
+    return texture->_fileSize >= 0 && s.size == texture->_fileSize &&
+           s.time == texture->_fileTime && s.inode == texture->_fileInode;
+}
+
+Texture2D* TextureCache::findDecoded(const std::string& name) {
+    // A name that resolves to nothing is no error here: the decode that follows says so.
+    if (name.empty() || !FileUtils::getInstance()->isFileExist(name)) return nullptr;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    for (auto* list : {&_textures, &_loose}) {
+        auto it = list->find(full);
+        if (it == list->end()) continue;
+        Texture2D* t = it->second;
+        // Shared only under the same name: the name is what a sprite reports.
+        if (t->getFilePath() == name && t->isValid() && fileUnchanged(t)) return t;
+    }
+    return nullptr;
+}
+
+void TextureCache::addLoose(Texture2D* texture, const std::string& name) {
+    ++g_decodes;
+    if (!FileUtils::getInstance()->isFileExist(name)) return;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    if (auto it = _loose.find(full); it != _loose.end()) it->second->_loose = false;
+    stampFile(texture, full);
+    texture->_loose = true;
+    _loose[full] = texture;
+}
+
+void TextureCache::forgetLoose(Texture2D* texture) {
+    auto it = _loose.find(texture->_fileKey);
+    if (it != _loose.end() && it->second == texture) _loose.erase(it);
+    texture->_loose = false;
+}
+
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    // Never destroyed: a texture let go during the exit still finds it.
+    static auto* cache = new TextureCache();
+    return cache;
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {
@@ -23,30 +98,43 @@ std::string TextureCache::keyFor(const std::string& name) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
-        log("TextureCache: empty picture name");
+        logWarning("TextureCache: empty picture name");
         return nullptr;
     }
     if (auto it = _textures.find(path); it != _textures.end()) return it->second;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
-        log("TextureCache: picture not found: %s", path.c_str());
+        logWarning("TextureCache: picture not found: %s", path.c_str());
         return nullptr;
     }
     if (auto it = _textures.find(full); it != _textures.end()) return it->second;
+    // A one-off texture of the file, still alive and current: the cache takes it over.
+    if (auto it = _loose.find(full); it != _loose.end()) {
+        Texture2D* live = it->second;
+        if (live->getFilePath() == path && live->isValid() && fileUnchanged(live)) {
+            _loose.erase(it);
+            live->_loose = false;
+            live->retain();
+            _textures[full] = live;
+            return live;
+        }
+    }
     auto* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithImageFile(full)) {
+        ++g_decodes;
         texture = new Texture2D();
         if (texture->initWithImage(image)) {
             // As the game named it: that is what a sprite's describe reports.
             texture->setFilePath(path);
+            stampFile(texture, full);
             _textures[full] = texture;
         } else {
             texture->release();
             texture = nullptr;
         }
     } else {
-        log("TextureCache: cannot decode picture: %s", path.c_str());
+        logWarning("TextureCache: cannot decode picture: %s", path.c_str());
     }
     image->release();
     return texture;

@@ -5,6 +5,11 @@
 // The cache holds one reference to each texture. removeUnusedTextures frees
 // every texture only the cache holds; a texture made outside the cache has
 // no entry and dies with its last user.
+//
+// A picture file is decoded once while a texture of it lives: the cache also
+// lists (without holding them) the one-off textures Texture2D::createWithImageFile
+// made, and either kind serves a later request for the same file under the same
+// name, as long as the file is unchanged (its time and size as when decoded).
 #pragma once
 
 #include <map>
@@ -37,11 +42,23 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
     std::string getCachedTextureInfo() const;
 
+    // How many picture files were decoded into textures (cached or one-off) since start.
+    static unsigned long getDecodeCount();
+
 private:
+    friend class Texture2D;
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
+    // A texture of the file named so, decoded already and still matching the file; null when
+    // there is none.
+    Texture2D* findDecoded(const std::string& name);
+    void addLoose(Texture2D* texture, const std::string& name);
+    void forgetLoose(Texture2D* texture);
+    static void stampFile(Texture2D* texture, const std::string& fullPath);
+    static bool fileUnchanged(const Texture2D* texture);
 
     std::map<std::string, Texture2D*> _textures;
+    std::map<std::string, Texture2D*> _loose;  // by full path, not held
 };
 
 }  // namespace lace

@@ -35,8 +35,8 @@ Grid3D::~Grid3D() {
 bool Grid3D::init(int gridX, int gridY, const Rect& rect) {
     if (gridX < 1 || gridY < 1 || gridX > kMaxCellsPerSide || gridY > kMaxCellsPerSide ||
         !(rect.size.width >= 1) || !(rect.size.height >= 1)) {
-        log("Grid3D: no grid of %d x %d cells over %g x %g", gridX, gridY, double(rect.size.width),
-            double(rect.size.height));
+        logWarning("Grid3D: no grid of %d x %d cells over %g x %g", gridX, gridY,
+                   double(rect.size.width), double(rect.size.height));
         return false;
     }
     _gridX = gridX;

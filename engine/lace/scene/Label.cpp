@@ -37,7 +37,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     _vAlignment = vAlignment;
     _fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (_fontPath.empty()) {
-        log("Label: font \"%s\" not found", fontFile.c_str());
+        logWarning("Label: font \"%s\" not found", fontFile.c_str());
         return false;
     }
     return layout();
@@ -47,7 +47,7 @@ bool Label::layout() {
     TextBitmap b;
     if (!TextRasterizer::render(_fontPath, _fontSize, _text, _dimensions, _hAlignment, _vAlignment,
                                 &b)) {
-        log("Label: cannot lay out \"%s\" in \"%s\"", _text.c_str(), _fontFile.c_str());
+        logWarning("Label: cannot lay out \"%s\" in \"%s\"", _text.c_str(), _fontFile.c_str());
         return false;
     }
     _bitmap = std::move(b);
@@ -68,7 +68,8 @@ void Label::setString(const std::string& text) {
 void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (path.empty()) {
-        log("Label: font \"%s\" not found; keeping \"%s\"", fontFile.c_str(), _fontFile.c_str());
+        logWarning("Label: font \"%s\" not found; keeping \"%s\"", fontFile.c_str(),
+                   _fontFile.c_str());
         return;
     }
     _fontFile = fontFile;

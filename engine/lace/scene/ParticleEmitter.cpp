@@ -53,7 +53,11 @@ bool ParticleEmitter::addParticle(const Vec2& origin) {
 
 void ParticleEmitter::initParticle(Particle& p, const Vec2& origin) {
     const ParticleConfig& c = _config;
-    p.pos = Vec2(c.posVar.x * Random::minus1To1(), c.posVar.y * Random::minus1To1());
+    // x's number first, then y's: drawn as two arguments of one call, their order would be
+    // the compiler's (g++ and clang differ), and one seed would not give one run everywhere.
+    float posX = Random::minus1To1();
+    float posY = Random::minus1To1();
+    p.pos = Vec2(c.posVar.x * posX, c.posVar.y * posY);
     p.startPos = origin;
     p.timeToLive = std::max(0.0f, c.life + c.lifeVar * Random::minus1To1());
     // A particle with no life dies in its first step; this only keeps the deltas finite.

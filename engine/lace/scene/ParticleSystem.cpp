@@ -96,12 +96,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(plistFile);
     if (full.empty()) {
-        log("ParticleSystem: particle description \"%s\" not found", plistFile.c_str());
+        logWarning("ParticleSystem: particle description \"%s\" not found", plistFile.c_str());
         return false;
     }
     ValueMap map = fu->getValueMapFromFile(full);
     if (map.empty()) {
-        log("ParticleSystem: particle description \"%s\" cannot be read", plistFile.c_str());
+        logWarning("ParticleSystem: particle description \"%s\" cannot be read", plistFile.c_str());
         return false;
     }
     return initWithDictionary(map, dirnameOf(full));
@@ -111,8 +111,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     ParticleConfig config;
     std::string error;
     if (!ParticleConfig::fromValueMap(dictionary, &config, &error)) {
-        log("ParticleSystem: particle description \"%s\" is broken: %s", _plistFile.c_str(),
-            error.c_str());
+        logWarning("ParticleSystem: particle description \"%s\" is broken: %s", _plistFile.c_str(),
+                   error.c_str());
         return false;
     }
     if (!initWithConfig(config)) return false;
@@ -139,8 +139,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
             if (decodeEmbeddedPicture(config.textureImageData, image)) {
                 texture = TextureCache::getInstance()->addImage(image, key);
             } else {
-                log("ParticleSystem: the picture embedded in \"%s\" cannot be decoded",
-                    _plistFile.c_str());
+                logWarning("ParticleSystem: the picture embedded in \"%s\" cannot be decoded",
+                           _plistFile.c_str());
             }
             image->release();
         }
@@ -148,7 +148,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     if (texture) {
         setTexture(texture);
     } else if (!name.empty() || !config.textureImageData.empty()) {
-        log("ParticleSystem: no texture for \"%s\" (\"%s\")", _plistFile.c_str(), name.c_str());
+        logWarning("ParticleSystem: no texture for \"%s\" (\"%s\")", _plistFile.c_str(),
+                   name.c_str());
     }
     return true;
 }

@@ -104,7 +104,7 @@ const Size& ScrollView::getContentSize() const {
 
 void ScrollView::setContainer(Node* container) {
     if (!container) {
-        log("ScrollView: setContainer with no container");
+        logWarning("ScrollView: setContainer with no container");
         return;
     }
     if (container == _container) return;

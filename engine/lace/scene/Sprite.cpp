@@ -1,5 +1,7 @@
 #include "lace/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLProgram.h"
@@ -76,7 +78,7 @@ bool Sprite::initWithFile(const std::string& filename) {
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) {
-        log("Sprite: no texture");
+        logWarning("Sprite: no texture");
         return false;
     }
     setTexture(texture);
@@ -86,7 +88,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) {
-        log("Sprite: no sprite frame");
+        logWarning("Sprite: no sprite frame");
         return false;
     }
     setSpriteFrame(frame);
@@ -203,11 +205,120 @@ V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
     return q;
 }
 
+namespace {
+
+bool g_trimming = true;
+
+// Whether a texel of alpha 0 through the standard program leaves the target as it was:
+// premultiplied the fragment is all zero, straight only its alpha is.
+bool keepsDestinationForClearTexels(const BlendFunc& b, bool premultiplied) {
+    constexpr uint32_t kZero = 0, kOne = 1, kOneMinusSrcColor = 0x0301, kSrcAlpha = 0x0302,
+                       kOneMinusSrcAlpha = 0x0303;
+    const bool dstKept = b.dst == kOne || b.dst == kOneMinusSrcAlpha ||
+                         (premultiplied && b.dst == kOneMinusSrcColor);
+    const bool srcZero = premultiplied || b.src == kSrcAlpha || b.src == kZero;
+    return dstKept && srcZero;
+}
+
+}  // namespace
+
+void Sprite::setTrimming(bool on) {
+    g_trimming = on;
+}
+
+bool Sprite::isTrimming() {
+    return g_trimming;
+}
+
+bool Sprite::canTrim() const {
+    return _texture && g_trimming && !_ownProgram &&
+           keepsDestinationForClearTexels(_blend, _texture->hasPremultipliedAlpha());
+}
+
+Rect Sprite::getDrawnTextureRect() const {
+    if (!canTrim()) return _rect;
+    const Rect& b = _texture->getAlphaBounds();
+    float x0 = std::max(_rect.getMinX(), b.getMinX()), x1 = std::min(_rect.getMaxX(), b.getMaxX());
+    float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    // A small saving is not worth a draw call of its own (a clipped quad batches only
+    // with quads of the same clip); a banded picture saves enough in its bands.
+    const float whole = _rect.size.width * _rect.size.height;
+    const float left = whole - (x1 - x0) * (y1 - y0);
+    if ((left < whole / 8 || left < 64 * 64) && _texture->getAlphaBands().empty()) return _rect;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect Sprite::getOpaqueTextureRect() const {
+    if (!_texture || !g_trimming || _ownProgram || getDisplayedOpacity() != 255) return Rect();
+    // Alpha 1 must leave nothing of the destination: its factor ONE_MINUS_SRC_ALPHA, and the
+    // source taken whole (ONE, or SRC_ALPHA which is then 1).
+    constexpr uint32_t kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
+    if (_blend.dst != kOneMinusSrcAlpha || (_blend.src != kOne && _blend.src != kSrcAlpha))
+        return Rect();
+    const Rect& b = _texture->getOpaqueBounds();
+    float x0 = std::max(_rect.getMinX(), b.getMinX()), x1 = std::min(_rect.getMaxX(), b.getMaxX());
+    float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+// The world corners of a rectangle of texture pixels drawn by a sprite of this rect, content
+// size and flips (texture rows run down, content y up).
+void cornersOf(const Rect& part, const Rect& rect, const Size& content, bool flipX, bool flipY,
+               const Mat4& transform, Vec3* out) {
+    const float w = content.width, h = content.height;
+    const float sx = w / rect.size.width, sy = h / rect.size.height;
+    float x0 = (part.getMinX() - rect.getMinX()) * sx, x1 = (part.getMaxX() - rect.getMinX()) * sx;
+    float y0 = (rect.getMaxY() - part.getMaxY()) * sy, y1 = (rect.getMaxY() - part.getMinY()) * sy;
+    if (flipX) x0 = w - x0, x1 = w - x1;
+    if (flipY) y0 = h - y0, y1 = h - y1;
+    out[0] = transform.transformPoint(Vec3{x0, y0, 0});
+    out[1] = transform.transformPoint(Vec3{x1, y0, 0});
+    out[2] = transform.transformPoint(Vec3{x0, y1, 0});
+    out[3] = transform.transformPoint(Vec3{x1, y1, 0});
+}
+
+}  // namespace
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_texture) return;
     GLProgramState* state = getGLProgramState();
     if (!state) return;
-    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend);
+    const Rect drawn = getDrawnTextureRect();
+    if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
+    // Only an upright sprite covers whole pixel rectangles around its parts.
+    const bool upright = transform.m[1] == 0 && transform.m[4] == 0;
+    Vec3 shown[4 * 8], opaque[4];
+    size_t parts = 0;
+    const std::vector<Rect>& bands = _texture->getAlphaBands();
+    // Banded where the picture's outline leaves much of its bounds empty.
+    const bool banded = upright && !bands.empty() && bands.size() <= 8 && canTrim();
+    if (banded || !(drawn == _rect)) {
+        if (banded) {
+            for (const Rect& band : bands) {
+                float x0 = std::max(drawn.getMinX(), band.getMinX());
+                float x1 = std::min(drawn.getMaxX(), band.getMaxX());
+                float y0 = std::max(drawn.getMinY(), band.getMinY());
+                float y1 = std::min(drawn.getMaxY(), band.getMaxY());
+                if (x1 <= x0 || y1 <= y0) continue;
+                cornersOf(Rect(x0, y0, x1 - x0, y1 - y0), _rect, _contentSize, _flippedX, _flippedY,
+                          transform, shown + 4 * parts);
+                ++parts;
+            }
+            if (parts == 0) return;
+        } else {
+            cornersOf(drawn, _rect, _contentSize, _flippedX, _flippedY, transform, shown);
+            parts = 1;
+        }
+    }
+    const Rect hides = getOpaqueTextureRect();
+    const bool hiding = upright && hides.size.width > 0 && hides.size.height > 0;
+    if (hiding) cornersOf(hides, _rect, _contentSize, _flippedX, _flippedY, transform, opaque);
+    renderer->addQuad(makeQuad(transform), _texture.get(), state, _blend, parts ? shown : nullptr,
+                      hiding ? opaque : nullptr, parts ? parts : 1);
 }
 
 void Sprite::describe(NodeDescription& d) const {

@@ -5,6 +5,12 @@
 // vertex colour is premultiplied too, so the texture's default blend (ONE,
 // ONE_MINUS_SRC_ALPHA) stays right. The sprite draws through its program
 // state: the shared standard one, or one of its own once a program is set.
+//
+// Only the part of the rectangle inside the texture's alpha bounds is drawn (the
+// rest holds texels of alpha 0, which the standard program under a blend that
+// keeps the destination for them would not change): the quad is queued whole and
+// clipped to that part, so what is drawn is exactly what the whole quad draws.
+// Sizes, hit tests and describe still see the whole rectangle.
 #pragma once
 
 #include <string>
@@ -74,12 +80,26 @@ public:
 
     // The quad as the renderer gets it for this world transform.
     V3F_C4B_T2F_Quad makeQuad(const Mat4& transform) const;
+    // The part of the texture rectangle that is drawn (texture pixels): the whole rectangle
+    // when trimming would not pay, empty when nothing of the picture shows.
+    Rect getDrawnTextureRect() const;
+    // The part of the texture rectangle this sprite paints opaquely, hiding whatever was
+    // drawn below (texture pixels; empty when none, or trimming is off): the texture's opaque
+    // bounds, at full opacity, through the standard program, under a blend that keeps nothing
+    // of the destination where alpha is 1.
+    Rect getOpaqueTextureRect() const;
+
+    // Trimming on (the default) or off for every sprite: benchmarks compare the two.
+    static void setTrimming(bool on);
+    static bool isTrimming();
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void describe(NodeDescription& d) const override;
 
 protected:
     Sprite();
+    // Whether texels of alpha 0 may be left out (see the head of this file).
+    bool canTrim() const;
 
     RefPtr<Texture2D> _texture;
     mutable RefPtr<GLProgramState> _programState;

@@ -49,7 +49,7 @@ struct Library {
     Library() {
         if (FT_Init_FreeType(&ft) != 0) {
             ft = nullptr;
-            log("TextRasterizer: FreeType cannot start");
+            logWarning("TextRasterizer: FreeType cannot start");
         }
     }
     ~Library() {
@@ -71,13 +71,13 @@ Font* fontFor(const std::string& path) {
     auto font = std::make_unique<Font>();
     font->data = FileUtils::getInstance()->getDataFromFile(path);
     if (font->data.empty()) {
-        log("TextRasterizer: cannot read font '%s'", path.c_str());
+        logWarning("TextRasterizer: cannot read font '%s'", path.c_str());
         return nullptr;
     }
     if (FT_New_Memory_Face(lib.ft, font->data.data(), static_cast<FT_Long>(font->data.size()), 0,
                            &font->face) != 0) {
         font->face = nullptr;
-        log("TextRasterizer: '%s' is not a font FreeType can read", path.c_str());
+        logWarning("TextRasterizer: '%s' is not a font FreeType can read", path.c_str());
         return nullptr;
     }
     FT_Select_Charmap(font->face, FT_ENCODING_UNICODE);
@@ -294,22 +294,23 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
     Font* font = fontFor(fontPath);
     if (!font) return false;
     if (!(fontSize > 0) || !std::isfinite(fontSize)) {
-        log("TextRasterizer: bad font size %g", static_cast<double>(fontSize));
+        logWarning("TextRasterizer: bad font size %g", static_cast<double>(fontSize));
         return false;
     }
     // Clamped as a float first: a huge size must not overflow the conversion.
     long size26_6 = std::lround(std::clamp(fontSize, 1.0f, float(kMaxFontSize26_6 / 64)) * 64);
     SizedFace* size = sizeFor(font, size26_6);
     if (!size) {
-        log("TextRasterizer: '%s' has no size %g", fontPath.c_str(), static_cast<double>(fontSize));
+        logWarning("TextRasterizer: '%s' has no size %g", fontPath.c_str(),
+                   static_cast<double>(fontSize));
         return false;
     }
 
     std::vector<uint32_t> cps = decodeUtf8(text);
     Layout layout(font, size, cps);
     if (!(box.width < kMaxSide) || !(box.height < kMaxSide)) {
-        log("TextRasterizer: text box of %gx%g is too large", double(box.width),
-            double(box.height));
+        logWarning("TextRasterizer: text box of %gx%g is too large", double(box.width),
+                   double(box.height));
         return false;
     }
     const long boxW = box.width > 0 ? std::lround(std::ceil(box.width)) : 0;
@@ -324,7 +325,7 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
     long w = boxW > 0 ? boxW : ceil26_6(widest);
     long h = boxH > 0 ? boxH : ceil26_6(blockHeight);
     if (w * h > kMaxPixels) {
-        log("TextRasterizer: text picture of %ldx%ld is too large", w, h);
+        logWarning("TextRasterizer: text picture of %ldx%ld is too large", w, h);
         return false;
     }
     out->width = static_cast<int>(w);

@@ -231,89 +231,108 @@ void railSheet(const std::string& root, const std::string& file, bool brides) {
 }
 }  // namespace
 
-void writeAssemblySheets(const std::string& root, const std::string& dir) {
-    railSheet(root, dir + "/assembly-rail-dresses.png", true);
-    railSheet(root, dir + "/assembly-rail-suits.png", false);
-    sheet(
-        dir + "/assembly-menu.png", "menu: couple at (314, 512), buttons", 1, 0, 0, 768, 1024, 0.6,
-        [](Scene& sc, int) {
-            sc.put("images/bg/start.jpg", 384, 512);
-            sc.put("images/couple.png", 314, 512);
-            sc.put("button/btn_sound.png", 174, 200);
-            sc.put("button/btn_start.png", 384, 200);
-            sc.put("button/btn_favorite.png", 594, 200);
-        },
-        root);
-    sheet(
-        dir + "/assembly-ceremony.png", "church: cake table at (648, 462)", 1, 0, 0, 768, 1024, 0.6,
-        [](Scene& sc, int) {
-            sc.put("images/bg/weddingbk.jpg", 384, 512);
-            sc.put("images/table1.png", 648, 462);
-        },
-        root);
-    sheet(
-        dir + "/assembly-brides.png", "brides: body, dress, veil, gloves, necklace, face, hair", 8,
-        -160, 90, 650, 960, 0.5,
-        [](Scene& sc, int i) {
-            static const int looks[8][6] = {{0, 0, -1, -1, -1, 0}, {0, 1, 0, 0, 0, 3},
-                                            {0, 5, 3, 2, 4, 5},    {0, 8, 7, 5, 9, 10},
-                                            {1, 3, -1, -1, -1, 1}, {1, 2, 1, 1, 2, 2},
-                                            {1, 6, 5, 4, 13, 8},   {1, 10, 9, 9, 19, 12}};
-            const int* l = looks[i];
-            bride(sc, l[0], l[1], l[2], l[3], l[4], l[5]);
-        },
-        root);
-    sheet(
-        dir + "/assembly-grooms.png", "grooms: body, necktie, suit, brooch, shoes, face, hair", 8,
-        20, 180, 280, 880, 0.6,
-        [](Scene& sc, int i) {
-            static const int looks[8][6] = {{0, 0, -1, -1, -1, 0}, {0, 1, 3, 2, 1, 3},
-                                            {0, 4, 5, 5, 2, 6},    {0, 8, 11, 9, 3, 9},
-                                            {1, 0, -1, -1, -1, 1}, {1, 2, 2, 1, 4, 2},
-                                            {1, 6, 14, 12, 0, 5},  {1, 9, 18, 15, 2, 10}};
-            const int* l = looks[i];
-            groom(sc, l[0], l[1], l[2], l[3], l[4], l[5]);
-        },
-        root);
-    sheet(
-        dir + "/assembly-bride-faces.png",
-        "bride faces: makeup at the canvas positions; dirt, masks, eye masks", 8, 126, 275, 516,
-        642, 0.5,
-        [](Scene& sc, int i) {
-            const int b = i / 4, k = i % 4;
-            if (k == 0) brideFace(sc, b, 0, true, -1, -1);
-            if (k == 1) brideFace(sc, b, 0, false, b ? 5 : 2, b ? 3 : 0);
-            if (k >= 2) brideFace(sc, b, k == 2 ? 3 + b : 10 + b, false, -1, -1);
-        },
-        root);
-    sheet(
-        dir + "/assembly-groom-faces.png", "groom faces: beard levels and foam at (391, 501)", 8,
-        126, 275, 516, 642, 0.5,
-        [](Scene& sc, int i) { groomFace(sc, i / 4, i % 4 == 3 ? 2 : i % 4, i % 4 == 3); }, root);
-    sheet(
-        dir + "/assembly-cakes.png",
-        "cakes: stand, cake, frosting (recoloured), icing, topper, extra", 8, 84, 130, 600, 760,
-        0.5,
-        [](Scene& sc, int i) {
-            static const int looks[8][5] = {
-                {0, -1, -1, -1, -1}, {0, 0, 0, 0, 0},   {0, 7, 12, 5, 3},   {1, 17, 24, 14, 7},
-                {1, 23, 3, 20, 11},  {2, 3, 7, 27, 15}, {2, 24, 19, 9, 19}, {2, 20, 10, 29, -1}};
-            const int* l = looks[i];
-            cake(sc, l[0], l[1], l[2], l[3], l[4]);
-        },
-        root);
-    sheet(
-        dir + "/assembly-cards.png",
-        "cards: shape, background clipped to it, colour (recoloured), sticker", 8, 0, 120, 768, 700,
-        0.4,
-        [](Scene& sc, int i) {
-            static const int looks[8][4] = {{0, -1, -1, -1}, {0, 3, 0, 2},   {1, 7, 4, 9},
-                                            {1, 12, 13, 14}, {2, 0, 8, 20},  {2, 15, 17, 5},
-                                            {3, 9, 2, 27},   {3, 19, 19, 11}};
-            const int* l = looks[i];
-            card(sc, l[0], l[1], l[2], l[3]);
-        },
-        root);
+std::vector<std::function<void()>> assemblySheetJobs(const std::string& root, const std::string& dir) {
+    std::vector<std::function<void()>> jobs;
+    jobs.push_back([=] { railSheet(root, dir + "/assembly-rail-dresses.png", true); });
+    jobs.push_back([=] { railSheet(root, dir + "/assembly-rail-suits.png", false); });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-menu.png", "menu: couple at (314, 512), buttons", 1, 0, 0, 768, 1024, 0.6,
+            [](Scene& sc, int) {
+                sc.put("images/bg/start.jpg", 384, 512);
+                sc.put("images/couple.png", 314, 512);
+                sc.put("button/btn_sound.png", 174, 200);
+                sc.put("button/btn_start.png", 384, 200);
+                sc.put("button/btn_favorite.png", 594, 200);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-ceremony.png", "church: cake table at (648, 462)", 1, 0, 0, 768, 1024, 0.6,
+            [](Scene& sc, int) {
+                sc.put("images/bg/weddingbk.jpg", 384, 512);
+                sc.put("images/table1.png", 648, 462);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-brides.png", "brides: body, dress, veil, gloves, necklace, face, hair", 8,
+            -160, 90, 650, 960, 0.5,
+            [](Scene& sc, int i) {
+                static const int looks[8][6] = {{0, 0, -1, -1, -1, 0}, {0, 1, 0, 0, 0, 3},
+                                                {0, 5, 3, 2, 4, 5},    {0, 8, 7, 5, 9, 10},
+                                                {1, 3, -1, -1, -1, 1}, {1, 2, 1, 1, 2, 2},
+                                                {1, 6, 5, 4, 13, 8},   {1, 10, 9, 9, 19, 12}};
+                const int* l = looks[i];
+                bride(sc, l[0], l[1], l[2], l[3], l[4], l[5]);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-grooms.png", "grooms: body, necktie, suit, brooch, shoes, face, hair", 8,
+            20, 180, 280, 880, 0.6,
+            [](Scene& sc, int i) {
+                static const int looks[8][6] = {{0, 0, -1, -1, -1, 0}, {0, 1, 3, 2, 1, 3},
+                                                {0, 4, 5, 5, 2, 6},    {0, 8, 11, 9, 3, 9},
+                                                {1, 0, -1, -1, -1, 1}, {1, 2, 2, 1, 4, 2},
+                                                {1, 6, 14, 12, 0, 5},  {1, 9, 18, 15, 2, 10}};
+                const int* l = looks[i];
+                groom(sc, l[0], l[1], l[2], l[3], l[4], l[5]);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-bride-faces.png",
+            "bride faces: makeup at the canvas positions; dirt, masks, eye masks", 8, 126, 275, 516,
+            642, 0.5,
+            [](Scene& sc, int i) {
+                const int b = i / 4, k = i % 4;
+                if (k == 0) brideFace(sc, b, 0, true, -1, -1);
+                if (k == 1) brideFace(sc, b, 0, false, b ? 5 : 2, b ? 3 : 0);
+                if (k >= 2) brideFace(sc, b, k == 2 ? 3 + b : 10 + b, false, -1, -1);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-groom-faces.png", "groom faces: beard levels and foam at (391, 501)", 8,
+            126, 275, 516, 642, 0.5,
+            [](Scene& sc, int i) { groomFace(sc, i / 4, i % 4 == 3 ? 2 : i % 4, i % 4 == 3); },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-cakes.png",
+            "cakes: stand, cake, frosting (recoloured), icing, topper, extra", 8, 84, 130, 600, 760,
+            0.5,
+            [](Scene& sc, int i) {
+                static const int looks[8][5] = {
+                    {0, -1, -1, -1, -1}, {0, 0, 0, 0, 0},   {0, 7, 12, 5, 3},   {1, 17, 24, 14, 7},
+                    {1, 23, 3, 20, 11},  {2, 3, 7, 27, 15}, {2, 24, 19, 9, 19}, {2, 20, 10, 29, -1}};
+                const int* l = looks[i];
+                cake(sc, l[0], l[1], l[2], l[3], l[4]);
+            },
+            root);
+    });
+    jobs.push_back([=] {
+        sheet(
+            dir + "/assembly-cards.png",
+            "cards: shape, background clipped to it, colour (recoloured), sticker", 8, 0, 120, 768, 700,
+            0.4,
+            [](Scene& sc, int i) {
+                static const int looks[8][4] = {{0, -1, -1, -1}, {0, 3, 0, 2},   {1, 7, 4, 9},
+                                                {1, 12, 13, 14}, {2, 0, 8, 20},  {2, 15, 17, 5},
+                                                {3, 9, 2, 27},   {3, 19, 19, 11}};
+                const int* l = looks[i];
+                card(sc, l[0], l[1], l[2], l[3]);
+            },
+            root);
+    });
+    return jobs;
 }
 
 }  // namespace assetgen

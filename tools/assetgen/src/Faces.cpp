@@ -1,7 +1,9 @@
 // Heads, hair, and everything painted on the face: makeup targets, dirt, masks, beards.
 // All face pictures are drawn in head-picture coordinates (516x642, centred at (384, 596)
 // in the grooming screens) and then cut to their canvases, so they land on the features.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Figures.h"
 #include "Pack.h"
@@ -20,6 +22,10 @@ double headY(double screenY) {
     return kHeadTop - screenY;
 }
 
+// The bride's neck and hair reach down to the mirror table's top (canvas y 164) from the
+// head picture's centre: their pictures are this much taller at each end than a head's.
+constexpr int kBrideBustExtra = 111;
+
 const Rgb kBrideEyes[2] = {hsv(200, 0.55, 0.7), hsv(130, 0.45, 0.55)};
 const Rgb kGroomEyes[2] = {hsv(25, 0.6, 0.45), hsv(210, 0.5, 0.6)};
 
@@ -32,50 +38,65 @@ struct HeadCanvas {
         : s(makeSurface(w, h)), ox(headX(sx) - w / 2.0), oy(headY(sy) - h / 2.0) {}
 };
 
+// The eyes' white, as large as the eye-effect canvases (267x90 round the eye line) allow.
+constexpr double kEyeRx = 39, kEyeRy = 29;
+
 void eyesShape(Pen& p, const FaceGeom& f, double grow) {
     for (int side = -1; side <= 1; side += 2)
-        p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, 34 + grow, 21 + grow * 0.8);
+        p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, kEyeRx + 4 + grow, kEyeRy + 4 + grow * 0.8);
 }
 
+// Smiling lips: a crescent with the corners turned up, a thin upper lip with a small bow
+// and a full lower one.
 void lipsShape(Pen& p, double x, double y, double w, double h) {
-    p.moveTo(x - w / 2, y);
-    p.curveTo(x - w / 3, y - h * 0.55, x - w / 8, y - h * 0.6, x, y - h * 0.3);
-    p.curveTo(x + w / 8, y - h * 0.6, x + w / 3, y - h * 0.55, x + w / 2, y);
-    p.curveTo(x + w / 3, y + h * 0.6, x - w / 3, y + h * 0.6, x - w / 2, y);
+    p.moveTo(x - w / 2, y - h * 0.35);
+    p.curveTo(x - w / 3, y - h * 0.08, x - w / 7, y - h * 0.22, x, y - h * 0.06);
+    p.curveTo(x + w / 7, y - h * 0.22, x + w / 3, y - h * 0.08, x + w / 2, y - h * 0.35);
+    p.curveTo(x + w / 3, y + h * 0.78, x - w / 3, y + h * 0.78, x - w / 2, y - h * 0.35);
     p.close();
+}
+
+// The line where the lips meet, curved into the smile.
+void smileLine(Pen& p, double x, double y, double w, double h) {
+    cairo_move_to(p.cr, x - w / 2 + 2, y - h * 0.33);
+    cairo_curve_to(p.cr, x - w / 4, y + h * 0.28, x + w / 4, y + h * 0.28, x + w / 2 - 2,
+                   y - h * 0.33);
 }
 }  // namespace
 
+// The eyes and the lips stay where the makeup screens put their canvases; the face round
+// them is drawn large, chin close under the smile, so that the head reads big on the figure.
 FaceGeom brideFace(int b) {
     FaceGeom f{};
     f.eyeCx = b == 0 ? headX(394.5) : headX(403);
     f.eyeY = b == 0 ? headY(596) : headY(597);
-    f.eyeDx = 64;
+    f.eyeDx = 78;
     f.cx = f.eyeCx;
-    f.cy = 352;
-    f.rx = b == 0 ? 150 : 142;
-    f.ry = b == 0 ? 194 : 202;
     f.lipX = b == 0 ? headX(397) : headX(405);
     f.lipY = b == 0 ? headY(460) : headY(450);
+    f.rx = b == 0 ? 196 : 190;
+    f.ry = b == 0 ? 232 : 236;
+    f.cy = f.lipY + 70 - f.ry;
     f.cheekX = f.eyeCx;
-    f.cheekY = f.eyeY + 78;
-    f.cheekDx = 92;
+    f.cheekY = f.eyeY + 70;
+    f.cheekDx = 96;
     return f;
 }
 
+// The jaw stays inside the 339x306 beard canvases at (391, 501); the forehead grows.
 FaceGeom groomFace(int g) {
     FaceGeom f{};
     f.cx = g == 0 ? 262 : 268;
-    f.cy = 342;
-    f.rx = g == 0 ? 165 : 156;
-    f.ry = g == 0 ? 206 : 214;
+    f.cy = 330;
+    f.rx = g == 0 ? 165 : 158;
+    f.ry = g == 0 ? 226 : 230;
     f.eyeCx = f.cx;
-    f.eyeY = 318;
-    f.eyeDx = 68;
+    f.eyeY = 330;
+    f.eyeDx = 70;
     f.lipX = f.cx;
     f.lipY = 462;
     f.cheekX = f.cx;
-    f.cheekY = 400;
+    f.cheekY = 405;
     f.cheekDx = 100;
     return f;
 }
@@ -102,26 +123,53 @@ Rgb groomHairColour(int g, int style) {
 
 namespace {
 
+// The bride's face: round, a little fuller at the cheeks than an egg; inset shrinks it.
+void facePath(Pen& p, const FaceGeom& f, double inset) {
+    const double rx = f.rx - inset, ry = f.ry - inset;
+    p.moveTo(f.cx, f.cy - ry);
+    p.curveTo(f.cx + rx * 0.62, f.cy - ry, f.cx + rx, f.cy - ry * 0.5, f.cx + rx, f.cy + ry * 0.05);
+    p.curveTo(f.cx + rx, f.cy + ry * 0.55, f.cx + rx * 0.55, f.cy + ry, f.cx, f.cy + ry);
+    p.curveTo(f.cx - rx * 0.55, f.cy + ry, f.cx - rx, f.cy + ry * 0.55, f.cx - rx, f.cy + ry * 0.05);
+    p.curveTo(f.cx - rx, f.cy - ry * 0.5, f.cx - rx * 0.62, f.cy - ry, f.cx, f.cy - ry);
+    p.close();
+}
+
 void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom) {
-    // Eyes: white, iris with a highlight, a soft lid line.
+    // Big eyes: white, a large iris with a dark pupil and two catch-lights, a lid line.
+    const double rx = groom ? kEyeRx - 6 : kEyeRx, ry = groom ? kEyeRy - 5 : kEyeRy;
     for (int side = -1; side <= 1; side += 2) {
         const double ex = f.eyeCx + side * f.eyeDx, ey = f.eyeY;
-        p.ellipse(ex, ey, 30, 19);
+        p.ellipse(ex, ey, rx, ry);
         p.styled({1, 1, 1}, 3, 0);
-        p.circle(ex + 2, ey + 1, 15);
-        p.styled(iris, 2.5, 0.25);
-        p.circle(ex + 2, ey + 2, 7);
-        p.flat(shade(iris, 0.3));
-        p.circle(ex + 7, ey - 5, 4.5);
+        p.save();
+        p.ellipse(ex, ey, rx, ry);
+        cairo_clip(p.cr);
+        p.circle(ex + side * 2, ey + 2, ry * 0.85);
+        p.styled(iris, 2.5, 0.3);
+        p.circle(ex + side * 2, ey + 3, ry * 0.42);
+        p.flat(shade(iris, 0.25));
+        p.restore();
+        p.circle(ex + side * 2 + ry * 0.3, ey - ry * 0.28, ry * 0.27);
         p.flat({1, 1, 1});
-        cairo_arc(p.cr, ex, ey + 6, 32, kPi * 1.12, kPi * 1.88);
-        p.stroke(shade(skin, 0.45), 4);
-        // brows
-        cairo_arc(p.cr, ex, ey + 18, 52, kPi * 1.32, kPi * 1.68);
+        p.circle(ex + side * 2 - ry * 0.32, ey + ry * 0.38, ry * 0.12);
+        p.flat({1, 1, 1}, 0.9);
+        // upper lid, thicker for the brides, with three small lashes at the outer corner
+        cairo_arc(p.cr, ex, ey + ry * 0.35, rx * 1.04, kPi * 1.1, kPi * 1.9);
+        p.stroke(shade(skin, 0.35), groom ? 4 : 6);
+        if (!groom)
+            for (int k = 0; k < 3; ++k) {
+                const double a = kPi * (side > 0 ? 1.72 + k * 0.07 : 1.28 - k * 0.07);
+                const double bx = ex + rx * 1.04 * std::cos(a), by = ey + ry * 0.35 + rx * 1.04 * std::sin(a);
+                cairo_move_to(p.cr, bx, by);
+                cairo_line_to(p.cr, bx + side * 9, by - 9);
+                p.stroke(shade(skin, 0.35), 4);
+            }
+        // brows, soft arches well above the eyes
+        cairo_arc(p.cr, ex, ey + 30, 62, kPi * 1.34, kPi * 1.66);
         p.stroke(groom ? Rgb{0.35, 0.25, 0.2} : shade(skin, 0.55), groom ? 9 : 5);
     }
-    // nose
-    cairo_arc(p.cr, f.cx + 2, f.eyeY + 72, 10, 0.2, kPi - 0.2);
+    // a small button nose
+    cairo_arc(p.cr, f.cx + 2, (f.eyeY + f.lipY) / 2 + 6, 9, 0.3, kPi - 0.3);
     p.stroke(shade(skin, 0.72), 4);
 }
 
@@ -135,16 +183,18 @@ void drawBrideHead(Pen& p, int b, bool fresh) {
         p.ellipse(f.cx + side * (f.rx - 6), f.eyeY + 30, 22, 36);
         p.styled(skin, 4);
     }
-    p.ellipse(f.cx, f.cy, f.rx, f.ry);
+    facePath(p, f, 0);
     p.styled(skin, 5, 0.25);
     faceFeatures(p, f, skin, kBrideEyes[b], false);
-    // a natural lip and the faintest cheeks; makeup paints over these
-    lipsShape(p, f.lipX, f.lipY, 96, 36);
-    p.styled(mix(skin, Rgb{0.93, 0.55, 0.58}, fresh ? 0.62 : 0.5), 3);
+    // natural smiling lips and rosy cheeks; makeup paints over these
+    lipsShape(p, f.lipX, f.lipY, 100, 38);
+    p.styled(mix(skin, Rgb{0.93, 0.45, 0.52}, fresh ? 0.7 : 0.6), 3);
+    smileLine(p, f.lipX, f.lipY, 100, 38);
+    p.stroke(shade(mix(skin, Rgb{0.93, 0.45, 0.52}, 0.7), 0.62), 3.5);
     for (int side = -1; side <= 1; side += 2) {
-        p.ellipse(f.cheekX + side * f.cheekDx, f.cheekY, 36, 24);
-        p.radial({1, 0.6, 0.65}, fresh ? 0.4 : 0.15, {1, 0.6, 0.65}, 0, f.cheekX + side * f.cheekDx,
-                 f.cheekY, 36);
+        p.ellipse(f.cheekX + side * f.cheekDx, f.cheekY, 40, 26);
+        p.radial({1, 0.6, 0.65}, fresh ? 0.45 : 0.28, {1, 0.6, 0.65}, 0,
+                 f.cheekX + side * f.cheekDx, f.cheekY, 40);
     }
 }
 
@@ -173,75 +223,228 @@ void drawGroomHead(Pen& p, int g) {
     p.stroke(shade(skin, 0.5), 6);
 }
 
-// Bride hair: a back mass, the face cleared, then the fringe and the style's extras.
+namespace {
+
+// A lock of hair from (x0, y0) down to (x1, y1), w0 wide at the top and w1 at the bottom,
+// ending in a rounded tip that turns out by `flick`; `wave` ripples its edges.
+void hairLock(Pen& p, double x0, double y0, double x1, double y1, double w0, double w1,
+              double flick, double wave) {
+    const int n = 12;
+    std::vector<Pt> left, right;
+    for (int k = 0; k <= n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double x = x0 + (x1 - x0) * t + flick * t * t * t, y = y0 + (y1 - y0) * t;
+        const double w = (w0 + (w1 - w0) * t) / 2, r = wave * std::sin(t * kPi * 4);
+        left.push_back({x - w + r, y});
+        right.push_back({x + w + r, y});
+    }
+    p.moveTo(left[0].x, left[0].y);
+    for (int k = 1; k <= n; ++k)
+        p.lineTo(left[k].x, left[k].y);
+    const double bx = x1 + flick, r = w1 / 2;
+    p.curveTo(bx - r, y1 + r * 1.1, bx + r, y1 + r * 1.1, right[n].x, right[n].y);
+    for (int k = n - 1; k >= 0; --k)
+        p.lineTo(right[k].x, right[k].y);
+    p.close();
+}
+
+// Fills several overlapping pieces as one shape with one outline: every piece's outline
+// first, then every piece filled over it, so that only the outer edge keeps its line.
+using Piece = std::function<void()>;
+void paintUnion(Pen& p, const std::vector<Piece>& pieces, Rgb fill, double outline, double light) {
+    if (pieces.empty()) return;
+    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+    for (const Piece& piece : pieces) {
+        piece();
+        double a, b, c, d;
+        cairo_fill_extents(p.cr, &a, &b, &c, &d);
+        x1 = std::min(x1, a), y1 = std::min(y1, b), x2 = std::max(x2, c), y2 = std::max(y2, d);
+        p.stroke(shade(fill, 0.62), outline * 2);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y2);
+    const Rgb t = tint(fill, light), bottom = shade(fill, 0.93);
+    cairo_pattern_add_color_stop_rgb(g, 0, t.r, t.g, t.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, fill.r, fill.g, fill.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    for (const Piece& piece : pieces) {
+        piece();
+        cairo_set_source(p.cr, g);
+        cairo_fill(p.cr);
+    }
+    cairo_pattern_destroy(g);
+}
+
+// A braid: overlapping ovals down a line, narrowing to a tuft with a small bow.
+void braid(Pen& p, double x0, double y0, double x1, double y1, double w, Rgb c, Rgb bow) {
+    const int n = 7;
+    for (int k = 0; k < n; ++k) {
+        const double t = (k + 0.5) / n;
+        p.ellipse(x0 + (x1 - x0) * t + (k % 2 ? 6 : -6), y0 + (y1 - y0) * t, w * (1 - 0.25 * t),
+                  (y1 - y0) / n * 0.75);
+        p.styled(shade(c, k % 2 ? 0.95 : 1.0), 4, 0.35);
+    }
+    p.moveTo(x1 - w * 0.5, y1);
+    p.curveTo(x1 - w * 0.7, y1 + 60, x1 + w * 0.7, y1 + 60, x1 + w * 0.5, y1);
+    p.close();
+    p.styled(c, 4, 0.3);
+    drawGlyph(p, Glyph::Bow, x1, y1 - 4, w * 1.6, bow);
+}
+
+}  // namespace
+
+// Bride hair, fourteen styles of distinct shape: the parts behind the head, the cap over
+// it, then the face and the neck cleared (long hair falls over the shoulders in two locks
+// with the chest free between them), then the fringe and the style's ornament.
 void drawBrideHair(Pen& p, int b, int style, bool headband) {
     const FaceGeom f = brideFace(b);
     const Rgb c = brideHairColour(b, style);
-    const double cx = f.cx, top = f.cy - f.ry;  // skull top
-    const int kind = style % 7;
-    const bool longHair = style < 7;
+    const double cx = f.cx, top = f.cy - f.ry, chin = f.cy + f.ry;
+    const double side = f.rx + 40;  // the hair's reach either side of the face centre
+    enum Kind { Long, Wavy, Bun, SidePony, Braids, SpaceBuns, Curls, Bob, Flip, HighPony, Pixie,
+                Pigtails, Chignon, HalfUp };
+    const Kind kind = static_cast<Kind>(style % 14);
     cairo_push_group(p.cr);
-    // back mass
-    const double len = longHair ? 760 + (style % 3) * 40 : 520;
-    const double width = f.rx + 42 + (style % 4) * 8;
-    p.moveTo(cx - width * 0.7, top + 40);
-    p.curveTo(cx - width * 1.05, top + 160, cx - width * 1.1, len - 180, cx - width * 0.9, len);
-    p.curveTo(cx - width * 0.3, len + 30, cx + width * 0.3, len + 30, cx + width * 0.9, len);
-    p.curveTo(cx + width * 1.1, len - 180, cx + width * 1.05, top + 160, cx + width * 0.7,
-              top + 40);
-    p.curveTo(cx + width * 0.4, top - 45, cx - width * 0.4, top - 45, cx - width * 0.7, top + 40);
-    p.close();
-    if (kind == 2 || kind == 5) {  // updo: a bun or two on top instead of length
-        cairo_new_path(p.cr);
-        p.ellipse(cx, top + 120, width * 0.95, 170);
-        p.circle(cx + (kind == 5 ? -70 : 0), top - 20, 78);
-        if (kind == 5) p.circle(cx + 70, top - 20, 78);
+    // behind the head
+    std::vector<Piece> behind, hair;
+    auto lock = [&](double x0, double y0, double x1, double y1, double w0, double w1, double fl,
+                    double wave) {
+        return [=, &p] { hairLock(p, x0, y0, x1, y1, w0, w1, fl, wave); };
+    };
+    auto disc = [&](double x, double y, double r) { return [=, &p] { p.circle(x, y, r); }; };
+    switch (kind) {
+        case Bun: behind.push_back(disc(cx, top - 40, 92)); break;
+        case SpaceBuns:
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                behind.push_back(disc(cx + s2 * f.rx * 0.72, top + 10, 80));
+            break;
+        case HighPony:
+            behind.push_back(disc(cx, top - 10, 60));
+            behind.push_back(lock(cx + 30, top - 20, cx + f.rx + 70, chin + 160, 110, 70, 30, 0));
+            break;
+        case Chignon: behind.push_back(disc(cx + f.rx * 0.85, chin - 40, 88)); break;
+        case Pigtails:
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                behind.push_back(lock(cx + s2 * (side + 20), f.eyeY - 20, cx + s2 * (side + 70),
+                                      chin + 120, 80, 70, s2 * 40, 0));
+            break;
+        default: break;
     }
-    if (kind == 3) p.ellipse(cx + width * 0.95, top + 260, 60, 220);  // side ponytail
-    p.styled(c, 6, 0.3);
-    if (kind == 4)  // braids down both sides
-        for (int side = -1; side <= 1; side += 2)
-            for (int k = 0; k < 6; ++k) {
-                p.ellipse(cx + side * (width * 0.82), top + 300 + k * 62, 40 - k * 2, 36);
-                p.styled(shade(c, 0.95), 4, 0.3);
+    paintUnion(p, behind, shade(c, 0.95), 6, 0.3);
+    // the cap over the skull, down to the ears
+    hair.push_back([&] {
+        p.moveTo(cx - side, f.eyeY + 40);
+        p.curveTo(cx - side - 10, top - 10, cx - f.rx * 0.55, top - 62, cx, top - 62);
+        p.curveTo(cx + f.rx * 0.55, top - 62, cx + side + 10, top - 10, cx + side, f.eyeY + 40);
+        p.lineTo(cx + f.rx - 10, f.eyeY + 40);
+        p.lineTo(cx - f.rx + 10, f.eyeY + 40);
+        p.close();
+    });
+    // the length: two locks that fall over the shoulders, by style
+    const double longEnd = chin + 420 + (style % 3) * 50, midEnd = chin + 170, bobEnd = chin + 20;
+    switch (kind) {
+        case Long:
+        case Wavy:
+        case Curls:
+        case HalfUp:
+            for (int s2 = -1; s2 <= 1; s2 += 2) {
+                const double end = kind == HalfUp ? midEnd + 80 : longEnd;
+                hair.push_back(lock(cx + s2 * (side - 55), f.eyeY - 60, cx + s2 * (side - 30), end, 120,
+                         kind == Curls ? 150 : 130, s2 * (kind == Wavy ? 30 : 12),
+                         kind == Wavy ? 12 : 0));
             }
-    if (kind == 6)  // curls
-        for (int k = 0; k < 10; ++k) {
-            p.circle(cx + (k % 2 ? 1 : -1) * (width * 0.85), top + 220 + (k / 2) * 90, 46);
-            p.styled(c, 4, 0.35);
-        }
-    // leave the face free below the hairline
-    // the face and the neck below it stay free; the hair falls behind them
+            break;
+        case SidePony:
+            hair.push_back(lock(cx + side - 40, f.eyeY - 40, cx + side + 10, longEnd - 40, 130, 120, -30, 6));
+            hair.push_back(lock(cx - side + 50, f.eyeY - 60, cx - side + 40, bobEnd, 100, 90, -10, 0));
+            break;
+        case Bob:
+        case Flip:
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                hair.push_back(lock(cx + s2 * (side - 50), f.eyeY - 60, cx + s2 * (side - 20),
+                         kind == Bob ? bobEnd : midEnd, 120, kind == Bob ? 120 : 110,
+                         s2 * (kind == Flip ? 60 : 0), 0));
+            break;
+        case Braids:
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                hair.push_back(lock(cx + s2 * (side - 50), f.eyeY - 60, cx + s2 * (side - 35), chin - 20,
+                         110, 90, 0, 0));
+            break;
+        default:  // updos and short styles: the hair ends at the ears
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                hair.push_back(lock(cx + s2 * (side - 45), f.eyeY - 60, cx + s2 * (side - 40),
+                         f.eyeY + (kind == Pixie ? 60 : 110), 100, 70, 0, 0));
+            break;
+    }
+    paintUnion(p, hair, c, 6, 0.3);
+    if (kind == Braids) {
+        for (int s2 = -1; s2 <= 1; s2 += 2)
+            braid(p, cx + s2 * (side - 35), chin - 40, cx + s2 * (side - 10), longEnd - 60, 52, c,
+                  pastel(style + 3));
+    }
+    if (kind == Curls) {  // ringlets along the locks' ends
+        for (int s2 = -1; s2 <= 1; s2 += 2)
+            for (int k = 0; k < 4; ++k) {
+                p.circle(cx + s2 * (side - 30) + (k % 2 ? 30 : -30), longEnd - 150 + k * 50, 44);
+                p.styled(c, 4, 0.35);
+            }
+    }
+    // the face and the neck stay free; below the chin the gap widens over the chest
     cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
-    p.ellipse(cx, f.cy, f.rx - 1, f.ry - 1);
-    p.rect(cx - 62, f.cy + f.ry * 0.6, 124, 1200);
+    facePath(p, f, 1);
+    cairo_fill(p.cr);
+    p.moveTo(cx - 64, f.cy + f.ry * 0.55);
+    p.lineTo(cx + 64, f.cy + f.ry * 0.55);
+    p.lineTo(cx + f.rx - 30, chin + 80);
+    p.lineTo(cx + f.rx - 10, 4000);
+    p.lineTo(cx - f.rx + 10, 4000);
+    p.lineTo(cx - f.rx + 30, chin + 80);
+    p.close();
     cairo_fill(p.cr);
     cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
-    // fringe over the forehead: parted by style
-    const double part = (style % 3 - 1) * 45;
-    p.moveTo(cx - f.rx - 10, top + 190);
-    p.curveTo(cx - f.rx - 20, top + 20, cx - 60, top - 20, cx + part, top + 10);
-    p.curveTo(cx + 60, top - 20, cx + f.rx + 20, top + 20, cx + f.rx + 10, top + 190);
-    p.curveTo(cx + f.rx - 30, top + 110, cx + part + 40, top + 70 + (style % 2) * 30, cx + part,
-              top + 55);
-    p.curveTo(cx + part - 50, top + 80 + (style % 2) * 30, cx - f.rx + 20, top + 110,
-              cx - f.rx - 10, top + 190);
+    // the fringe over the forehead: a side sweep, a centre part or straight bangs
+    const int fringe = style % 3;
+    const double part = fringe == 0 ? -45 : fringe == 1 ? 45 : 0;
+    const double low = top + (fringe == 2 ? 150 : 110) + (kind == Pixie ? 20 : 0);
+    p.moveTo(cx - f.rx - 14, f.eyeY - 10);
+    p.curveTo(cx - f.rx - 24, top - 20, cx - 60, top - 48, cx + part, top - 40);
+    p.curveTo(cx + 60, top - 48, cx + f.rx + 24, top - 20, cx + f.rx + 14, f.eyeY - 10);
+    if (fringe == 2) {  // straight bangs, scalloped
+        p.curveTo(cx + f.rx - 10, low - 40, cx + f.rx * 0.6, low, cx + f.rx * 0.45, low);
+        for (int k = 3; k >= -3; --k)
+            p.curveTo(cx + (k + 0.5) * f.rx * 0.14, low + 16, cx + k * f.rx * 0.14, low + 10,
+                      cx + (k - 0.5) * f.rx * 0.14, low);
+        p.curveTo(cx - f.rx * 0.6, low, cx - f.rx + 10, low - 40, cx - f.rx - 14, f.eyeY - 10);
+    } else {
+        p.curveTo(cx + f.rx - 20, low - 10, cx + part + 50, low - 40, cx + part, top + 40);
+        p.curveTo(cx + part - 50, low - 40, cx - f.rx + 20, low - 10, cx - f.rx - 14, f.eyeY - 10);
+    }
     p.close();
     p.styled(c, 6, 0.35);
-    // strands
     for (int k = -2; k <= 2; ++k) {
-        cairo_move_to(p.cr, cx + part + k * 18, top + 30);
-        cairo_curve_to(p.cr, cx + part + k * 45, top + 60, cx + k * 70, top + 100, cx + k * 80,
-                       top + 140);
-        p.stroke(shade(c, 0.78), 3);
+        cairo_move_to(p.cr, cx + part + k * 14, top - 30);
+        cairo_curve_to(p.cr, cx + part + k * 40, top, cx + k * 62, top + 40, cx + k * 72,
+                       top + 80);
+        p.stroke(shade(c, 0.8), 3);
     }
-    // a flower or pin for variety
-    if (style % 2 == 1) {
-        const double fx = cx + (style % 4 == 1 ? -1 : 1) * (f.rx - 10), fy = top + 90;
-        p.flower(fx, fy, 44, 5, style * 20.0);
-        p.styled(pastel(style), 3);
-        p.circle(fx, fy, 12);
+    // ornaments: a flower, a bow or pins by style
+    const Rgb orn = pastel(style * 5 + 1);
+    if (kind == Wavy || kind == Flip || kind == Long) {
+        const double fx = cx + (style % 2 ? -1 : 1) * (f.rx - 14), fy = top + 30;
+        p.flower(fx, fy, 46, 5, style * 20.0);
+        p.styled(orn, 3);
+        p.circle(fx, fy, 13);
         p.styled({1.0, 0.9, 0.5}, 2);
+    } else if (kind == HalfUp || kind == Chignon || kind == Pigtails) {
+        drawGlyph(p, Glyph::Bow, cx + (kind == Chignon ? f.rx * 0.6 : 0), top - 48,
+                  kind == Pigtails ? 80 : 110, orn);
+        if (kind == Pigtails)
+            for (int s2 = -1; s2 <= 1; s2 += 2)
+                drawGlyph(p, Glyph::Bow, cx + s2 * (side + 22), f.eyeY - 10, 80, orn);
+    } else if (kind == Bun || kind == SpaceBuns || kind == HighPony) {
+        for (int k = 0; k < 3; ++k) {
+            p.circle(cx - 40 + k * 40, top - 46 + (k == 1 ? -8 : 0), 10);
+            p.styled({1, 0.97, 0.92}, 2, 0.5);
+        }
     }
     if (headband) {
         cairo_move_to(p.cr, cx - f.rx - 8, top + 150);
@@ -258,35 +461,117 @@ void drawBrideHair(Pen& p, int b, int style, bool headband) {
     cairo_paint(p.cr);
 }
 
+// Groom hair, eleven cuts of distinct outline: each is its outer line over the skull and
+// its hairline back across the forehead; the brows and eyes stay free.
 void drawGroomHair(Pen& p, int g, int style) {
     const FaceGeom f = groomFace(g);
     const Rgb c = groomHairColour(g, style);
-    const double cx = f.cx, top = f.cy - f.ry;
+    const double cx = f.cx, top = f.cy - f.ry, L = cx - f.rx, R = cx + f.rx;
+    const double temple = top + 175;  // where the hair meets the face at the sides
+    enum Cut { SidePart, Spiky, Quiff, Curly, Buzz, Slick, Messy, Hawk, Surfer, Bowl, Afro };
+    const Cut cut = static_cast<Cut>(style % 11);
     cairo_push_group(p.cr);
-    const double volume = 30 + (style % 4) * 18, side = 40 + (style % 3) * 25;
-    p.moveTo(cx - f.rx - 12, top + 210 + side * 0.3);
-    p.curveTo(cx - f.rx - 30, top - volume * 0.6, cx - 40, top - volume * 1.4,
-              cx + (style % 2 ? 30 : -30), top - volume);
-    p.curveTo(cx + 80, top - volume * 1.4, cx + f.rx + 30, top - volume * 0.6, cx + f.rx + 12,
-              top + 210 + side * 0.3);
-    p.lineTo(cx + f.rx - 8, top + 150);
-    // fringe edge: swept, spiky or neat by style
-    const int kind = style % 4;
-    const int teeth = kind == 1 ? 7 : 4;
-    for (int k = teeth; k >= 0; --k) {
-        const double x = cx - f.rx + 8 + (2 * f.rx - 16) * k / teeth;
-        const double arc = 26 * std::sin(kPi * k / teeth);  // the fringe rounds over the brow
-        const double y = top + 70 + arc + (kind == 2 ? 30 : 0) + (kind == 1 ? (k % 2) * 30 : 0) +
-                         (kind == 3 ? (teeth - k) * 14 : 0);
-        p.lineTo(x, y);
+    // the outer line, from the left temple over the top to the right one
+    std::vector<Pt> outer;
+    auto dome = [&](double rise, double widen) {
+        for (int k = 0; k <= 12; ++k) {
+            const double a = kPi * (1 + k / 12.0);
+            outer.push_back({cx + (f.rx + widen) * std::cos(a),
+                             top + 120 + (120 + rise) * std::sin(a)});
+        }
+    };
+    double hairline = top + 80, sideDown = temple;
+    switch (cut) {
+        case Spiky:
+            for (int k = 0; k <= 14; ++k) {
+                const double a = kPi * (1 + k / 14.0), r = k % 2 ? 34 : 0;
+                outer.push_back({cx + (f.rx + 16 + r * 0.4) * std::cos(a),
+                                 top + 120 + (150 + r * 1.6) * std::sin(a)});
+            }
+            break;
+        case Quiff:
+            dome(20, 18);
+            outer[5] = {cx - 70, top - 100};
+            outer[6] = {cx - 10, top - 130};
+            outer[7] = {cx + 60, top - 90};
+            hairline = top + 60;
+            break;
+        case Curly:
+            for (int k = 0; k <= 12; ++k) {
+                const double a = kPi * (1 + k / 12.0), r = k % 2 ? 22 : 0;
+                outer.push_back({cx + (f.rx + 26 + r) * std::cos(a), top + 120 + (150 + r) * std::sin(a)});
+            }
+            break;
+        case Buzz: dome(-8, 6), hairline = top + 110; break;
+        case Slick: dome(10, 12), hairline = top + 46; break;
+        case Messy:
+            dome(24, 22);
+            hairline = top + 170;
+            break;
+        case Hawk:
+            dome(0, 10);
+            outer[5] = {cx - 40, top - 60};
+            outer[6] = {cx, top - 120};
+            outer[7] = {cx + 40, top - 60};
+            break;
+        case Surfer: dome(30, 34), sideDown = f.cy + 110; break;
+        case Bowl: dome(18, 24), hairline = top + 126, sideDown = f.eyeY - 10; break;
+        case Afro: dome(90, 80), hairline = top + 96; break;
+        default: dome(14, 16); break;
     }
-    p.lineTo(cx - f.rx + 8, top + 150);
+    p.moveTo(outer.front().x, sideDown);
+    for (const Pt& q : outer)
+        p.lineTo(q.x, q.y);
+    p.lineTo(outer.back().x, sideDown);
+    // the hairline: swept to one side, straight, jagged or parted by cut
+    const double inset = 10;
+    p.lineTo(R - inset, std::min(sideDown, temple));
+    switch (cut) {
+        case Messy:
+            for (int k = 8; k >= 0; --k)
+                p.lineTo(R - inset - (2 * f.rx - 2 * inset) * (8 - k) / 8.0,
+                         hairline + (k % 2 ? -40 : 0) - 24 * std::sin(kPi * k / 8.0));
+            break;
+        case Bowl:
+            p.lineTo(R - 20, hairline);
+            p.lineTo(L + 20, hairline);
+            break;
+        case Surfer:
+            p.curveTo(R - 40, top + 120, cx + 30, top + 70, cx, top + 80);
+            p.curveTo(cx - 30, top + 70, L + 40, top + 120, L + inset, temple);
+            break;
+        default:
+            p.curveTo(R - 30, hairline + 30, cx + 60, hairline - 10, cx + (style % 2 ? 30 : -30),
+                      hairline);
+            p.curveTo(cx - 60, hairline + 20, L + 30, hairline + 40, L + inset, temple);
+            break;
+    }
+    p.lineTo(L + inset, std::min(sideDown, temple));
     p.close();
     p.styled(c, 6, 0.3);
-    for (int k = -2; k <= 2; ++k) {
-        cairo_move_to(p.cr, cx + k * 45, top - volume * 0.6);
-        cairo_curve_to(p.cr, cx + k * 55, top, cx + k * 60, top + 40, cx + k * 62, top + 70);
-        p.stroke(shade(c, 0.78), 3);
+    // strands and texture
+    if (cut == Curly || cut == Afro) {
+        Rng rng("curls" + std::to_string(style));
+        for (int k = 0; k < 26; ++k) {
+            const double a = rng.range(kPi * 1.05, kPi * 1.95), r = rng.range(0.3, 0.9);
+            const double x = cx + (f.rx + (cut == Afro ? 60 : 10)) * r * std::cos(a);
+            const double y = top + 110 + (130 + (cut == Afro ? 70 : 0)) * r * std::sin(a);
+            cairo_arc(p.cr, x, y, 12, 0, kPi * 1.5);
+            p.stroke(shade(c, 0.75), 3);
+        }
+    } else if (cut == Buzz) {
+        Rng rng("buzz" + std::to_string(style));
+        for (int k = 0; k < 60; ++k) {
+            p.circle(cx + rng.range(-f.rx * 0.8, f.rx * 0.8), rng.range(top + 10, top + 100), 2.5);
+            p.flat(shade(c, 0.7), 0.8);
+        }
+    } else {
+        for (int k = -2; k <= 2; ++k) {
+            cairo_move_to(p.cr, cx + k * 45, top - 20);
+            cairo_curve_to(p.cr, cx + k * 55, top + 10, cx + k * 60, top + 40, cx + k * 62,
+                           std::min(hairline, top + 90));
+            p.stroke(shade(c, 0.78), 3);
+        }
     }
     cairo_pop_group_to_source(p.cr);
     cairo_paint(p.cr);
@@ -305,16 +590,19 @@ Surface headPicture(bool groom, int index, bool fresh) {
 }
 
 Surface neckPicture(bool groom, int index) {
-    Surface s = makeSurface(kHeadW, kHeadH);
+    const int extra = groom ? 0 : kBrideBustExtra;
+    Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
+    p.translate(0, extra);
+    const double bottom = kHeadH + extra;
     const FaceGeom f = groom ? groomFace(index) : brideFace(index);
     const Rgb skin = skinTone(groom, index);
     const double w = groom ? 78 : 60;
     p.moveTo(f.cx - w, f.cy + f.ry - 90);
-    p.lineTo(f.cx - w, kHeadH - 60);
-    p.curveTo(f.cx - w - 60, kHeadH - 30, f.cx - w - 160, kHeadH - 20, f.cx - w - 200, kHeadH);
-    p.lineTo(f.cx + w + 200, kHeadH);
-    p.curveTo(f.cx + w + 160, kHeadH - 20, f.cx + w + 60, kHeadH - 30, f.cx + w, kHeadH - 60);
+    p.lineTo(f.cx - w, bottom - 60);
+    p.curveTo(f.cx - w - 60, bottom - 30, f.cx - w - 160, bottom - 20, f.cx - w - 200, bottom);
+    p.lineTo(f.cx + w + 200, bottom);
+    p.curveTo(f.cx + w + 160, bottom - 20, f.cx + w + 60, bottom - 30, f.cx + w, bottom - 60);
     p.lineTo(f.cx + w, f.cy + f.ry - 90);
     p.close();
     p.styled(shade(skin, 0.95), 5, 0.1);
@@ -330,8 +618,10 @@ Surface neckPicture(bool groom, int index) {
 }
 
 Surface hairPicture(bool groom, int index, int style, bool headband) {
-    Surface s = makeSurface(kHeadW, kHeadH);
+    const int extra = groom ? 0 : kBrideBustExtra;
+    Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
+    p.translate(0, extra);
     if (groom)
         drawGroomHair(p, index, style);
     else
@@ -367,27 +657,41 @@ Surface eyePicture(int bride, int kind, int colour) {
         if (kind == 1) {
             static const double hues[8] = {300, 200, 140, 30, 340, 260, 45, 180};
             const Rgb col = hsv(hues[colour], 0.45, 0.9);
-            p.ellipse(ex, ey - 12, 44, 26);
-            p.radial(col, 0.85, col, 0.0, ex, ey - 8, 46);
+            p.ellipse(ex, ey - 14, kEyeRx + 10, 26);
+            p.radial(col, 0.85, col, 0.0, ex, ey - 10, kEyeRx + 12);
         } else if (kind == 0) {
             static const Rgb liner[6] = {{0.18, 0.12, 0.2}, {0.35, 0.2, 0.1}, {0.15, 0.25, 0.55},
                                          {0.2, 0.45, 0.3},  {0.45, 0.2, 0.5}, {0.6, 0.3, 0.4}};
-            cairo_move_to(p.cr, ex - 34, ey - 2);
-            cairo_curve_to(p.cr, ex - 20, ey - 24, ex + 20, ey - 24, ex + 36 + side * 4, ey - 10);
-            cairo_line_to(p.cr, ex + side * 46, ey - 18);
+            // along the upper lid, with a small wing at the outer corner
+            cairo_arc(p.cr, ex, ey + kEyeRy * 0.35, kEyeRx * 1.04 + 2, kPi * 1.1, kPi * 1.9);
+            p.stroke(liner[colour], 6);
+            const double a = side > 0 ? kPi * 1.9 : kPi * 1.1;
+            const double wx = ex + (kEyeRx * 1.04 + 2) * std::cos(a),
+                         wy = ey + kEyeRy * 0.35 + (kEyeRx * 1.04 + 2) * std::sin(a);
+            cairo_move_to(p.cr, wx, wy);
+            cairo_line_to(p.cr, wx + side * 12, wy - 12);
             p.stroke(liner[colour], 5);
         } else {
             static const Rgb lash[7] = {{0.12, 0.1, 0.14}, {0.3, 0.18, 0.1}, {0.15, 0.2, 0.45},
                                         {0.35, 0.15, 0.4}, {0.1, 0.3, 0.25}, {0.5, 0.2, 0.3},
                                         {0.25, 0.25, 0.3}};
-            for (int k = 0; k < 7; ++k) {
-                const double t = -0.9 + k * 0.3;
-                const double bx = ex + 30 * std::sin(t), by = ey - 18 * std::cos(t);
+            for (int k = 0; k < 9; ++k) {
+                const double t = -1.0 + k * 0.25;
+                const double bx = ex + (kEyeRx + 1) * std::sin(t),
+                             by = ey - (kEyeRy + 1) * std::cos(t);
                 cairo_move_to(p.cr, bx, by);
-                cairo_line_to(p.cr, bx + 12 * std::sin(t) + side * 3, by - 14 - 4 * (k % 2));
+                cairo_line_to(p.cr, bx + 10 * std::sin(t) + side * 3, by - 11 - 3 * (k % 2));
             }
             p.stroke(lash[colour], 3.5);
         }
+    }
+    if (kind == 1) {
+        // Shadow goes on the lids: the eyes themselves stay clear, however widely it is painted.
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
+        for (int side = -1; side <= 1; side += 2)
+            p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, kEyeRx + 2, kEyeRy + 1);
+        cairo_fill(p.cr);
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     }
     return std::move(c.s);
 }
@@ -400,10 +704,9 @@ Surface lipBasePicture(int bride, int set) {
     const Rgb base = lipBase(set);
     lipsShape(p, f.lipX, f.lipY, 104, 40);
     p.styled(base, 2.5, 0.3);
-    cairo_move_to(p.cr, f.lipX - 48, f.lipY);
-    cairo_curve_to(p.cr, f.lipX - 20, f.lipY + 4, f.lipX + 20, f.lipY + 4, f.lipX + 48, f.lipY);
+    smileLine(p, f.lipX, f.lipY, 104, 40);
     p.stroke(shade(base, 0.7), 2.5);
-    p.ellipse(f.lipX + 14, f.lipY + 9, 14, 4);
+    p.ellipse(f.lipX + 14, f.lipY + 16, 14, 4);
     p.flat(tint(base, 0.6), 0.8);
     return std::move(c.s);
 }
@@ -416,16 +719,26 @@ Surface dirtPicture(int bride) {
     p.translate(-c.ox, -c.oy);
     Rng rng("dirty" + std::to_string(bride));
     p.save();
+    // the face is larger than the canvas: the dirt is a rounded patch inside both
     p.ellipse(f.cx, f.cy, f.rx - 2, f.ry - 2);
     cairo_clip(p.cr);
-    for (int k = 0; k < 64; ++k) {
-        // a jittered 8x8 grid over the face, so every part of it needs cleaning
-        const double x = f.cx - f.rx + (k % 8 + 0.5) * f.rx / 4 + rng.range(-14, 14);
-        const double y = f.cy - f.ry + (k / 8 + 0.5) * f.ry / 4 + rng.range(-14, 14);
-        const double r = rng.range(26, 44);
-        const Rgb mud = hsv(rng.range(22, 38), rng.range(0.35, 0.55), rng.range(0.45, 0.62));
+    p.ellipse(c.ox + 154, c.oy + 191.5, 148, 185);
+    cairo_clip(p.cr);
+    // smudges on a jittered 6x7 grid over the patch, so that every part of it needs
+    // cleaning, with skin showing between them: a dirty face, not a mud mask
+    const double px = c.ox + 154, py = c.oy + 191.5;
+    for (int k = 0; k < 42; ++k) {
+        const double x = px - 148 + (k % 6 + 0.5) * 296 / 6 + rng.range(-12, 12);
+        const double y = py - 185 + (k / 6 + 0.5) * 370 / 7 + rng.range(-12, 12);
+        const double r = rng.range(18, 30);
+        const Rgb mud = hsv(rng.range(22, 38), rng.range(0.4, 0.6), rng.range(0.42, 0.6));
         p.circle(x, y, r);
-        p.radial(mud, 0.9, mud, 0.25, x, y, r);
+        p.radial(mud, 0.85, mud, 0.1, x, y, r);
+        for (int d = 0; d < 3; ++d) {  // a few specks round each smudge
+            const double a = rng.range(0, 2 * kPi), dist = r + rng.range(4, 12);
+            p.circle(x + dist * std::cos(a), y + dist * std::sin(a), rng.range(3, 6));
+            p.flat(mud, 0.7);
+        }
     }
     p.restore();
     return std::move(c.s);
@@ -441,12 +754,17 @@ Surface maskPicture(int bride, int mask) {
                                  hsv(30, 0.08, 1.0),   hsv(270, 0.25, 0.95), hsv(130, 0.45, 0.8),
                                  hsv(200, 0.15, 0.75)};
     cairo_push_group(p.cr);
+    // the cream covers the face as far as the canvas reaches, in a soft oval inside it
+    p.save();
     p.ellipse(f.cx, f.cy + 10, f.rx - 6, f.ry - 14);
+    cairo_clip(p.cr);
+    p.ellipse(c.ox + 154, c.oy + 191.5, 150, 188);
     p.styled(tones[mask], 0, 0.3);
+    p.restore();
     Rng rng("mask" + std::to_string(mask));
     for (int k = 0; k < 26; ++k) {
-        p.circle(f.cx + rng.range(-f.rx * 0.8, f.rx * 0.8),
-                 f.cy + rng.range(-f.ry * 0.8, f.ry * 0.8), rng.range(3, 8));
+        p.circle(c.ox + 154 + rng.range(-120, 120), c.oy + 191.5 + rng.range(-150, 150),
+                 rng.range(3, 8));
         p.flat(mask == 5 ? hsv(120, 0.6, 0.5) : tint(tones[mask], 0.6), 0.8);
     }
     if (mask == 5)  // cucumber slices on the cheeks
@@ -482,39 +800,73 @@ Surface maskIcon(int mask) {
 }
 
 Surface eyemaskPicture(int i) {
-    // One picture for both brides: a pair of patches spaced like their eyes.
+    // One picture for both brides: a pair of patches spaced like their eyes, eight designs.
     Surface s = makeSurface(280, 100);
     Pen p(s);
-    static const double hues[8] = {110, 340, 200, 45, 280, 170, 15, 0};
-    const Rgb c = hsv(hues[i], i == 7 ? 0.05 : 0.4, 0.97);
-    if (i % 4 == 3) {  // sleep mask
+    const double dx = brideFace(0).eyeDx;
+    static const double hues[8] = {100, 340, 200, 45, 20, 350, 270, 130};
+    const Rgb c = hsv(hues[i], 0.4, 0.97);
+    if (i == 3 || i == 6) {  // sleep masks: a band over both eyes
         p.roundRect(8, 14, 264, 76, 38);
         p.glossy(c, 5);
-        drawGlyph(p, Glyph::Heart, 140, 50, 30, hsv(340, 0.5, 0.95));
+        if (i == 3) {
+            drawGlyph(p, Glyph::Heart, 140, 50, 30, hsv(340, 0.5, 0.95));
+        } else {
+            for (int side = -1; side <= 1; side += 2) {  // sleeping eyes stitched on
+                cairo_arc(p.cr, 140 + side * dx, 40, 26, 0.2, kPi - 0.2);
+                p.stroke(shade(c, 0.5), 5);
+            }
+        }
         return s;
     }
     for (int side = -1; side <= 1; side += 2) {
-        const double x = 140 + side * 66;
-        if (i % 4 == 0) {  // cucumber slices
-            p.circle(x, 50, 42);
-            p.styled(hsv(100, 0.55, 0.75), 5);
-            p.circle(x, 50, 32);
-            p.styled(hsv(80, 0.3, 0.95), 2);
-            for (int k = 0; k < 6; ++k) {
-                p.ellipse(x + 16 * std::cos(k * kPi / 3), 50 + 16 * std::sin(k * kPi / 3), 4, 6);
-                p.flat(hsv(90, 0.2, 0.98));
-            }
-        } else if (i % 4 == 1) {  // gel patches
-            p.moveTo(x - 50, 40);
-            p.curveTo(x - 30, 95, x + 30, 95, x + 50, 40);
-            p.curveTo(x + 20, 62, x - 20, 62, x - 50, 40);
-            p.close();
-            p.glossy(c, 4);
-        } else {  // round pads
-            p.circle(x, 50, 40);
-            p.glossy(c, 4);
-            p.circle(x, 50, 20);
-            p.flat(tint(c, 0.6), 0.8);
+        const double x = 140 + side * dx;
+        switch (i) {
+            case 0:  // cucumber slices
+                p.circle(x, 50, 42);
+                p.styled(hsv(100, 0.55, 0.75), 5);
+                p.circle(x, 50, 32);
+                p.styled(hsv(80, 0.3, 0.95), 2);
+                for (int k = 0; k < 6; ++k) {
+                    p.ellipse(x + 16 * std::cos(k * kPi / 3), 50 + 16 * std::sin(k * kPi / 3), 4,
+                              6);
+                    p.flat(hsv(90, 0.2, 0.98));
+                }
+                break;
+            case 1:  // gel crescents under the eyes
+                p.moveTo(x - 50, 40);
+                p.curveTo(x - 30, 95, x + 30, 95, x + 50, 40);
+                p.curveTo(x + 20, 62, x - 20, 62, x - 50, 40);
+                p.close();
+                p.glossy(c, 4);
+                break;
+            case 2:  // round cotton pads
+                p.circle(x, 50, 40);
+                p.glossy(c, 4);
+                p.circle(x, 50, 20);
+                p.flat(tint(c, 0.6), 0.8);
+                break;
+            case 4:  // orange slices
+                p.circle(x, 50, 42);
+                p.styled(hsv(30, 0.75, 0.98), 5);
+                p.circle(x, 50, 34);
+                p.styled(hsv(40, 0.5, 1.0), 2);
+                for (int k = 0; k < 8; ++k) {
+                    cairo_move_to(p.cr, x, 50);
+                    cairo_line_to(p.cr, x + 32 * std::cos(k * kPi / 4), 50 + 32 * std::sin(k * kPi / 4));
+                }
+                p.stroke(hsv(35, 0.35, 1.0), 3);
+                break;
+            case 5:  // heart patches
+                p.heart(x, 52, 80);
+                p.glossy(c, 4);
+                break;
+            default:  // flower patches
+                p.flower(x, 50, 44, 6, side * 15.0);
+                p.glossy(c, 4);
+                p.circle(x, 50, 12);
+                p.styled(hsv(48, 0.5, 1.0), 2);
+                break;
         }
     }
     return s;
@@ -529,7 +881,8 @@ Surface beardPicture(int groom, int level) {
     const Rgb col = shade(groomHairColour(groom, 0), 1.1);
     Rng rng("beard" + std::to_string(groom) + std::to_string(level));
     auto shape = [&] {
-        const double drop = f.cy + f.ry * 1.05 + level * 12;
+        // under the chin, but inside the canvas's bottom edge (head y 569)
+        const double drop = std::min(f.cy + f.ry * 1.02 + level * 4, 562.0);
         p.moveTo(f.cx - f.rx + 2, f.cy - 30);
         p.lineTo(f.cx - f.rx * 0.92, f.cy + f.ry * 0.55);
         p.curveTo(f.cx - f.rx * 0.5, drop, f.cx + f.rx * 0.5, drop, f.cx + f.rx * 0.92,
@@ -701,7 +1054,10 @@ void addFaceRules(Registry& r) {
         Surface big = eyemaskPicture(n[0]);
         Surface s = makeSurface(100, 90);
         Pen p(s);
-        blit(p, big.get(), 0, 27, 100.0 / 280);
+        // The pair is wide and low: a tile behind it makes the whole icon read as one button.
+        p.roundRect(3, 3, 94, 84, 20);
+        p.styled(hsv(300, 0.07, 1.0), 3);
+        blit(p, big.get(), 4, 29, 92.0 / 280);
         return s;
     });
     r.add("male face/beard([34])_([0-2])\\.png",

@@ -64,7 +64,11 @@ std::string particlePlist(const Item& item);
 std::string tablePlist(const Item& item);  // lipsHSV, cakehsv, cards
 bool writeSound(const Item& item, const std::string& path, std::string& error);
 
+// The program's icon, size x size pixels (the desktop's icon theme and the window's).
+Surface appIcon(int size);
+
 // Review sheets: one contact sheet per folder and the assembly sheets.
-void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir);
+void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir,
+                 unsigned threads);
 
 }  // namespace assetgen

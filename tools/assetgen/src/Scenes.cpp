@@ -53,26 +53,29 @@ void wallpaper(Pen& p, double w, double h, Rgb a, Rgb b, double stripe) {
     }
 }
 
-void floorBoards(Pen& p, double w, double y, double h, Rgb c) {
-    p.rect(0, y, w, h);
-    p.styled(c, 0, 0.2);
-    for (double x = -40; x < w; x += 96) {
-        cairo_move_to(p.cr, x, y);
-        cairo_line_to(p.cr, x - 60, y + h);
+// Twinkles: a soft glow under a bright four-point star, gold and white, so that they read as
+// sparkles on a pale picture (white glyphs with their outline read as grey dust).
+void twinkles(Pen& p, const std::string& seed, double w, double h, int n) {
+    Rng rng(seed);
+    for (int k = 0; k < n; ++k) {
+        const double x = rng.range(20, w - 20), y = rng.range(20, h - 20), r = rng.range(10, 26);
+        const Rgb c = k % 3 ? hsv(45, 0.55, 1.0) : Rgb{1, 1, 1};
+        p.circle(x, y, r * 1.6);
+        p.radial(c, 0.55, c, 0, x, y, r * 1.6);
+        p.star(x, y, r, r * 0.22, 4, -90);
+        p.styled(c, 1.5, 0.5);
+        p.circle(x, y, r * 0.25);
+        p.flat({1, 1, 1});
     }
-    p.stroke(shade(c, 0.85), 3);
-    cairo_move_to(p.cr, 0, y);
-    cairo_line_to(p.cr, w, y);
-    p.stroke(shade(c, 0.7), 6);
 }
 
 Surface startBackground() {
     Surface s = makeSurface(768, 1024);
     Pen p(s);
     gradient(p, 768, 1024, hsv(330, 0.22, 1.0), hsv(280, 0.18, 0.98));
-    cloud(p, 40, 170, 1.0);
-    cloud(p, 520, 120, 0.8);
-    cloud(p, 600, 330, 0.6);
+    cloud(p, 40, 330, 0.9);
+    cloud(p, 560, 300, 0.7);
+    cloud(p, 600, 420, 0.5);
     scatter(p, "start", 768, 1024, 26, Glyph::Heart, hsv(340, 0.35, 1.0), 34, 0.55);
     // hill and a flower arch framing the couple at (314, 512)
     p.ellipse(384, 1024 + 120, 620, 360);
@@ -92,8 +95,18 @@ Surface startBackground() {
         p.flower(x, y, 26, 5, k * 13.0);
         p.styled(pastel(k % 3 == 0 ? 0 : k % 3 == 1 ? 8 : 2), 2.5);
     }
-    p.outlinedText("Orvanta", 384, 90, 84, hsv(340, 0.35, 1.0), shade(hsv(340, 0.5, 0.9), 0.6), 10);
-    p.outlinedText("wedding day", 384, 160, 40, {1, 1, 1}, shade(hsv(280, 0.4, 0.9), 0.6), 7);
+    // the title stays inside rows 128 to 896 and columns 96 to 672, which every screen shape
+    // shows of this picture; the ribbon lies over the top of the arch
+    p.outlinedText("Orvanta", 384, 188, 80, hsv(340, 0.35, 1.0), shade(hsv(340, 0.5, 0.9), 0.6), 10);
+    p.moveTo(190, 232);
+    p.lineTo(578, 232);
+    p.lineTo(560, 256);
+    p.lineTo(578, 280);
+    p.lineTo(190, 280);
+    p.lineTo(208, 256);
+    p.close();
+    p.styled(hsv(280, 0.3, 0.95), 4, 0.35);
+    p.outlinedText("wedding day", 384, 254, 36, {1, 1, 1}, shade(hsv(280, 0.4, 0.9), 0.6), 7);
     return s;
 }
 
@@ -101,18 +114,44 @@ Surface loadingPicture() {
     Surface s = makeSurface(768, 1024);
     Pen p(s);
     gradient(p, 768, 1024, hsv(340, 0.2, 1.0), hsv(20, 0.2, 1.0));
-    scatter(p, "loading", 768, 1024, 30, Glyph::Sparkle, {1, 1, 1}, 30, 0.8);
+    twinkles(p, "loading", 768, 1024, 34);
     drawGlyph(p, Glyph::Ring, 384, 470, 220, hsv(45, 0.55, 1.0));
     p.outlinedText("Loading...", 384, 680, 56, {1, 1, 1}, shade(hsv(340, 0.5, 0.9), 0.6), 8);
     return s;
 }
 
+// The figures stand with their feet at canvas y 285 to 300, not pinned, while this picture
+// is scaled about the screen's centre: the floor begins 400 rows from the bottom, so that
+// the feet are on it on 3:4 screens (floor line at canvas 400) and on tall or square ones
+// (floor line at canvas 362).
 Surface dressupBackground() {
     Surface s = makeSurface(768, 1024);
     Pen p(s);
+    const double floorTop = 1024 - 400;
     wallpaper(p, 768, 1024, hsv(340, 0.1, 1.0), hsv(340, 0.16, 1.0), 38);
-    scatter(p, "dressup", 768, 760, 30, Glyph::Flower, {1, 1, 1}, 30, 0.55);
-    floorBoards(p, 768, 800, 224, hsv(30, 0.3, 0.92));
+    scatter(p, "dressup", 768, floorTop - 30, 30, Glyph::Flower, {1, 1, 1}, 30, 0.55);
+    // floor boards running towards the back wall
+    const Rgb wood = hsv(30, 0.3, 0.92);
+    p.rect(0, floorTop, 768, 400);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, floorTop, 0, 1024);
+    const Rgb far = shade(wood, 0.9), near = tint(wood, 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 0, far.r, far.g, far.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, near.r, near.g, near.b);
+    cairo_set_source(p.cr, g);
+    cairo_pattern_destroy(g);
+    cairo_fill(p.cr);
+    for (int k = -8; k <= 8; ++k) {
+        cairo_move_to(p.cr, 384 + k * 60, floorTop);
+        cairo_line_to(p.cr, 384 + k * 130, 1024);
+    }
+    for (double y : {700.0, 800.0, 920.0}) {
+        cairo_move_to(p.cr, 0, y);
+        cairo_line_to(p.cr, 768, y);
+    }
+    p.stroke(shade(wood, 0.86), 3);
+    // a skirting board where the wall meets the floor
+    p.rect(0, floorTop - 18, 768, 22);
+    p.styled({1, 0.97, 0.97}, 3, 0.2);
     return s;
 }
 
@@ -180,32 +219,91 @@ Surface churchBackground() {
     p.styled(hsv(30, 0.2, 0.92), 0);
     p.poly({{334, 800}, {434, 800}, {560, 1024}, {208, 1024}});
     p.styled(hsv(350, 0.45, 0.95), 4);
-    scatter(p, "church", 768, 760, 18, Glyph::Sparkle, {1, 1, 1}, 30, 0.7);
+    twinkles(p, "church", 768, 760, 18);
+    return s;
+}
+
+// What the desktop camera takes when it has no picture: a photographer's backdrop, as a
+// portrait photo of 1200 x 1800, so the booth looks as it does with a real one.
+Surface studioBackdrop() {
+    const double w = 1200, h = 1800;
+    Surface s = makeSurface(1200, 1800);
+    Pen p(s);
+    gradient(p, w, h, hsv(330, 0.18, 0.98), hsv(280, 0.22, 0.9));
+    p.rect(0, 0, w, h);
+    p.radial({1, 1, 1}, 0.55, {1, 1, 1}, 0, w / 2, h * 0.42, w * 0.55);
+    // bunting across the top
+    Rng rng("camera_studio");
+    for (int k = 0; k < 9; ++k) {
+        const double x = 40 + k * 140, y = 120 + 30 * std::sin(k * 0.7);
+        p.poly({{x, y}, {x + 110, y + 10}, {x + 55, y + 130}});
+        p.styled(pastel(k), 4);
+    }
+    // a paper-flower wall in the middle, behind where the couple stands
+    for (int k = 0; k < 40; ++k) {
+        const double x = rng.range(120, 1080), y = rng.range(380, 1150);
+        p.flower(x, y, rng.range(30, 60), 6, rng.range(0, 60));
+        p.flat(pastel(k + 3), 0.55);
+    }
+    // studio floor and two lamps on stands
+    p.rect(0, h * 0.78, w, h * 0.22);
+    p.styled(hsv(30, 0.18, 0.9), 0);
+    for (int side = -1; side <= 1; side += 2) {
+        const double x = w / 2 + side * 470;
+        p.rect(x - 6, 900, 12, 560);
+        p.styled(hsv(0, 0, 0.55), 2);
+        p.ellipse(x, 880, 70, 44);
+        p.styled(hsv(45, 0.2, 1.0), 4);
+    }
+    scatter(p, "camera_studio", w, h * 0.7, 30, Glyph::Sparkle, {1, 1, 1}, 36, 0.8);
     return s;
 }
 
 // The map: houses stand at these map points (y up); the path visits them in stage order.
+// Every screen shape shows columns 64 to 704 and rows 142 to 994 of it; the path runs on
+// past the picture's edge, the clouds stay inside what all of them show.
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len, 0.0, 1.0) : 0;
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
 Surface mapPicture() {
     Surface s = makeSurface(768, 1136);
     Pen p(s);
     gradient(p, 768, 1136, hsv(110, 0.28, 0.95), hsv(90, 0.3, 0.9));
     auto Y = [](double y) { return 1136 - y; };
     const double pts[5][2] = {{624.5, 488}, {459, 318}, {165.5, 436}, {383.5, 674}, {206, 909}};
+    std::vector<Pt> path = {{740, Y(-60)}, {700, Y(120)}};
+    for (const auto& q : pts)
+        path.push_back({q[0], Y(q[1] - 50)});
     for (int pass = 0; pass < 2; ++pass) {
-        cairo_move_to(p.cr, 700, Y(120));
-        for (const auto& q : pts)
-            cairo_line_to(p.cr, q[0], Y(q[1] - 50));
+        cairo_move_to(p.cr, path[0].x, path[0].y);
+        for (size_t k = 1; k < path.size(); ++k)
+            cairo_line_to(p.cr, path[k].x, path[k].y);
         p.stroke(pass ? hsv(40, 0.25, 1.0) : shade(hsv(40, 0.25, 1.0), 0.7), pass ? 46 : 56);
     }
-    p.ellipse(620, Y(780), 110, 60);
+    const double lakeX = 620, lakeY = Y(780), lakeRx = 110, lakeRy = 60;
+    p.ellipse(lakeX, lakeY, lakeRx, lakeRy);
     p.styled(hsv(200, 0.35, 1.0), 5);
+    p.ellipse(lakeX - 30, lakeY - 14, 40, 10);
+    p.flat({1, 1, 1}, 0.5);
     Rng rng("map");
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < 40; ++k) {
         const double x = rng.range(20, 748), y = rng.range(40, 1100);
-        bool nearHouse = false;
+        bool clear = true;
         for (const auto& q : pts)
-            nearHouse |= std::hypot(x - q[0], Y(y) - Y(q[1])) < 140;
-        if (nearHouse) continue;
+            clear &= std::hypot(x - q[0], Y(y) - Y(q[1])) >= 140;
+        // nor where the hopping figure waits (its places, in map points without house_y)
+        static const double spots[5][2] = {{656, 359}, {314, 183}, {80, 293}, {395, 573}, {360, 888}};
+        for (const auto& q : spots)
+            clear &= std::hypot(x - q[0] - 16, Y(y) - Y(q[1])) >= 90;
+        // not in the lake, not on the path
+        const double lx = (x - lakeX) / (lakeRx + 45), ly = (Y(y) - lakeY) / (lakeRy + 55);
+        clear &= lx * lx + ly * ly > 1;
+        for (size_t j = 1; j < path.size(); ++j)
+            clear &= segmentDistance(x, Y(y), path[j - 1].x, path[j - 1].y, path[j].x, path[j].y) > 62;
+        if (!clear) continue;
         p.circle(x, Y(y), 34);
         p.styled(hsv(120, 0.4, 0.75), 4);
         p.rect(x - 6, Y(y) + 28, 12, 22);
@@ -215,15 +313,20 @@ Surface mapPicture() {
         p.flower(rng.range(0, 768), rng.range(0, 1136), 12, 5);
         p.flat(pastel(k), 0.9);
     }
-    cloud(p, 40, 60, 0.7);
-    cloud(p, 520, 40, 0.6);
+    cloud(p, 440, 180, 0.7);
+    cloud(p, 600, 240, 0.55);
     return s;
 }
 
-Surface house(Glyph sign, Rgb roof, bool church) {
+// shrink < 1 draws the house smaller and `shift` moves it left, for a house whose place on
+// the map is close to a screen edge.
+Surface house(Glyph sign, Rgb roof, bool church, double shrink = 1, double shift = 0) {
     const int w = church ? 220 : 200, h = church ? 280 : 200;
     Surface s = makeSurface(w, h);
     Pen p(s);
+    p.translate(w / 2.0 - shift, h);
+    p.scale(shrink, shrink);
+    p.translate(-w / 2.0, -h);
     const double base = h - 10;
     const Rgb wall = hsv(40, 0.08, 1.0);
     if (church) {
@@ -269,45 +372,121 @@ Surface lightRays() {
     return s;
 }
 
+// The hopping figure stands next to the house to visit: 60 wide, drawn 16 right of the
+// picture's centre, so that it stays whole both at the cake house (its place is 19 units
+// from the left edge on tall screens) and at the makeup house (57 from the right edge).
 Surface smallHuman(int h) {
-    Surface s = makeSurface(80, 120);
+    Surface s = makeSurface(100, 140);
     Pen p(s);
+    p.translate(0, 10);
     const bool groom = h >= 2;
+    const double cx = 66;
     if (groom) {
-        p.roundRect(20, 52, 40, 58, 12);
+        for (int side = -1; side <= 1; side += 2) {  // legs and arms
+            p.roundRect(cx + side * 9 - 7, 96, 14, 28, 6);
+            p.styled(h == 2 ? hsv(230, 0.25, 0.4) : hsv(210, 0.3, 0.65), 2.5);
+        }
+        p.roundRect(cx - 22, 58, 44, 46, 14);
         p.styled(h == 2 ? hsv(230, 0.25, 0.45) : hsv(210, 0.3, 0.75), 3);
+        p.poly({{cx - 7, 60}, {cx + 7, 60}, {cx, 84}});
+        p.styled({1, 1, 1}, 1.5);
+        p.poly({{cx - 3, 62}, {cx + 3, 62}, {cx, 78}});
+        p.flat(hsv(350, 0.6, 0.85));
     } else {
-        p.poly({{30, 50}, {50, 50}, {72, 112}, {8, 112}});
+        p.moveTo(cx - 10, 58);
+        p.lineTo(cx + 10, 58);
+        p.curveTo(cx + 18, 80, cx + 30, 104, cx + 30, 122);
+        p.curveTo(cx + 10, 128, cx - 10, 128, cx - 30, 122);
+        p.curveTo(cx - 30, 104, cx - 18, 80, cx - 10, 58);
+        p.close();
         p.styled({1, 0.98, 0.97}, 3);
+        drawGlyph(p, Glyph::Flower, cx, 76, 16, hsv(340, 0.45, 1.0));
     }
-    p.circle(40, 32, 22);
+    // a big head with the figure's hair and a smile
+    const Rgb hair = groom ? groomHairColour(h % 2, 0) : brideHairColour(h % 2, 0);
+    if (!groom) {
+        p.roundRect(cx - 26, 20, 52, 54, 22);
+        p.styled(hair, 2.5);
+    }
+    p.circle(cx, 36, 24);
     p.styled(skinTone(groom, h % 2), 3);
-    cairo_arc(p.cr, 40, 28, 23, kPi * 1.05, kPi * 1.95);
-    p.stroke(groom ? groomHairColour(h % 2, 0) : brideHairColour(h % 2, 0), 12);
-    p.circle(33, 33, 2.5);
-    p.circle(47, 33, 2.5);
-    p.flat({0.2, 0.2, 0.3});
+    cairo_arc(p.cr, cx, 32, 25, kPi * 1.02, kPi * 1.98);
+    p.stroke(hair, groom ? 12 : 14);
+    for (int side = -1; side <= 1; side += 2) {
+        p.circle(cx + side * 9, 38, 3.5);
+        p.flat({0.2, 0.2, 0.3});
+        p.circle(cx + side * 9 + 1, 37, 1.2);
+        p.flat({1, 1, 1});
+    }
+    cairo_arc(p.cr, cx, 44, 7, 0.3, kPi - 0.3);
+    p.stroke(shade(skinTone(groom, h % 2), 0.5), 2.5);
     return s;
 }
 
+// The menu couple: groom on the left, bride on the right, holding hands, heads from the
+// face pictures on necks and shoulders.
 Surface couplePicture() {
-    Surface s = makeSurface(340, 400);
+    Surface s = makeSurface(340, 440);
     Pen p(s);
-    // groom on the left, bride on the right, heads from the face pictures
-    p.roundRect(40, 170, 110, 210, 30);
-    p.styled(hsv(230, 0.22, 0.45), 4);
-    p.poly({{95, 175}, {80, 240}, {110, 240}});
-    p.styled({1, 1, 1}, 2);
-    p.moveTo(230, 170);
-    p.curveTo(200, 260, 170, 320, 160, 390);
-    p.lineTo(320, 390);
-    p.curveTo(310, 320, 280, 260, 250, 170);
+    p.translate(0, 26);
+    const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
+    const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
+    // necks
+    p.roundRect(84, 120, 22, 60, 8);
+    p.styled(shade(groomSkin, 0.95), 3);
+    p.roundRect(230, 124, 20, 56, 8);
+    p.styled(shade(brideSkin, 0.95), 3);
+    // groom: trousers, jacket with shoulders, shirt and tie
+    for (int side = -1; side <= 1; side += 2) {
+        p.roundRect(95 + side * 16 - 14, 300, 28, 90, 10);
+        p.styled(shade(jacket, 0.9), 3);
+    }
+    p.moveTo(62, 176);
+    p.curveTo(70, 166, 120, 166, 128, 176);
+    p.lineTo(134, 310);
+    p.lineTo(56, 310);
     p.close();
-    p.styled({1, 0.98, 0.97}, 4);
-    drawGlyph(p, Glyph::Flower, 205, 250, 60, hsv(340, 0.4, 1.0));
+    p.styled(jacket, 4);
+    p.poly({{84, 170}, {106, 170}, {95, 236}});
+    p.styled({1, 1, 1}, 2);
+    p.poly({{91, 176}, {99, 176}, {101, 222}, {95, 230}, {89, 222}});
+    p.flat(hsv(350, 0.55, 0.9));
+    // bride: the gown with a bodice and a full skirt
+    p.moveTo(216, 180);
+    p.curveTo(226, 172, 254, 172, 264, 180);
+    p.lineTo(258, 250);
+    p.curveTo(290, 300, 310, 350, 314, 392);
+    p.lineTo(166, 392);
+    p.curveTo(170, 350, 190, 300, 222, 250);
+    p.close();
+    p.styled(gown, 4);
+    p.roundRect(216, 246, 48, 12, 6);
+    p.styled(hsv(340, 0.4, 1.0), 2);
+    // arms: his right hand and her left hand meet between them
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(p.cr, 60, 188);
+        cairo_curve_to(p.cr, 48, 230, 50, 270, 58, 296);
+        cairo_move_to(p.cr, 128, 188);
+        cairo_curve_to(p.cr, 146, 220, 160, 250, 178, 262);
+        p.stroke(pass ? jacket : shade(jacket, 0.62), pass ? 20 : 25);
+        cairo_move_to(p.cr, 218, 186);
+        cairo_curve_to(p.cr, 204, 214, 196, 246, 184, 262);
+        cairo_move_to(p.cr, 262, 186);
+        cairo_curve_to(p.cr, 278, 220, 278, 256, 266, 280);
+        p.stroke(pass ? brideSkin : shade(brideSkin, 0.62), pass ? 15 : 20);
+    }
+    p.circle(180, 264, 11);
+    p.styled(brideSkin, 2.5);
+    p.circle(58, 300, 10);
+    p.styled(groomSkin, 2.5);
+    // her bouquet
+    for (int k = 0; k < 5; ++k) {
+        p.flower(266 + (k % 3 - 1) * 12, 282 + (k / 3) * 12, 12, 5, k * 30.0);
+        p.styled(pastel(k * 2), 1.5);
+    }
     auto head = [&](bool groom, double x) {
         p.save();
-        p.translate(x, 95);
+        p.translate(x, 108);
         p.scale(0.3, 0.3);
         p.translate(-kHeadW / 2.0, -330);
         if (groom) {
@@ -321,22 +500,31 @@ Surface couplePicture() {
     };
     head(true, 95);
     head(false, 240);
-    drawGlyph(p, Glyph::Heart, 170, 40, 50, hsv(345, 0.5, 1.0));
+    drawGlyph(p, Glyph::Heart, 170, 30, 46, hsv(345, 0.5, 1.0));
     return s;
 }
 
+// A standing mirror: anchored at its left middle at (0, 613.5), so a picture row py lies at
+// canvas y 963.5 - py. Its two legs stand on the floor at canvas 275, left and right of the
+// figure, whose feet reach down to 284.
 Surface mirror() {
     Surface s = makeSurface(300, 700);
     Pen p(s);
-    p.ellipse(150, 330, 130, 300);
-    p.styled(hsv(45, 0.5, 0.98), 8);
-    p.ellipse(150, 330, 106, 274);
+    const Rgb gold = hsv(45, 0.5, 0.98);
+    for (int side = -1; side <= 1; side += 2) {
+        p.roundRect(150 + side * 118 - 9, 380, 18, 308, 8);
+        p.styled(shade(gold, 0.92), 4);
+        p.ellipse(150 + side * 118, 688, 22, 8);
+        p.styled(shade(gold, 0.85), 3);
+    }
+    p.ellipse(150, 320, 126, 290);
+    p.styled(gold, 8);
+    p.ellipse(150, 320, 102, 264);
     p.styled(hsv(200, 0.12, 1.0), 4, 0.5);
-    cairo_move_to(p.cr, 90, 160);
-    cairo_line_to(p.cr, 130, 110);
+    cairo_move_to(p.cr, 90, 150);
+    cairo_line_to(p.cr, 130, 100);
     p.stroke({1, 1, 1}, 10, 0.7);
-    p.roundRect(120, 630, 60, 66, 12);
-    p.styled(hsv(45, 0.5, 0.9), 4);
+    drawGlyph(p, Glyph::Bow, 150, 34, 70, hsv(340, 0.4, 1.0));
     return s;
 }
 
@@ -389,7 +577,7 @@ Surface petal(int i) {
 Surface bubble(int frame) {
     Surface s = makeSurface(110, 90);
     Pen p(s);
-    const double r = 34 + frame * 4;
+    const double r = 28 + frame * 4;  // the largest frame stays inside the picture
     p.ellipse(55, 45, r * 1.2, r);
     p.radial({1, 1, 1}, 0.2, hsv(200, 0.25, 1.0), 0.8, 55, 45, r * 1.2);
     p.ellipse(55, 45, r * 1.2, r);
@@ -435,6 +623,7 @@ void addSceneRules(Registry& r) {
     r.add("cake\\.jpg", [](const Item&, auto&) { return cakeBackground(); });
     r.add("card\\.jpg", [](const Item&, auto&) { return cardBackground(); });
     r.add("weddingbk\\.jpg", [](const Item&, auto&) { return churchBackground(); });
+    r.add("camera_studio\\.jpg", [](const Item&, auto&) { return studioBackdrop(); });
     r.add("map\\.jpg", [](const Item&, auto&) { return mapPicture(); });
     r.add("house_dress\\.png",
           [](const Item&, auto&) { return house(Glyph::Dress, pastel(0), false); });
@@ -442,8 +631,9 @@ void addSceneRules(Registry& r) {
           [](const Item&, auto&) { return house(Glyph::Cake, pastel(2), false); });
     r.add("house_card\\.png",
           [](const Item&, auto&) { return house(Glyph::Card, pastel(5), false); });
+    // on tall screens the makeup house stands 95 units from the right edge
     r.add("house_makeup\\.png",
-          [](const Item&, auto&) { return house(Glyph::Brush, pastel(7), false); });
+          [](const Item&, auto&) { return house(Glyph::Brush, pastel(7), false, 0.88, 14); });
     r.add("house_church\\.png",
           [](const Item&, auto&) { return house(Glyph::Heart, pastel(6), true); });
     r.add("light-test\\.png", [](const Item&, auto&) { return lightRays(); });

@@ -7,9 +7,12 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "Pack.h"
 #include "Sheets.h"
@@ -94,7 +97,9 @@ void contactSheet(const std::vector<const Item*>& items, const std::string& root
 
 }  // namespace
 
-void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir) {
+void writeSheets(const std::vector<Item>& items, const std::string& root, const std::string& dir,
+                 unsigned threads) {
+    std::vector<std::function<void()>> jobs;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::map<std::string, std::vector<const Item*>> byFolder;
@@ -115,10 +120,25 @@ void writeSheets(const std::vector<Item>& items, const std::string& root, const 
                 list.begin() + static_cast<long>(s),
                 list.begin() + static_cast<long>(std::min(list.size(), s + page)));
             const std::string suffix = list.size() > page ? "-" + std::to_string(s / page + 1) : "";
-            contactSheet(part, root, dir + "/contact-" + name + suffix + ".png", group + suffix);
+            const std::string file = dir + "/contact-" + name + suffix + ".png",
+                              title = group + suffix;
+            jobs.push_back([part, &root, file, title] { contactSheet(part, root, file, title); });
         }
     }
-    writeAssemblySheets(root, dir);
+    for (auto& job : assemblySheetJobs(root, dir))
+        jobs.push_back(std::move(job));
+    // each sheet is drawn on its own surface: they share nothing but the pack they read
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            jobs[i]();
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
 }
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 // a click; effects start and end at silence.
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -14,6 +15,7 @@ namespace assetgen {
 
 namespace {
 constexpr int kRate = 44100;
+constexpr double kMusicLoudness = -18;  // LUFS
 constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
@@ -23,58 +25,75 @@ double midiHz(double note) {
 
 enum class Voice { Bell, MusicBox, Organ, Pluck, Pad, Brass };
 
+// Held voices sound for their whole length and then die away over kRelease, so that a chord
+// or a tune note played up to the next one overlaps it instead of leaving a hole.
+constexpr double kRelease = 0.3;
+double release(double s, double dur) {
+    if (s <= dur) return 1;
+    const double k = 1 - (s - dur) / kRelease;
+    return k > 0 ? k * k : 0;
+}
+
 // Adds one note at time t (seconds); with wrap the note's tail continues at the start.
+// A voice is a sum of partials, each a sine at a multiple of the note's frequency with its
+// own exponential decay, under the voice's attack and its overall decay or release.
+struct Partial {
+    double ratio, amp, decay;  // frequency multiple, level, decay per second
+};
+struct VoiceShape {
+    double attack;  // 1 / attack time in seconds
+    double decay;   // overall exponential decay per second (struck voices)
+    double gain;
+    std::vector<Partial> partials;
+};
+const VoiceShape& shapeOf(Voice v) {
+    static const VoiceShape bell{400, 3.2, 1, {{1, 1, 0}, {2.76, 0.5, 4}, {5.4, 0.25, 8}}};
+    static const VoiceShape musicBox{300, 4.5, 1, {{1, 1, 0}, {2, 0.3, 6}, {4.1, 0.12, 12}}};
+    static const VoiceShape pluck{500, 7, 1, {{1, 1, 0}, {2, 0.4, 10}}};
+    static const VoiceShape organ{
+        18, 0, 0.55, {{1, 1, 0}, {2, 0.5, 0}, {3, 0.25, 0}, {4, 0.18, 0}, {6, 0.1, 0}}};
+    static const VoiceShape brass{25, 0, 0.45, {{1, 1, 0}, {2, 0.6, 0}, {3, 0.4, 0}, {5, 0.2, 0}}};
+    static const VoiceShape pad{3, 0, 0.6, {{1, 1, 0}, {2.006, 0.3, 0}, {2.991, 0.2, 0}}};
+    switch (v) {
+        case Voice::Bell: return bell;
+        case Voice::MusicBox: return musicBox;
+        case Voice::Pluck: return pluck;
+        case Voice::Organ: return organ;
+        case Voice::Brass: return brass;
+        default: return pad;
+    }
+}
+
+// Adds one note at time t (seconds); with wrap the note's tail continues at the start.
+// Each partial turns as a phasor, so a sample costs a few multiplications and no sine.
 void note(Buffer& b, double t, double midi, double dur, double amp, Voice v, bool wrap = false) {
     const double f = midiHz(midi);
-    double len = dur;
-    if (v == Voice::Bell || v == Voice::MusicBox || v == Voice::Pluck) len = dur + 1.2;
+    const bool struck = v == Voice::Bell || v == Voice::MusicBox || v == Voice::Pluck;
+    const VoiceShape& shape = shapeOf(v);
+    const double len = dur + (struck ? 1.2 : kRelease);
     const size_t n = static_cast<size_t>(len * kRate), start = static_cast<size_t>(t * kRate);
+    struct Osc {
+        double re, im, stepRe, stepIm, amp;
+    };
+    std::vector<Osc> osc;
+    for (const Partial& q : shape.partials) {
+        const double w = 2 * kPi * f * q.ratio / kRate, k = std::exp(-(q.decay + shape.decay) / kRate);
+        osc.push_back({1, 0, k * std::cos(w), k * std::sin(w), q.amp});
+    }
+    const double brassSwell = std::exp(-6.0 / kRate);
+    double swell = 1;
     for (size_t i = 0; i < n; ++i) {
         const double s = static_cast<double>(i) / kRate;
-        double env = 0, y = 0;
-        const double w = 2 * kPi * f * s;
-        switch (v) {
-            case Voice::Bell:
-                env = std::min(1.0, s * 400) * std::exp(-s * 3.2);
-                y = std::sin(w) + 0.5 * std::sin(w * 2.76) * std::exp(-s * 4) +
-                    0.25 * std::sin(w * 5.4) * std::exp(-s * 8);
-                break;
-            case Voice::MusicBox:
-                env = std::min(1.0, s * 300) * std::exp(-s * 4.5);
-                y = std::sin(w) + 0.3 * std::sin(2 * w) * std::exp(-s * 6) +
-                    0.12 * std::sin(4.1 * w) * std::exp(-s * 12);
-                break;
-            case Voice::Pluck:
-                env = std::min(1.0, s * 500) * std::exp(-s * 7);
-                y = std::sin(w) + 0.4 * std::sin(2 * w) * std::exp(-s * 10);
-                break;
-            case Voice::Organ: {
-                const double a = std::min(1.0, s * 18),
-                             r = s > dur ? 0 : std::min(1.0, (dur - s) * 10);
-                env = a * r;
-                y = std::sin(w) + 0.5 * std::sin(2 * w) + 0.25 * std::sin(3 * w) +
-                    0.18 * std::sin(4 * w) + 0.1 * std::sin(6 * w);
-                y *= 0.55;
-                break;
-            }
-            case Voice::Brass: {
-                const double a = std::min(1.0, s * 25),
-                             r = s > dur ? 0 : std::min(1.0, (dur - s) * 12);
-                env = a * r * (0.85 + 0.15 * std::exp(-s * 6));
-                y = std::sin(w) + 0.6 * std::sin(2 * w) + 0.4 * std::sin(3 * w) +
-                    0.2 * std::sin(5 * w);
-                y *= 0.45;
-                break;
-            }
-            case Voice::Pad: {
-                const double a = std::min(1.0, s * 3),
-                             r = s > dur ? 0 : std::min(1.0, (dur - s) * 3);
-                env = a * r;
-                y = std::sin(w) + 0.3 * std::sin(w * 1.003 * 2) + 0.2 * std::sin(w * 0.997 * 3);
-                y *= 0.6;
-                break;
-            }
+        double y = 0;
+        for (Osc& o : osc) {
+            y += o.amp * o.im;
+            const double re = o.re * o.stepRe - o.im * o.stepIm;
+            o.im = o.re * o.stepIm + o.im * o.stepRe;
+            o.re = re;
         }
+        double env = std::min(1.0, s * shape.attack) * shape.gain;
+        if (!struck) env *= release(s, dur);
+        if (v == Voice::Brass) env *= 0.85 + 0.15 * swell, swell *= brassSwell;
         size_t at = start + i;
         if (at >= b.size()) {
             if (!wrap) break;
@@ -97,8 +116,11 @@ void fadeEdges(Buffer& b, double inSec, double outSec) {
     const size_t fi = static_cast<size_t>(inSec * kRate), fo = static_cast<size_t>(outSec * kRate);
     for (size_t i = 0; i < fi && i < b.size(); ++i)
         b[i] *= static_cast<float>(i) / fi;
-    for (size_t i = 0; i < fo && i < b.size(); ++i)
-        b[b.size() - 1 - i] *= static_cast<float>(i) / fo;
+    // the fade-out is squared, so that a sound ends in true silence
+    for (size_t i = 0; i < fo && i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / fo;
+        b[b.size() - 1 - i] *= t * t;
+    }
 }
 
 // Makes a loop of `len` seconds from a buffer rendered `len + fade` long: the extra tail is
@@ -111,6 +133,52 @@ Buffer crossLoop(const Buffer& src, double len, double fade) {
         out[i] = out[i] * t + src[n + i] * (1 - t);
     }
     return out;
+}
+
+// Integrated loudness of a mono buffer as ITU-R BS.1770 measures it (K-weighting, 400 ms
+// blocks, absolute and relative gates), in LUFS. The two tunes are set to the same figure.
+double loudness(const Buffer& b) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double run(double x) {
+            const double y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    double k = std::tan(kPi * 1681.974450955533 / kRate), q = 0.7071752369554196;
+    const double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    k = std::tan(kPi * 38.13547087602444 / kRate), q = 0.5003270373238773;
+    a0 = 1 + k / q + k * k;
+    Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    std::vector<double> sq(b.size());
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double y = highPass.run(shelf.run(b[i]));
+        sq[i] = y * y;
+    }
+    const size_t block = kRate * 4 / 10, hop = kRate / 10;
+    std::vector<double> ms;
+    double run = 0;
+    for (size_t i = 0; i < block && i < sq.size(); ++i)
+        run += sq[i];
+    for (size_t at = 0; at + block <= sq.size(); at += hop) {
+        ms.push_back(run / block);
+        for (size_t i = 0; i < hop && at + block + i < sq.size(); ++i)
+            run += sq[at + block + i] - sq[at + i];
+    }
+    auto gated = [&](double gate) {
+        double sum = 0;
+        int n = 0;
+        for (double m : ms)
+            if (-0.691 + 10 * std::log10(m + 1e-20) > gate) sum += m, ++n;
+        return n ? sum / n : 1e-20;
+    };
+    const double relative = -0.691 + 10 * std::log10(gated(-70)) - 10;
+    return -0.691 + 10 * std::log10(gated(std::max(-70.0, relative)));
 }
 
 void normalise(Buffer& b, double peak) {
@@ -194,53 +262,107 @@ Buffer snips(double len, int count) {
     return b;
 }
 
-// Menu tune: a music-box waltz in C, rendered circularly so it loops seamlessly.
+// Turns a circular buffer so that it starts `lead` seconds before its first downbeat: the
+// seam then falls in the quiet just before a beat, where the end and the start are alike.
+void rotateBefore(Buffer& b, double lead) {
+    const size_t k = static_cast<size_t>(lead * kRate);
+    std::rotate(b.begin(), b.end() - static_cast<long>(k), b.end());
+}
+
+// Menu tune: a music-box waltz in C, 48 bars (A, B, A with a descant), about 65 s, rendered
+// circularly so that it loops seamlessly.
 Buffer menuTune() {
     const double beat = 60.0 / 132;  // 3/4 at 132
-    const int bars = 16;
+    const int bars = 48;
     Buffer b = seconds(beat * 3 * bars);
-    const int melody[bars][3] = {{76, 79, 84}, {83, 79, 76}, {77, 81, 84}, {83, 81, 77},
-                                 {76, 79, 84}, {86, 84, 79}, {81, 79, 77}, {76, 74, 72},
-                                 {72, 76, 79}, {81, 79, 76}, {77, 76, 74}, {79, 77, 74},
-                                 {76, 79, 83}, {84, 83, 81}, {79, 77, 74}, {72, 74, 76}};
-    const int bass[bars] = {48, 43, 41, 43, 48, 43, 45, 43, 48, 45, 41, 43, 48, 41, 43, 48};
+    const int a[16][3] = {{76, 79, 84}, {83, 79, 76}, {77, 81, 84}, {83, 81, 77},
+                          {76, 79, 84}, {86, 84, 79}, {81, 79, 77}, {76, 74, 72},
+                          {72, 76, 79}, {81, 79, 76}, {77, 76, 74}, {79, 77, 74},
+                          {76, 79, 83}, {84, 83, 81}, {79, 77, 74}, {72, 74, 76}};
+    const int aBass[16] = {48, 43, 41, 43, 48, 43, 45, 43, 48, 45, 41, 43, 48, 41, 43, 48};
+    const int bMelody[16][3] = {{77, 81, 84}, {83, 79, 74}, {76, 79, 83}, {84, 81, 76},
+                                {77, 81, 86}, {86, 83, 79}, {84, 79, 76}, {76, 79, 82},
+                                {81, 77, 81}, {79, 83, 86}, {88, 83, 79}, {81, 84, 88},
+                                {86, 84, 81}, {79, 83, 77}, {76, 79, 84}, {83, 79, 74}};
+    const int bBass[16] = {41, 43, 40, 45, 38, 43, 48, 48, 41, 43, 40, 45, 38, 43, 48, 43};
     for (int bar = 0; bar < bars; ++bar) {
+        const int section = bar / 16, k0 = bar % 16;
+        const int* mel = section == 1 ? bMelody[k0] : a[k0];
+        const int bass = section == 1 ? bBass[k0] : aBass[k0];
         const double t0 = bar * 3 * beat;
         for (int k = 0; k < 3; ++k)
-            note(b, t0 + k * beat, melody[bar][k], beat, 0.32, Voice::MusicBox, true);
-        note(b, t0, bass[bar], beat, 0.28, Voice::Pluck, true);
-        note(b, t0 + beat, bass[bar] + 12 + 4 * (bar % 2 == 0), beat, 0.12, Voice::Pluck, true);
-        note(b, t0 + 2 * beat, bass[bar] + 19, beat, 0.12, Voice::Pluck, true);
+            note(b, t0 + k * beat, mel[k], beat, 0.32, Voice::MusicBox, true);
+        // the B section lets the third note ring on; the last A adds a descant on the downbeat
+        if (section == 1 && k0 % 4 == 3)
+            note(b, t0 + 2 * beat, mel[2] - 12, beat, 0.12, Voice::MusicBox, true);
+        if (section == 2) note(b, t0, mel[0] + 12, beat, 0.1, Voice::Bell, true);
+        note(b, t0, bass, beat, 0.28, Voice::Pluck, true);
+        note(b, t0 + beat, bass + 12 + 4 * (bar % 2 == 0), beat, 0.12, Voice::Pluck, true);
+        note(b, t0 + 2 * beat, bass + 19, beat, 0.12, Voice::Pluck, true);
+        // a soft held chord under every bar keeps the waltz from thinning out between notes
+        note(b, t0, bass + 12, 3 * beat, 0.05, Voice::Pad, true);
     }
+    rotateBefore(b, 0.06);
     return b;
 }
 
-// Church tune: a stately processional on organ and brass, I-IV-V-I, looped circularly.
+// The note a third below in C major (two steps down the scale).
+int thirdBelow(int midi) {
+    static const int scale[7] = {0, 2, 4, 5, 7, 9, 11};
+    const int pc = midi % 12;
+    int degree = 0;
+    while (degree < 6 && scale[degree + 1] <= pc)
+        ++degree;
+    const int target = degree - 2;
+    const int octave = target < 0 ? -12 : 0;
+    return midi - pc + scale[(target + 7) % 7] + octave;
+}
+
+// Church tune: a stately processional on organ and brass, 24 bars (A, B, A with a second
+// voice), about 76 s, every chord held into the next, looped circularly.
 Buffer marchTune() {
     const double beat = 60.0 / 76;
-    const int bars = 8;
+    const int bars = 24;
     Buffer b = seconds(beat * 4 * bars);
     struct N {
         double at, len;
         int midi;
     };
-    const std::vector<N> tune = {
+    const std::vector<N> a = {
         {0, 1.5, 67},    {1.5, 0.5, 72},  {2, 1, 72},      {3, 1, 72},   {4, 1.5, 67},
         {5.5, 0.5, 74},  {6, 1, 71},      {7, 1, 72},      {8, 1.5, 67}, {9.5, 0.5, 72},
         {10, 1, 77},     {11, 1, 77},     {12, 1, 76},     {13, 1, 74},  {14, 1, 72},
         {15, 1, 71},     {16, 1.5, 67},   {17.5, 0.5, 72}, {18, 1, 72},  {19, 1, 72},
         {20, 1.5, 67},   {21.5, 0.5, 74}, {22, 1, 71},     {23, 1, 72},  {24, 1.5, 76},
         {25.5, 0.5, 74}, {26, 1, 72},     {27, 1, 71},     {28, 2, 72},  {30, 2, 67}};
-    for (const N& n : tune)
-        note(b, n.at * beat, n.midi, n.len * beat * 0.95, 0.3, Voice::Brass, true);
-    const int chords[bars][3] = {{48, 55, 64}, {43, 55, 62}, {48, 53, 65}, {43, 53, 62},
-                                 {48, 55, 64}, {43, 55, 62}, {45, 53, 60}, {43, 50, 59}};
-    for (int bar = 0; bar < bars; ++bar)
-        for (int k = 0; k < 3; ++k)
-            note(b, bar * 4 * beat, chords[bar][k], 4 * beat * 0.98, 0.2, Voice::Organ, true);
-    for (int bar = 0; bar < bars; ++bar)
-        for (int k = 0; k < 4; k += 2)
-            note(b, (bar * 4 + k) * beat, 84 + (k ? 7 : 0), 0.2, 0.05, Voice::Bell, true);
+    const std::vector<N> bTune = {
+        {0, 2, 76},      {2, 1, 72},      {3, 1, 76},   {4, 2, 79},      {6, 2, 71},
+        {8, 1.5, 77},    {9.5, 0.5, 76},  {10, 1, 74},  {11, 1, 72},     {12, 3, 72},
+        {15, 1, 67},     {16, 1.5, 74},   {17.5, 0.5, 76}, {18, 1, 77},  {19, 1, 74},
+        {20, 2, 79},     {22, 1, 77},     {23, 1, 74},  {24, 1.5, 76},   {25.5, 0.5, 74},
+        {26, 1, 72},     {27, 1, 76},     {28, 2, 74},  {30, 2, 71}};
+    const int aChords[8][3] = {{48, 55, 64}, {43, 55, 62}, {48, 53, 65}, {43, 53, 62},
+                               {48, 55, 64}, {43, 55, 62}, {45, 53, 60}, {43, 50, 59}};
+    const int bChords[8][3] = {{45, 52, 60}, {40, 52, 59}, {41, 53, 60}, {48, 55, 64},
+                               {38, 53, 62}, {43, 50, 59}, {48, 55, 64}, {43, 50, 59}};
+    for (int section = 0; section < 3; ++section) {
+        const double s0 = section * 32;
+        for (const N& n : section == 1 ? bTune : a) {
+            note(b, (s0 + n.at) * beat, n.midi, n.len * beat, 0.3, Voice::Brass, true);
+            if (section == 2)  // the return brings a second voice a sixth below
+                note(b, (s0 + n.at) * beat, thirdBelow(n.midi), n.len * beat, 0.14, Voice::Brass,
+                     true);
+        }
+        for (int bar = 0; bar < 8; ++bar) {
+            const int(&chord)[3] = section == 1 ? bChords[bar] : aChords[bar];
+            for (int k = 0; k < 3; ++k)
+                note(b, (s0 + bar * 4) * beat, chord[k], 4 * beat, 0.2, Voice::Organ, true);
+            for (int k = 0; k < 4; k += 2)
+                note(b, (s0 + bar * 4 + k) * beat, 84 + (k ? 7 : 0), 0.2, 0.05, Voice::Bell,
+                     true);
+        }
+    }
+    rotateBefore(b, 0.06);
     return b;
 }
 
@@ -256,10 +378,11 @@ Buffer soundFor(const std::string& name) {
         return b;
     }
     if (name == "add.mp3") {
-        // Short twinkle that also serves as the lipstick's loop: silent at both ends.
-        Buffer b = seconds(0.6);
-        note(b, 0, 88, 0.1, 0.35, Voice::Bell);
-        note(b, 0.07, 93, 0.1, 0.25, Voice::Bell);
+        // Short twinkle that also serves as the lipstick's loop: silent at both ends, so its
+        // first 10 ms are quiet like its last.
+        Buffer b = seconds(0.62);
+        note(b, 0.015, 88, 0.1, 0.35, Voice::Bell);
+        note(b, 0.085, 93, 0.1, 0.25, Voice::Bell);
         fadeEdges(b, 0.003, 0.25);
         return b;
     }
@@ -314,7 +437,9 @@ bool encode(const Buffer& pcm, const std::string& path, int kbps, std::string& e
     lame_set_mode(g, MONO);
     lame_set_brate(g, kbps);
     lame_set_quality(g, 5);
-    lame_set_bWriteVbrTag(g, 0);
+    // The tag frame tells the decoder the encoder's delay and padding, so that it plays
+    // exactly the samples given: without it a loop gets a hole at its seam.
+    lame_set_bWriteVbrTag(g, 1);
     lame_set_write_id3tag_automatic(g, 0);
     if (lame_init_params(g) < 0) {
         lame_close(g);
@@ -331,8 +456,16 @@ bool encode(const Buffer& pcm, const std::string& path, int kbps, std::string& e
         return err = "lame_encode_buffer failed", false;
     }
     const int m = lame_encode_flush(g, out.data() + n, static_cast<int>(out.size()) - n);
+    if (m < 0) {
+        lame_close(g);
+        return err = "lame_encode_flush failed", false;
+    }
+    // the stream starts with a placeholder frame of the tag's size; the final tag replaces it
+    unsigned char tag[2880];
+    const size_t t = lame_get_lametag_frame(g, tag, sizeof tag);
     lame_close(g);
-    if (m < 0) return err = "lame_encode_flush failed", false;
+    if (t == 0 || t > static_cast<size_t>(n + m)) return err = "no LAME tag", false;
+    std::copy(tag, tag + t, out.begin());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return err = "cannot write", false;
     const size_t total = static_cast<size_t>(n + m);
@@ -345,7 +478,14 @@ bool encode(const Buffer& pcm, const std::string& path, int kbps, std::string& e
 bool writeSound(const Item& it, const std::string& path, std::string& err) {
     Buffer b = soundFor(it.path);
     const bool music = it.path.rfind("bg_", 0) == 0;
-    normalise(b, music ? 0.8 : 0.7);
+    if (music) {
+        // every tune at one loudness, whatever its peak (both stay well under full scale)
+        const float k = static_cast<float>(std::pow(10, (kMusicLoudness - loudness(b)) / 20));
+        for (float& v : b)
+            v *= k;
+    } else {
+        normalise(b, 0.7);
+    }
     return encode(b, path, music ? 96 : 64, err);
 }
 

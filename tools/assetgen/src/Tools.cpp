@@ -1,7 +1,9 @@
 // Grooming tools, the makeup category bar and the screens' furniture. A tool's tip is a
 // fraction of its picture (y up, as the game reads it); the tool's head is drawn there.
+#include <algorithm>
 #include <cmath>
 
+#include "Figures.h"
 #include "Pack.h"
 #include "Tables.h"
 
@@ -17,7 +19,7 @@ Surface tool(int w, int h, double tx, double ty, Head head, Rgb handle, Rgb tipC
     Surface s = makeSurface(w, h);
     Pen p(s);
     const double x = tx * w, y = (1 - ty) * h;
-    const double ex = w * 0.88, ey = h * 0.9;
+    const double ex = w * (head == Head::Tube ? 0.8 : 0.88), ey = h * 0.9;
     const double a = std::atan2(y - ey, x - ex);
     const double len = std::hypot(x - ex, y - ey);
     p.save();
@@ -68,19 +70,24 @@ Surface tool(int w, int h, double tx, double ty, Head head, Rgb handle, Rgb tipC
             }
             p.stroke(shade(tipColour, 0.6), 2);
             break;
-        case Head::Shower:
+        case Head::Shower: {
+            // The head lies near the picture's corner: it stays whole inside the picture, and
+            // the handle runs on under it.
+            const double cx = ex + std::cos(a) * len * 0.92, cy = ey + std::sin(a) * len * 0.92;
+            const double r = std::min({hw * 1.5, cx - 6, cy - 6, w - cx - 6, h - cy - 6});
             for (int pass = 0; pass < 2; ++pass) {
                 cairo_move_to(p.cr, 0, 0);
-                cairo_line_to(p.cr, len * 0.8, 0);
+                cairo_line_to(p.cr, len * 0.92 - r * 0.5, 0);
                 p.stroke(pass ? handle : shade(handle, 0.62), pass ? hw * 0.9 : hw * 0.9 + 6);
             }
-            p.circle(len * 0.92, 0, hw * 1.5);
+            p.circle(len * 0.92, 0, r);
             p.glossy(tipColour, 4);
             for (int k = -2; k <= 2; ++k) {
-                p.circle(len * 0.92 + k * hw * 0.4, k % 2 * hw * 0.4, hw * 0.15);
+                p.circle(len * 0.92 + k * r * 0.27, k % 2 * r * 0.27, r * 0.1);
                 p.flat(shade(tipColour, 0.6));
             }
             break;
+        }
         case Head::Tube:
             p.poly({{0, -hw * 1.6}, {len * 0.7, -hw * 1.1}, {len * 0.7, hw * 1.1}, {0, hw * 1.6}});
             p.glossy(handle, 3);
@@ -143,12 +150,42 @@ Surface categoryIcon(Glyph g, Rgb c, bool on) {
     return s;
 }
 
+// The dress-up bar's category buttons: a little shorter than wide, so that raised by 25 they
+// still end below the figures' feet; the hair buttons show a head with that figure's hair.
+Surface barIcon(Glyph g, Rgb c, int head) {
+    Surface s = makeSurface(140, 126);
+    Pen p(s);
+    p.circle(70, 63, 61);
+    p.flat(hsv(48, 0.5, 1.0), 0.6);
+    p.circle(70, 63, 53);
+    p.glossy(c, 5);
+    if (head < 0) {
+        drawGlyph(p, g, 70, 63, 62, tint(c, 0.85));
+        return s;
+    }
+    p.save();
+    p.circle(70, 63, 48);
+    cairo_clip(p.cr);
+    p.translate(70, 70);
+    p.scale(0.2, 0.2);
+    p.translate(-kHeadW / 2.0, -330);
+    if (head == 0) {
+        drawBrideHead(p, 0, false);
+        drawBrideHair(p, 0, 0, false);
+    } else {
+        drawGroomHead(p, 0);
+        drawGroomHair(p, 0, 0);
+    }
+    p.restore();
+    return s;
+}
+
 Surface headband() {
     Surface s = makeSurface(220, 130);
     Pen p(s);
-    cairo_arc(p.cr, 110, 130, 95, kPi * 1.05, kPi * 1.95);
+    cairo_arc(p.cr, 110, 122, 92, kPi * 1.07, kPi * 1.93);
     p.stroke(shade(hsv(340, 0.45, 0.98), 0.62), 30);
-    cairo_arc(p.cr, 110, 130, 95, kPi * 1.05, kPi * 1.95);
+    cairo_arc(p.cr, 110, 122, 92, kPi * 1.07, kPi * 1.93);
     p.stroke(hsv(340, 0.4, 0.98), 22);
     drawGlyph(p, Glyph::Bow, 150, 45, 80, hsv(340, 0.45, 0.98));
     return s;
@@ -225,7 +262,7 @@ void addToolRules(Registry& r) {
     });
     r.add("foam(_use)?\\.png", [=](const Item&, auto&) {
         // the tip (-0.2439, 0.9) lies left of the picture: the nozzle points at it
-        return tool(164, 220, 0.02, 0.88, Head::Tube, hsv(200, 0.35, 1.0), {1, 1, 1});
+        return tool(164, 220, 0.08, 0.86, Head::Tube, hsv(200, 0.35, 1.0), {1, 1, 1});
     });
     r.add("scissors\\.png", [](const Item&, auto&) { return scissors(0); });
     r.add("scissors_use([01])\\.png", [](const Item&, auto& n) { return scissors(n[0] + 1); });
@@ -263,26 +300,28 @@ void addToolRules(Registry& r) {
         const char* name;
         Glyph glyph;
         Rgb colour;
+        int head;  // -1 a glyph, 0 the bride's head, 1 the groom's
     };
-    static const Bar bars[] = {{"icon_hair0", Glyph::Hair, hsv(30, 0.45, 1.0)},
-                               {"icon_hair1", Glyph::Hair, hsv(200, 0.35, 0.95)},
-                               {"icon_veil", Glyph::Veil, hsv(280, 0.25, 1.0)},
-                               {"icon_glove", Glyph::Glove, hsv(340, 0.3, 1.0)},
-                               {"icon_necklace", Glyph::Necklace, hsv(45, 0.45, 1.0)},
-                               {"icon_necktie", Glyph::Necktie, hsv(0, 0.45, 0.95)},
-                               {"icon_brooch", Glyph::Brooch, hsv(320, 0.35, 1.0)},
-                               {"icon_shoes", Glyph::Shoe, hsv(220, 0.3, 0.9)}};
+    static const Bar bars[] = {{"icon_hair0", Glyph::Hair, hsv(30, 0.45, 1.0), 0},
+                               {"icon_hair1", Glyph::Hair, hsv(200, 0.35, 0.95), 1},
+                               {"icon_veil", Glyph::Veil, hsv(280, 0.25, 1.0), -1},
+                               {"icon_glove", Glyph::Glove, hsv(340, 0.3, 1.0), -1},
+                               {"icon_necklace", Glyph::Necklace, hsv(45, 0.45, 1.0), -1},
+                               {"icon_necktie", Glyph::Necktie, hsv(0, 0.45, 0.95), -1},
+                               {"icon_brooch", Glyph::Brooch, hsv(320, 0.35, 1.0), -1},
+                               {"icon_shoes", Glyph::Shoe, hsv(220, 0.3, 0.9), -1}};
     for (const Bar& b : bars) {
         const Bar bb = b;
         r.add(std::string(b.name) + "\\.png",
-              [bb](const Item&, auto&) { return categoryIcon(bb.glyph, bb.colour, true); });
+              [bb](const Item&, auto&) { return barIcon(bb.glyph, bb.colour, bb.head); });
     }
     r.add("table\\.png", [](const Item&, auto&) {
-        Surface s = makeSurface(768, 230);
+        // centred at x 384 and 1024 wide, so that it reaches both edges of a square screen
+        Surface s = makeSurface(1024, 230);
         Pen p(s);
-        p.roundRect(0, 30, 768, 200, 30);
+        p.roundRect(-20, 30, 1064, 220, 30);
         p.styled(hsv(30, 0.3, 0.95), 5, 0.35);
-        p.roundRect(0, 20, 768, 30, 14);
+        p.roundRect(-20, 20, 1064, 30, 14);
         p.styled(hsv(340, 0.3, 1.0), 4);
         return s;
     });
@@ -298,10 +337,23 @@ void addToolRules(Registry& r) {
         return s;
     });
     r.add("stick\\.png", [](const Item&, auto&) {
-        Surface s = makeSurface(768, 40);
+        // Centred at (384, 975): the rod runs above the garments' tops (canvas y 1030) from a
+        // bracket right of the figure's head to a wardrobe side at the rail's right end
+        // (x 768), which shows on screens wider than 3:4 and hides where the rail stops.
+        const int w = 880, h = 1460;
+        Surface s = makeSurface(w, h);
         Pen p(s);
-        p.roundRect(4, 8, 760, 24, 12);
+        auto X = [&](double x) { return x - (384 - w / 2.0); };
+        auto Y = [&](double y) { return (975 + h / 2.0) - y; };
+        const Rgb wood = hsv(30, 0.35, 0.9);
+        p.roundRect(X(770), Y(1060), 40, Y(262) - Y(1060), 12);
+        p.styled(wood, 4, 0.3);
+        p.roundRect(X(766), Y(272), 48, 18, 6);
+        p.styled(shade(wood, 0.85), 3);
+        p.roundRect(X(270), Y(1030) - 11, 520, 22, 11);
         p.glossy(hsv(45, 0.45, 0.98), 4);
+        p.roundRect(X(262), Y(1044), 18, 28, 6);
+        p.styled(shade(hsv(45, 0.45, 0.98), 0.85), 3);
         return s;
     });
 }

@@ -102,12 +102,45 @@ Surface brush(int d) {
     return s;
 }
 
-// Couple-popup portrait frame: the figure's face sits in an arched window, so that the
-// two brides (and the two grooms) read apart at a glance.
+// Couple-popup buttons. The popup is a dark veil with these buttons and nothing else, so
+// each row's question is drawn into its two pictures: the left one (centred at x 214) is
+// 340 wide and ends at x 384, the right one (centred at 568) is 368 wide and starts there,
+// and both draw the same heading centred on x 384, each its own half. Under the heading
+// the figure's face sits in an arched window, so the two brides (and grooms) read apart.
+constexpr int kPopupH = 310, kHeadingH = 86;
+int popupWidth(int i) {
+    return i % 2 == 0 ? 340 : 368;
+}
+double popupCardX(int i) {  // the card's centre in the picture
+    return i % 2 == 0 ? 170 : 184;
+}
+
 Surface humanButton(int i) {
-    Surface s = makeSurface(180, 220);
+    const int w = popupWidth(i);
+    Surface s = makeSurface(w, kPopupH);
     Pen p(s);
-    const Rgb fill = i < 2 ? kPink : kSky;
+    const bool bride = i < 2;
+    const Rgb fill = bride ? kPink : kSky;
+    // the heading, continued across the two pictures of the row
+    const double mid = i % 2 == 0 ? w : 0;  // canvas x 384 in this picture
+    p.save();
+    p.rect(0, 0, w, kHeadingH);
+    cairo_clip(p.cr);
+    p.moveTo(mid - 250, 14);
+    p.lineTo(mid + 250, 14);
+    p.lineTo(mid + 232, 44);
+    p.lineTo(mid + 250, 74);
+    p.lineTo(mid - 250, 74);
+    p.lineTo(mid - 232, 44);
+    p.close();
+    p.styled(shade(fill, 0.92), 4, 0.35);
+    p.outlinedText(bride ? "Who is the bride?" : "Who is the groom?", mid, 44, 40, {1, 1, 1},
+                   shade(fill, 0.5), 7);
+    p.restore();
+    // the portrait card
+    const double cx = popupCardX(i), top = kHeadingH + 4;
+    p.save();
+    p.translate(cx - 90, top);
     p.roundRect(8, 8, 164, 204, 70);
     p.glossy(fill, 6);
     p.roundRect(24, 24, 132, 150, 60);
@@ -116,13 +149,13 @@ Surface humanButton(int i) {
     p.save();
     p.roundRect(24, 24, 132, 150, 60);
     cairo_clip(p.cr);
-    p.ellipse(90, 186, 54, 40);
-    p.styled(i < 2 ? Rgb{1, 0.98, 0.97} : hsv(230, 0.22, 0.45), 4);
+    p.ellipse(90, 190, 58, 40);
+    p.styled(bride ? Rgb{1, 0.98, 0.97} : hsv(230, 0.22, 0.45), 4);
     p.save();
-    p.translate(90, 104);
-    p.scale(0.22, 0.22);
+    p.translate(90, 108);
+    p.scale(0.25, 0.25);
     p.translate(-kHeadW / 2.0, -330);
-    if (i < 2) {
+    if (bride) {
         drawBrideHead(p, i, true);
         drawBrideHair(p, i, 0, false);
     } else {
@@ -131,37 +164,37 @@ Surface humanButton(int i) {
     }
     p.restore();
     p.restore();
-    drawGlyph(p, i < 2 ? Glyph::Heart : Glyph::Star, 90, 192, 30, kLemon);
+    drawGlyph(p, bride ? Glyph::Heart : Glyph::Star, 90, 192, 30, kLemon);
+    p.restore();
     return s;
 }
 
-// Put over every couple-popup button and never taken away, so it must not hide the face:
-// a small open padlock badge in the frame's top-right corner.
-Surface unlockOverlay() {
-    Surface s = makeSurface(180, 220);
+// Put over every couple-popup button (anchored at its bottom-left corner) and never taken
+// away: the portraits are open, so it holds no padlock, only a twinkle by the card's top
+// corner, loose enough for the card's place in either picture of the row.
+Surface unlockOverlay(bool groom) {
+    Surface s = makeSurface(300, kPopupH);
     Pen p(s);
-    const double cx = 146, cy = 44;
-    cairo_new_path(p.cr);
-    cairo_arc(p.cr, cx + 9, cy - 10, 11, 3.14159, 0);
-    p.stroke(shade(kLilac, 0.6), 8);
-    cairo_arc(p.cr, cx + 9, cy - 10, 11, 3.14159, 0);
-    p.stroke(kLilac, 4);
-    p.roundRect(cx - 17, cy - 8, 34, 28, 7);
-    p.glossy(kLemon, 3);
-    p.circle(cx, cy + 5, 4);
-    p.flat(shade(kLemon, 0.5));
+    const double y = kHeadingH + 26;
+    p.star(258, y, 16, 5, 4, -90);
+    p.styled(groom ? kSky : kLemon, 2, 0.5);
+    p.star(278, y + 24, 9, 3, 4, -90);
+    p.styled({1, 1, 1}, 1.5, 0.5);
+    p.circle(244, y + 20, 3.5);
+    p.flat({1, 1, 1}, 0.9);
     return s;
 }
 
+// Small: it stands in the top-right corner over the tops of the garments on the rail.
 Surface moreGames(int frame) {
-    const int d = 130;
+    const int d = 100;
     Surface s = makeSurface(d, d);
     Pen p(s);
     static const double tilt[] = {-7, -2.5, 2.5, 7};
     p.translate(d / 2.0, d / 2.0 + 4);
     p.rotate(tilt[frame] * kPi / 180);
-    drawGlyph(p, Glyph::Gift, 0, 0, 100, kLilac);
-    p.star(36, -38, 12, 5, 5, frame * 18.0);
+    drawGlyph(p, Glyph::Gift, 0, 0, 76, kLilac);
+    p.star(28, -30, 10, 4, 5, frame * 18.0);
     p.styled(kLemon, 2);
     return s;
 }
@@ -190,7 +223,8 @@ void addUiRules(Registry& r) {
           [](const Item&, auto&) { return roundButton(120, kMint, Glyph::Next); });
     r.add("moregame([0-3])\\.png", [](const Item&, auto& n) { return moreGames(n[0]); });
     r.add("icon_human([0-3])\\.png", [](const Item&, auto& n) { return humanButton(n[0]); });
-    r.add("human_unlock[01]\\.png", [](const Item&, auto&) { return unlockOverlay(); });
+    r.add("human_unlock([01])\\.png",
+          [](const Item&, auto& n) { return unlockOverlay(n[0] == 1); });
     r.add("ui02_popup\\.png", [](const Item&, auto&) { return dialogBox(620, 420); });
     r.add("dialogbox([01])\\.png", [](const Item&, auto& n) { return dialogQuestion(n[0] == 1); });
     r.add("btn_yes@2x\\.png",

@@ -1,7 +1,8 @@
 // assetgen: draws every file of the manifest into the resources folder.
 //
-// usage: assetgen --manifest FILE --out DIR [--sheets DIR] --font FILE --font-licence FILE
-//                 [--threads N]
+// usage: assetgen --manifest FILE --out DIR [--sheets DIR] [--icons DIR] --font FILE
+//                 --font-licence FILE [--threads N]
+// --icons writes the program's icon as an icon theme lays it out: DIR/NxN/apps/orvanta.png.
 // Exit status 0 when every file was written, 1 when any failed, 2 on a bad option.
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-    std::string manifest, out, sheets, font, fontLicence;
+    std::string manifest, out, sheets, icons, font, fontLicence;
     unsigned threads = 0;
 };
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
             ok = value(o.out);
         else if (a == "--sheets")
             ok = value(o.sheets);
+        else if (a == "--icons")
+            ok = value(o.icons);
         else if (a == "--font")
             ok = value(o.font);
         else if (a == "--font-licence")
@@ -105,8 +108,8 @@ int main(int argc, char** argv) {
     }
     if (o.manifest.empty() || o.out.empty() || o.font.empty() || o.fontLicence.empty()) {
         std::fprintf(stderr,
-                     "usage: assetgen --manifest FILE --out DIR [--sheets DIR] --font FILE "
-                     "--font-licence FILE [--threads N]\n");
+                     "usage: assetgen --manifest FILE --out DIR [--sheets DIR] [--icons DIR] "
+                     "--font FILE --font-licence FILE [--threads N]\n");
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -163,11 +166,21 @@ int main(int argc, char** argv) {
         pool.emplace_back(work);
     for (auto& t : pool)
         t.join();
+    for (int size : {48, 128, 256, 512}) {
+        if (o.icons.empty()) break;
+        const std::string n = std::to_string(size);
+        const std::string dir = o.icons + "/" + n + "x" + n + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        Surface icon = appIcon(size);
+        if (ec || !writePng(icon.get(), dir + "/orvanta.png"))
+            failures[dir] = "cannot write the icon";
+    }
     for (const auto& [path, e] : failures)
         std::fprintf(stderr, "assetgen: %s: %s\n", path.c_str(), e.c_str());
     if (!failures.empty()) return 1;
     const auto t1 = std::chrono::steady_clock::now();
-    if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets);
+    if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets, n);
     const auto t2 = std::chrono::steady_clock::now();
     std::printf("assetgen: %zu files in %.1f s, sheets in %.1f s (%u threads)\n", items.size(),
                 std::chrono::duration<double>(t1 - t0).count(),

@@ -39,6 +39,11 @@ void KWSystemFunction::showNewsPopup(int /*mode*/) {
 
 std::string KWSystemFunction::freePictureName(const std::string& dir, int64_t clockMs,
                                               const char* extension) {
+    return freePictureName(std::vector<std::string>{dir}, clockMs, extension);
+}
+
+std::string KWSystemFunction::freePictureName(const std::vector<std::string>& dirs, int64_t clockMs,
+                                              const char* extension) {
     // The name keeps the wrapping 32-bit millisecond value; a taken name (a second save in
     // the same millisecond, or one after the wrap) moves on to the next free number.
     uint32_t stamp = static_cast<uint32_t>(clockMs);
@@ -46,8 +51,12 @@ std::string KWSystemFunction::freePictureName(const std::string& dir, int64_t cl
         char name[32];
         std::snprintf(name, sizeof name, "%ld%s", static_cast<long>(static_cast<int32_t>(stamp)),
                       extension);
-        std::string path = FileUtility::getFilePath(dir.c_str(), name);
-        if (!FileUtility::isFile(path.c_str()) && !FileUtility::isDir(path.c_str())) return name;
+        bool taken = false;
+        for (const std::string& dir : dirs) {
+            std::string path = FileUtility::getFilePath(dir.c_str(), name);
+            taken = taken || FileUtility::isFile(path.c_str()) || FileUtility::isDir(path.c_str());
+        }
+        if (!taken) return name;
     }
     return "";
 }

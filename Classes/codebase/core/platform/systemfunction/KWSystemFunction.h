@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lace {
 class Image;
@@ -25,5 +26,8 @@ public:
     // The free file name for a picture taken at the given millisecond clock value in
     // `dir`: "%ld" of the wrapped 32-bit value, counting on while the name is taken.
     static std::string freePictureName(const std::string& dir, int64_t clockMs,
+                                       const char* extension);
+    // The same, free in every one of `dirs` (a picture and its thumbnail share a name).
+    static std::string freePictureName(const std::vector<std::string>& dirs, int64_t clockMs,
                                        const char* extension);
 };

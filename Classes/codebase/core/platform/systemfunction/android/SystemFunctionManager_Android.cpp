@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "codebase/core/platform/systemfunction/android/JniLog.h"
+#include "codebase/core/platform/systemfunction/JniLog.h"
 
 namespace {
 

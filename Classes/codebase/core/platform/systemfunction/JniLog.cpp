@@ -1,4 +1,4 @@
-#include "codebase/core/platform/systemfunction/android/JniLog.h"
+#include "codebase/core/platform/systemfunction/JniLog.h"
 
 #include <cstdarg>
 #include <cstdio>

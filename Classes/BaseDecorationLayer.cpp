@@ -1,0 +1,333 @@
+#include "BaseDecorationLayer.h"
+
+#include <utility>
+
+#include "ChooseStep.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "ShareLayer.h"
+#include "framework/Create.h"
+#include "framework/EventLayer.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyDialog.h"
+#include "framework/OporationLayer.h"
+#include "framework/PictureName.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/CategoryAdapter.h"
+#include "widgets/ChangeBtnAdapter.h"
+#include "widgets/DecorationMoveSprite.h"
+#include "widgets/ItemCategory.h"
+#include "widgets/MyGridView.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+constexpr int kBlockerZ = 19, kCategoryListZ = 20, kGridZ = 30, kChooserZ = 90;
+
+}  // namespace
+
+void MyDecorationBtnClick::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    if (tag == BaseDecorationLayer::kResetButton) {
+        _owner->openResetDialog();
+    } else if (tag == BaseDecorationLayer::kNextButton) {
+        _owner->next();
+    }
+}
+
+void MyDecorationBtnClick::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
+    if (tag != BaseDecorationLayer::kResetDialogTag || button != 0) return;
+    SoundPlayer::getInstance().playEffect("reset.mp3");
+    _owner->reset();
+}
+
+BaseDecorationLayer::~BaseDecorationLayer() {
+    lace::log("decoration release");
+}
+
+bool BaseDecorationLayer::init() {
+    if (!BaseStepLayer::init()) return false;
+    initNeccry();
+    auto addButton = [this](const std::string& picture, const lace::Vec2& at, int tag) {
+        if (picture.empty()) return static_cast<Button*>(nullptr);
+        Button* button = Button::create(picture);
+        if (!button) {
+            lace::log("BaseDecorationLayer: no button picture \"%s\"", picture.c_str());
+            return button;
+        }
+        button->setPosition(at);
+        button->setTag(tag);
+        if (!_buttonListener) _buttonListener = std::make_unique<MyDecorationBtnClick>(this);
+        button->setOnClickListner(_buttonListener.get());
+        addChild(button, kButtonZOrder);
+        return button;
+    };
+    _resetButton = addButton(_resetPicture, _resetPosition, kResetButton);
+    _nextButton = addButton(_nextPicture, _nextPosition, kNextButton);
+    return true;
+}
+
+void BaseDecorationLayer::onExit() {
+    // No advert placements are registered, so there are none to drop.
+    BaseStepLayer::onExit();
+}
+
+void BaseDecorationLayer::openResetDialog() {
+    MyDialog* dialog = MyDialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    if (!dialog || !host) return;
+    if (!_buttonListener) _buttonListener = std::make_unique<MyDecorationBtnClick>(this);
+    host->addChild(dialog);
+    dialog->setTag(kResetDialogTag);
+    dialog->setDialogClick(_buttonListener.get());
+}
+
+void BaseDecorationLayer::itemClick(Button* button, int index, MyScollView* list) {
+    if (!list) return;
+    if (list == _itemGrid) {
+        gridItemClick(button, index, ItemCategory::getInstance().getCrrentCateGory());
+        closeGrid();
+        return;
+    }
+    if (list != _categoryList) return;
+    SoundPlayer::getInstance().playEffect("select.mp3");
+    if (_categoryIds.empty()) return;
+    if (index == _openCategory) {
+        closeGrid();
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(_categoryIds.size()) || !_itemGrid) return;
+    if (_gridBlocker) _gridBlocker->setTouchEnable(true);
+    _openCategory = index;
+    CategoryAdapter* adapter = CategoryAdapter::create(_categoryIds[index]);
+    adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    _itemAdapter = adapter;
+    _itemGrid->changeAdapter(adapter);
+}
+
+void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictures,
+                                           const std::vector<std::string>& highlights,
+                                           std::vector<int> ids) {
+    _gridBlocker = EventLayer::create();
+    _gridBlocker->setOpacity(0);
+    addChild(_gridBlocker, kBlockerZ);
+
+    _categoryList = MyScollView::create(510, 140);
+    _categoryList->setAnchorPoint(Vec2(0.5f, 1));
+    KWVisibleRect::setPosition(_categoryList, 384, 954, true);
+    _categoryList->setDirection(lace::ScrollView::Direction::HORIZONTAL);
+    _categoryList->setSpace(20);
+    addChild(_categoryList, kCategoryListZ);
+    _categoryAdapter = ChangeBtnAdapter::create(pictures, highlights);
+    _categoryAdapter->setItemClick(
+        [this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    _categoryList->setAdapter(_categoryAdapter.get());
+
+    _categoryIds = std::move(ids);
+
+    // Between the category list and the buttons, whatever the screen's height.
+    const float height = lace::Director::getInstance()->getVisibleSize().height;
+    _itemGrid = MyGridView::create(706, height - 55 - 180 - 150 - 65);
+    _itemGrid->setItemSize(lace::Size(160, 160));
+    _itemGrid->setCol(4);
+    _itemGrid->setAnchorPoint(Vec2(0.5f, 1));
+    _itemGrid->setSpace(22);
+    KWVisibleRect::setPosition(_itemGrid, 384, 789, true);
+    _itemGrid->setDirection(lace::ScrollView::Direction::VERTICAL);
+    addChild(_itemGrid, kGridZ);
+}
+
+void BaseDecorationLayer::buildChooser(const char* pattern, const std::vector<Vec2>& places,
+                                       float scale, ButtonTouchLisnter* listener) {
+    _chooser = EventLayer::create();
+    _chooser->setPosition(0, 0);
+    addChild(_chooser, kChooserZ);
+    for (int i = 0; i < static_cast<int>(places.size()); ++i) {
+        const std::string picture = pictureName(pattern, i);
+        Button* choice = Button::create(picture);
+        if (!choice) {
+            lace::log("BaseDecorationLayer: no choice picture \"%s\"", picture.c_str());
+            continue;
+        }
+        choice->setTag(i);
+        choice->setSwallowTouches(true);
+        if (scale != 1) choice->setScale(scale);
+        choice->setOnClickListner(listener);
+        KWVisibleRect::setPosition(choice, places[i].x, places[i].y);
+        _chooser->addChild(choice);
+    }
+}
+
+std::vector<Button*> BaseDecorationLayer::getChooserButtons() const {
+    std::vector<Button*> v;
+    if (_chooser)
+        for (lace::Node* c : _chooser->getChildren())
+            if (auto* b = dynamic_cast<Button*>(c)) v.push_back(b);
+    return v;
+}
+
+void BaseDecorationLayer::removeChooser() {
+    if (!_chooser) return;
+    _chooser->retain();
+    _chooser->autorelease();
+    _chooser->removeFromParentAndCleanup(true);
+    _chooser = nullptr;
+}
+
+void BaseDecorationLayer::clearCategoryHighlight() {
+    if (auto* categories = dynamic_cast<ChangeBtnAdapter*>(
+            _categoryList ? _categoryList->getCurrAdapter() : nullptr))
+        categories->click();
+}
+
+DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int z,
+                                                      const std::string& picture, const Vec2& at) {
+    DecorationMoveSprite* sticker = DecorationMoveSprite::create(picture);
+    if (!sticker) {
+        lace::log("BaseDecorationLayer: no decoration picture \"%s\"", picture.c_str());
+        return nullptr;
+    }
+    sticker->setSwallowTouches(true);
+    KWVisibleRect::setPosition(sticker, at.x, at.y);
+    container->addChild(sticker, z);
+    _decorations.emplace_back(sticker);
+    sticker->setMoveType(MoveInRect);
+    return sticker;
+}
+
+void BaseDecorationLayer::enableDecorations(bool enable) {
+    for (const auto& d : _decorations)
+        d->setEnable(enable);
+}
+
+void BaseDecorationLayer::removeDecorations() {
+    for (const auto& d : _decorations)
+        d->removeFromParentAndCleanup(true);
+    _decorations.clear();
+}
+
+bool BaseDecorationLayer::colourEntry(const lace::ValueMap& table, const std::string& key,
+                                      const char* tableName, int hsb[3]) {
+    auto entry = table.find(key);
+    if (entry != table.end() && entry->second.getType() == lace::Value::Type::VECTOR &&
+        entry->second.asValueVector().size() >= 3) {
+        const lace::ValueVector& v = entry->second.asValueVector();
+        for (int i = 0; i < 3; ++i)
+            hsb[i] = v[i].asInt();
+        return true;
+    }
+    lace::log("BaseDecorationLayer: %s has no colour \"%s\"; the base picture is used as it is",
+              tableName, key.c_str());
+    hsb[0] = hsb[1] = hsb[2] = 0;
+    return false;
+}
+
+void BaseDecorationLayer::addFinishStars(lace::Node* container) {
+    lace::ParticleSystemQuad* stars = lace::ParticleSystemQuad::create("makeup.plist");
+    if (!stars) return;
+    if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("starParticle.png"))
+        stars->setTexture(t);
+    KWVisibleRect::setPosition(stars, 384, 512);
+    container->addChild(stars, 300);
+}
+
+void BaseDecorationLayer::closeGrid() {
+    if (_itemGrid) _itemGrid->changeAdapter(nullptr);
+    _itemAdapter.reset();
+    _openCategory = -1;
+    if (_gridBlocker) _gridBlocker->setTouchEnable(false);
+}
+
+namespace {
+
+std::vector<Button*> buttonsOf(const MyScollView* list) {
+    std::vector<Button*> v;
+    if (list)
+        for (const auto& b : list->getButtons())
+            v.push_back(b.get());
+    return v;
+}
+
+}  // namespace
+
+std::vector<Button*> BaseDecorationLayer::getCategoryButtons() const {
+    return buttonsOf(_categoryList);
+}
+
+std::vector<Button*> BaseDecorationLayer::getGridItems() const {
+    return buttonsOf(_itemGrid);
+}
+
+BaseStepLayer* BaseDecorationLayer::ceremonyStep() {
+    return ShareLayer::create();
+}
+
+BaseStepLayer* BaseDecorationLayer::stepAfter(int gameStep) {
+    const int from = GameData::get_game_step();
+    GameData::set_game_step(gameStep);
+    // The ceremony marks every wedding that reached it with 6.
+    if (from == 6) return ceremonyStep();
+    return ChooseStep::create();
+}
+
+void BaseDecorationLayer::leave(int gameStep, const char* key) {
+    // The key first: the map made next reads it to open its houses.
+    GameData::set_game_data(key, true);
+    GameControl& control = GameControl::getInstance();
+    control.endStep(stepAfter(gameStep));
+    if (OporationLayer* host = control.isOperateLayer()) host->touchEnd(nullptr, 0, nullptr);
+    SoundPlayer::getInstance().playEffect("previous.mp3");
+}
+
+void BaseDecorationLayer::showFinished(lace::Node* container, const lace::Vec2& anchor) {
+    lace::RefPtr<lace::Node> keep(container);
+    // The lists, the grid and the buttons go, and their touch listeners with them; the next
+    // button asking for this is among them, so they stay to the end of the frame.
+    for (lace::Node* child : getChildren()) {
+        child->retain();
+        child->autorelease();
+    }
+    removeAllChildren();
+    _itemGrid = nullptr;
+    _categoryList = nullptr;
+    _gridBlocker = nullptr;
+    _resetButton = nullptr;
+    _nextButton = nullptr;
+    _chooser = nullptr;
+    _itemAdapter.reset();
+    _openCategory = -1;
+    addChild(EventLayer::create(), 300);
+    container->setIgnoreAnchorPointForPosition(true);
+    container->setAnchorPoint(anchor);
+    addChild(container, 300);
+    EventLayer* cover = EventLayer::create();
+    cover->setOpacity(0);
+    addChild(cover, 300);
+}
+
+lace::Sprite* BaseDecorationLayer::recolouredSprite(lace::Image* base, int hue, int saturation,
+                                                    int brightness) {
+    if (!base) return nullptr;
+    lace::Image* recoloured = _colorSpace.imageWithHSB(base, hue, saturation, brightness);
+    if (!recoloured || !recoloured->getData()) return nullptr;
+    std::vector<unsigned char> pixels(recoloured->getData(),
+                                      recoloured->getData() + recoloured->getDataLen());
+    lace::Image::premultiplyPixels(pixels.data(), pixels.size() / 4);
+    lace::Texture2D* texture =
+        initAndAutorelease(new lace::Texture2D(), &lace::Texture2D::initWithData, pixels.data(),
+                           recoloured->getWidth(), recoloured->getHeight(), true);
+    return texture ? lace::Sprite::createWithTexture(texture) : nullptr;
+}
+
+lace::Image* loadStraightPicture(const std::string& file) {
+    lace::Image* decoded = lace::Image::createWithImageFile(file);
+    if (!decoded || !decoded->getData()) return nullptr;
+    if (!decoded->hasPremultipliedAlpha()) return decoded;
+    std::vector<unsigned char> pixels(decoded->getData(),
+                                      decoded->getData() + decoded->getDataLen());
+    lace::Image::unpremultiplyPixels(pixels.data(), pixels.size() / 4);
+    return initAndAutorelease(new lace::Image(), &lace::Image::initWithRawData, pixels.data(),
+                              decoded->getWidth(), decoded->getHeight(), false);
+}

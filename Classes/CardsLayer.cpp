@@ -1,0 +1,261 @@
+#include "CardsLayer.h"
+
+#include "FigurePicture.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "InitBgImage.h"
+#include "SpriteHelper.h"
+#include "framework/Create.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/OporationLayer.h"
+#include "framework/PictureName.h"
+#include "framework/SoundPlayer.h"
+#include "items/ScribbleNode.h"
+#include "widgets/Button.h"
+#include "widgets/DecorationMoveSprite.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+// Canvas points (768 x 1024) of the card screen.
+constexpr Vec2 kCard(383.5f, 462);
+// The card canvas's own centre, where the shape, the background and the colour lie.
+constexpr Vec2 kCanvasCentre(358.5f, 312);
+constexpr Vec2 kExtraStart(500, 700);
+constexpr Vec2 kStickerStart(240, 600);
+const std::vector<Vec2> kChoices = {{216, 650}, {547.5f, 650}, {216, 334}, {547.5f, 334}};
+
+constexpr int kCanvasZ = 0, kBrushZ = 0, kDecorationZ = 7, kBannerZ = 19;
+
+// The shape copied as it is; the background kept only where the shape is.
+constexpr lace::BlendFunc kMaskBlend{1, 0};             // ONE, ZERO
+constexpr lace::BlendFunc kBackgroundBlend{0x0304, 0};  // DST_ALPHA, ZERO
+
+void place(lace::Node* node, const Vec2& canvas) {
+    KWVisibleRect::setPosition(node, canvas.x, canvas.y);
+}
+
+}  // namespace
+
+CardsLayer* CardsLayer::create() {
+    return initAndAutorelease(new CardsLayer(), &CardsLayer::init);
+}
+
+CardsLayer::~CardsLayer() = default;
+
+bool CardsLayer::init() {
+    _backgroundPending = true;
+    _colourBrush = nullptr;
+    if (!BaseDecorationLayer::init()) return false;
+
+    if (lace::Sprite* banner = lace::Sprite::create("icon_banner.png")) {
+        banner->setAnchorPoint(Vec2(0.5f, 1));
+        KWVisibleRect::setPosition(banner, 384, 969, true);
+        addChild(banner, kBannerZ);
+    }
+    _cardContainer = lace::Layer::create();
+    _cardContainer->setIgnoreAnchorPointForPosition(true);
+    addChild(_cardContainer, 1);
+    initListView();
+    _colourTable = lace::FileUtils::getInstance()->getValueMapFromFile("cards.plist");
+    return true;
+}
+
+void CardsLayer::initNeccry() {
+    _resetPicture = "btn_reset.png";
+    _resetPosition = KWVisibleRect::getRealPoint(65, 180, false, true, true);
+    _nextPicture = "btn_next.png";
+    _nextPosition = KWVisibleRect::getRealPoint(703, 180, false, true, false, true);
+    _resetMessage = "Are you sure you want to reset your card?";
+}
+
+void CardsLayer::initListView() {
+    buildCategoryBar(
+        {"btn_bk@2x.png", "btn_color@2x.png", "btn_carddec@2x.png", "btn_sticker@2x.png"},
+        {"btn_bk_h@2x.png", "btn_color_h@2x.png", "btn_carddec_h@2x.png", "btn_sticker_h@2x.png"},
+        {kBackgrounds, kColours, kExtras, kStickers});
+    buildChooser("icon_card%d.png", kChoices, 1, this);
+}
+
+void CardsLayer::drawCard() {
+    if (!_cardCanvas || !_cardMask || !_cardBackground) return;
+    _cardMask->setBlendFunc(kMaskBlend);
+    _cardBackground->setBlendFunc(kBackgroundBlend);
+    lace::Renderer* renderer = lace::Director::getInstance()->getRenderer();
+    _cardCanvas->begin();
+    _cardMask->visit(renderer, lace::Mat4(), 0);
+    _cardBackground->visit(renderer, lace::Mat4(), 0);
+    _cardCanvas->end();
+}
+
+void CardsLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    if (tag < 0 || tag >= kCardCount || !_chooser) return;
+    _cardCanvas = lace::RenderTexture::create(kCanvasWidth, kCanvasHeight);
+    if (_cardCanvas) {
+        place(_cardCanvas.get(), kCard);
+        _cardContainer->addChild(_cardCanvas.get(), kCanvasZ);
+    }
+    const std::string picture = pictureName("card%d.png", tag);
+    _cardMask = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+    _cardBackground = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+    if (_cardMask && _cardBackground) {
+        _cardMask->setPosition(kCanvasCentre);
+        _cardBackground->setPosition(kCanvasCentre);
+        drawCard();
+    } else {
+        lace::log("CardsLayer: no card picture \"%s\"", picture.c_str());
+    }
+    GameData::set_card(tag);
+    removeChooser();
+}
+
+void CardsLayer::addDecoration(const std::string& picture, const Vec2& at) {
+    DecorationMoveSprite* sticker = addSticker(_cardContainer, kDecorationZ, picture, at);
+    if (!sticker) return;
+    // A larger sticker gets a smaller rectangle, starting further from the lower left.
+    const lace::Size size = sticker->getContentSize();
+    const Vec2 origin =
+        KWVisibleRect::getRealPoint(size.width / 2 + 25 - 20, size.height / 2 + 150 - 20);
+    sticker->setRect(lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
+    enableDecorations(true);
+    GameData::addParticle(this, sticker->getPosition(), 2);
+}
+
+lace::Sprite* CardsLayer::colourTarget(int index) {
+    const int card = GameData::get_card();
+    const bool hueOnly = index >= kFirstHueColour;
+    lace::RefPtr<lace::Image>& base = hueOnly ? _colourBase11 : _colourBase1;
+    if (!base) {
+        const std::string file =
+            pictureName(hueOnly ? "color/color%d_11.png" : "color/color%d_1.png", card);
+        base = loadStraightPicture(file);
+        if (!base) {
+            lace::log("CardsLayer: no colour base \"%s\"", file.c_str());
+            return nullptr;
+        }
+    }
+    int hsb[3];
+    colourEntry(_colourTable, pictureName("color%d", index), "cards.plist", hsb);
+    if (hueOnly) hsb[1] = hsb[2] = 0;
+    return recolouredSprite(base.get(), hsb[0], hsb[1], hsb[2]);
+}
+
+void CardsLayer::applyColour(int index) {
+    if (!_colourBrush) {
+        _colourBrush = ScribbleTouchNode::create(lace::Size(kCanvasWidth, kCanvasHeight));
+        if (!_colourBrush) return;
+        place(_colourBrush, kCard);
+        _cardContainer->addChild(_colourBrush, kBrushZ);
+        _colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint);
+    }
+    const std::string name = pictureName("color/color%d_%d.png", GameData::get_card(), index);
+    if (_colourBrush->isHasTarget(name)) {
+        _colourBrush->useTarget(nullptr, name, kCanvasCentre);
+    } else {
+        lace::Sprite* target = colourTarget(index);
+        // Without its base this colour is left out: nothing to paint with.
+        if (!target) return;
+        _colourBrush->useTarget(target, name, kCanvasCentre);
+    }
+    _colourBrush->enable();
+    enableDecorations(false);
+}
+
+void CardsLayer::gridItemClick(Button* /*button*/, int index, int category) {
+    SoundPlayer::getInstance().playEffect("add.mp3");
+    if (_colourBrush) _colourBrush->disable();
+    switch (category) {
+        case kBackgrounds: {
+            const std::string picture = pictureName("bk/bk%d.png", index);
+            lace::Sprite* fresh = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+            if (!fresh || !_cardBackground) {
+                lace::log("CardsLayer: no background picture \"%s\"", picture.c_str());
+                break;
+            }
+            _cardBackground->setSpriteFrame(fresh->getSpriteFrame());
+            drawCard();
+            enableDecorations(true);
+            if (_cardCanvas) GameData::addParticle(this, _cardCanvas->getPosition(), 2);
+            break;
+        }
+        case kColours:
+            applyColour(index);
+            break;
+        case kExtras:
+            addDecoration(pictureName("extra/extra%d.png", index), kExtraStart);
+            break;
+        case kStickers:
+            addDecoration(pictureName("stickers/sticker%d.png", index), kStickerStart);
+            break;
+        default:
+            break;
+    }
+    clearCategoryHighlight();
+}
+
+void CardsLayer::reset() {
+    removeDecorations();
+    if (_cardBackground) {
+        const std::string picture = pictureName("card%d.png", GameData::get_card());
+        if (lace::Sprite* own = SpriteHelper::spriteCreateWithNoCache(picture.c_str()))
+            _cardBackground->setSpriteFrame(own->getSpriteFrame());
+    }
+    drawCard();
+    if (_colourBrush) {
+        _colourBrush->resetCanvas();
+        _colourBrush->disable();
+    }
+}
+
+void CardsLayer::next() {
+    if (_finishing) return;
+    _finishing = true;
+    // The card's lower left corner at the origin: the picture is exactly the card.
+    _cardContainer->setPosition(-(KWVisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
+    lace::RenderTexture* picture =
+        FigurePicture::render(_cardContainer, kCanvasWidth, kCanvasHeight);
+    _cardContainer->setPosition(0, 0);
+
+    showFinished(_cardContainer, Vec2(0.5f, 0.35f));
+    _cardContainer->runAction(lace::Sequence::create(
+        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.2f)),
+        lace::CallFunc::create([this] { finishedZoomedIn(); }), lace::DelayTime::create(0.8f),
+        lace::Spawn::create(
+            lace::EaseExponentialOut::create(lace::ScaleTo::create(0.5f, 0.2f)),
+            lace::EaseExponentialOut::create(lace::MoveBy::create(0.5f, Vec2(0, 93.6f)))),
+        lace::CallFunc::create([this] {
+            // Off the screen before the swap; it is running this very action, so it stays
+            // to the end of the frame.
+            _cardContainer->retain();
+            _cardContainer->autorelease();
+            _cardContainer->removeFromParentAndCleanup(true);
+            if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+                host->touchEnd(nullptr, 0, nullptr);
+        })));
+
+    if (picture) GameData::set_GameCard(picture);
+    GameData::set_game_data("church_key", true);
+    SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
+}
+
+void CardsLayer::finishedZoomedIn() {
+    GameControl& control = GameControl::getInstance();
+    control.endStep(stepAfter(2));
+    if (OporationLayer* host = control.isOperateLayer()) host->showNextBtn(false);
+    addFinishStars(_cardContainer);
+}
+
+void CardsLayer::onResume() {
+    if (!_backgroundPending) return;
+    _backgroundPending = false;
+    GameControl::getInstance().setOperateBg(
+        InitBgImage::getInstance().crateBgTexNoCache("card.jpg"));
+}
+
+bool CardsLayer::onBack() {
+    // Once next has run the step leaves by itself, for where it was opened from.
+    if (!_finishing) leave(2, "church_key");
+    return true;
+}

@@ -1,0 +1,134 @@
+// What the player waits for at the ceremony and in the booth: the scene drawn into its
+// picture (getImage), that picture kept as a favorite with its thumbnail (behind the
+// dialog), and a camera's 1200 x 1800 JPEG decoded, turned upright and made a texture.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "FavoriteManager.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "ShareLayer.h"
+#include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
+#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "framework/GameScene.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyOperateLayer.h"
+#include "lace/lace.h"
+
+namespace {
+
+std::string g_scratch;
+
+// A phone-sized headless view on the asset pack, with scratch data and storage folders.
+bool setUp() {
+    static bool ready = [] {
+        lace::Log::setQuiet(true);
+        auto* view = lace::GLViewHeadless::create(1080, 1920);
+        if (!view) return false;
+        view->retain();
+        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+        lace::Director::getInstance()->setOpenGLView(view);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        auto* files = lace::FileUtils::getInstance();
+        files->setResourceRoot(exe + "/../Resources");
+        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
+                               "images/makeup", "images/card", "btn_decoration", "particle",
+                               "sound"});
+        g_scratch = std::filesystem::temp_directory_path().string() + "/bench_ceremony." +
+                    std::to_string(::getpid());
+        std::filesystem::create_directories(g_scratch + "/data");
+        std::filesystem::create_directories(g_scratch + "/storage");
+        files->setWritablePath(g_scratch + "/data");
+        files->setStorageRoot(g_scratch + "/storage");
+        SystemFunctionManager::install(new SystemFunctionManager_Desktop());
+        return true;
+    }();
+    return ready;
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+}
+
+// The ceremony with the couple on, as the church opens it.
+ShareLayer* openCeremony() {
+    GameData::clearData();
+    GameData::set_human(2);
+    GameData::saveHuManPictrue();
+    GameData::set_human(0);
+    GameData::saveHuManPictrue();
+    GameScene* scene = GameScene::create();
+    scene->setOper(MyOperateLayer::create());
+    GameControl::getInstance().changeScene(scene);
+    frames(2);
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    GameControl::getInstance().endStep(ShareLayer::create());
+    host->touchEnd(nullptr, 0, nullptr);
+    frames(60);
+    return dynamic_cast<ShareLayer*>(host->getCurentStep());
+}
+
+void leave() {
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    frames(1);
+}
+
+void BM_CeremonyGetImage(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    ShareLayer* ceremony = openCeremony();
+    if (!ceremony) return state.SkipWithError("the ceremony did not come up");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ceremony->getImage());
+        lace::AutoreleasePool::getInstance().clear();
+    }
+    leave();
+}
+BENCHMARK(BM_CeremonyGetImage)->Unit(benchmark::kMillisecond);
+
+// The picture (768 x 1365 RGB PNG) and its thumbnail at 0.27, as the dialog's yes runs it.
+void BM_SaveToFavorite(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    ShareLayer* ceremony = openCeremony();
+    if (!ceremony) return state.SkipWithError("the ceremony did not come up");
+    lace::RenderTexture* picture = ceremony->getImage();
+    picture->retain();
+    bool ok = true;
+    for (auto _ : state) {
+        ok = FavoriteManager::getInstace().saveToFavorite(picture, "Orvanta") && ok;
+        lace::AutoreleasePool::getInstance().clear();
+        state.PauseTiming();
+        std::filesystem::remove_all(g_scratch + "/storage/Orvanta");
+        state.ResumeTiming();
+    }
+    if (!ok) state.SkipWithError("a save failed");
+    picture->release();
+    leave();
+}
+BENCHMARK(BM_SaveToFavorite)->Unit(benchmark::kMillisecond);
+
+// Stored sideways with orientation 6, as a phone held upright writes it.
+void BM_CameraJpegToTexture(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    const std::string path =
+        std::string(ORVANTA_SOURCE_DIR) + "/tests/data/exif-orientation/Portrait_6.jpg";
+    lace::Size size;
+    for (auto _ : state) {
+        lace::Texture2D* texture = lace::Texture2D::createWithImageFile(path);
+        if (!texture) return state.SkipWithError("cannot read the picture");
+        size = texture->getContentSize();
+        lace::AutoreleasePool::getInstance().clear();
+    }
+    state.counters["width"] = size.width;
+    state.counters["height"] = size.height;
+}
+BENCHMARK(BM_CameraJpegToTexture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,204 @@
+// The cake screen's costly moments: the largest category's grid opened (30 toppers laid out
+// and drawn the first time), a frosting colour chosen (recoloured and made the brush's
+// target; and chosen again, from the brush's table), and next's picture of the decorated
+// cake (drawn, and drawn and kept as "cakeCache.png").
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CakeLayer.h"
+#include "FigurePicture.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "framework/GameScene.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyOperateLayer.h"
+#include "framework/OporationLayer.h"
+#include "items/ScribbleNode.h"
+#include "lace/lace.h"
+#include "widgets/MyGridView.h"
+
+namespace {
+
+// A phone-sized headless view on the asset pack, with a scratch data folder.
+bool setUp() {
+    static bool ready = [] {
+        lace::Log::setQuiet(true);
+        auto* view = lace::GLViewHeadless::create(1080, 1920);
+        if (!view) return false;
+        view->retain();
+        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+        lace::Director::getInstance()->setOpenGLView(view);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        auto* files = lace::FileUtils::getInstance();
+        files->setResourceRoot(exe + "/../Resources");
+        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
+                               "images/makeup", "images/card", "btn_decoration", "particle",
+                               "sound"});
+        std::string data = std::filesystem::temp_directory_path().string() + "/bench_decoration." +
+                           std::to_string(::getpid());
+        std::filesystem::create_directories(data);
+        files->setWritablePath(data);
+        return true;
+    }();
+    return ready;
+}
+
+void frames(int n, bool draw = false) {
+    for (int i = 0; i < n; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
+}
+
+// A game scene showing a new cake screen with cake 1 chosen.
+CakeLayer* openCake() {
+    GameData::clearData();
+    GameData::set_human(0);
+    GameData::set_game_step(3);
+    GameScene* scene = GameScene::create();
+    scene->setOper(MyOperateLayer::create());
+    GameControl::getInstance().changeScene(scene);
+    frames(2);
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    GameControl::getInstance().endStep(CakeLayer::create());
+    host->touchEnd(nullptr, 0, nullptr);
+    frames(2);
+    auto* cake = dynamic_cast<CakeLayer*>(host->getCurentStep());
+    if (!cake) return nullptr;
+    cake->touchEnd(nullptr, 1, nullptr);
+    frames(1);
+    return cake;
+}
+
+void closeGame() {
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    frames(1);
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+Button* categoryButton(CakeLayer* cake, int index) {
+    return cake->getCategoryButtons()[index];
+}
+
+void BM_ToppersGridOpenedAndDrawn(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    CakeLayer* cake = openCake();
+    if (!cake) {
+        state.SkipWithError("the cake screen did not come up");
+        return;
+    }
+    lace::Director* director = lace::Director::getInstance();
+    size_t items = 0;
+    for (auto _ : state) {
+        cake->itemClick(categoryButton(cake, 3), 3, cake->getCategoryList());
+        items = cake->getGridItems().size();
+        director->stepFrame(1.0f / 60, true);
+        director->getOpenGLView()->present();
+        state.PauseTiming();
+        cake->itemClick(categoryButton(cake, 3), 3, cake->getCategoryList());
+        frames(1);
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    closeGame();
+}
+BENCHMARK(BM_ToppersGridOpenedAndDrawn)->Unit(benchmark::kMillisecond);
+
+// The first choice of a frosting: its base recoloured from the colour table, made a texture
+// and the brush's target. Each round opens a new screen (not timed), so nothing is cached.
+void BM_FrostingChosenTheFirstTime(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CakeLayer* cake = openCake();
+        if (!cake) {
+            state.SkipWithError("the cake screen did not come up");
+            return;
+        }
+        // The base is decoded on the screen's first need: take that out of the round.
+        cake->gridItemClick(nullptr, 0, CakeLayer::kFrosting);
+        state.ResumeTiming();
+        cake->gridItemClick(nullptr, 7, CakeLayer::kFrosting);
+        state.PauseTiming();
+        closeGame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrostingChosenTheFirstTime)->Unit(benchmark::kMillisecond);
+
+// The same frosting again, and another one made before: the brush's stored targets.
+void BM_FrostingChosenAgain(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    CakeLayer* cake = openCake();
+    if (!cake) {
+        state.SkipWithError("the cake screen did not come up");
+        return;
+    }
+    cake->gridItemClick(nullptr, 3, CakeLayer::kFrosting);
+    cake->gridItemClick(nullptr, 4, CakeLayer::kFrosting);
+    int i = 0;
+    for (auto _ : state) {
+        cake->gridItemClick(nullptr, 3 + (i++ & 1), CakeLayer::kFrosting);
+    }
+    closeGame();
+}
+BENCHMARK(BM_FrostingChosenAgain)->Unit(benchmark::kMicrosecond);
+
+// A cake with a frosting painted over it, an icing, two extras and a topper.
+CakeLayer* decoratedCake() {
+    CakeLayer* cake = openCake();
+    if (!cake) return nullptr;
+    cake->gridItemClick(nullptr, 2, CakeLayer::kFrosting);
+    ScribbleTouchNode* brush = cake->getFrostingBrush();
+    for (float y = -180; y <= 180; y += 20)
+        brush->paint(brush->convertToWorldSpace(lace::Vec2(-180, y)),
+                     brush->convertToWorldSpace(lace::Vec2(180, y)));
+    cake->gridItemClick(nullptr, 1, CakeLayer::kIcing);
+    cake->gridItemClick(nullptr, 0, CakeLayer::kExtras);
+    cake->gridItemClick(nullptr, 5, CakeLayer::kExtras);
+    cake->gridItemClick(nullptr, 2, CakeLayer::kToppers);
+    frames(1);
+    return cake;
+}
+
+void BM_CakePicture(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    CakeLayer* cake = decoratedCake();
+    if (!cake) {
+        state.SkipWithError("the cake screen did not come up");
+        return;
+    }
+    const bool keep = state.range(0) != 0;
+    const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+    for (auto _ : state) {
+        lace::RenderTexture* picture = FigurePicture::render(
+            cake->getCakeContainer(), static_cast<int>(real.width), static_cast<int>(real.height));
+        if (keep) GameData::set_GameCake(picture);
+        state.PauseTiming();
+        lace::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+    state.counters["width"] = real.width;
+    state.counters["height"] = real.height;
+    closeGame();
+}
+BENCHMARK(BM_CakePicture)->Arg(0)->Arg(1)->ArgName("kept")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+// The bride's makeup screen's heavy moments: a finger stroke of the mask brush (60 moves,
+// each stamping the mask picture through the brush) and the coverage test at its release,
+// the recolouring of one lip colour, and the face snapshot that ends the step.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GameControl.h"
+#include "GameData.h"
+#include "WomanMakeUpLayer.h"
+#include "framework/GameScene.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/MyOperateLayer.h"
+#include "items/MyPaintSprite.h"
+#include "items/ScribbleNode.h"
+#include "lace/lace.h"
+#include "widgets/MoveSprite.h"
+#include "widgets/MyScollView.h"
+
+using lace::Vec2;
+
+namespace {
+
+// A phone-sized headless view on the asset pack, with a scratch data folder.
+bool setUp() {
+    static bool ready = [] {
+        lace::Log::setQuiet(true);
+        auto* view = lace::GLViewHeadless::create(1080, 1920);
+        if (!view) return false;
+        view->retain();
+        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+        lace::Director::getInstance()->setOpenGLView(view);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        auto* files = lace::FileUtils::getInstance();
+        files->setResourceRoot(exe + "/../Resources");
+        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
+                               "images/makeup", "images/card", "btn_decoration", "particle",
+                               "sound"});
+        // BENCH_DATA=/dev/shm measures the snapshot without the disk's sync of its file.
+        const char* root = std::getenv("BENCH_DATA");
+        std::string data =
+            (root ? std::string(root) : std::filesystem::temp_directory_path().string()) +
+            "/bench_makeup." + std::to_string(::getpid());
+        std::filesystem::create_directories(data);
+        files->setWritablePath(data);
+        GameData::clearData();
+        GameData::set_human(0);
+        return true;
+    }();
+    return ready;
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+}
+
+// The makeup screen made current by the host, as the map opens it.
+WomanMakeUpLayer* openScreen() {
+    GameScene* scene = GameScene::create();
+    scene->setOper(MyOperateLayer::create());
+    GameControl::getInstance().changeScene(scene);
+    frames(2);
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    GameControl::getInstance().endStep(WomanMakeUpLayer::create());
+    host->touchEnd(nullptr, 0, nullptr);
+    frames(2);
+    return dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep());
+}
+
+void closeScreen() {
+    GameControl::getInstance().changeScene(lace::Scene::create());
+    frames(1);
+    lace::AutoreleasePool::getInstance().clear();
+}
+
+// The first face mask picked, as its list reports the pick.
+MoveSprite* pickMask(WomanMakeUpLayer* screen) {
+    MyScollView* list = MyScollView::create(768, 154);
+    list->setTag(WomanMakeUpLayer::kMaskList);
+    screen->itemClick(nullptr, 2, list);
+    frames(40);  // the brush has slid in
+    return screen->getMaskBrush();
+}
+
+// Moves of the finger that take the brush's tip over the mask, 12 units a frame, zigzagging
+// row by row.
+std::vector<Vec2> maskPath(WomanMakeUpLayer* screen, int moves) {
+    MoveSprite* brush = screen->getMaskBrush();
+    const Vec2 c = screen->convertToWorldSpace(screen->getMaskCanvas()->getPosition()) +
+                   brush->getPosition() - brush->getTargetPoint();
+    std::vector<Vec2> path;
+    for (int k = 0; k <= moves; ++k) {
+        const float t = k * 12.0f;
+        path.push_back(c + Vec2(-80 + std::fmod(t, 260.0f), 120 - 40.0f * (int(t) / 260)));
+    }
+    return path;
+}
+
+void BM_MaskStroke60Moves(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    WomanMakeUpLayer* screen = openScreen();
+    MoveSprite* brush = screen ? pickMask(screen) : nullptr;
+    if (!brush) return state.SkipWithError("the makeup screen did not come up");
+    const std::vector<Vec2> path = maskPath(screen, 60);
+    lace::Touch* touch = lace::Touch::create(0, path[0]);
+    touch->retain();
+    for (auto _ : state) {
+        screen->getMaskCanvas()->resetCanvas();
+        touch->moveTo(path[0]);
+        for (size_t k = 1; k < path.size(); ++k) {
+            touch->moveTo(path[k]);
+            screen->touchMove(brush, WomanMakeUpLayer::kMaskBrush, touch);
+        }
+        // Software GL draws after the flush returns: wait until the strokes are in.
+        benchmark::DoNotOptimize(screen->getMaskCanvas()->getCanvas()->readPixel(1, 1));
+    }
+    state.counters["coverage"] = screen->getMaskCanvas()->getPecent();
+    touch->release();
+    closeScreen();
+}
+BENCHMARK(BM_MaskStroke60Moves)->Unit(benchmark::kMillisecond);
+
+// The lift of the brush: the mask canvas read back and counted against its picture.
+void BM_MaskReleaseTest(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    WomanMakeUpLayer* screen = openScreen();
+    MoveSprite* brush = screen ? pickMask(screen) : nullptr;
+    if (!brush) return state.SkipWithError("the makeup screen did not come up");
+    const std::vector<Vec2> path = maskPath(screen, 60);
+    lace::Touch* touch = lace::Touch::create(0, path[0]);
+    touch->retain();
+    for (size_t k = 1; k < path.size(); ++k) {
+        touch->moveTo(path[k]);
+        screen->touchMove(brush, WomanMakeUpLayer::kMaskBrush, touch);
+    }
+    for (auto _ : state)
+        screen->touchCancle(brush, WomanMakeUpLayer::kMaskBrush, touch);
+    state.counters["coverage"] = screen->getMaskCanvas()->getPecent();
+    touch->release();
+    closeScreen();
+}
+BENCHMARK(BM_MaskReleaseTest)->Unit(benchmark::kMillisecond);
+
+// A lip colour chosen for the first time (its base picture already decoded): recoloured,
+// made a texture and entered as the lips' target.
+void BM_LipRecolourOneColour(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    for (auto _ : state) {
+        state.PauseTiming();
+        WomanMakeUpLayer* screen = WomanMakeUpLayer::create();
+        screen->retain();
+        screen->initSNode(WomanMakeUpLayer::kMakeupToolFirst + WomanMakeUpLayer::kLipstick, 0);
+        state.ResumeTiming();
+        screen->initSNode(WomanMakeUpLayer::kMakeupToolFirst + WomanMakeUpLayer::kLipstick, 5);
+        state.PauseTiming();
+        if (screen->getLipRecolourCount() != 2) state.SkipWithError("no recolouring happened");
+        screen->release();
+        lace::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LipRecolourOneColour)->Unit(benchmark::kMillisecond);
+
+// The face layer with all five kinds of makeup drawn at the origin, scaled into the
+// 118 x 147 picture and written as "womanFaceCache.png".
+void BM_FaceSnapshot(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    WomanMakeUpLayer* screen = openScreen();
+    if (!screen) return state.SkipWithError("the makeup screen did not come up");
+    for (int c = 0; c < WomanMakeUpLayer::kCategoryCount; ++c) {
+        const int tag = WomanMakeUpLayer::kMakeupToolFirst + c;
+        screen->initSNode(tag, 1);
+        ScribbleNode* canvas = screen->getMakeupCanvas(tag);
+        const Vec2 at = canvas->getParent()->convertToWorldSpace(canvas->getPosition());
+        for (int y = -40; y <= 40; y += 10)
+            canvas->paint(at + Vec2(-170, static_cast<float>(y)), at + Vec2(170, y));
+    }
+    for (auto _ : state)
+        screen->keepFace();
+    closeScreen();
+}
+BENCHMARK(BM_FaceSnapshot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

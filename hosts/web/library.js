@@ -1,0 +1,44 @@
+// The host's calls into the page (see page.js, where each one is done).
+mergeInto(LibraryManager.library, {
+  web_page_frame_size: function(width, height) {
+    var frame = Module['orvantaPage'].layout();
+    HEAP32[width >> 2] = frame[0];
+    HEAP32[height >> 2] = frame[1];
+  },
+  web_page_listen: function() {
+    Module['orvantaPage'].listen();
+  },
+  web_page_first_frame: function() {
+    Module['orvantaPage'].firstFrame();
+  },
+  web_page_scene: function(name) {
+    Module['orvantaPage'].scene(UTF8ToString(name));
+  },
+  web_page_option: function(name) {
+    return Module['orvantaPage'].option(UTF8ToString(name)) ? 1 : 0;
+  },
+  web_page_number: function(name) {
+    return Module['orvantaPage'].number(UTF8ToString(name));
+  },
+  web_page_quit: function() {
+    Module['orvantaPage'].quit();
+  },
+  web_storage_write_back: function() {
+    Module['orvantaPage'].storage.writeBack();
+  },
+  web_offer_download: function(path, name) {
+    return Module['orvantaPage'].offerDownload(UTF8ToString(path), UTF8ToString(name)) ? 1 : 0;
+  },
+  web_camera_open: function() {
+    Module['orvantaPage'].camera.open();
+  },
+  web_camera_close: function() {
+    Module['orvantaPage'].camera.close();
+  },
+  web_camera_switch: function() {
+    Module['orvantaPage'].camera.switchFacing();
+  },
+  web_camera_capture: function(backdrop) {
+    Module['orvantaPage'].camera.capture(UTF8ToString(backdrop));
+  },
+});

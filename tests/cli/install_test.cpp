@@ -1,0 +1,78 @@
+// cmake --install as a packager runs it: into a temporary prefix, then moved elsewhere, and
+// the moved program run headless without --assets.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Run.h"
+#include "lace/lace.h"
+
+using namespace clitest;
+
+namespace {
+
+std::string commandOutput(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int rc = ::pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+}  // namespace
+
+TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
+    std::string dir = freshDir("install");
+    int status = -1;
+    std::string log = commandOutput(std::string(ORVANTA_CMAKE) + " --install '" +
+                                        ORVANTA_BUILD_DIR + "' --prefix '" + dir + "/prefix'",
+                                    &status);
+    ASSERT_EQ(status, 0) << log;
+    ASSERT_EQ(std::rename((dir + "/prefix").c_str(), (dir + "/moved").c_str()), 0);
+    const std::string p = dir + "/moved";
+
+    for (const char* file :
+         {"bin/orvanta", "lib/liblace.so", "lib/liborvanta.so", "share/orvanta/images/bg/start.jpg",
+          "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.Orvanta.desktop",
+          "share/metainfo/org.orvanta.Orvanta.metainfo.xml"})
+        EXPECT_TRUE(exists(p + "/" + file)) << file;
+    for (int size : {48, 128, 256, 512}) {
+        std::string n = std::to_string(size);
+        std::string icon = p + "/share/icons/hicolor/" + n + "x" + n + "/apps/orvanta.png";
+        lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+        ASSERT_TRUE(image->initWithImageFile(icon)) << icon;
+        EXPECT_EQ(image->getWidth(), size);
+        EXPECT_EQ(image->getHeight(), size);
+    }
+    // The desktop's own checkers accept the entry and the metainfo.
+    std::string check = commandOutput(
+        "desktop-file-validate '" + p + "/share/applications/org.orvanta.Orvanta.desktop'",
+        &status);
+    EXPECT_EQ(status, 0) << check;
+    check = commandOutput("appstreamcli validate --no-net '" + p +
+                              "/share/metainfo/org.orvanta.Orvanta.metainfo.xml'",
+                          &status);
+    EXPECT_EQ(status, 0) << check;
+
+    // The moved program loads the moved libraries, whatever the build tree holds.
+    std::string ldd = commandOutput("ldd '" + p + "/bin/orvanta'");
+    for (const char* lib : {"liblace.so", "liborvanta.so"})
+        EXPECT_NE(ldd.find(std::string(lib) + " => " + p + "/bin/../lib/" + lib), std::string::npos)
+            << ldd;
+
+    writeText(dir + "/script.txt", "wait 3.3\ndump menu.json\nshot menu.png\n");
+    RunResult r = runProgram(p + "/bin/orvanta",
+                             {"--headless", "--frame", "216x384", "--data-dir", "data",
+                              "--storage-dir", "storage", "--script", "script.txt"},
+                             {}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string menu = readText(dir + "/menu.json");
+    for (const char* part : {"\"class\": \"MaiLayer\"", "\"picture\": \"btn_start.png\""})
+        EXPECT_NE(menu.find(part), std::string::npos) << part;
+    EXPECT_TRUE(exists(dir + "/menu.png"));
+}

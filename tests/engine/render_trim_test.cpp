@@ -1,0 +1,329 @@
+// Sprites draw only the part of their picture that shows, and what they draw is
+// exactly what the whole quad draws.
+#include <cstring>
+#include <functional>
+
+#include "render_fixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+// A w x h premultiplied picture, transparent except the texels f marks, which get the
+// test pattern (alpha 1..254).
+Texture2D* pictureWith(int w, int h, const std::function<bool(int x, int y)>& shows) {
+    std::vector<unsigned char> px = testPattern(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!shows(x, y)) std::memset(&px[(static_cast<size_t>(y) * w + x) * 4], 0, 4);
+    return makeTexture(px, w, h, true);
+}
+
+TEST_F(RenderTest, AlphaBoundsHoldEveryTexelThatShowsWithATexelToSpare) {
+    auto one = [](int px, int py) { return [=](int x, int y) { return x == px && y == py; }; };
+    struct Case {
+        const char* name;
+        std::function<bool(int, int)> shows;
+        Rect bounds;
+    } cases[] = {
+        {"all", [](int, int) { return true; }, Rect(0, 0, 20, 10)},
+        {"none", [](int, int) { return false; }, Rect()},
+        {"one texel", one(7, 4), Rect(6, 3, 3, 3)},
+        {"corner texel", one(0, 9), Rect(0, 8, 2, 2)},
+        {"two corners", [](int x, int y) { return (x == 2 && y == 1) || (x == 15 && y == 6); },
+         Rect(1, 0, 16, 8)},
+    };
+    for (const auto& c : cases) {
+        Texture2D* t = pictureWith(20, 10, c.shows);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getAlphaBounds(), c.bounds) << c.name;
+    }
+}
+
+TEST_F(RenderTest, AlphaBoundsCountColourUnderZeroAlphaOnlyWhenPremultiplied) {
+    // One texel of colour with alpha 0: light added under (ONE, ...) when premultiplied,
+    // nothing at all when straight.
+    std::vector<unsigned char> px(16 * 16 * 4, 0);
+    px[(5 * 16 + 9) * 4 + 0] = 200;
+    EXPECT_EQ(makeTexture(px, 16, 16, true)->getAlphaBounds(), Rect(8, 4, 3, 3));
+    EXPECT_EQ(makeTexture(px, 16, 16, false)->getAlphaBounds(), Rect());
+    // Contents not given (a render texture's target): all of it may show.
+    RenderTexture* target = RenderTexture::create(12, 8);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getSprite()->getTexture()->getAlphaBounds(), Rect(0, 0, 12, 8));
+}
+
+TEST_F(RenderTest, TrimmingKeepsWholeRectanglesWhereItCannotOrNeedNotSave) {
+    // 100 x 80 with a 20 x 20 patch that shows: trimmed to the patch and a texel around.
+    auto patch = [](int x, int y) { return x >= 30 && x < 50 && y >= 20 && y < 40; };
+    Texture2D* premultiplied = pictureWith(100, 80, patch);
+    std::vector<unsigned char> straightPx(100 * 80 * 4, 0);
+    for (int y = 20; y < 40; ++y)
+        for (int x = 30; x < 50; ++x)
+            straightPx[(y * 100 + x) * 4 + 3] = 255;
+    Texture2D* straight = makeTexture(straightPx, 100, 80, false);
+    const Rect whole(0, 0, 100, 80), trimmed(29, 19, 22, 22);
+    GLProgram* own = GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
+                                                     GLProgram::POSITION_TEXTURE_COLOR_FRAG);
+    ASSERT_NE(own, nullptr);
+    const BlendFunc oneOne{1, 1}, stamp = BlendFunc::DISABLE, multiply{0x0306, 0x0303};
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        std::function<void(Sprite*)> setUp;
+        Rect drawn;
+    } cases[] = {
+        {"premultiplied", premultiplied, [](Sprite*) {}, trimmed},
+        {"straight", straight, [](Sprite*) {}, trimmed},
+        {"premultiplied additive", premultiplied, [&](Sprite* s) { s->setBlendFunc(oneOne); },
+         trimmed},
+        {"straight additive (ONE, ONE)", straight, [&](Sprite* s) { s->setBlendFunc(oneOne); },
+         whole},
+        {"stamp (ONE, ZERO) clears what the picture covers", premultiplied,
+         [&](Sprite* s) { s->setBlendFunc(stamp); }, whole},
+        {"straight, source times destination colour", straight,
+         [&](Sprite* s) { s->setBlendFunc(multiply); }, whole},
+        {"a program of its own may draw where alpha is 0", premultiplied,
+         [&](Sprite* s) { s->setGLProgram(own); }, whole},
+        {"a rectangle inside the patch", premultiplied,
+         [](Sprite* s) { s->setTextureRect(Rect(32, 22, 10, 10)); }, Rect(32, 22, 10, 10)},
+        {"a rectangle beside the patch", premultiplied,
+         [](Sprite* s) { s->setTextureRect(Rect(60, 0, 40, 80)); }, Rect()},
+        {"trimming off", premultiplied, [](Sprite*) { Sprite::setTrimming(false); }, whole},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::createWithTexture(c.texture);
+        c.setUp(s);
+        EXPECT_EQ(s->getDrawnTextureRect(), c.drawn) << c.name;
+        Sprite::setTrimming(true);
+    }
+    // Saving less than an eighth of the picture is not worth a clip.
+    Texture2D* nearlyFull = pictureWith(100, 80, [](int x, int) { return x >= 6; });
+    EXPECT_EQ(Sprite::createWithTexture(nearlyFull)->getDrawnTextureRect(), whole);
+}
+
+// The frame (or the render texture) drawn by f, read back.
+RefPtr<Image> drawn(GLView* view, const std::function<void()>& f, RenderTexture* into) {
+    RefPtr<Image> image = adopt(new Image());
+    if (into) {
+        into->beginWithClear(0.2f, 0.1f, 0.3f, 0.5f);
+        f();
+        into->end();
+        image = adopt(into->newImage());
+    } else {
+        Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
+        f();
+        Renderer::getInstance()->render();
+        EXPECT_TRUE(view->readFramePixels(image.get()));
+    }
+    return image;
+}
+
+size_t differingPixels(Image* a, Image* b) {
+    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
+    size_t n = 0;
+    for (size_t i = 0; i < a->getDataLen(); i += 4)
+        if (std::memcmp(a->getData() + i, b->getData() + i, 4) != 0) ++n;
+    return n;
+}
+
+TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
+    // A frame scale that is not a whole number, as on a phone (200 px for 142 units).
+    openView(200, 200, 142, 142);
+    // Patches that show, one touching the picture's edge; filtered edges reach past them.
+    Texture2D* t = pictureWith(160, 128, [](int x, int y) {
+        return (x >= 40 && x < 70 && y >= 30 && y < 60) || (x >= 110 && x < 140 && y >= 118);
+    });
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getAlphaBounds(), Rect(39, 29, 102, 99));
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+        bool intoTexture = false;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f); }},
+        {"scaled down", [](Sprite* s) { s->setPosition(71, 70), s->setScale(0.61f, 0.43f); }},
+        {"scaled far down",
+         [](Sprite* s) { s->setPosition(70.6f, 70.3f), s->setScale(0.23f, 0.19f); }},
+        {"magnified", [](Sprite* s) { s->setPosition(20, 30), s->setScale(2.3f); }},
+        {"rotated", [](Sprite* s) { s->setPosition(71, 71), s->setRotation(23); }},
+        {"flipped in x", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedX(true); }},
+        {"flipped in y", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedY(true); }},
+        {"flipped both, rotated",
+         [](Sprite* s) {
+             s->setPosition(71, 68), s->setFlippedX(true), s->setFlippedY(true);
+             s->setRotation(-70);
+         }},
+        {"a frame cutting through what shows",
+         [](Sprite* s) { s->setTextureRect(Rect(0, 0, 120, 128)), s->setPosition(70, 72); }},
+        {"content size set by hand",
+         [](Sprite* s) { s->setPosition(71, 71), s->setContentSize(Size(110, 70)); }},
+        {"tinted, half opaque",
+         [](Sprite* s) {
+             s->setPosition(69, 73), s->setColor(Color3B(200, 120, 40)), s->setOpacity(130);
+         }},
+        {"partly off the frame", [](Sprite* s) { s->setPosition(-25, 120); }},
+        {"into a render texture", [](Sprite* s) { s->setPosition(66.5f, 61.25f); }, true},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* s = Sprite::createWithTexture(t);
+        c.setUp(s);
+        RenderTexture* target = c.intoTexture ? RenderTexture::create(142, 142) : nullptr;
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            s->visit(renderer(), Mat4(), 0);
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, target);
+        double wholeArea = renderer()->getCoveredArea();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, target);
+        double trimmedArea = renderer()->getCoveredArea();
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        ASSERT_NE(s->getDrawnTextureRect(), s->getTextureRect()) << c.name;
+        if (!c.intoTexture) {
+            EXPECT_LT(trimmedArea, wholeArea) << c.name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// 120 x 100, opaque but for its last 12 rows, which fade out (as a curtain's scalloped hem).
+Texture2D* curtain() {
+    std::vector<unsigned char> px(120 * 100 * 4);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * 120 + x) * 4];
+            const int a = y < 88 ? 255 : 255 - (y - 87) * 20;
+            p[3] = static_cast<unsigned char>(a);
+            p[0] = static_cast<unsigned char>((x * 7 + y * 3) % (a + 1));
+            p[1] = static_cast<unsigned char>((x * 13) % (a + 1));
+            p[2] = static_cast<unsigned char>((y * 5 + 40) % (a + 1));
+        }
+    }
+    return makeTexture(px, 120, 100, true);
+}
+
+// What an opaque sprite hides is not drawn by the quads before it, and the frame comes out
+// exactly as when all of it is drawn.
+TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
+    openView(200, 200, 142, 142);
+    Texture2D* front = curtain();
+    ASSERT_EQ(front->getOpaqueBounds(), Rect(1, 1, 118, 86));
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    Texture2D* middle = makeTexture(testPattern(90, 70), 90, 70, true);
+    const BlendFunc additive = BlendFunc::ADDITIVE;
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+        bool hides;
+        bool clipped = false;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f); }, true},
+        {"flipped in y", [](Sprite* s) { s->setPosition(71, 66), s->setFlippedY(true); }, true},
+        {"flipped in x, scaled",
+         [](Sprite* s) { s->setPosition(72, 70), s->setFlippedX(true), s->setScale(1.17f); }, true},
+        {"tinted", [](Sprite* s) { s->setPosition(70, 70), s->setColor(Color3B(90, 200, 10)); },
+         true},
+        {"within a clip", [](Sprite* s) { s->setPosition(70.5f, 71.5f), s->setScale(1.5f); }, true,
+         true},
+        {"half opaque", [](Sprite* s) { s->setPosition(70, 70), s->setOpacity(128); }, false},
+        {"turned", [](Sprite* s) { s->setPosition(70, 70), s->setRotation(12); }, false},
+        {"adding light", [&](Sprite* s) { s->setPosition(70, 70), s->setBlendFunc(additive); },
+         false},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* mid = Sprite::createWithTexture(middle);
+        mid->setPosition(60, 75);
+        Sprite* s = Sprite::createWithTexture(front);
+        c.setUp(s);
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            mid->visit(renderer(), Mat4(), 0);
+            if (c.clipped) renderer()->pushScissor(Rect(25, 25, 100, 100));
+            s->visit(renderer(), Mat4(), 0);
+            if (c.clipped) renderer()->popScissor();
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, nullptr);
+        const double wholeArea = renderer()->getCoveredArea();
+        const unsigned wholeCalls = renderer()->getDrawCalls();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+        const double trimmedArea = renderer()->getCoveredArea();
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        if (c.hides) {
+            EXPECT_LT(trimmedArea, wholeArea - 5000) << c.name;
+            EXPECT_GT(renderer()->getDrawCalls(), wholeCalls) << c.name;  // drawn in pieces
+        } else {
+            EXPECT_DOUBLE_EQ(trimmedArea, wholeArea) << c.name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A large picture narrow at the top and wide at the bottom (a dress) is drawn in bands,
+// each as narrow as its rows; band edges share no pixel row and leave none out.
+TEST_F(RenderTest, BandedPicturesDrawExactlyWhatTheWholeQuadDraws) {
+    openView(200, 200, 142, 142);
+    Texture2D* dress = pictureWith(200, 240, [](int x, int y) {
+        const float half = 20 + y * 0.35f;
+        return y >= 20 && y < 230 && x >= 100 - half && x < 100 + half;
+    });
+    ASSERT_EQ(dress->getAlphaBands().size(), 4u);
+    // Together narrower than the bounds, and each band holds the rows beside it.
+    float banded = 0;
+    for (const Rect& band : dress->getAlphaBands())
+        banded += band.size.width * band.size.height;
+    const Rect& box = dress->getAlphaBounds();
+    EXPECT_LT(banded, 0.875f * box.size.width * box.size.height);
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> setUp;
+    } cases[] = {
+        {"placed", [](Sprite* s) { s->setPosition(70.3f, 67.7f), s->setScale(0.6f); }},
+        {"scaled far down", [](Sprite* s) { s->setPosition(70.6f, 70.3f), s->setScale(0.21f); }},
+        {"magnified", [](Sprite* s) { s->setPosition(70, 20), s->setScale(1.3f); }},
+        {"flipped in y",
+         [](Sprite* s) { s->setPosition(71, 66), s->setScale(0.55f), s->setFlippedY(true); }},
+        {"flipped in x",
+         [](Sprite* s) { s->setPosition(69, 68), s->setScale(0.57f), s->setFlippedX(true); }},
+        {"a frame cutting a band",
+         [](Sprite* s) {
+             s->setTextureRect(Rect(10, 70, 180, 150)), s->setPosition(70, 72), s->setScale(0.7f);
+         }},
+        {"rotated: one box",
+         [](Sprite* s) { s->setPosition(71, 71), s->setScale(0.5f), s->setRotation(31); }},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* s = Sprite::createWithTexture(dress);
+        c.setUp(s);
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            s->visit(renderer(), Mat4(), 0);
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, nullptr);
+        const double wholeArea = renderer()->getCoveredArea();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
+    }
+}
+
+}  // namespace

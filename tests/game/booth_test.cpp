@@ -1,0 +1,305 @@
+// The photo booth: its buttons and the couple, the capture from shutter to photo, back to
+// the ceremony from any state, the late report, the picture it saves, and camera pictures
+// in every Exif orientation.
+#include "CameraLayer.h"
+#include "FavoriteManager.h"
+#include "FigureLayout.h"
+#include "ceremony_fixtures.h"
+#include "framework/KWVisibleRect.h"
+#include "widgets/MoreGameBtn.h"
+#include "widgets/TranslantMoveBtn.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+class BoothTest : public gametest::CeremonyFixture {
+protected:
+    // The ceremony, then its camera button.
+    void openBooth() {
+        openCeremony();
+        press(ceremony()->getButton(ShareLayer::kCamera));
+        ASSERT_NE(booth(), nullptr);
+        h().step();
+    }
+    CameraLayer* booth() const { return current<CameraLayer>(); }
+    Button* button(CameraLayer::Tag tag) const { return booth()->getButton(tag); }
+    bool shown(Button* b) const { return b && b->isVisible() && b->isEnable(); }
+    // A camera picture of one colour.
+    std::string cameraPicture(int w, int h, lace::Color4B c) {
+        std::string path = dataDir() + "/camera.png";
+        gametest::writeSolid(path, w, h, c);
+        return path;
+    }
+    void shutter() {
+        press(button(CameraLayer::kShutter));
+        h().step(CameraHost_Desktop::kAnswerFrames + 1);
+    }
+};
+
+}  // namespace
+
+TEST_P(BoothTest, TheButtonsAndTheCoupleInThePhotoLayer) {
+    makeCouple();
+    openBooth();
+    CameraLayer* b = booth();
+    struct Expect {
+        const char* what;
+        Button* node;
+        Vec2 at;
+        const char* picture;
+    };
+    const Expect buttons[] = {
+        {"back", button(CameraLayer::kBack),
+         KWVisibleRect::getRealPoint(65, 180, false, true, true), "btn_back.png"},
+        {"shutter", button(CameraLayer::kShutter),
+         KWVisibleRect::getRealPoint(384, 180, false, true), "btn_camara@2x.png"},
+    };
+    for (const Expect& e : buttons) {
+        SCOPED_TRACE(e.what);
+        ASSERT_NE(e.node, nullptr);
+        EXPECT_EQ(e.node->getPosition(), e.at);
+        EXPECT_EQ(e.node->getPictureName(), e.picture);
+        EXPECT_EQ(e.node->getLocalZOrder(), 10);
+        EXPECT_EQ(e.node->getParent(), b);
+        EXPECT_TRUE(shown(e.node));
+    }
+    EXPECT_EQ(button(CameraLayer::kShutter)->getTag(), 1);
+    EXPECT_EQ(button(CameraLayer::kBack)->getTag(), 0);
+    EXPECT_EQ(button(CameraLayer::kDownload), nullptr);  // only after a capture
+    EXPECT_EQ(button(CameraLayer::kFavorite), nullptr);
+    EXPECT_EQ(b->getPhotoLayer()->getLocalZOrder(), 1);
+
+    TranslantMoveBtn* groom = b->getGroom();
+    TranslantMoveBtn* bride = b->getBride();
+    ASSERT_NE(groom, nullptr);
+    ASSERT_NE(bride, nullptr);
+    EXPECT_EQ(groom->getParent(), b->getPhotoLayer());
+    EXPECT_EQ(groom->getPosition(), KWVisibleRect::getRealPoint(454, 430));
+    EXPECT_EQ(groom->getLocalZOrder(), 2);
+    EXPECT_EQ(bride->getPosition(), KWVisibleRect::getRealPoint(334, 350));
+    EXPECT_EQ(bride->getLocalZOrder(), 3);
+    // Her face (118 wide) and the booth's own hair place, where she wears them on her picture.
+    ASSERT_EQ(bride->getExtraSprites().size(), 2u);
+    const Vec2 offset = FigureLayout::Bride::kPicture.landsAt -
+                        KWVisibleRect::getRealPoint(148.5f, 549, false, false, true);
+    lace::Sprite* face = bride->getExtraSprites()[0].get();
+    lace::Sprite* hair = bride->getExtraSprites()[1].get();
+    EXPECT_EQ(face->getPictureName(), "famale face/head0_1.png");
+    EXPECT_NEAR(face->getBoundingBox().size.width, 118, 1e-3);
+    EXPECT_EQ(face->getPosition(),
+              KWVisibleRect::getRealPoint(174.5f, 943.5f, false, false, true) + offset);
+    EXPECT_EQ(hair->getPictureName(), GameData::getWoManHairPath());
+    EXPECT_EQ(hair->getPosition(),
+              KWVisibleRect::getRealPoint(154, 925.5f, false, false, true) + offset);
+    EXPECT_EQ(face->getParent(), bride);
+
+    // The host gives up its background and more-games button while the booth is on.
+    EXPECT_FALSE(host->getBgSprite()->isVisible());
+    EXPECT_FALSE(host->getMoreGame()->isVisible());
+    EXPECT_FALSE(host->getMoreGame()->isEnable());
+    EXPECT_EQ(CameraHelper::getInstance().getCaptureCall(), b);
+}
+
+TEST_P(BoothTest, TheShutterAsksForOnePictureWhichBecomesTheBackdrop) {
+    makeCouple();
+    camera->setPicture(cameraPicture(600, 900, lace::Color4B(40, 90, 200, 255)));
+    openBooth();
+    gametest::LogRecorder log;
+    press(button(CameraLayer::kShutter));
+    EXPECT_TRUE(log.has("from jni: JNI: capture method exit!"));
+    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));
+    EXPECT_FALSE(button(CameraLayer::kShutter)->isVisible());
+    EXPECT_EQ(booth()->getPhoto(), nullptr);  // waiting
+    h().step(CameraHost_Desktop::kAnswerFrames + 1);
+
+    lace::Sprite* photo = booth()->getPhoto();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getParent(), booth()->getPhotoLayer());
+    EXPECT_EQ(photo->getLocalZOrder(), 0);
+    EXPECT_EQ(photo->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    EXPECT_FLOAT_EQ(photo->getScaleX(), photo->getScaleY());
+    EXPECT_NEAR(photo->getBoundingBox().size.height,
+                lace::Director::getInstance()->getVisibleSize().height, 1e-2);
+    EXPECT_TRUE(log.has("from jni: JNI: close method exit!"));
+    Button* download = button(CameraLayer::kDownload);
+    Button* favorite = button(CameraLayer::kFavorite);
+    ASSERT_TRUE(shown(download));
+    ASSERT_TRUE(shown(favorite));
+    EXPECT_EQ(download->getPosition(),
+              KWVisibleRect::getRealPoint(703, 180, false, true, false, true));
+    EXPECT_EQ(favorite->getPosition(),
+              KWVisibleRect::getRealPoint(703, 296, false, true, false, true));
+    EXPECT_EQ(download->getPictureName(), "btn_download@2x.png");
+    EXPECT_EQ(favorite->getPictureName(), "btn_fav.png");
+    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));  // one picture a visit
+    shot("booth_with_photo");
+}
+
+// Back from each state: a new ceremony, the sound, the host's background and more-games
+// button back, the camera closed and no longer reporting to the booth.
+TEST_P(BoothTest, BackFromAnyStateReturnsToANewCeremony) {
+    enum State { Previewing, Waiting, Captured };
+    for (State state : {Previewing, Waiting, Captured}) {
+        SCOPED_TRACE(state);
+        GameData::clearData();
+        makeCouple();
+        camera->setPicture(cameraPicture(60, 90, lace::Color4B(200, 40, 40, 255)));
+        openBooth();
+        if (state != Previewing) press(button(CameraLayer::kShutter));
+        if (state == Captured) h().step(CameraHost_Desktop::kAnswerFrames + 1);
+        sounds.clear();
+        gametest::LogRecorder log;
+        press(button(CameraLayer::kBack));
+        h().step();
+        EXPECT_NE(ceremony(), nullptr);
+        EXPECT_EQ(GameData::get_game_step(), 6);
+        EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
+        EXPECT_TRUE(host->getBgSprite()->isVisible());
+        EXPECT_TRUE(host->getMoreGame()->isVisible());
+        EXPECT_TRUE(host->getMoreGame()->isEnable());
+        EXPECT_TRUE(log.has("from jni: JNI: close method exit!"));
+        EXPECT_EQ(CameraHelper::getInstance().getCaptureCall(), nullptr);
+        // A report still on its way finds nobody and is dropped.
+        h().step(CameraHost_Desktop::kAnswerFrames + 1);
+        EXPECT_EQ(log.has("captureEnd "), state == Waiting);
+        EXPECT_NE(ceremony(), nullptr);
+    }
+}
+
+// After a visit the shutter is back: a second visit takes a new picture.
+TEST_P(BoothTest, ASecondVisitTakesANewPicture) {
+    makeCouple();
+    camera->setPicture(cameraPicture(60, 90, lace::Color4B(200, 40, 40, 255)));
+    openBooth();
+    shutter();
+    press(button(CameraLayer::kBack));
+    h().step();
+    press(ceremony()->getButton(ShareLayer::kCamera));
+    h().step();
+    ASSERT_NE(booth(), nullptr);
+    EXPECT_TRUE(shown(button(CameraLayer::kShutter)));
+    EXPECT_EQ(booth()->getPhoto(), nullptr);
+    shutter();
+    EXPECT_NE(booth()->getPhoto(), nullptr);
+}
+
+// The saved picture is the photo layer: the camera picture and the couple, no button.
+TEST_P(BoothTest, TheSavedPictureIsThePhotoAndTheCoupleOnly) {
+    makeCouple();
+    const lace::Color4B blue(40, 90, 200, 255);
+    camera->setPicture(cameraPicture(600, 900, blue));
+    openBooth();
+    shutter();
+    lace::RefPtr<lace::Image> picture = lace::adopt(booth()->getImage()->newImage());
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    ASSERT_EQ(picture->getWidth(), static_cast<int>(visible.width));
+    ASSERT_EQ(picture->getHeight(), static_cast<int>(visible.height));
+    lace::RefPtr<lace::Image> screen = h().screenshot();
+    const Vec2 origin = lace::Director::getInstance()->getVisibleOrigin();
+    for (CameraLayer::Tag tag :
+         {CameraLayer::kBack, CameraLayer::kDownload, CameraLayer::kFavorite}) {
+        SCOPED_TRACE(tag);
+        const Vec2 at = button(tag)->getPosition();
+        const Vec2 px = toPixels(at);
+        // On screen the button, in the picture the photo behind it.
+        EXPECT_GT(
+            gametest::colourDistance(gametest::pixelAt(screen.get(), (int)px.x, (int)px.y), blue),
+            30);
+        const Vec2 inPicture = at - origin;
+        EXPECT_LE(
+            gametest::colourDistance(gametest::pixelAt(picture.get(), (int)inPicture.x,
+                                                       picture->getHeight() - 1 - (int)inPicture.y),
+                                     blue),
+            2);
+    }
+    // The couple is in it: the groom's middle is not the photo.
+    const Vec2 groom = booth()->getGroom()->getPosition() - origin;
+    EXPECT_GT(gametest::colourDistance(gametest::pixelAt(picture.get(), (int)groom.x,
+                                                         picture->getHeight() - 1 - (int)groom.y),
+                                       blue),
+              30);
+    EXPECT_EQ(booth()->getPhotoLayer()->getPosition(), Vec2(0, 0));
+}
+
+TEST_P(BoothTest, ThePhotoGoesToTheFavoritesAndTheAlbumWithInputOn) {
+    makeCouple();
+    camera->setPicture(cameraPicture(600, 900, lace::Color4B(40, 90, 200, 255)));
+    openBooth();
+    shutter();
+    struct Case {
+        CameraLayer::Tag button;
+        const char* question;
+        int tag;
+        const char* done;
+        size_t files;
+    };
+    const Case cases[] = {
+        {CameraLayer::kFavorite, "Do you want to save this picture to your favorites?", 2,
+         "Your picture has been added to your favorites", 2},
+        {CameraLayer::kDownload, "Do you want to save this picture to your album?", 3,
+         "Your Orvanta picture has been added to your album", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        press(button(c.button));
+        h().wait(0.3);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(textOf(dialog()), c.question);
+        EXPECT_EQ(dialog()->getTag(), c.tag);
+        answer(0);
+        EXPECT_EQ(textOf(dialog()), c.done);
+        EXPECT_TRUE(inputOn());
+        answer(0);
+        EXPECT_EQ(filesUnder(storageDir()).size(), c.files);
+    }
+    std::vector<std::string> pictures, thumbnails;
+    FavoriteManager::getInstace().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
+    ASSERT_EQ(pictures.size(), 1u);
+
+    // On a full storage the failure, and the earlier files stay.
+    const auto before = filesUnder(storageDir());
+    h().step(2);
+    press(button(CameraLayer::kFavorite));
+    h().wait(0.3);
+    withFullStorage(4096, [&] { answer(0); });
+    EXPECT_EQ(textOf(dialog()),
+              "Pictrue was unable to be saved. Please check your device storage and try again");
+    EXPECT_EQ(filesUnder(storageDir()), before);
+}
+
+// A camera picture in any Exif orientation is the backdrop upright: 1200 x 1800.
+TEST_P(BoothTest, APictureInAnyOrientationShowsUpright) {
+    makeCouple();
+    for (int o = 0; o <= 8; ++o) {
+        SCOPED_TRACE(o);
+        camera->setPicture(std::string(ORVANTA_SOURCE_DIR) +
+                           "/tests/data/exif-orientation/Portrait_" + std::to_string(o) + ".jpg");
+        openBooth();
+        shutter();
+        ASSERT_NE(booth()->getPhoto(), nullptr);
+        EXPECT_EQ(booth()->getPhoto()->getTexture()->getContentSize(), lace::Size(1200, 1800));
+        if (o == 8) {
+            h().wait(0.5);
+            shot("booth_with_camera_photo");
+        }
+    }
+}
+
+// A picture the loader cannot read is logged and the booth keeps waiting.
+TEST_P(BoothTest, AnUnreadablePictureLeavesTheBoothWaiting) {
+    makeCouple();
+    const std::string broken = dataDir() + "/broken.jpg";
+    gametest::writeText(broken, "not a picture");
+    camera->setPicture(broken);
+    openBooth();
+    gametest::LogRecorder log;
+    shutter();
+    EXPECT_TRUE(log.has("captureEnd get texture from file " + broken + " failed"));
+    EXPECT_EQ(booth()->getPhoto(), nullptr);
+    EXPECT_EQ(button(CameraLayer::kFavorite), nullptr);
+    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));
+}
+
+GAMETEST_ON_PHONE_AND_TABLET(BoothTest);

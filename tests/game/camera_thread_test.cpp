@@ -1,0 +1,157 @@
+// Where the camera's threads meet the main loop: reports from host threads reach it in the
+// next frame, in order, with the latest path; the desktop camera answers from a thread of
+// its own in a frame fixed by the capture. Also built with ThreadSanitizer (scripts/test.sh).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "CameraHelper.h"
+#include "codebase/core/platform/systemfunction/CameraHost.h"
+#include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
+#include "framework/MainThreadCall.h"
+#include "game_test_util.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Capture : CaptureCallback {
+    std::vector<lace::Size> sizes;
+    std::vector<uint64_t> frames;
+    void completeCapture(lace::Texture2D* texture) override {
+        sizes.push_back(texture->getContentSize());
+        frames.push_back(lace::Director::getInstance()->getTotalFrames());
+    }
+    void saveToAlbum(bool) override {}
+};
+
+class CameraThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.isReady());
+        h.runScene(lace::Scene::create());
+        CameraHelper::getInstance().setCaptureCall(&capture);
+        h.step();
+    }
+    void TearDown() override {
+        CameraHelper::getInstance().setCaptureCall(nullptr);
+        CameraHost::install(nullptr);
+    }
+    // A picture of that size in this test's data folder.
+    std::string picture(const std::string& name, int w, int h) {
+        std::string path = this->h.getDataDir() + "/" + name;
+        auto image =
+            lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
+        EXPECT_TRUE(image->saveToFile(path, false));
+        return path;
+    }
+
+    lace::test::Harness h;
+    Capture capture;
+};
+
+}  // namespace
+
+TEST_F(CameraThreadTest, TwoReportsBeforeOneFrameAreHandledInOrderWithTheLatestPath) {
+    const std::string small = picture("small.png", 10, 10), large = picture("large.png", 20, 30);
+    gametest::LogRecorder log;
+    std::thread host([&] {
+        reportCapturedPicture(true, small);
+        reportCapturedPicture(false, large);
+    });
+    host.join();
+    EXPECT_TRUE(capture.sizes.empty());  // nothing happens on the host's thread
+    h.step();
+    ASSERT_EQ(capture.sizes.size(), 2u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(20, 30));
+    EXPECT_EQ(capture.sizes[1], lace::Size(20, 30));
+    EXPECT_EQ(capture.frames[0], capture.frames[1]);
+    EXPECT_TRUE(log.has("Java_com_common_camera_CameraInterface_pictureCaptureNative 1 " + small));
+    EXPECT_TRUE(log.has("Java_com_common_camera_CameraInterface_pictureCaptureNative 0 " + large));
+    EXPECT_EQ(log.count("captureEnd " + large), 2);
+    h.step(3);
+    EXPECT_EQ(capture.sizes.size(), 2u);
+}
+
+TEST_F(CameraThreadTest, ReportsFromManyThreadsWhileFramesRunAllArrive) {
+    const std::string path = picture("p.png", 4, 4);
+    // The reports' log lines go to the trace from the host threads, as a run writes it.
+    ASSERT_TRUE(lace::Trace::open(h.getDataDir() + "/trace.jsonl"));
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < 4; ++t)
+        hosts.emplace_back([&] {
+            for (int i = 0; i < 25; ++i)
+                reportCapturedPicture(true, path);
+        });
+    for (int f = 0; f < 20; ++f)
+        h.step();
+    for (auto& t : hosts)
+        t.join();
+    h.step();
+    lace::Trace::close();
+    EXPECT_EQ(capture.sizes.size(), 100u);
+    int rows = 0;
+    for (const auto& line : gametest::readLines(h.getDataDir() + "/trace.jsonl"))
+        rows += line.find("pictureCaptureNative") != std::string::npos;
+    EXPECT_EQ(rows, 100);
+}
+
+TEST_F(CameraThreadTest, TheDesktopCameraAnswersFromItsOwnThreadAFixedDelayLater) {
+    auto* host = new CameraHost_Desktop();
+    CameraHost::install(host);
+    host->setPicture(picture("taken.png", 12, 18));
+    std::thread::id reporter;
+    const std::thread::id main = std::this_thread::get_id();
+    gametest::LogRecorder log;
+    const int observer = lace::Log::addObserver([&](const std::string& line) {
+        if (line.find("pictureCaptureNative") != std::string::npos)
+            reporter = std::this_thread::get_id();
+    });
+    const uint64_t start = lace::Director::getInstance()->getTotalFrames();
+    CameraHelper::getInstance().capture();
+    EXPECT_TRUE(host->isCapturing());
+    h.step(CameraHost_Desktop::kAnswerFrames + 2);
+    lace::Log::removeObserver(observer);
+    ASSERT_EQ(capture.sizes.size(), 1u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(12, 18));
+    EXPECT_EQ(capture.frames[0], start + CameraHost_Desktop::kAnswerFrames);
+    EXPECT_NE(reporter, main);
+    EXPECT_NE(reporter, std::thread::id());
+    EXPECT_FALSE(host->isCapturing());
+    EXPECT_TRUE(log.has("host: capture"));
+}
+
+TEST_F(CameraThreadTest, ACaptureStillWaitingWhenTheCameraGoesReportsNothing) {
+    auto* host = new CameraHost_Desktop();
+    CameraHost::install(host);
+    host->setPicture(picture("p.png", 4, 4));
+    gametest::LogRecorder log;
+    CameraHelper::getInstance().capture();
+    h.step(2);
+    CameraHost::install(nullptr);
+    h.step(CameraHost_Desktop::kAnswerFrames);
+    EXPECT_TRUE(capture.sizes.empty());
+    EXPECT_FALSE(log.has("pictureCaptureNative"));
+}
+
+// In the window a capture without a picture waits for one dropped on it, and answers with
+// it in the next frame.
+TEST_F(CameraThreadTest, AWindowCaptureWaitsForADroppedPicture) {
+    auto* host = new CameraHost_Desktop();
+    host->setWaitsForDrop(true);
+    CameraHost::install(host);
+    gametest::LogRecorder log;
+    CameraHelper::getInstance().capture();
+    h.step(CameraHost_Desktop::kAnswerFrames * 2);
+    EXPECT_TRUE(capture.sizes.empty());
+    EXPECT_TRUE(host->isCapturing());
+    EXPECT_TRUE(log.has("drop a picture on the window"));
+    host->setPicture(picture("dropped.png", 30, 40));
+    h.step();
+    ASSERT_EQ(capture.sizes.size(), 1u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(30, 40));
+    // The next capture takes the dropped picture at once.
+    CameraHelper::getInstance().capture();
+    h.step(CameraHost_Desktop::kAnswerFrames + 1);
+    EXPECT_EQ(capture.sizes.size(), 2u);
+}

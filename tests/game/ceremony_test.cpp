@@ -1,0 +1,564 @@
+// The ceremony: its layout with and without a cake and a card, the picture it saves, the
+// zoom, back, the dialogs and what their answers do, saving on a full or read-only storage.
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "CakeLayer.h"
+#include "CameraLayer.h"
+#include "CardsLayer.h"
+#include "ChooseStep.h"
+#include "FavoriteManager.h"
+#include "MaiLayer.h"
+#include "ceremony_fixtures.h"
+#include "framework/EventLayer.h"
+#include "framework/KWVisibleRect.h"
+#include "widgets/MyScollView.h"
+#include "widgets/TranslantEventBtn.h"
+
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+class CeremonyTest : public gametest::CeremonyFixture {
+protected:
+    void SetUp() override {
+        // Before anything starts a thread: a namespace of our own needs a single thread.
+        if (gametest::childEnv("ORVANTA_READ_ONLY_STORAGE")) makeReadOnlyStorage();
+        CeremonyFixture::SetUp();
+    }
+    void TearDown() override {
+        CeremonyFixture::TearDown();
+        if (mounted) ::umount2(storageDir().c_str(), MNT_DETACH);
+    }
+    // An earlier favorite on a storage that then becomes read-only: a read-only bind mount
+    // in a user and mount namespace of this process; without namespaces, taking the write
+    // permission away works for anyone but root.
+    void makeReadOnlyStorage() {
+        const std::string fav = storageDir() + "/Orvanta/fav";
+        std::filesystem::create_directories(fav + "/thumbnail");
+        gametest::writeText(fav + "/1.png", "an earlier favorite");
+        gametest::writeText(fav + "/thumbnail/1.png", "its thumbnail");
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+            gametest::writeText("/proc/self/setgroups", "deny");
+            gametest::writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            gametest::writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+            const std::string d = storageDir();
+            if (::mount(d.c_str(), d.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+                ::mount(nullptr, d.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+                    0) {
+                mounted = readOnly = true;
+                return;
+            }
+            readOnlyWhy = std::string("mount: ") + std::strerror(errno);
+            return;
+        }
+        readOnlyWhy = std::string("unshare: ") + std::strerror(errno);
+        if (uid == 0) return;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(storageDir()))
+            std::filesystem::permissions(
+                e.path(),
+                (std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                 std::filesystem::perms::others_write),
+                std::filesystem::perm_options::remove);
+        std::filesystem::permissions(
+            storageDir(),
+            (std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+             std::filesystem::perms::others_write),
+            std::filesystem::perm_options::remove);
+        readOnly = true;
+    }
+    bool readOnly = false;
+    bool mounted = false;
+    std::string readOnlyWhy;
+
+    Button* button(ShareLayer::Tag tag) const { return ceremony()->getButton(tag); }
+    Button* menu(ShareLayer::MenuIndex index) const { return ceremony()->getMenuButton(index); }
+    // Every node of the scene with this picture, the ceremony's own children only.
+    lace::Sprite* childWithPicture(const std::string& picture) const {
+        for (lace::Node* c : ceremony()->getChildren())
+            if (auto* s = dynamic_cast<lace::Sprite*>(c); s && s->getPictureName() == picture)
+                return s;
+        return nullptr;
+    }
+    std::vector<lace::ParticleSystem*> petals() const {
+        std::vector<lace::ParticleSystem*> v;
+        for (lace::Node* c : ceremony()->getChildren())
+            if (auto* p = dynamic_cast<lace::ParticleSystem*>(c)) v.push_back(p);
+        return v;
+    }
+    // The ceremony's favorites, and the album copies beside them.
+    std::vector<std::string> stored() const { return filesUnder(storageDir()); }
+};
+
+constexpr int kCannotMakeReadOnly = 77;
+
+struct Placed {
+    const char* what;
+    lace::Node* node;
+    Vec2 at;
+    int z;
+    int tag;
+};
+
+void expectPlaced(const std::vector<Placed>& table) {
+    for (const Placed& p : table) {
+        SCOPED_TRACE(p.what);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPositionX(), p.at.x, 1e-3);
+        EXPECT_NEAR(p.node->getPositionY(), p.at.y, 1e-3);
+        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+        EXPECT_EQ(p.node->getTag(), p.tag);
+    }
+}
+
+}  // namespace
+
+TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
+    makeCouple();
+    openCeremony();
+    EXPECT_TRUE(GameData::get_game_data("share_key"));
+    EXPECT_EQ(GameData::get_game_step(), 6);
+    EXPECT_FLOAT_EQ(FavoriteManager::getInstace().getThumbScale(), 0.27f);
+    auto* cakeTable = dynamic_cast<TranslantEventBtn*>(childWithPicture("table1.png"));
+    auto* cardTable = dynamic_cast<TranslantEventBtn*>(childWithPicture("table2.png"));
+    ASSERT_NE(cakeTable, nullptr);
+    ASSERT_NE(cardTable, nullptr);
+    lace::Sprite* groom = childWithPicture(dataDir() + "/manCache.png");
+    lace::Sprite* bride = childWithPicture(dataDir() + "/womanCache.png");
+    std::vector<Placed> table = {
+        {"cake table", cakeTable, KWVisibleRect::getRealPoint(648, 462, false, false, false, true),
+         0, 12},
+        {"card table", cardTable, KWVisibleRect::getRealPoint(100, 462, false, false, true), 0, 13},
+        {"groom", groom, KWVisibleRect::getRealPoint(454, 430), 2, -1},
+        {"bride", bride, KWVisibleRect::getRealPoint(334, 350), 3, -1},
+    };
+    auto falling = petals();
+    ASSERT_EQ(falling.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        table.push_back(
+            {"petals", falling[n], KWVisibleRect::getRealPoint(384, 1024, true), n + 1, -1});
+        EXPECT_EQ(std::filesystem::path(falling[n]->getTexture()->getFilePath()).filename(),
+                  "hb" + std::to_string(n + 1) + ".png");
+    }
+    expectPlaced(table);
+    EXPECT_EQ(button(ShareLayer::kCake), nullptr);
+    EXPECT_EQ(button(ShareLayer::kCard), nullptr);
+    // Her head is back on her picture.
+    EXPECT_EQ(bride->getChildrenCount(), 2u);
+
+    // The host's background and the ceremony's music, once.
+    ASSERT_NE(host->getBgSprite(), nullptr);
+    EXPECT_EQ(std::filesystem::path(host->getBgSprite()->getTexture()->getFilePath()).filename(),
+              "weddingbk.jpg");
+    EXPECT_EQ(lastMusic(), "bg_marry_Tolvane.mp3");
+    sounds.clear();
+    ceremony()->onResume();
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_P(CeremonyTest, TheStoredCakeAndCardStandOnPlainTables) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    lace::Sprite* cakeTable = childWithPicture("table1.png");
+    lace::Sprite* cardTable = childWithPicture("table2.png");
+    ASSERT_NE(cakeTable, nullptr);
+    EXPECT_EQ(dynamic_cast<Button*>(cakeTable), nullptr);
+    EXPECT_EQ(dynamic_cast<Button*>(cardTable), nullptr);
+    Button* cake = button(ShareLayer::kCake);
+    Button* card = button(ShareLayer::kCard);
+    expectPlaced({
+        {"cake table", cakeTable, KWVisibleRect::getRealPoint(648, 462, false, false, false, true),
+         0, -1},
+        {"card table", cardTable, KWVisibleRect::getRealPoint(100, 462, false, false, true), 0, -1},
+        {"cake", cake, KWVisibleRect::getRealPoint(664, 687), 1, 14},
+        {"card", card, KWVisibleRect::getRealPoint(114, 632), 1, 15},
+    });
+    EXPECT_FLOAT_EQ(cake->getScale(), 0.5f);
+    EXPECT_FLOAT_EQ(card->getScale(), 0.25f);
+    EXPECT_EQ(cake->getPictureName(), dataDir() + "/cakeCache.png");
+    h().wait(1.0);  // the petals on their way
+    shot("ceremony");
+}
+
+TEST_P(CeremonyTest, AFigureAloneStandsInTheMiddle) {
+    struct Case {
+        bool bride, groom;
+        Vec2 brideAt, groomAt;
+    };
+    for (const Case& c : {Case{true, false, {384, 350}, {}}, Case{false, true, {}, {384, 430}}}) {
+        SCOPED_TRACE(c.bride ? "the bride" : "the groom");
+        GameData::clearData();
+        makeCouple(c.bride, c.groom);
+        openCeremony();
+        lace::Sprite* groom = childWithPicture(dataDir() + "/manCache.png");
+        lace::Sprite* bride = childWithPicture(dataDir() + "/womanCache.png");
+        EXPECT_EQ(bride != nullptr, c.bride);
+        EXPECT_EQ(groom != nullptr, c.groom);
+        lace::Sprite* alone = c.bride ? bride : groom;
+        ASSERT_NE(alone, nullptr);
+        const Vec2 at = c.bride ? c.brideAt : c.groomAt;
+        EXPECT_EQ(alone->getPosition(), KWVisibleRect::getRealPoint(at.x, at.y));
+    }
+}
+
+TEST_P(CeremonyTest, TheUILayerHoldsBackTheCameraAndTheSideMenu) {
+    makeCouple();
+    openCeremony();
+    lace::Layer* ui = ceremony()->getUILayer();
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(ui->getLocalZOrder(), 800);
+    EXPECT_EQ(ui->getContentSize(), visible);
+    EXPECT_EQ(ui->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(ui->getPosition(), lace::Director::getInstance()->getVisibleOrigin());
+    Button* back = button(ShareLayer::kBack);
+    Button* camera = button(ShareLayer::kCamera);
+    MyScollView* list = ceremony()->getMenu();
+    expectPlaced({{"back", back, {65, 180}, 0, 10},
+                  {"camera", camera, {visible.width / 2, 180}, 0, 11},
+                  {"side menu", list, {visible.width - 65, 123.5f}, 0, -1}});
+    EXPECT_EQ(back->getPictureName(), "btn_back.png");
+    EXPECT_EQ(camera->getPictureName(), "btn_camara@2x.png");
+    ASSERT_EQ(camera->getChildrenCount(), 1u);
+    auto* sparkles = dynamic_cast<lace::ParticleSystem*>(camera->getChildren().front());
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_EQ(sparkles->getPosition(),
+              Vec2(camera->getContentSize().width / 2, camera->getContentSize().height / 2));
+    EXPECT_EQ(std::filesystem::path(sparkles->getTexture()->getFilePath()).filename(),
+              "addPlist.png");
+    EXPECT_EQ(list->getViewSize(), lace::Size(113, 357));
+    EXPECT_EQ(list->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(list->getDirection(), lace::ScrollView::Direction::VERTICAL);
+    EXPECT_FALSE(list->isScrollEnabled());
+    const char* pictures[] = {"btn_home.png", "btn_fav.png", "btn_download@2x.png"};
+    float above = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+        Button* entry = menu(static_cast<ShareLayer::MenuIndex>(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getPictureName(), pictures[i]);
+        // Index 0 on top, every entry inside the menu's window.
+        const lace::Rect box = entry->getBoundingBox();
+        EXPECT_LT(box.getMaxY(), above);
+        above = box.getMinY();
+        EXPECT_GE(box.getMinY(), 0);
+        EXPECT_LE(box.getMaxY(), 357);
+    }
+}
+
+// The picture is the visible area as it shows, but without the buttons of the UI layer and
+// without an open dialog.
+TEST_P(CeremonyTest, TheSavedPictureIsTheVisibleAreaWithoutTheUIOrADialog) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    ShareLayer* share = ceremony();
+    // The petals fall on between two pictures: they are not what is compared here.
+    for (lace::ParticleSystem* p : petals())
+        p->removeFromParent();
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    lace::RefPtr<lace::Image> plain = lace::adopt(share->getImage()->newImage());
+    EXPECT_EQ(plain->getWidth(), static_cast<int>(visible.width));
+    EXPECT_EQ(plain->getHeight(), static_cast<int>(visible.height));
+    EXPECT_TRUE(share->getUILayer()->isVisible());
+    EXPECT_EQ(share->getPosition(), Vec2(0, 0));
+
+    // A dialog open over the ceremony changes nothing in the picture.
+    press(menu(ShareLayer::kMenuFavorite));
+    h().wait(0.3);
+    ASSERT_NE(dialog(), nullptr);
+    lace::RefPtr<lace::Image> withDialog = lace::adopt(share->getImage()->newImage());
+    EXPECT_TRUE(lace::test::imagesMatch(withDialog.get(), plain.get(),
+                                        lace::test::Tolerance::exact(), "ceremony_with_dialog"));
+    answer(1);
+
+    // Nor do the buttons: without them the picture is the same.
+    share->getUILayer()->removeAllChildren();
+    lace::RefPtr<lace::Image> bare = lace::adopt(share->getImage()->newImage());
+    EXPECT_TRUE(lace::test::imagesMatch(bare.get(), plain.get(), lace::test::Tolerance::exact(),
+                                        "ceremony_without_ui"));
+
+    // And it is what the screen shows, point for point.
+    lace::RefPtr<lace::Image> screen = h().screenshot();
+    const Vec2 origin = lace::Director::getInstance()->getVisibleOrigin();
+    int off = 0, samples = 0;
+    for (int j = 1; j < 20; ++j) {
+        for (int i = 1; i < 12; ++i) {
+            const Vec2 scene = origin + Vec2(visible.width * i / 12, visible.height * j / 20);
+            const Vec2 px = toPixels(scene);
+            const Vec2 inPicture = scene - origin;
+            lace::Color4B a = gametest::pixelAt(screen.get(), (int)px.x, (int)px.y);
+            lace::Color4B b = gametest::pixelAt(plain.get(), (int)inPicture.x,
+                                                plain->getHeight() - 1 - (int)inPicture.y);
+            off += gametest::colourDistance(a, b) > 24;
+            ++samples;
+        }
+    }
+    EXPECT_LE(off, samples / 20) << off << " of " << samples << " points differ";
+}
+
+TEST_P(CeremonyTest, AZoomedCakeIgnoresTapsUntilItHasArrivedThenGoesBack) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    Button* cake = button(ShareLayer::kCake);
+    const Vec2 home = cake->getPosition();
+    press(cake);
+    auto* overlay = dynamic_cast<EventLayer*>(ceremony()->getChildByTag(16));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLocalZOrder(), 801);
+    EXPECT_EQ(overlay->getOpacity(), 180);
+    EXPECT_EQ(cake->getLocalZOrder(), 802);
+    EXPECT_FALSE(cake->isEnable());
+    EXPECT_FALSE(ceremony()->isZoomReady());
+
+    h().wait(0.4);
+    h().tapScene(KWVisibleRect::getRealPoint(100, 900));  // during the zoom-in: nothing
+    h().wait(0.8);
+    EXPECT_TRUE(ceremony()->isZoomReady());
+    EXPECT_EQ(cake->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    EXPECT_FLOAT_EQ(cake->getScale(), 1.0f);
+    EXPECT_NE(ceremony()->getChildByTag(16), nullptr);
+    shot("ceremony_zoomed_cake");
+
+    // The back button lies under the overlay: the tap closes the zoom and nothing else.
+    h().tapScene(button(ShareLayer::kBack)->convertToWorldSpace(Vec2(40, 40)));
+    EXPECT_NE(ceremony(), nullptr);
+    h().wait(0.6);
+    EXPECT_EQ(ceremony()->getChildByTag(16), nullptr);
+    EXPECT_EQ(cake->getPosition(), home);
+    EXPECT_FLOAT_EQ(cake->getScale(), 0.5f);
+    EXPECT_EQ(cake->getLocalZOrder(), 1);
+    EXPECT_TRUE(cake->isEnable());
+
+    // The card zooms as well, and the cake again after it.
+    press(button(ShareLayer::kCard));
+    h().wait(1.2);
+    EXPECT_EQ(button(ShareLayer::kCard)->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    h().tapScene(KWVisibleRect::getRealPoint(384, 100));
+    h().wait(0.6);
+    press(cake);
+    EXPECT_NE(ceremony()->getChildByTag(16), nullptr);
+}
+
+TEST_P(CeremonyTest, BackButtonAndBackKeyBothReturnToTheMapWithItsMusic) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "back key" : "back button");
+        GameData::clearData();
+        makeCouple();
+        openCeremony();
+        sounds.clear();
+        if (key) {
+            h().keyBack();
+        } else {
+            press(button(ShareLayer::kBack));
+        }
+        h().step();
+        EXPECT_NE(current<ChooseStep>(), nullptr);
+        EXPECT_EQ(GameData::get_game_step(), 0);
+        EXPECT_EQ(lastMusic(), "bg_JAMJ015.mp3");
+        EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
+        EXPECT_EQ(dialog(), nullptr);
+    }
+}
+
+TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {
+    makeCouple();
+    openCeremony();
+    struct Case {
+        const char* what;
+        std::function<Button*()> opener;
+        const char* text;
+        int tag;
+    };
+    const Case cases[] = {
+        {"start over", [&] { return menu(ShareLayer::kMenuHome); },
+         "Do you want to start over with a new Orvanta?", 1},
+        {"favorites", [&] { return menu(ShareLayer::kMenuFavorite); },
+         "Do you want to save this picture to your favorites?", 2},
+        {"album", [&] { return menu(ShareLayer::kMenuAlbum); },
+         "Do you want to save this picture to your album?", 3},
+        {"make a cake", [&] { return button(ShareLayer::kCakeTable); },
+         "Do you want to make a cake", 4},
+        {"make a card", [&] { return button(ShareLayer::kCardTable); },
+         "Dos you want to make a card", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(c.opener());
+        h().wait(0.3);
+        MyDialog* d = dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(textOf(d), c.text);
+        EXPECT_EQ(d->getTag(), c.tag);
+        EXPECT_EQ(d->getBtnYes()->getPictureName(), "btn_yes@2x.png");
+        ASSERT_NE(d->getBtnNo(), nullptr);
+        EXPECT_EQ(d->getBtnNo()->getPictureName(), "btn_no@2x.png");
+        // No changes nothing.
+        answer(1);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_NE(ceremony(), nullptr);
+        EXPECT_TRUE(stored().empty());
+    }
+}
+
+TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    press(menu(ShareLayer::kMenuFavorite));
+    answer(0);
+    EXPECT_TRUE(inputOn());
+    MyDialog* done = dialog();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(textOf(done), "Your picture has been added to your favorites");
+    EXPECT_EQ(done->getBtnYes()->getPictureName(), "ui02_btn_ok.png");
+    EXPECT_EQ(done->getBtnNo(), nullptr);
+    answer(0);
+    auto files = stored();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("Orvanta/fav/", 0), 0u);
+    lace::RefPtr<lace::Image> saved = lace::adopt(new lace::Image());
+    ASSERT_TRUE(saved->initWithImageFile(storageDir() + "/" + files[0]));
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(saved->getWidth(), static_cast<int>(visible.width));
+    EXPECT_EQ(saved->getHeight(), static_cast<int>(visible.height));
+    std::filesystem::copy_file(
+        storageDir() + "/" + files[0],
+        lace::test::testOutputDir() + "/favorite_ceremony_" + frameName() + ".png",
+        std::filesystem::copy_options::overwrite_existing);
+    lace::RefPtr<lace::Image> thumb = lace::adopt(new lace::Image());
+    ASSERT_TRUE(thumb->initWithImageFile(storageDir() + "/" + files[1]));
+    EXPECT_EQ(thumb->getWidth(), static_cast<int>(static_cast<int>(visible.width) * 0.27f));
+
+    press(menu(ShareLayer::kMenuAlbum));
+    answer(0);
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(textOf(dialog()), "Your Orvanta picture has been added to your album");
+    answer(0);
+    files = stored();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].substr(files[0].size() - 4), ".jpg");
+    EXPECT_EQ(files[0].find('/'), std::string("Orvanta").size());
+}
+
+TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
+    for (ShareLayer::Tag table : {ShareLayer::kCakeTable, ShareLayer::kCardTable}) {
+        SCOPED_TRACE(table);
+        GameData::clearData();
+        makeCouple();
+        openCeremony();
+        press(button(table));
+        answer(0);
+        // At once, and marked as opened from here (step 6), so that it comes back here.
+        if (table == ShareLayer::kCakeTable) {
+            EXPECT_NE(current<CakeLayer>(), nullptr);
+        } else {
+            EXPECT_NE(current<CardsLayer>(), nullptr);
+        }
+        EXPECT_EQ(GameData::get_game_step(), 6);
+    }
+    GameData::clearData();
+    makeCouple();
+    openCeremony();
+    press(menu(ShareLayer::kMenuHome));
+    answer(0);
+    h().step();
+    lace::Scene* running = lace::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    bool menuShown = false;
+    for (lace::Node* c : running->getChildren())
+        menuShown = menuShown || dynamic_cast<MaiLayer*>(c) != nullptr;
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(lastMusic(), "bg_JAMJ015.mp3");
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/womanCache.png"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/manCache.png"));
+}
+
+TEST_P(CeremonyTest, TheCameraButtonOpensTheCameraAndTheBooth) {
+    makeCouple();
+    openCeremony();
+    gametest::LogRecorder log;
+    press(button(ShareLayer::kCamera));
+    EXPECT_TRUE(log.has("from jni: JNI: open method exit!"));
+    EXPECT_TRUE(log.has("host: openCamera"));
+    EXPECT_NE(current<CameraLayer>(), nullptr);
+}
+
+// A full storage: both saves fail with the same message, and the favorites and album
+// copies from before are as they were.
+TEST_P(CeremonyTest, SavesOnAFullStorageFailAndKeepWhatWasThere) {
+    makeCouple();
+    openCeremony();
+    press(menu(ShareLayer::kMenuFavorite));
+    answer(0);
+    answer(0);
+    press(menu(ShareLayer::kMenuAlbum));
+    answer(0);
+    answer(0);
+    const auto before = stored();
+    ASSERT_EQ(before.size(), 3u);
+    std::map<std::string, std::string> contents;
+    for (const auto& f : before)
+        contents[f] = lace::FileUtils::getInstance()->getStringFromFile(storageDir() + "/" + f);
+
+    for (ShareLayer::MenuIndex entry : {ShareLayer::kMenuFavorite, ShareLayer::kMenuAlbum}) {
+        SCOPED_TRACE(entry);
+        h().step(2);  // a new millisecond
+        press(menu(entry));
+        h().wait(0.3);
+        withFullStorage(4096, [&] { answer(0); });
+        EXPECT_TRUE(inputOn());
+        EXPECT_EQ(textOf(dialog()),
+                  "Pictrue was unable to be saved. Please check your device storage and try again");
+        answer(0);
+        EXPECT_EQ(stored(), before);
+        for (const auto& [f, bytes] : contents)
+            EXPECT_EQ(lace::FileUtils::getInstance()->getStringFromFile(storageDir() + "/" + f),
+                      bytes)
+                << f;
+        EXPECT_NE(ceremony(), nullptr);
+    }
+}
+
+// A read-only storage (a read-only mount in a namespace of the test's own): the same.
+TEST_P(CeremonyTest, SavesOnAReadOnlyStorageFailAndKeepWhatWasThere) {
+    const char* child = gametest::childEnv("ORVANTA_READ_ONLY_STORAGE");
+    if (!child) {
+        std::string name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        name += ".";
+        name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const int status = gametest::runTestInChild(name, {{"ORVANTA_READ_ONLY_STORAGE", "1"}});
+        if (status == kCannotMakeReadOnly) GTEST_SKIP() << "no read-only storage can be made here";
+        EXPECT_EQ(status, 0);
+        return;
+    }
+    if (!readOnly) {
+        std::fprintf(stderr, "no read-only storage can be made here: %s\n", readOnlyWhy.c_str());
+        std::_Exit(kCannotMakeReadOnly);
+    }
+    makeCouple();
+    openCeremony();
+    const auto before = stored();
+    ASSERT_EQ(before.size(), 2u);
+    for (ShareLayer::MenuIndex entry : {ShareLayer::kMenuFavorite, ShareLayer::kMenuAlbum}) {
+        SCOPED_TRACE(entry);
+        press(menu(entry));
+        answer(0);
+        EXPECT_EQ(textOf(dialog()),
+                  "Pictrue was unable to be saved. Please check your device storage and try again");
+        answer(0);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(lace::FileUtils::getInstance()->getStringFromFile(storageDir() + "/" + before[0]),
+                  "an earlier favorite");
+    }
+}
+
+GAMETEST_ON_PHONE_AND_TABLET(CeremonyTest);

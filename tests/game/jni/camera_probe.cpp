@@ -1,0 +1,114 @@
+// The game on a headless view inside the JVM, for the camera test: launched as the program
+// launches it, the couple made, the ceremony shown and its camera button tapped, then the
+// booth's shutter; frames stepped on the JVM's thread.
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+#include "CameraLayer.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "ShareLayer.h"
+#include "framework/GameScene.h"
+#include "framework/MyOperateLayer.h"
+#include "lace/lace.h"
+#include "lace/platform/GLViewHeadless.h"
+#include "widgets/Button.h"
+
+namespace {
+
+std::unique_ptr<lace::Application> g_app;
+
+std::string text(JNIEnv* env, jstring s) {
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+void step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+}
+
+void tap(lace::Node* node) {
+    const lace::Size size = node->getContentSize();
+    const lace::Vec2 at = node->convertToWorldSpace(lace::Vec2(size.width / 2, size.height / 2));
+    auto* dispatcher = lace::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouch(lace::EventTouch::EventCode::BEGAN, 0, at);
+    step(1);
+    dispatcher->dispatchTouch(lace::EventTouch::EventCode::ENDED, 0, at);
+    step(1);
+}
+
+template <typename T>
+T* current() {
+    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    return host ? dynamic_cast<T*>(host->getCurentStep()) : nullptr;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_openBooth(JNIEnv* env, jclass,
+                                                                 jstring resources, jstring data,
+                                                                 jstring storage) {
+    lace::RefPtr<lace::GLView> view(lace::GLViewHeadless::create(1080, 1920));
+    if (!view) return JNI_FALSE;
+    lace::Director::getInstance()->setOpenGLView(view.get());
+    auto* files = lace::FileUtils::getInstance();
+    files->setResourceRoot(text(env, resources));
+    files->setWritablePath(text(env, data));
+    files->setStorageRoot(text(env, storage));
+    g_app.reset(laceCreateApplication());
+    if (!g_app->applicationDidFinishLaunching()) return JNI_FALSE;
+    step(1);
+
+    GameData::clearData();
+    GameData::set_human(2);
+    GameData::saveHuManPictrue();
+    GameData::set_human(0);
+    GameData::saveHuManPictrue();
+    GameScene* scene = GameScene::create();
+    MyOperateLayer* host = MyOperateLayer::create();
+    scene->setOper(host);
+    GameControl::getInstance().changeScene(scene);
+    step(2);
+    GameControl::getInstance().endStep(ShareLayer::create());
+    host->touchEnd(nullptr, 0, nullptr);
+    step(2);
+    ShareLayer* ceremony = current<ShareLayer>();
+    if (!ceremony || !ceremony->getButton(ShareLayer::kCamera)) return JNI_FALSE;
+    tap(ceremony->getButton(ShareLayer::kCamera));
+    step(1);
+    return current<CameraLayer>() ? JNI_TRUE : JNI_FALSE;
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_pressShutter(JNIEnv*, jclass) {
+    CameraLayer* booth = current<CameraLayer>();
+    Button* shutter = booth ? booth->getButton(CameraLayer::kShutter) : nullptr;
+    if (!shutter || !shutter->isVisible()) return JNI_FALSE;
+    tap(shutter);
+    return JNI_TRUE;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_CameraProbe_stepFrames(JNIEnv*, jclass, jint frames) {
+    step(frames);
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_CameraProbe_photo(JNIEnv* env, jclass) {
+    CameraLayer* booth = current<CameraLayer>();
+    lace::Sprite* photo = booth ? booth->getPhoto() : nullptr;
+    if (!photo) return env->NewStringUTF("none");
+    const lace::Size size = photo->getTexture()->getContentSize();
+    Button* favorite = booth->getButton(CameraLayer::kFavorite);
+    std::string out = std::to_string(static_cast<int>(size.width)) + "x" +
+                      std::to_string(static_cast<int>(size.height)) +
+                      (favorite && favorite->isVisible() ? " saving" : " not saving");
+    return env->NewStringUTF(out.c_str());
+}
+
+extern "C" JNIEXPORT void JNICALL Java_CameraProbe_shutdown(JNIEnv*, jclass) {
+    lace::shutdown();
+    g_app.reset();
+}

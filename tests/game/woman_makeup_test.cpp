@@ -1,0 +1,702 @@
+// The bride's makeup screen on both frame shapes: its layout, the five presses of next and
+// where input comes back, the tools of each stage and the tests that end the stages, the
+// makeup categories and colours, the lip recolouring, and the face kept at the end.
+#include <filesystem>
+
+#include "FigurePicture.h"
+#include "framework/KWVisibleRect.h"
+#include "framework/PictureName.h"
+#include "makeup_fixture.h"
+#include "widgets/ImageColorSpace.h"
+
+using lace::Rect;
+using lace::Size;
+using lace::Vec2;
+using namespaceKW::KWVisibleRect;
+
+namespace {
+
+class MakeUpTest : public gametest::MakeUpFixture {};
+
+// One row of the screen's layout: a canvas point placed with edge flags.
+struct Placed {
+    const char* what;
+    lace::Node* node;
+    lace::Node* parent;
+    Vec2 at;
+    bool bottom, left;
+    int z;
+    int tag;
+    const char* picture;  // nullptr: not a sprite
+};
+
+TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
+    open(0);
+    W* s = screen();
+    lace::Node* table = nullptr;
+    for (lace::Node* c : s->getChildren())
+        if (auto* sp = dynamic_cast<lace::Sprite*>(c);
+            sp && sp->getPictureName() == "mirrotable.png")
+            table = sp;
+    lace::Node* tools = s->getToolsLayer();
+    const Placed rows[] = {
+        {"mirror table", table, s, {384, 512}, true, false, 0, -1, "mirrotable.png"},
+        {"neck", s->getNeck(), s, {384, 596}, true, false, 0, -1, "famale face/neck0.png"},
+        {"face layer", s->getFaceLayer(), s, {126, 275}, true, false, 0, -1, nullptr},
+        {"dirt", s->getDirtCanvas(), s, {397, 540}, true, false, 0, -1, nullptr},
+        {"hair", s->getHair(), s, {384, 596}, true, false, 1, -1, "famale face/hair0_0.png"},
+        {"mask grid", s->getMaskGrid(), s, {0, 0}, false, false, 2, -1, nullptr},
+        {"tools layer", tools, s, {0, 0}, false, false, 2, -1, nullptr},
+        {"headband", s->getHeadband(), tools, {127, 151}, true, false, 1, 1, "headband.png"},
+        {"holder", s->getCleanerHolder(), tools, {384, 168}, true, false, 0, -1, "cleaner_h.png"},
+        {"cleaner", s->getCleaner(), tools, {384, 168}, true, false, 1, 0, "cleaner.png"},
+        {"shower", s->getShower(), tools, {654.3f, 234.8f}, true, false, 0, 2, "shower.png"},
+        {"bubbles", s->getBubbleParticles(), s, {384, 600}, true, false, 2, -1, nullptr},
+        {"colour panel", s->getColourPanel(), s, {-116, 226}, false, true, 10, -1, "frame.png"},
+    };
+    for (const Placed& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.node, nullptr);
+        EXPECT_EQ(r.node->getParent(), r.parent);
+        const Vec2 expected =
+            r.at == Vec2(0, 0) && !r.bottom && !r.left
+                ? Vec2(0, 0)
+                : KWVisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom, r.left, false);
+        EXPECT_NEAR(r.node->getPositionX(), expected.x, 1e-3);
+        EXPECT_NEAR(r.node->getPositionY(), expected.y, 1e-3);
+        EXPECT_EQ(r.node->getLocalZOrder(), r.z);
+        EXPECT_EQ(r.node->getTag(), r.tag);
+        if (r.picture) {
+            EXPECT_EQ(static_cast<lace::Sprite*>(r.node)->getPictureName(), r.picture);
+        }
+    }
+    // Equal z-orders are drawn in the table's order.
+    std::vector<lace::Node*> order;
+    for (lace::Node* c : s->getChildren())
+        order.push_back(c);
+    EXPECT_EQ(order, (std::vector<lace::Node*>{
+                         table, s->getNeck(), s->getFaceLayer(), s->getDirtCanvas(), s->getHair(),
+                         s->getMaskGrid(), tools, s->getBubbleParticles(), s->getColourPanel()}));
+    // The head is centred in the 516 x 642 face layer, the only thing the snapshot takes.
+    EXPECT_EQ(s->getFaceLayer()->getContentSize(), Size(516, 642));
+    ASSERT_NE(s->getHead(), nullptr);
+    EXPECT_EQ(s->getHead()->getParent(), s->getFaceLayer());
+    EXPECT_EQ(s->getHead()->getPosition(), Vec2(258, 321));
+    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head0_0.png");
+    EXPECT_EQ(s->getColourPanel()->getAnchorPoint(), Vec2(0.5f, 0));
+    // Limits from the cleaner's place; the headband's from the hair's box.
+    const Vec2 c = s->getCleaner()->getPosition();
+    EXPECT_EQ(s->getCleaner()->getRect(), Rect(c.x - 150, c.y + 200, 370, 400));
+    EXPECT_EQ(s->getWashArea(), Rect(c.x - 150, c.y + 200, 500, 530));
+    EXPECT_EQ(s->getShower()->getRect(), s->getWashArea());
+    EXPECT_EQ(s->getHeadband()->getRect(), s->getHair()->getBoundingBox());
+    EXPECT_EQ(s->getShower()->getAnchorPoint(), Vec2(0.2230f, 0.8412f));
+    EXPECT_EQ(s->getShower()->getTargetAnPoint(), Vec2(0.0534f, 0.9088f));
+    // Only the headband can be used at first; it wiggles, and next is hidden but ours.
+    EXPECT_TRUE(s->getHeadband()->isEnable());
+    EXPECT_GT(s->getHeadband()->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(s->getCleaner()->isEnable());
+    EXPECT_FALSE(s->getShower()->isEnable());
+    EXPECT_FALSE(next()->isVisible());
+    EXPECT_FALSE(next()->isEnable());
+    EXPECT_EQ(next()->getOnClickListner(), static_cast<ButtonTouchLisnter*>(s));
+    EXPECT_FALSE(s->getBubbleParticles()->isActive());
+    // The face starts fully dirty.
+    EXPECT_NEAR(s->getDirtCanvas()->getPecent(), 1.0f, 1e-6);
+}
+
+TEST_P(MakeUpTest, TheHeadbandDroppedOffTheHairGoesBackAndOnTheHairFreesTheTools) {
+    open(1);
+    W* s = screen();
+    lace::RefPtr<MoveSprite> kept(s->getHeadband());
+    MoveSprite* band = kept.get();
+    const Vec2 home = band->getPosition();
+    auto at = Autoplay::pressPoint(band);
+    ASSERT_TRUE(at.has_value());
+    const Rect hair = s->getHair()->getBoundingBox();
+    drag(*at, autoplay::line(*at, Vec2(hair.getMaxX() + 40, hair.getMidY()), 8));
+    h().wait(0.3);
+    EXPECT_EQ(s->getHeadband(), band);
+    EXPECT_EQ(band->getPosition(), home);
+    EXPECT_GT(band->getNumberOfRunningActions(), 0u);  // wiggling again
+    EXPECT_FALSE(s->getCleaner()->isEnable());
+    EXPECT_FALSE(s->getShower()->isEnable());
+    EXPECT_EQ(s->getHair()->getPictureName(), "famale face/hair1_0.png");
+
+    dropHeadband();
+    EXPECT_EQ(s->getHeadband(), nullptr);
+    EXPECT_EQ(band->getParent(), nullptr);
+    EXPECT_EQ(s->getHair()->getPictureName(), "famale face/hair1_1.png");
+    EXPECT_TRUE(s->getCleaner()->isEnable());
+    EXPECT_TRUE(s->getShower()->isEnable());
+}
+
+// Bubbles come where the cleaner goes over the face, never within an existing one's
+// 110 x 90 box; the shower takes those under the point 50 units left of and below its head.
+TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHead) {
+    open(0);
+    dropHeadband();
+    W* s = screen();
+    MoveSprite* cleaner = s->getCleaner();
+    const Rect area = s->getBubbleArea();
+    const Vec2 first = area.origin + Vec2(100, 100);
+    struct Move {
+        Vec2 to;
+        size_t bubbles;
+    };
+    const Move moves[] = {
+        {first, 1},
+        {first + Vec2(54, 0), 1},  // inside the first one's box
+        {first + Vec2(0, 44), 1},  // its top edge
+        {first + Vec2(56, 0), 2},  // just outside it
+        {first + Vec2(150, 200), 3},
+        {area.origin + Vec2(-30, 100), 3},  // off the face: foam, but no bubble
+    };
+    auto at = Autoplay::pressPoint(cleaner);
+    ASSERT_TRUE(at.has_value());
+    h().downScene(*at);
+    for (const Move& m : moves) {
+        h().moveScene(m.to);
+        EXPECT_EQ(s->getBubbles().size(), m.bubbles) << m.to.x << "," << m.to.y;
+    }
+    EXPECT_TRUE(s->getBubbleParticles()->isActive());
+    h().upScene(moves[5].to);
+    EXPECT_FALSE(s->getBubbleParticles()->isActive());
+    h().wait(0.3);
+    EXPECT_EQ(cleaner->getPictureName(), "cleaner.png");
+
+    // The shower's head held so that the point below and left of it is just off, then on,
+    // each bubble.
+    MoveSprite* shower = s->getShower();
+    const Vec2 b0 = s->getBubbles()[0]->getPosition();
+    const Vec2 b2 = s->getBubbles()[2]->getPosition();
+    struct Wash {
+        Vec2 tip;
+        size_t left;
+    };
+    const Wash washes[] = {
+        {b0 + Vec2(50 - 57, 50), 3},  // the point just left of the first one
+        {b0 + Vec2(50, 50), 2},
+        {b2 + Vec2(50, 50 + 47), 2},  // just above the third one
+        {b2 + Vec2(50, 50 + 40), 1},
+    };
+    h().downScene(tipOf(shower));
+    for (const Wash& w : washes) {
+        h().moveScene(heldAt(shower, {w.tip})[0]);
+        EXPECT_EQ(s->getBubbles().size(), w.left) << w.tip.x << "," << w.tip.y;
+    }
+    h().upScene(heldAt(shower, {washes[3].tip})[0]);
+    h().wait(0.4);
+    int left = 0;
+    for (lace::Node* c : s->getChildren())
+        if (auto* sp = dynamic_cast<lace::Sprite*>(c))
+            left += sp->getPictureName().rfind("Bubble_", 0) == 0;
+    EXPECT_EQ(left, 1);  // the washed ones faded out and went
+}
+
+// The face is clean at the first release of the shower with no bubble left and less than
+// 0.55 of the dirt left: a release that misses either changes nothing.
+TEST_P(MakeUpTest, TheFaceIsCleanOnlyWithNoBubbleAndLittleDirtLeft) {
+    open(0);
+    dropHeadband();
+    W* s = screen();
+    // Rinsing a dirty face with no foam on it.
+    stroke(s->getShower(), {tipOf(s->getShower()) + Vec2(-20, 120)});
+    h().wait(0.3);
+    ASSERT_NE(s->getDirtCanvas(), nullptr);
+    EXPECT_FALSE(next()->isVisible());
+
+    foam();
+    ASSERT_LT(s->getDirtCanvas()->getPecent(), W::kCleanBelow);
+    ASSERT_GT(s->getBubbles().size(), 2u);
+    // All bubbles but the last made (the one the sweep below leaves alone).
+    const Vec2 last = s->getBubbles().back()->getPosition();
+    Path spare;
+    for (const auto& b : s->getBubbles())
+        if (b->getPosition() != last) spare.push_back(b->getPosition() + Vec2(50, 50));
+    stroke(s->getShower(), spare);
+    h().wait(0.4);
+    ASSERT_EQ(s->getBubbles().size(), 1u);
+    ASSERT_NE(s->getDirtCanvas(), nullptr);
+    EXPECT_FALSE(next()->isVisible());
+
+    sounds.clear();
+    stroke(s->getShower(), {last + Vec2(50, 50)});
+    EXPECT_TRUE(s->getBubbles().empty());
+    EXPECT_EQ(s->getDirtCanvas(), nullptr);
+    EXPECT_TRUE(next()->isVisible());
+    EXPECT_EQ(countSounds("effect.play star effect.mp3"), 1);
+    int stars = 0;
+    for (lace::Node* c : s->getChildren())
+        stars += dynamic_cast<lace::ParticleSystem*>(c) && c->getLocalZOrder() == 5;
+    EXPECT_EQ(stars, 1);
+}
+
+// Next lifted off its shape is no press at all; a touch on it that the system cancels runs
+// only the steps common to every cancel.
+TEST_P(MakeUpTest, ACancelledNextRunsOnlyTheCommonSteps) {
+    open(0);
+    clean();
+    sounds.clear();
+    const Vec2 on = *Autoplay::pressPoint(next());
+    const Vec2 off = on + Vec2(-300, 300);
+    h().downScene(on);
+    h().moveScene(off);
+    h().upScene(off);
+    EXPECT_TRUE(sounds.empty());
+    h().downScene(on);
+    h().runner().touchCancel(0, on);
+    h().step();
+    EXPECT_EQ(sounds, std::vector<std::string>{"effect.stopAll"});
+    EXPECT_EQ(screen()->getStage(), 0);
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(next()->isVisible());
+    EXPECT_EQ(screen()->getCurrentList(), nullptr);
+}
+
+// Input goes off at every press of next and comes back at the end of each list's
+// preview, at once, at the end of the bar's slide, and after the swap to the map; the
+// stage stays at 4 once the step has ended.
+TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
+    open(0);
+    clean();
+    auto previewFrames = [](MyScollView* list) {
+        const float overflow = list->getContentSize().width - list->getViewSize().width;
+        EXPECT_GT(overflow, 0);
+        return std::lround((0.4 + overflow / 1920 + 0.2 + 0.8) * 60);
+    };
+    pressNext();
+    EXPECT_FALSE(inputOn());
+    EXPECT_EQ(screen()->getStage(), 1);
+    int frames = settle();
+    ASSERT_NE(screen()->getCurrentList(), nullptr);
+    EXPECT_NEAR(frames, previewFrames(screen()->getCurrentList()), 2);
+    EXPECT_EQ(screen()->getCurrentList()->getContainer()->getPosition(), Vec2(0, 0));
+
+    pickMask();
+    paintMask();
+    pressNext();
+    EXPECT_FALSE(inputOn());
+    frames = settle();
+    EXPECT_EQ(screen()->getCurrentList(), screen()->getEyeMaskList());
+    EXPECT_NEAR(frames, previewFrames(screen()->getEyeMaskList()), 2);
+
+    press(itemOf(screen()->getEyeMaskList(), 3));
+    settle();
+    pressNext();
+    EXPECT_TRUE(inputOn());  // at once, with the rinse shower still coming
+    EXPECT_EQ(screen()->getStage(), 3);
+    settle();
+    stroke(screen()->getRinseShower(), rinsePath(110));
+    h().wait(1.9);
+    settle();
+    pressNext();
+    EXPECT_FALSE(inputOn());
+    frames = settle();
+    EXPECT_NEAR(frames, 24, 2);  // the bar's slide
+    EXPECT_EQ(screen()->getStage(), 4);
+    EXPECT_EQ(screen()->getCurrentList(), nullptr);
+    EXPECT_TRUE(next()->isVisible());
+
+    lace::RefPtr<W> kept(screen());
+    pressNext();
+    EXPECT_EQ(kept->getStage(), 4);
+    EXPECT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(GameData::get_game_step(), 1);
+    EXPECT_TRUE(GameData::get_game_data("dress_key"));
+}
+
+// Presses while a list slides in and previews itself, and while the makeup bar slides in,
+// reach nothing; the same presses work once it is over.
+TEST_P(MakeUpTest, TouchesDuringASlideOrAPreviewHaveNoEffect) {
+    open(0);
+    clean();
+    pressNext();
+    h().wait(0.5);  // the mask list is in place and previewing
+    ASSERT_TRUE(screen()->isSliding());
+    MyScollView* masks = screen()->getCurrentList();
+    ASSERT_NE(masks, nullptr);
+    Button* mask = itemOf(masks, 1);
+    h().tapScene(mask->convertToWorldSpace(Vec2(60, 70)));
+    h().tapScene(next()->getPosition());
+    EXPECT_EQ(screen()->getMaskBrush(), nullptr);
+    EXPECT_EQ(screen()->getMaskCanvas(), nullptr);
+    settle();
+    press(mask);
+    EXPECT_NE(screen()->getMaskBrush(), nullptr);
+    EXPECT_NE(screen()->getMaskCanvas(), nullptr);
+}
+
+TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFive) {
+    // A mask picture of 400 counted pixels, so a painted block of 340 is exactly 0.85.
+    gametest::ScratchDir fixture;
+    std::filesystem::create_directories(fixture / "mask");
+    gametest::writePicture(fixture / "mask/mask02.png", 308, 383, [](int x, int y) {
+        return x >= 144 && x < 164 && y >= 181 && y < 201 ? lace::Color4B(90, 200, 90, 255)
+                                                          : lace::Color4B(0, 0, 0, 0);
+    });
+    searchFirst(fixture.path());
+    open(0);
+    toMasks();
+    pickMask(2);
+    W* s = screen();
+    ASSERT_EQ(s->getMaskCanvas()->getTargetPixelCount(), 400);
+    struct Case {
+        int rows;  // of the 20 painted
+        bool done;
+    };
+    for (const Case& c : {Case{17, false}, Case{18, true}}) {
+        SCOPED_TRACE(c.rows);
+        auto block = lace::test::makeImage(
+            20, c.rows, [](int, int) { return lace::Color4B(200, 80, 80, 255); });
+        auto* texture = lace::Texture2D::createWithImage(block.get());
+        lace::Sprite* painted = lace::Sprite::createWithTexture(texture);
+        painted->setAnchorPoint(Vec2(0, 0));
+        painted->setPosition(144, 183);
+        lace::RenderTexture* canvas = s->getMaskCanvas()->getCanvas();
+        canvas->beginWithClear(0, 0, 0, 0);
+        painted->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
+        canvas->end();
+        lace::Director::getInstance()->getRenderer()->render();
+        // A tap on the brush is a release without a stroke.
+        log.lines.clear();
+        h().tapScene(tipOf(s->getMaskBrush()));
+        h().step();
+        EXPECT_EQ(next()->isVisible(), c.done);
+        EXPECT_TRUE(log.has(c.done ? "pecent0.900000" : "pecent0.850000"));
+    }
+    // Another mask starts over: a clean canvas, next hidden again.
+    pickMask(3);
+    EXPECT_FALSE(next()->isVisible());
+    EXPECT_EQ(paintedPixels(s->getMaskCanvas()), 0);
+}
+
+// The rinse counts moves with the shower's head inside the wash area: the 99th does
+// nothing; the 100th sends the shower away, turns input off and peels the masks off.
+TEST_P(MakeUpTest, TheHundredthRinseMovePeelsTheMasksOff) {
+    open(1);
+    toRinse();
+    W* s = screen();
+    MoveSprite* shower = s->getRinseShower();
+    ASSERT_NE(shower, nullptr);
+    EXPECT_EQ(shower->getLocalZOrder(), 10);
+    const Path inside = heldAt(shower, rinsePath(100));
+    h().downScene(tipOf(shower));
+    for (int i = 0; i < 99; ++i)
+        h().moveScene(inside[i]);
+    EXPECT_EQ(s->getRinseCount(), 99);
+    // A move that would take the head out of the wash area is refused and not counted.
+    h().moveScene(heldAt(shower, {s->getWashArea().origin + Vec2(-40, 0)})[0]);
+    EXPECT_EQ(s->getRinseCount(), 99);
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(shower->isEnable());
+    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head1_0.png");
+    EXPECT_NE(shower->getChildByTag(W::kWater), nullptr);
+
+    h().moveScene(inside[99]);
+    EXPECT_EQ(s->getRinseCount(), 100);
+    EXPECT_FALSE(inputOn());
+    EXPECT_FALSE(shower->isEnable());
+    EXPECT_EQ(shower->getOnClickListner(), nullptr);
+    EXPECT_EQ(shower->getChildByTag(W::kWater), nullptr);
+    h().upScene(inside[99]);
+    h().wait(1.25);  // the masks peel once the new face is under them
+    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head1_1.png");
+    EXPECT_FALSE(next()->isVisible());
+    EXPECT_FALSE(inputOn());
+    h().wait(0.5);
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(next()->isVisible());
+    EXPECT_NE(s->getMaskGrid()->getGrid(), nullptr);  // the page stays turned
+}
+
+TEST_P(MakeUpTest, TheFirstEyeMaskShowsNextAndLaterOnesOnlyChangeThePicture) {
+    open(0);
+    toEyeMasks();
+    W* s = screen();
+    EXPECT_FALSE(next()->isVisible());
+    press(itemOf(s->getEyeMaskList(), 4));
+    lace::Sprite* eyes = s->getEyeMask();
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_EQ(eyes->getParent(), s->getMaskGrid());
+    EXPECT_TRUE(next()->isVisible());
+    settle();
+    const float x = KWVisibleRect::getRealPoint(413.5f - 15, 590).x;
+    EXPECT_NEAR(eyes->getPositionX(), x, 1e-3);
+    EXPECT_NEAR(eyes->getPositionY(), KWVisibleRect::getRealPoint(0, 590, false, true).y, 1e-3);
+    lace::Texture2D* before = eyes->getTexture();
+    press(itemOf(s->getEyeMaskList(), 6));
+    EXPECT_EQ(s->getEyeMask(), eyes);
+    EXPECT_NE(eyes->getTexture(), before);
+    EXPECT_TRUE(next()->isVisible());
+    settle();
+    EXPECT_NEAR(eyes->getPositionX(), x, 1e-3);
+}
+
+TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
+    open(0);
+    toMakeup();
+    W* s = screen();
+    pickCategory(W::kBlusher);
+    EXPECT_EQ(s->getCurrentCategory(), 0);
+    EXPECT_EQ(itemOf(s->getCategoryList(), 0)->getTexture(),
+              lace::Sprite::create("blushes_h.png")->getTexture());
+    const float out = KWVisibleRect::getRealPoint(80, 226, false, false, true).x;
+    EXPECT_NEAR(s->getColourPanel()->getPositionX(), out, 1e-3);
+    MoveSprite* tool = s->getMakeupTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->getTag(), 20);
+    EXPECT_EQ(tool->getLocalZOrder(), 60);
+    EXPECT_EQ(tool->getPosition(), KWVisibleRect::getRealPoint(384, 400, false, true));
+    pickColour(2);
+    EXPECT_NEAR(s->getColourPanel()->getPositionX(),
+                KWVisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
+    paintCategory(W::kBlusher);
+    const int painted = paintedPixels(s->getMakeupCanvas(20));
+    EXPECT_GT(painted, 1000);
+
+    // Calling the panel while it is out (or putting it away while it is in) moves nothing.
+    s->hideCataGriList();
+    EXPECT_EQ(s->getColourPanel()->getNumberOfRunningActions(), 0u);
+    pickCategory(W::kBlusher);
+    EXPECT_NEAR(s->getColourPanel()->getPositionX(), out, 1e-3);
+    s->showCataGriList();
+    EXPECT_EQ(s->getColourPanel()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(s->getMakeupTool(), tool);
+    EXPECT_EQ(paintedPixels(s->getMakeupCanvas(20)), painted);
+    EXPECT_TRUE(s->getMakeupCanvas(20)->isHasTarget(
+        pictureName("famale face/blusher/blusher%d_%d.png", 0, 2)));
+}
+
+// Picking another category or colour wipes only the canvas being (re)picked: blusher,
+// then lips; back to the blusher (colour 0 again); then a lip colour.
+TEST_P(MakeUpTest, AColourOrCategoryChangeClearsOnlyItsOwnCanvas) {
+    open(1);
+    toMakeup();
+    W* s = screen();
+    pickCategory(W::kBlusher);
+    pickColour(1);
+    paintCategory(W::kBlusher);
+    pickCategory(W::kLipstick);
+    EXPECT_EQ(itemOf(s->getCategoryList(), 0)->getTexture(),
+              lace::Sprite::create("blushes.png")->getTexture());
+    pickColour(2);
+    EXPECT_EQ(s->getMakeupTool()->getTexture(),
+              lace::Sprite::create("famale face/lips/uselip_2.png")->getTexture());
+    paintCategory(W::kLipstick);
+    ScribbleNode* blusher = s->getMakeupCanvas(20);
+    ScribbleNode* lips = s->getMakeupCanvas(23);
+    const int blushed = paintedPixels(blusher), lipped = paintedPixels(lips);
+    ASSERT_GT(blushed, 1000);
+    ASSERT_GT(lipped, 500);
+    // Canvases sit over their features, inside the face layer.
+    const Vec2 lipsAt = s->getFaceLayer()->convertToWorldSpace(lips->getPosition());
+    EXPECT_NEAR(lipsAt.x, KWVisibleRect::getRealPoint(405, 450, false, true).x, 1e-3);
+    EXPECT_NEAR(lipsAt.y, KWVisibleRect::getRealPoint(405, 450, false, true).y, 1e-3);
+
+    pickCategory(W::kBlusher);
+    EXPECT_EQ(paintedPixels(blusher), 0);
+    EXPECT_EQ(paintedPixels(lips), lipped);
+    paintCategory(W::kBlusher);
+    pickCategory(W::kLipstick);
+    EXPECT_EQ(paintedPixels(lips), 0);
+    paintCategory(W::kLipstick);
+    ASSERT_GT(paintedPixels(lips), 500);
+    pickColour(3);
+    EXPECT_EQ(paintedPixels(lips), 0);
+    EXPECT_GT(paintedPixels(blusher), 1000);
+    EXPECT_EQ(s->getMakeupCanvas(21), nullptr);  // never picked
+}
+
+TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
+    open(0);
+    toMakeup();
+    W* s = screen();
+    for (int c : {W::kMascara, W::kEyeShadow, W::kEyeliner, W::kBlusher, W::kLipstick})
+        pickCategory(c);
+    struct Row {
+        int tag;
+        Size size;
+        Vec2 centre;
+        int z;
+    };
+    const Row rows[] = {
+        {20, {347, 235}, GameData::getBlusherPositon(), 0},
+        {21, {267, 90}, GameData::getEyeDecPositon(), 1},
+        {22, {267, 90}, GameData::getEyeDecPositon(), 0},
+        {23, {142, 56}, GameData::getLipsPositon(), 0},
+        {24, {267, 90}, GameData::getEyeDecPositon(), 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tag);
+        ScribbleNode* canvas = s->getMakeupCanvas(r.tag);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->getParent(), s->getFaceLayer());
+        EXPECT_EQ(canvas->getLocalZOrder(), r.z);
+        EXPECT_EQ(canvas->getCanvas()->getSprite()->getContentSize(), r.size);
+        const Vec2 at = s->getFaceLayer()->convertToWorldSpace(canvas->getPosition());
+        const Vec2 expected = KWVisibleRect::getRealPoint(r.centre.x, r.centre.y, false, true);
+        EXPECT_NEAR(at.x, expected.x, 1e-3);
+        EXPECT_NEAR(at.y, expected.y, 1e-3);
+    }
+    // Over the head, equal z-orders in the order made (the eye shadow before the blusher).
+    std::vector<lace::Node*> order;
+    for (lace::Node* c : s->getFaceLayer()->getChildren())
+        order.push_back(c);
+    EXPECT_EQ(order, (std::vector<lace::Node*>{s->getHead(), s->getMakeupCanvas(22),
+                                               s->getMakeupCanvas(20), s->getMakeupCanvas(23),
+                                               s->getMakeupCanvas(21), s->getMakeupCanvas(24)}));
+}
+
+// Lip colours are recoloured from the first base up to colour 7 and from the second from
+// colour 8, once per colour; a colour the table does not have keeps its base's colours.
+TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
+    gametest::ScratchDir fixture;
+    std::filesystem::create_directories(fixture / "famale face/lips");
+    gametest::writeSolid(fixture / "famale face/lips/lip0_0.png", 142, 56,
+                         lace::Color4B(200, 40, 40, 255));
+    gametest::writeSolid(fixture / "famale face/lips/lip0_1.png", 142, 56,
+                         lace::Color4B(40, 40, 200, 255));
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    for (int k = 0; k < 13; ++k)
+        if (k != 9)
+            plist += "<key>lip" + std::to_string(k) +
+                     "</key><array><integer>120</integer><integer>0</integer>"
+                     "<integer>0</integer></array>";
+    plist += "</dict></plist>\n";
+    gametest::writeText(fixture / "lipsHSV.plist", plist);
+    searchFirst(fixture.path());
+    open(0);
+    toMakeup();
+    W* s = screen();
+    pickCategory(W::kLipstick);
+    EXPECT_EQ(s->getLipRecolourCount(), 1);  // colour 0 at the pick
+    // The middle of the lips canvas as painted, straight.
+    auto lipColour = [&]() {
+        paintCategory(W::kLipstick);
+        lace::Image* image = s->getMakeupCanvas(23)->getCanvas()->newImage();
+        const unsigned char* p =
+            image->getData() + ((image->getHeight() / 2) * image->getWidth() + 71) * 4;
+        lace::Color4B c(p[0], p[1], p[2], p[3]);
+        image->release();
+        return c;
+    };
+    struct Case {
+        int colour;
+        lace::Color4B shows;  // red and blue bases turned by 120 degrees; 9 is not turned
+        int recolours;
+    };
+    const Case cases[] = {
+        {7, {40, 200, 40, 255}, 2},
+        {8, {200, 40, 40, 255}, 3},
+        {7, {40, 200, 40, 255}, 3},  // again: made once
+        {9, {40, 40, 200, 255}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        pickColour(c.colour);
+        EXPECT_TRUE(s->getMakeupCanvas(23)->isHasTarget(
+            pictureName("famale face/lips/lip%d_%d.png", 0, c.colour)));
+        EXPECT_EQ(s->getLipRecolourCount(), c.recolours);
+        const lace::Color4B got = lipColour();
+        EXPECT_NEAR(got.r, c.shows.r, 2);
+        EXPECT_NEAR(got.g, c.shows.g, 2);
+        EXPECT_NEAR(got.b, c.shows.b, 2);
+        EXPECT_EQ(got.a, 255);
+    }
+    EXPECT_TRUE(log.has("no colour lip9 in lipsHSV.plist"));
+}
+
+// The face kept at the end is the face layer drawn at the origin into 516 x 642 and scaled
+// to 118 x 147, whatever the frame; the layer is back in place when the press is over.
+TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
+    open(0);
+    toMakeup();
+    lace::RefPtr<W> s(screen());
+    const Vec2 placed = s->getFaceLayer()->getPosition();
+    pressNext();
+    EXPECT_EQ(s->getFaceLayer()->getPosition(), placed);
+    ASSERT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+    const std::string file =
+        lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png";
+    lace::RefPtr<lace::Image> kept(new lace::Image());
+    kept->release();
+    ASSERT_TRUE(kept->initWithImageFile(file));
+    EXPECT_EQ(kept->getWidth(), 118);
+    EXPECT_EQ(kept->getHeight(), 147);
+    // The clean head alone, drawn the same way.
+    lace::Sprite* head = lace::Sprite::create("famale face/head0_1.png");
+    head->setPosition(258, 321);
+    FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png");
+    lace::RefPtr<lace::Image> expected(new lace::Image());
+    expected->release();
+    ASSERT_TRUE(expected->initWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
+                                            "expected_face.png"));
+    EXPECT_TRUE(lace::test::imagesMatch(kept.get(), expected.get(),
+                                        lace::test::Tolerance::filtered(), "clean_face"));
+}
+
+TEST_P(MakeUpTest, PaintedLipsAreInTheKeptFace) {
+    open(0);
+    toMakeup();
+    pickCategory(W::kLipstick);
+    pickColour(1);
+    paintCategory(W::kLipstick);
+    pressNext();
+    lace::RefPtr<lace::Image> kept(new lace::Image());
+    kept->release();
+    ASSERT_TRUE(kept->initWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
+                                        "womanFaceCache.png"));
+    lace::Sprite* head = lace::Sprite::create("famale face/head0_1.png");
+    head->setPosition(258, 321);
+    FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png");
+    lace::RefPtr<lace::Image> clean(new lace::Image());
+    clean->release();
+    ASSERT_TRUE(clean->initWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
+                                         "expected_face.png"));
+    // The lips in the 118 x 147 picture: (397, 460) on the canvas is (271, 185) in the face
+    // layer, rows from the top.
+    auto differs = [&](int x, int y) {
+        const unsigned char* a = kept->getData() + (y * 118 + x) * 4;
+        const unsigned char* b = clean->getData() + (y * 118 + x) * 4;
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    };
+    int changed = 0, elsewhere = 0;
+    for (int y = 0; y < 147; ++y)
+        for (int x = 0; x < 118; ++x) {
+            const bool nearLips = std::abs(x - 62) < 18 && std::abs(y - 105) < 9;
+            (nearLips ? changed : elsewhere) += differs(x, y);
+        }
+    EXPECT_GT(changed, 40);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// Missing or broken pieces: the foam particles, the mask picture. Each leaves a log line
+// and the piece out, and every stage can still be finished.
+TEST_P(MakeUpTest, BrokenPiecesAreLeftOutAndTheStagesStillEnd) {
+    gametest::ScratchDir fixture;
+    std::filesystem::create_directories(fixture / "mask");
+    gametest::writeText(fixture / "bigBuble2.plist", "<plist><dict><key>");
+    gametest::writeText(fixture / "mask/mask02.png", "not a picture");
+    searchFirst(fixture.path());
+    open(0);
+    W* s = screen();
+    EXPECT_EQ(s->getBubbleParticles(), nullptr);
+    clean();
+    pressNext();
+    settle();
+    pickMask(2);
+    EXPECT_EQ(s->getMaskCanvas()->getTargetPixelCount(), 0);
+    h().tapScene(tipOf(s->getMaskBrush()));
+    h().step();
+    EXPECT_TRUE(next()->isVisible());
+    EXPECT_TRUE(log.has("the mask has no picture"));
+    pressNext();
+    settle();
+    EXPECT_EQ(s->getStage(), 2);
+}
+
+GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);
+
+}  // namespace
