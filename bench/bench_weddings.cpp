@@ -1,9 +1,10 @@
 // Ten weddings in one process: the whole autoplay wedding (bride and groom, every house,
-// the march), played again and again as a player would, with the engine reset and the
-// game launched anew between weddings (as after its own quit). Memory is read after each
-// wedding at the same point (engine reset, pool drained, unused textures dropped): the
-// tenth must be within 5% of the first, and no GL object may be left at the end. Run
-// once (Iterations(1)); the counters are the figures.
+// the ceremony, a favorite and an album copy), played again and again, with the engine
+// reset and the game launched anew between weddings (as after its own quit). Each wedding
+// has folders of its own: the autoplay checks what one wedding leaves in them. Memory is read after
+// each wedding at the same point (engine reset, pool drained, unused textures dropped): the tenth
+// must be within 5% of the first, and no GL object may be left at the end. Run once
+// (Iterations(1)); the counters are the figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -46,10 +47,6 @@ void BM_TenWeddingsInOneProcess(benchmark::State& state) {
                           std::to_string(::getpid());
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(exe + "/../Resources");
-    std::filesystem::create_directories(scratch + "/data");
-    std::filesystem::create_directories(scratch + "/storage");
-    files->setWritablePath(scratch + "/data");
-    files->setStorageRoot(scratch + "/storage");
     lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Headless);
     std::unique_ptr<lace::Application> app(laceCreateApplication());
 
@@ -62,6 +59,12 @@ void BM_TenWeddingsInOneProcess(benchmark::State& state) {
             auto* director = lace::Director::getInstance();
             director->reset();
             director->setOpenGLView(view.get());
+            const std::string folder = scratch + "/" + std::to_string(w + 1);
+            std::filesystem::create_directories(folder + "/data");
+            std::filesystem::create_directories(folder + "/storage");
+            files->setWritablePath(folder + "/data");
+            files->setStorageRoot(folder + "/storage");
+            lace::UserDefault::destroyInstance();
             lace::Random::seed(1);
             lace::Clock::useVirtualClock(1767225600000LL);
             if (!app->applicationDidFinishLaunching()) {
