@@ -1,6 +1,8 @@
 #include "framework/MainThreadCall.h"
 
 MainThreadCall::MainThreadCall() {
+    // The one queue lives to the end of the process, whenever the camera first made it.
+    lace::Ref::livesToProcessExit(this);
     auto* director = lace::Director::getInstance();
     director->addResetHandler(this, [this] { attach(); });
     attach();

@@ -88,10 +88,10 @@ struct EventKind {
     int weight;
 };
 constexpr EventKind kEvents[] = {
-    {"tap", 17},        {"drag", 10},         {"scribble", 6},   {"back", 7},
-    {"background", 3},  {"wait", 8},          {"hold-back", 10}, {"hold-background", 5},
+    {"tap", 14},        {"drag", 10},         {"scribble", 6},   {"back", 7},
+    {"background", 3},  {"wait", 5},          {"hold-back", 10}, {"hold-background", 5},
     {"two-fingers", 9}, {"second-finger", 7}, {"far-lift", 7},   {"cancel", 5},
-    {"long-press", 4},  {"down-again", 2},
+    {"long-press", 4},  {"down-again", 2},    {"rub", 6},
 };
 
 bool coin() {
@@ -238,14 +238,19 @@ void Monkey::nextEvent(const lace::HostInput& input) {
 
     int roll = lace::Random::range(0, 99);
     const EventKind* kind = &kEvents[0];
+    // Now and then the player closes the game (a screen may hold a random finger for good:
+    // a makeup stage wants whole faces painted) and opens it again.
+    const bool restart = lace::Random::range(1, kRestartOneIn) == 1;
     for (const EventKind& k : kEvents) {
         kind = &k;
         if (roll < k.weight) break;
         roll -= k.weight;
     }
-    _eventName = kind->name;
-    const std::string name = kind->name;
-    if (name == "tap") {
+    _eventName = restart ? "restart" : kind->name;
+    const std::string name = _eventName;
+    if (name == "restart") {
+        add(K::RESTART);
+    } else if (name == "tap") {
         add(K::DOWN, 0, W::FIXED, aimedPixel(input));
         add(K::UP, 0, W::HERE);
     } else if (name == "drag") {
@@ -333,6 +338,27 @@ void Monkey::nextEvent(const lace::HostInput& input) {
                        static_cast<float>(lace::Random::range(-60, 60))),
              lace::Random::range(0, 10));
         add(K::CANCEL, 0, W::HERE);
+    } else if (name == "rub") {
+        // What painting, cleaning and shaving take: something picked up and rubbed to and
+        // fro across something drawn, row after row.
+        Targets t = findTargets(input);
+        Vec2 from = t.touchable.empty()
+                        ? aimedPixel(input)
+                        : pointIn(t.touchable[static_cast<size_t>(
+                              lace::Random::range(0, static_cast<int>(t.touchable.size()) - 1))]);
+        lace::Rect area = t.drawn.empty() ? lace::Rect(from, lace::Size(1, 1))
+                                          : t.drawn[static_cast<size_t>(lace::Random::range(
+                                                0, static_cast<int>(t.drawn.size()) - 1))];
+        add(K::DOWN, 0, W::FIXED, from);
+        Vec2 at = from;
+        int rows = lace::Random::range(3, 10);
+        for (int r = 0; r <= rows; ++r) {
+            float y = area.getMinY() + area.size.height * static_cast<float>(r) / rows;
+            Vec2 end(r % 2 ? area.getMinX() : area.getMaxX(), y);
+            line(0, at, end, lace::Random::range(4, 12));
+            at = end;
+        }
+        add(K::UP, 0, W::HERE);
     } else if (name == "long-press") {
         add(K::DOWN, 0, W::FIXED, aimedPixel(input));
         wait(30, 120);
@@ -406,6 +432,13 @@ void Monkey::play(const Step& s, lace::HostInput& input) {
             if (auto* runner = dynamic_cast<Runner*>(&input)) {
                 runner->enterBackground();
                 runner->enterForeground();
+            }
+            break;
+        case Kind::RESTART:
+            // The runner launches the game again at the next frame; the fingers are up.
+            if (dynamic_cast<Runner*>(&input)) {
+                lace::log("orvanta: monkey: the player closes the game");
+                lace::Director::getInstance()->end();
             }
             break;
         case Kind::WAIT:

@@ -36,6 +36,7 @@ class Monkey : public lace::FrameDriver {
 public:
     static constexpr int kMaxFramesSwitchedOff = 600;  // 10 s of frames
     static constexpr int kSettleFrames = 120;          // before the first event and after the last
+    static constexpr int kRestartOneIn = 500;          // events, on average, between restarts
 
     Monkey(int events, uint32_t seed);
     ~Monkey() override;
@@ -63,7 +64,7 @@ public:
     static Targets findTargets(const lace::HostInput& input);
 
 private:
-    enum class Kind { DOWN, MOVE, UP, CANCEL, BACK, BACKGROUND, WAIT };
+    enum class Kind { DOWN, MOVE, UP, CANCEL, BACK, BACKGROUND, RESTART, WAIT };
     // FIXED: the pixel given; AIM: chosen when played; HERE: where the finger is.
     enum class Where { FIXED, AIM, HERE };
     struct Step {

@@ -90,13 +90,15 @@ TEST(Monkey, RandomRunsEndCleanOnBothFrames) {
 
 // The events overlap as a player's hands do, seen in what the program delivered: a
 // second finger while one is down, the back key and the background while a finger is
-// down, touches the host cancels, lifts far from their press.
+// down, touches the host cancels, lifts far from their press; the player closing the game
+// now and then, which the runner opens again.
 TEST(Monkey, FingersOverlapInTheDeliveredInput) {
     std::string dir = freshDir("monkey_overlap");
     RunResult r = runMonkey(dir, "3000", "4", "1080x1920");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::map<int, std::pair<double, double>> down;  // id: where it went down (scene)
-    int secondFinger = 0, backHeld = 0, backgroundHeld = 0, cancelled = 0, farLifts = 0;
+    int secondFinger = 0, backHeld = 0, backgroundHeld = 0, cancelled = 0, farLifts = 0, closed = 0,
+        launched = 0;
     for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
         Json row;
         ASSERT_TRUE(parseJson(line, row)) << line;
@@ -104,6 +106,8 @@ TEST(Monkey, FingersOverlapInTheDeliveredInput) {
         if (row["kind"].text == "log") {
             if (row["text"].text == "orvanta: entered the background" && !down.empty())
                 ++backgroundHeld;
+            closed += row["text"].text == "orvanta: monkey: the player closes the game";
+            launched += row["text"].text == "orvanta: the game quit; launching it again";
             continue;
         }
         if (row["kind"].text != "input") continue;
@@ -132,6 +136,8 @@ TEST(Monkey, FingersOverlapInTheDeliveredInput) {
     EXPECT_GT(backgroundHeld, 30);
     EXPECT_GT(cancelled, 50);
     EXPECT_GT(farLifts, 100);
+    EXPECT_GT(closed, 0);
+    EXPECT_GE(launched, closed);  // and the quits through the game's own dialog
 }
 
 // One seed is one run: the same seed twice writes the same trace, another seed another.

@@ -29,3 +29,18 @@ TEST(RefTracking, NamesObjectsMadeInTheWindowThatSurvive) {
     after->release();
     lace::Ref::setTracking(false);
 }
+
+// An object marked to live until the process ends is no leak, whenever it was made.
+TEST(RefTracking, AnObjectThatLivesToTheProcessExitIsNotNamed) {
+    lace::Ref::setTracking(true);
+    uint64_t start = lace::Ref::lastSerial();
+    auto* queue = new Kept();
+    lace::Ref::livesToProcessExit(queue);
+    auto* leaked = new Dropped();
+    auto names = lace::Ref::liveClassesMadeBetween(start, lace::Ref::lastSerial());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find("Dropped"), std::string::npos) << names[0];
+    queue->release();
+    leaked->release();
+    lace::Ref::setTracking(false);
+}

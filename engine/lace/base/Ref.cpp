@@ -55,6 +55,11 @@ long Ref::liveObjects() {
     return g_live.load();
 }
 
+void Ref::livesToProcessExit(const Ref* object) {
+    std::lock_guard<std::mutex> lock(g_trackMutex);
+    tracked().erase(object);
+}
+
 void Ref::setTracking(bool on) {
     std::lock_guard<std::mutex> lock(g_trackMutex);
     if (!on) tracked().clear();

@@ -33,6 +33,9 @@ public:
     static void setTracking(bool on);
     static uint64_t lastSerial();
     static std::vector<std::string> liveClassesMadeBetween(uint64_t after, uint64_t upTo);
+    // An object meant to live until the process ends (a singleton first made mid-run, such
+    // as a queue the camera opens) is no leak: the tracking forgets it.
+    static void livesToProcessExit(const Ref* object);
 
 protected:
     Ref();
