@@ -61,16 +61,16 @@ public:
 
 }  // namespace
 
-// Two seeds on both frames: the whole run ends clean, every event is in the trace. (Seed 2
-// on 1536x2048 found the dialog that reported to a map that had gone, at event 216, on the
-// build before that was mended.)
+// Seeds on both frames: the whole run ends clean, every event is in the trace. (On the build
+// before a dialog stopped reporting to a map that had gone, seed 6 on 1080x1920 crashed on
+// it at event 138, and seed 2 on 1536x2048 at event 131 under the sanitizer.)
 TEST(Monkey, RandomRunsEndCleanOnBothFrames) {
     struct Case {
         const char* seed;
         const char* frame;
     };
     for (const Case& c : {Case{"2", "1080x1920"}, Case{"3", "1536x2048"}, Case{"2", "1536x2048"},
-                          Case{"3", "1080x1920"}}) {
+                          Case{"6", "1080x1920"}}) {
         std::string dir = freshDir(std::string("monkey_") + c.seed + "_" + c.frame);
         RunResult r = runMonkey(dir, "300", c.seed, c.frame);
         EXPECT_EQ(r.status, 0) << c.seed << " " << c.frame << "\n" << r.out << r.err;
