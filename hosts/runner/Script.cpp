@@ -197,7 +197,7 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
                 c.name = t[2];
                 return true;
             }
-            if (t[1] == "resize") {
+            if (t.size() >= 2 && t[1] == "resize") {
                 long long w = 0, h = 0;
                 if (t.size() != 4 || !parseInteger(t[2], w) || !parseInteger(t[3], h) || w < 1 ||
                     h < 1 || w > 16384 || h > 16384)

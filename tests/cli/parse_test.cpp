@@ -184,6 +184,8 @@ TEST(Script, BadLineNamesItsNumberAndText) {
         "sdl mouse down c(1,2)",
         "sdl key",
         "sdl key a b",
+        "sdl",  // read one word past the line once
+        "sdl resize 5",
     };
     for (const char* line : bad) {
         auto r = parseScript(std::string("wait 1\n# fine so far\n") + line + "   # why\nwait 1\n");
