@@ -16,8 +16,8 @@
 // Checked while it runs: the dispatcher's switch is not left off for more than
 // kMaxFramesSwitchedOff frames, and once the monkey's last finger is up with the switch
 // on, no listener still holds a touch. After the teardown, no Ref and no GL object may
-// outlive it. A fatal
-// signal, or a sanitizer's report, prints the seed and the event before the program dies.
+// outlive it. A fatal signal, or a sanitizer's report, prints the seed and the event before
+// the program dies.
 // A finding prints one line, "orvanta: monkey finding: seed S, event I: WHAT", and the
 // program exits 3.
 #pragma once
