@@ -615,6 +615,70 @@ TEST_F(Pack, CatalogueItemsDifferInShape) {
     EXPECT_EQ(shapes.size(), series.size());
 }
 
+// The couple popup's portraits and the map's hopping figures show each bride and groom with
+// the hair the figure is given at first (style k of figure k), so the one the player picks is
+// the one who turns up: a fair share of the portrait's pixels take the dominant colours of
+// that hair picture, and more of them than of any other style of the same figure.
+TEST_F(Pack, PortraitsWearTheFiguresDefaultHair) {
+    struct Case {
+        const char* portrait;
+        const char* series;  // the figure's hair pictures, # = the style
+        int figure;
+        double share;  // of the portrait's opaque pixels
+    };
+    const Case cases[] = {
+        {"icon_human0.png", "famale_hair/f_hair0_#.png", 0, 0.01},
+        {"icon_human1.png", "famale_hair/f_hair1_#.png", 1, 0.01},
+        {"icon_human2.png", "male hair/m_hair0_#.png", 0, 0.01},
+        {"icon_human3.png", "male hair/m_hair1_#.png", 1, 0.01},
+        {"s_human0.png", "famale_hair/f_hair0_#.png", 0, 0.05},
+        {"s_human1.png", "famale_hair/f_hair1_#.png", 1, 0.05},
+        {"s_human2.png", "male hair/m_hair0_#.png", 0, 0.05},
+        {"s_human3.png", "male hair/m_hair1_#.png", 1, 0.05},
+    };
+    // colours binned by 16 levels a channel; a hair's palette is the bins holding at least a
+    // twentieth of its opaque pixels
+    auto bin = [](const unsigned char* px) { return (px[0] >> 4) << 8 | (px[1] >> 4) << 4 | px[2] >> 4; };
+    auto palette = [&](const std::string& name) {
+        const Rgba img = decodePng(resolve(root, name));
+        std::map<int, int> count;
+        int opaque = 0;
+        for (size_t i = 0; i + 3 < img.px.size(); i += 4)
+            if (img.px[i + 3] >= 250) ++count[bin(&img.px[i])], ++opaque;
+        std::set<int> bins;
+        for (const auto& [b, n] : count)
+            if (n * 20 >= opaque) bins.insert(b);
+        return bins;
+    };
+    for (const Case& c : cases) {
+        const Rgba img = decodePng(resolve(root, c.portrait));
+        ASSERT_GT(img.w, 0) << c.portrait;
+        auto matching = [&](const std::set<int>& bins) {
+            int n = 0;
+            for (size_t i = 0; i + 3 < img.px.size(); i += 4)
+                n += img.px[i + 3] >= 250 && bins.count(bin(&img.px[i]));
+            return n;
+        };
+        int opaque = 0;
+        for (size_t i = 0; i + 3 < img.px.size(); i += 4) opaque += img.px[i + 3] >= 250;
+        const std::string series = c.series;
+        auto styleName = [&](int s) {
+            return series.substr(0, series.find('#')) + std::to_string(s) +
+                   series.substr(series.find('#') + 1);
+        };
+        const int own = matching(palette(styleName(c.figure)));
+        EXPECT_GE(own, opaque * c.share) << c.portrait << ": " << own << " of " << opaque
+                                         << " pixels in the colours of " << styleName(c.figure);
+        for (int s = 0; s < 3; ++s) {
+            if (s == c.figure) continue;
+            const int other = matching(palette(styleName(s)));
+            EXPECT_GT(own, other) << c.portrait << " is closer to " << styleName(s) << " ("
+                                  << other << " pixels) than to " << styleName(c.figure) << " ("
+                                  << own << ")";
+        }
+    }
+}
+
 // The groom's body wears a default pair of shoes; every pair of the catalogue, placed where
 // the figure puts it, covers them wholly. Both pictures are placed by their centres: the body
 // at canvas (157.5, 574), the shoes at (151.5, 255.5); below canvas y 300 the body shows

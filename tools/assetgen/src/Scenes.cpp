@@ -402,8 +402,9 @@ Surface smallHuman(int h) {
         p.styled({1, 0.98, 0.97}, 3);
         drawGlyph(p, Glyph::Flower, cx, 76, 16, hsv(340, 0.45, 1.0));
     }
-    // a big head with the figure's hair and a smile
-    const Rgb hair = groom ? groomHairColour(h % 2, 0) : brideHairColour(h % 2, 0);
+    // a big head in the colour of the hair the figure starts with (figure k wears style k)
+    const int k = h % 2;
+    const Rgb hair = groom ? groomHairColour(k, k) : brideHairColour(k, k);
     if (!groom) {
         p.roundRect(cx - 26, 20, 52, 54, 22);
         p.styled(hair, 2.5);

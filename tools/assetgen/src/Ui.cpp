@@ -145,7 +145,8 @@ Surface humanButton(int i) {
     p.glossy(fill, 6);
     p.roundRect(24, 24, 132, 150, 60);
     p.styled(kCream, 3, 0.5);
-    // the shoulders in the figure's own colours, then the head and the default hair over them
+    // the shoulders in the figure's own colours, then the head and the hair the figure starts
+    // with (figure k wears style k) over them
     p.save();
     p.roundRect(24, 24, 132, 150, 60);
     cairo_clip(p.cr);
@@ -157,10 +158,10 @@ Surface humanButton(int i) {
     p.translate(-kHeadW / 2.0, -330);
     if (bride) {
         drawBrideHead(p, i, true);
-        drawBrideHair(p, i, 0, false);
+        drawBrideHair(p, i, i, false);
     } else {
         drawGroomHead(p, i - 2);
-        drawGroomHair(p, i - 2, 0);
+        drawGroomHair(p, i - 2, i - 2);
     }
     p.restore();
     p.restore();
