@@ -269,6 +269,25 @@ TEST_P(BoothTest, ThePhotoGoesToTheFavoritesAndTheAlbumWithInputOn) {
     EXPECT_EQ(filesUnder(storageDir()), before);
 }
 
+// With no picture of its own the desktop camera takes the studio backdrop; scaled to the
+// visible height it reaches across the whole visible width too, on the phone's frame and the
+// tablet's, so the photo (and the picture kept of it) shows no black bands at the sides.
+TEST_P(BoothTest, TheStudioBackdropFillsTheVisibleArea) {
+    makeCouple();
+    ASSERT_TRUE(camera->getPicture().empty());
+    openBooth();
+    shutter();
+    lace::Sprite* photo = booth()->getPhoto();
+    ASSERT_NE(photo, nullptr);
+    const lace::Rect box = photo->getBoundingBox();
+    const Vec2 origin = lace::Director::getInstance()->getVisibleOrigin();
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    EXPECT_LE(box.getMinX(), origin.x + 0.5f);
+    EXPECT_GE(box.getMaxX(), origin.x + visible.width - 0.5f);
+    EXPECT_LE(box.getMinY(), origin.y + 0.5f);
+    EXPECT_GE(box.getMaxY(), origin.y + visible.height - 0.5f);
+}
+
 // A camera picture in any Exif orientation is the backdrop upright: 1200 x 1800.
 TEST_P(BoothTest, APictureInAnyOrientationShowsUpright) {
     makeCouple();

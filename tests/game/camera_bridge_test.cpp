@@ -129,7 +129,7 @@ TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) 
     CameraHelper::getInstance().capture();
     h.step(CameraHost_Desktop::kAnswerFrames + 1);
     ASSERT_EQ(capture.sizes.size(), 1u);
-    EXPECT_EQ(capture.sizes[0], lace::Size(1200, 1800));
+    EXPECT_EQ(capture.sizes[0], lace::Size(1200, 1600));
     EXPECT_TRUE(log.has(CameraHost_Desktop::kBackdrop));
 }
 

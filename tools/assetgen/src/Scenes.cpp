@@ -224,10 +224,12 @@ Surface churchBackground() {
 }
 
 // What the desktop camera takes when it has no picture: a photographer's backdrop, as a
-// portrait photo of 1200 x 1800, so the booth looks as it does with a real one.
+// portrait photo of 1200 x 1600, so the booth looks as it does with a real one. A camera's
+// 3:4: the booth scales it to the visible height, and no narrower picture spans the width of
+// the tablet's 3:4 frame as well as the phone's 9:16.
 Surface studioBackdrop() {
-    const double w = 1200, h = 1800;
-    Surface s = makeSurface(1200, 1800);
+    const double w = 1200, h = 1600;
+    Surface s = makeSurface(1200, 1600);
     Pen p(s);
     gradient(p, w, h, hsv(330, 0.18, 0.98), hsv(280, 0.22, 0.9));
     p.rect(0, 0, w, h);
