@@ -679,6 +679,51 @@ TEST_F(Pack, PortraitsWearTheFiguresDefaultHair) {
     }
 }
 
+// A tool the player holds is drawn as one piece: its opaque pixels (alpha above 128) are
+// all joined, bar specks of a few pixels (a glint), so no part of it floats free of the rest.
+// (The held cleaner foams: its bubbles float over it.)
+TEST_F(Pack, HandHeldToolsAreOnePiece) {
+    const char* tools[] = {
+        "mask/mask_use.png",  "cleaner.png",
+        "shower.png",         "shower_use.png",    "blushes_use.png",
+        "eyeliner_use.png",   "eyeshadow_use.png", "masecura_use.png",
+        "famale face/lips/uselip_0.png", "scissors.png", "scissors_use0.png",
+        "scissors_use1.png",  "razor.png",         "razor_use.png",
+        "shaver.png",         "shaver_use.png",    "foam.png",
+        "foam_use.png"};
+    for (const char* name : tools) {
+        const Rgba img = decodePng(resolve(root, name));
+        ASSERT_GT(img.w, 0) << name;
+        std::vector<int> seen(static_cast<size_t>(img.w) * img.h, 0);
+        auto opaque = [&](int x, int y) {
+            return img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3] > 128;
+        };
+        std::vector<int> pieces;  // pixels of each piece
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                if (!opaque(x, y) || seen[y * img.w + x]) continue;
+                int n = 0;
+                std::vector<std::pair<int, int>> todo = {{x, y}};
+                seen[y * img.w + x] = 1;
+                while (!todo.empty()) {
+                    const auto [cx, cy] = todo.back();
+                    todo.pop_back();
+                    ++n;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = cx + dx, ny = cy + dy;
+                            if (nx < 0 || ny < 0 || nx >= img.w || ny >= img.h) continue;
+                            if (seen[ny * img.w + nx] || !opaque(nx, ny)) continue;
+                            seen[ny * img.w + nx] = 1;
+                            todo.push_back({nx, ny});
+                        }
+                }
+                if (n > 30) pieces.push_back(n);
+            }
+        EXPECT_EQ(pieces.size(), 1u) << name << " is drawn in " << pieces.size() << " pieces";
+    }
+}
+
 // The groom's body wears a default pair of shoes; every pair of the catalogue, placed where
 // the figure puts it, covers them wholly. Both pictures are placed by their centres: the body
 // at canvas (157.5, 574), the shoes at (151.5, 255.5); below canvas y 300 the body shows

@@ -49,7 +49,8 @@ Surface tool(int w, int h, double tx, double ty, Head head, Rgb handle, Rgb tipC
         case Head::Wand:
             p.roundRect(0, -hw, len * 0.45, hw * 2, hw);
             p.styled(handle, 3);
-            p.rect(len * 0.45, -2.5, len * 0.4, 5);
+            // the spine runs through the bristles to the tip, holding every one of them
+            p.rect(len * 0.45, -2.5, len * 0.55, 5);
             p.flat(shade(handle, 0.6));
             for (int k = 0; k < 9; ++k) {
                 cairo_move_to(p.cr, len * 0.8 + k * len * 0.025, -hw * 0.9);
@@ -100,6 +101,9 @@ Surface tool(int w, int h, double tx, double ty, Head head, Rgb handle, Rgb tipC
             p.roundRect(len * 0.6, -hw * 0.8, len * 0.08, hw * 1.6, 3);
             p.styled({0.9, 0.85, 0.75}, 2);
             const double r = head == Head::Sponge ? hw * 2.2 : hw * 1.6;
+            // a neck from the ferrule into the head, so the head is held, not floating
+            p.rect(len * 0.66, -hw * 0.3, len - r * 0.8 - len * 0.66, hw * 0.6);
+            p.styled({0.9, 0.85, 0.75}, 2);
             p.ellipse(len - r * 0.8, 0, r, r * (head == Head::MaskBrush ? 0.6 : 0.9));
             p.styled(tipColour, 3, 0.3);
             break;
@@ -126,6 +130,13 @@ Surface scissors(int frame) {
         p.save();
         p.translate(110, 110);
         p.rotate(std::atan2(ty - 110, tx - 110) + kPi + side * 0.45);
+        // the shank from the pivot to the ring
+        cairo_move_to(p.cr, 4, 0);
+        cairo_line_to(p.cr, 33, 0);
+        p.stroke(shade(hsv(340, 0.5, 0.95), 0.62), 12);
+        cairo_move_to(p.cr, 4, 0);
+        cairo_line_to(p.cr, 33, 0);
+        p.stroke(hsv(340, 0.5, 0.95), 7);
         cairo_arc(p.cr, 55, 0, 24, 0, 2 * kPi);
         p.stroke(shade(hsv(340, 0.5, 0.95), 0.62), 14);
         cairo_arc(p.cr, 55, 0, 24, 0, 2 * kPi);
