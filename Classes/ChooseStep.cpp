@@ -11,7 +11,6 @@
 #include "InitBgImage.h"
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
-#include "PlaceholderStep.h"
 #include "ShareLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"

@@ -2,11 +2,11 @@
 // picture (getImage), that picture kept as a favorite with its thumbnail (behind the
 // dialog), and a camera's 1200 x 1800 JPEG decoded, turned upright and made a texture.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchStage.h"
 #include "FavoriteManager.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -14,7 +14,6 @@
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 #include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
 #include "framework/MyOperateLayer.h"
 #include "lace/lace.h"
 
@@ -22,38 +21,20 @@ namespace {
 
 std::string g_scratch;
 
-// A phone-sized headless view on the asset pack, with scratch data and storage folders.
+// The stage, with scratch data and storage folders.
 bool setUp() {
     static bool ready = [] {
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return false;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(exe + "/../Resources");
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound"});
-        g_scratch = std::filesystem::temp_directory_path().string() + "/bench_ceremony." +
-                    std::to_string(::getpid());
+        if (!openStage()) return false;
+        g_scratch = scratchFolder("bench_ceremony");
         std::filesystem::create_directories(g_scratch + "/data");
         std::filesystem::create_directories(g_scratch + "/storage");
+        auto* files = lace::FileUtils::getInstance();
         files->setWritablePath(g_scratch + "/data");
         files->setStorageRoot(g_scratch + "/storage");
         SystemFunctionManager::install(new SystemFunctionManager_Desktop());
         return true;
     }();
     return ready;
-}
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i)
-        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
 }
 
 // The ceremony with the couple on, as the church opens it.

@@ -3,11 +3,8 @@
 // target; and chosen again, from the brush's table), and next's picture of the decorated
 // cake (drawn, and drawn and kept as "cakeCache.png").
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
+#include "BenchStage.h"
 #include "CakeLayer.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
@@ -22,35 +19,14 @@
 
 namespace {
 
-// A phone-sized headless view on the asset pack, with a scratch data folder.
+// The stage, with a scratch data folder.
 bool setUp() {
     static bool ready = [] {
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return false;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(exe + "/../Resources");
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound"});
-        std::string data = std::filesystem::temp_directory_path().string() + "/bench_decoration." +
-                           std::to_string(::getpid());
-        std::filesystem::create_directories(data);
-        files->setWritablePath(data);
+        if (!openStage()) return false;
+        lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_decoration"));
         return true;
     }();
     return ready;
-}
-
-void frames(int n, bool draw = false) {
-    for (int i = 0; i < n; ++i)
-        lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
 }
 
 // A game scene showing a new cake screen with cake 1 chosen.

@@ -1,17 +1,12 @@
 // The dress-up screen's frame with the clothes rail in view, and building the longest
 // item list of the catalogue (30 cake toppers).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "BaseDressLayer.h"
+#include "BenchStage.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
 #include "framework/MyOperateLayer.h"
 #include "framework/OporationLayer.h"
 #include "lace/lace.h"
@@ -21,35 +16,14 @@
 
 namespace {
 
-// A phone-sized headless view on the asset pack, with a scratch data folder.
+// The stage, with a scratch data folder.
 bool setUp() {
     static bool ready = [] {
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return false;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(exe + "/../Resources");
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound"});
-        std::string data = std::filesystem::temp_directory_path().string() + "/bench_dress." +
-                           std::to_string(::getpid());
-        std::filesystem::create_directories(data);
-        files->setWritablePath(data);
+        if (!openStage()) return false;
+        lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_dress"));
         return true;
     }();
     return ready;
-}
-
-void frames(int n, bool draw = false) {
-    for (int i = 0; i < n; ++i)
-        lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
 }
 
 void BM_DressUpFrameWithRail(benchmark::State& state) {

@@ -4,13 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "BenchStage.h"
 #include "GameData.h"
 #include "ManMakeUpLayer.h"
-#include "framework/KWVisibleRect.h"
 #include "items/MyPaintSprite.h"
 #include "lace/lace.h"
 #include "widgets/MoveSprite.h"
@@ -19,24 +17,11 @@ using lace::Vec2;
 
 namespace {
 
-// A phone-sized headless view on the asset pack and the screen of the first groom, its foam
-// already begun (the razor shaves foam and beard together).
+// The stage and the screen of the first groom, its foam already begun (the razor shaves foam
+// and beard together).
 ManMakeUpLayer* screen() {
     static ManMakeUpLayer* made = []() -> ManMakeUpLayer* {
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return nullptr;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(exe + "/../Resources");
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound"});
+        if (!openStage()) return nullptr;
         GameData::set_human(2);
         ManMakeUpLayer* s = ManMakeUpLayer::create();
         if (!s) return nullptr;

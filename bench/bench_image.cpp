@@ -12,7 +12,6 @@
 // candidates too.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStage.h"
 #include "FigurePicture.h"
 #include "GameData.h"
 #include "Man.h"
@@ -85,26 +85,15 @@ lace::Image* fromFile(const std::string& path) {
     return image;
 }
 
-// The game's pictures, made once: a phone-sized headless view on the asset pack.
+// The game's pictures, made once on the stage.
 const std::vector<Picture>& pictures() {
     static std::vector<Picture> made = [] {
         std::vector<Picture> out;
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return out;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        if (!openStage()) return out;
         const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
         auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(ORVANTA_RESOURCES_DIR);
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound", "images/cake/category/category"});
-        std::string data = std::filesystem::temp_directory_path().string() + "/bench_image." +
-                           std::to_string(::getpid());
-        std::filesystem::create_directories(data);
+        files->addSearchPath("images/cake/category/category");
+        const std::string data = scratchFolder("bench_image");
         files->setWritablePath(data);
         const std::string dir = files->getWritablePath();
         lace::Scene* scene = lace::Scene::create();

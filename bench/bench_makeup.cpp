@@ -2,18 +2,15 @@
 // each stamping the mask picture through the brush) and the coverage test at its release,
 // the recolouring of one lip colour, and the face snapshot that ends the step.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "BenchStage.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "WomanMakeUpLayer.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
 #include "framework/MyOperateLayer.h"
 #include "items/MyPaintSprite.h"
 #include "items/ScribbleNode.h"
@@ -25,40 +22,18 @@ using lace::Vec2;
 
 namespace {
 
-// A phone-sized headless view on the asset pack, with a scratch data folder.
+// The stage, with a scratch data folder.
 bool setUp() {
     static bool ready = [] {
-        lace::Log::setQuiet(true);
-        auto* view = lace::GLViewHeadless::create(1080, 1920);
-        if (!view) return false;
-        view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
-        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
-        lace::Director::getInstance()->setOpenGLView(view);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(exe + "/../Resources");
-        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
-                               "images/makeup", "images/card", "btn_decoration", "particle",
-                               "sound"});
+        if (!openStage()) return false;
         // BENCH_DATA=/dev/shm measures the snapshot without the disk's sync of its file.
-        const char* root = std::getenv("BENCH_DATA");
-        std::string data =
-            (root ? std::string(root) : std::filesystem::temp_directory_path().string()) +
-            "/bench_makeup." + std::to_string(::getpid());
-        std::filesystem::create_directories(data);
-        files->setWritablePath(data);
+        lace::FileUtils::getInstance()->setWritablePath(
+            scratchFolder("bench_makeup", std::getenv("BENCH_DATA")));
         GameData::clearData();
         GameData::set_human(0);
         return true;
     }();
     return ready;
-}
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i)
-        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
 }
 
 // The makeup screen made current by the host, as the map opens it.

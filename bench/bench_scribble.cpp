@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchStage.h"
 #include "BenchView.h"
 #include "items/MyPaintSprite.h"
 #include "lace/lace.h"
@@ -15,6 +17,12 @@ using lace::Vec2;
 namespace {
 
 constexpr int kCanvasW = 339, kCanvasH = 306;
+
+// The target's file, in a folder of this run's own that goes when the run ends.
+struct Scratch {
+    const std::string folder = scratchFolder("bench_scribble");
+    ~Scratch() { std::filesystem::remove_all(folder); }
+} g_scratch;
 
 lace::Texture2D* texture(const std::vector<unsigned char>& px, int w, int h) {
     auto* image = new lace::Image();
@@ -50,7 +58,7 @@ MyPaintSprite* makeCanvas() {
     static const std::string path = [&] {
         auto* image = new lace::Image();
         image->initWithRawData(target.data(), kCanvasW, kCanvasH, true);
-        const std::string p = "/tmp/bench_scribble_face.png";
+        const std::string p = g_scratch.folder + "/face.png";
         image->saveToFile(p, false);
         image->release();
         return p;

@@ -94,6 +94,27 @@ TEST(GLViewHeadlessCreate, BadSizeIsRefused) {
     EXPECT_EQ(GLViewHeadless::create(100, -1), nullptr);
 }
 
+// A view decides its depth and stencil, and the headless one its EGL display, from these lists:
+// a name inside a longer one must not count.
+TEST(GLExtensionList, HoldsOnlyWholeNames) {
+    const struct {
+        const char* list;
+        bool held;
+    } cases[] = {
+        {nullptr, false},
+        {"", false},
+        {"GL_OES_packed_depth_stencil", true},
+        {"GL_OES_rgb8_rgba8 GL_OES_packed_depth_stencil GL_OES_texture_npot", true},
+        {"GL_OES_packed_depth_stencil_more", false},
+        {"XGL_OES_packed_depth_stencil", false},
+        {"GL_OES_packed", false},
+        {"GL_OES_packed_depth_stencilX GL_OES_packed_depth_stencil", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gl::hasExtension(c.list, "GL_OES_packed_depth_stencil"), c.held)
+            << (c.list ? c.list : "(no list)");
+}
+
 }  // namespace
 
 namespace {

@@ -2,60 +2,21 @@
 // find no callback or no readable picture, the studio backdrop of the desktop camera.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "CameraHelper.h"
+#include "camera_fixture.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
 #include "framework/MainThreadCall.h"
 #include "game_test_util.h"
-#include "support/Harness.h"
 
 namespace {
 
-struct Capture : CaptureCallback {
-    std::vector<lace::Size> sizes;
-    std::vector<uint64_t> frames;
-    void completeCapture(lace::Texture2D* texture) override {
-        sizes.push_back(texture->getContentSize());
-        frames.push_back(lace::Director::getInstance()->getTotalFrames());
-    }
-    void saveToAlbum(bool) override {}
-};
-
-class CameraBridgeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(h.isReady());
-        h.runScene(lace::Scene::create());
-        CameraHelper::getInstance().setCaptureCall(&capture);
-        h.step();
-    }
-    void TearDown() override {
-        CameraHelper::getInstance().setCaptureCall(nullptr);
-        CameraHost::install(nullptr);
-    }
-    // A picture of that size in this test's data folder.
-    std::string picture(const std::string& name, int w, int h) {
-        std::string path = this->h.getDataDir() + "/" + name;
-        auto image =
-            lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
-        EXPECT_TRUE(image->saveToFile(path, false));
-        return path;
-    }
-
-    lace::test::Harness h;
-    Capture capture;
-};
+class CameraBridgeTest : public gametest::CameraFixture {};
 
 }  // namespace
-
-// Two reports before a frame: both are handled in that next frame, in order, and both
-
-// read the path reported last.
-
-// Many host threads at once, while frames go on: every report arrives exactly once.
 
 TEST_F(CameraBridgeTest, AReportWithoutACallbackOrWithAnUnreadablePictureIsDropped) {
     const std::string path = picture("p.png", 4, 4);
@@ -115,10 +76,6 @@ TEST_F(CameraBridgeTest, EachCallLooksTheHostsMethodUpByName) {
     EXPECT_EQ(camera.getCaptureTex(), nullptr);
 }
 
-// The desktop camera answers "capture" from a thread of its own: the report comes a fixed
-
-// number of frames later, made on that thread and handled on the main one in that frame.
-
 // Headless without a picture: the studio backdrop of the asset pack, so the booth completes.
 
 TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) {
@@ -132,5 +89,3 @@ TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) 
     EXPECT_EQ(capture.sizes[0], lace::Size(1200, 1600));
     EXPECT_TRUE(log.has(CameraHost_Desktop::kBackdrop));
 }
-
-// A capture still waiting when the camera goes (the program ends): its thread goes quietly.

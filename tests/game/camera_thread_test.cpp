@@ -3,55 +3,24 @@
 // its own in a frame fixed by the capture. Also built with ThreadSanitizer (scripts/test.sh).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "CameraHelper.h"
+#include "camera_fixture.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
 #include "framework/MainThreadCall.h"
 #include "game_test_util.h"
-#include "support/Harness.h"
 
 namespace {
 
-struct Capture : CaptureCallback {
-    std::vector<lace::Size> sizes;
-    std::vector<uint64_t> frames;
-    void completeCapture(lace::Texture2D* texture) override {
-        sizes.push_back(texture->getContentSize());
-        frames.push_back(lace::Director::getInstance()->getTotalFrames());
-    }
-    void saveToAlbum(bool) override {}
-};
-
-class CameraThreadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(h.isReady());
-        h.runScene(lace::Scene::create());
-        CameraHelper::getInstance().setCaptureCall(&capture);
-        h.step();
-    }
-    void TearDown() override {
-        CameraHelper::getInstance().setCaptureCall(nullptr);
-        CameraHost::install(nullptr);
-    }
-    // A picture of that size in this test's data folder.
-    std::string picture(const std::string& name, int w, int h) {
-        std::string path = this->h.getDataDir() + "/" + name;
-        auto image =
-            lace::test::makeImage(w, h, [](int, int) { return lace::Color4B(9, 99, 199, 255); });
-        EXPECT_TRUE(image->saveToFile(path, false));
-        return path;
-    }
-
-    lace::test::Harness h;
-    Capture capture;
-};
+class CameraThreadTest : public gametest::CameraFixture {};
 
 }  // namespace
 
+// Two reports before a frame: both are handled in that next frame, in order, and both
+// read the path reported last.
 TEST_F(CameraThreadTest, TwoReportsBeforeOneFrameAreHandledInOrderWithTheLatestPath) {
     const std::string small = picture("small.png", 10, 10), large = picture("large.png", 20, 30);
     gametest::LogRecorder log;
@@ -73,6 +42,7 @@ TEST_F(CameraThreadTest, TwoReportsBeforeOneFrameAreHandledInOrderWithTheLatestP
     EXPECT_EQ(capture.sizes.size(), 2u);
 }
 
+// Many host threads at once, while frames go on: every report arrives exactly once.
 TEST_F(CameraThreadTest, ReportsFromManyThreadsWhileFramesRunAllArrive) {
     const std::string path = picture("p.png", 4, 4);
     // The reports' log lines go to the trace from the host threads, as a run writes it.
@@ -96,6 +66,8 @@ TEST_F(CameraThreadTest, ReportsFromManyThreadsWhileFramesRunAllArrive) {
     EXPECT_EQ(rows, 100);
 }
 
+// The desktop camera answers "capture" from a thread of its own: the report comes a fixed
+// number of frames later, made on that thread and handled on the main one in that frame.
 TEST_F(CameraThreadTest, TheDesktopCameraAnswersFromItsOwnThreadAFixedDelayLater) {
     auto* host = new CameraHost_Desktop();
     CameraHost::install(host);
@@ -121,6 +93,7 @@ TEST_F(CameraThreadTest, TheDesktopCameraAnswersFromItsOwnThreadAFixedDelayLater
     EXPECT_TRUE(log.has("host: capture"));
 }
 
+// A capture still waiting when the camera goes (the program ends): its thread goes quietly.
 TEST_F(CameraThreadTest, ACaptureStillWaitingWhenTheCameraGoesReportsNothing) {
     auto* host = new CameraHost_Desktop();
     CameraHost::install(host);

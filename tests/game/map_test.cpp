@@ -1,5 +1,5 @@
-// The wedding map: houses from the stored keys, the hopping figure, the three dialogs,
-// the march into the church, and the placeholder stages that lead back to the map.
+// The wedding map: houses from the stored keys, the hopping figure, the three dialogs and
+// the march into the church.
 #include "Autoplay.h"
 #include "BaseDressLayer.h"
 #include "ChoosePepoe.h"
@@ -7,7 +7,6 @@
 #include "GameControl.h"
 #include "MaiLayer.h"
 #include "ManMakeUpLayer.h"
-#include "PlaceholderStep.h"
 #include "ShareLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
@@ -72,9 +71,6 @@ protected:
         ASSERT_NE(d, nullptr);
         press(button == 0 ? d->getBtnYes() : d->getBtnNo());
         h().wait(0.3);
-    }
-    PlaceholderStep* placeholder() const {
-        return dynamic_cast<PlaceholderStep*>(host->getCurentStep());
     }
     ShareLayer* ceremony() const { return dynamic_cast<ShareLayer*>(host->getCurentStep()); }
     // The figure hops in place above its spot.

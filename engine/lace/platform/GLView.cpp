@@ -1,6 +1,7 @@
 #include "lace/platform/GLView.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLProgramCache.h"
 #include "lace/renderer/GLProgramState.h"
+#include "lace/renderer/GLUtils.h"
 #include "lace/renderer/Renderer.h"
 
 namespace lace {
@@ -102,6 +104,35 @@ void GLView::releaseEngineGLObjects() {
 
 void GLView::forgetCurrent() {
     if (g_current == this) g_current = nullptr;
+}
+
+uint32_t GLView::completeScreenFramebuffer(int width, int height, uint32_t* depthStencilBuffer,
+                                           uint32_t* stencilBuffer) {
+    glGenRenderbuffers(1, depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, *depthStencilBuffer);
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (gl::hasExtension(ext, "GL_OES_packed_depth_stencil")) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  *depthStencilBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  *depthStencilBuffer);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  *depthStencilBuffer);
+        glGenRenderbuffers(1, stencilBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, *stencilBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  *stencilBuffer);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) return status;
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return status;
 }
 
 }  // namespace lace

@@ -80,6 +80,12 @@ protected:
     void releaseEngineGLObjects();
     // Backends call this from end() so nothing draws through a dead context.
     void forgetCurrent();
+    // For backends whose screen is an offscreen framebuffer, with it bound and its colour
+    // attached: depth and stencil join it (one packed renderbuffer where the driver has that,
+    // else two), and once complete it is cleared to opaque black under a viewport of its size.
+    // Returns its status (GL_FRAMEBUFFER_COMPLETE when it can be drawn into).
+    static uint32_t completeScreenFramebuffer(int width, int height, uint32_t* depthStencilBuffer,
+                                              uint32_t* stencilBuffer);
 
 private:
     void updateFit();

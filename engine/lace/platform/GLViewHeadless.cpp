@@ -5,8 +5,6 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <cstring>
-
 #include "lace/base/Log.h"
 #include "lace/renderer/GLUtils.h"
 
@@ -27,15 +25,6 @@ struct Display {
 };
 
 bool g_forcePbuffer = false;
-
-bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    }
-    return false;
-}
 
 bool chooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig* config) {
     const EGLint attrs[] = {EGL_RENDERABLE_TYPE,
@@ -61,7 +50,7 @@ Display& display() {
     if (d.tried) return d;
     d.tried = true;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    if (gl::hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
@@ -69,8 +58,8 @@ Display& display() {
                 getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             if (dpy != EGL_NO_DISPLAY && eglInitialize(dpy, nullptr, nullptr)) {
                 d.display = dpy;
-                d.surfaceless = hasExtension(eglQueryString(dpy, EGL_EXTENSIONS),
-                                             "EGL_KHR_surfaceless_context");
+                d.surfaceless = gl::hasExtension(eglQueryString(dpy, EGL_EXTENSIONS),
+                                                 "EGL_KHR_surfaceless_context");
             }
         }
     }
@@ -89,7 +78,7 @@ Display& display() {
         logWarning("GLViewHeadless: no EGL display (error 0x%04X)", eglGetError());
         return d;
     }
-    if (hasExtension(eglQueryString(d.display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+    if (gl::hasExtension(eglQueryString(d.display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
         d.createSync =
             reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
         d.clientWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(
@@ -195,35 +184,14 @@ bool GLViewHeadless::makeFramebuffer(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
-    glGenRenderbuffers(1, &_depthStencilBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
-    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (hasExtension(ext, "GL_OES_packed_depth_stencil")) {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  _depthStencilBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  _depthStencilBuffer);
-    } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  _depthStencilBuffer);
-        glGenRenderbuffers(1, &_stencilBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, _stencilBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  _stencilBuffer);
-    }
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const uint32_t status =
+        completeScreenFramebuffer(width, height, &_depthStencilBuffer, &_stencilBuffer);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         logWarning("GLViewHeadless: offscreen framebuffer %dx%d incomplete (0x%04X)", width, height,
                    status);
         destroyFramebuffer();
         return false;
     }
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
+
 #include "lace/base/Log.h"
 #include "lace/platform/GLView.h"
 
@@ -46,6 +48,14 @@ long logGLResourcesAlive() {
 }
 
 namespace gl {
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    }
+    return false;
+}
 bool hasContext() {
     return g_current != 0;
 }

@@ -27,6 +27,8 @@ GLResourceCounts getGLResourceCounts();
 long logGLResourcesAlive();
 
 namespace gl {
+// Whether a list of extension names one space apart (GL's or EGL's) holds name, whole.
+bool hasExtension(const char* list, const char* name);
 // Whether a view's context is current and open.
 bool hasContext();
 // The generation of the context current now (0 when none).

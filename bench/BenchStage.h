@@ -1,0 +1,51 @@
+// What the game benchmarks stand on: a phone-sized headless view with the game's design size,
+// the asset pack beside the program on the game's search paths, a quiet log, and scratch
+// folders a run has to itself.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/KWVisibleRect.h"
+#include "lace/lace.h"
+
+// "<root>/<name>.<pid>", made; root is the temp folder unless one is given. Runs side by side
+// never share one.
+inline std::string scratchFolder(const std::string& name, const char* root = nullptr) {
+    const std::string folder =
+        (root ? std::string(root) : std::filesystem::temp_directory_path().string()) + "/" + name +
+        "." + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The 1080 x 1920 view made the director's, once per process; false where GL cannot start
+// (callers skip then). The data folder is left to the caller.
+inline bool openStage() {
+    static bool ready = [] {
+        lace::Log::setQuiet(true);
+        auto* view = lace::GLViewHeadless::create(1080, 1920);
+        if (!view) return false;
+        view->retain();
+        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
+        lace::Director::getInstance()->setOpenGLView(view);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        auto* files = lace::FileUtils::getInstance();
+        files->setResourceRoot(exe + "/../Resources");
+        files->setSearchPaths({"button", "images", "images/bg", "images/cake", "images/dressup",
+                               "images/makeup", "images/card", "btn_decoration", "particle",
+                               "sound"});
+        return true;
+    }();
+    return ready;
+}
+
+// n frames of 1/60 s, drawn where asked.
+inline void frames(int n, bool draw = false) {
+    for (int i = 0; i < n; ++i)
+        lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
+}
