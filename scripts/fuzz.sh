@@ -9,14 +9,17 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if ((${#targets[@]} == 0)); then targets=(png jpeg plist particle settings script); fi
+if ((${#targets[@]} == 0)); then targets=(png recolour jpeg plist particle settings script); fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p build-fuzz/findings
 for t in "${targets[@]}"; do
-  inputs=(tests/fuzz/seeds/"$t")
-  [ -d tests/fuzz/crashes/"$t" ] && inputs+=(tests/fuzz/crashes/"$t")
-  [ "$t" = png ] && inputs+=(tests/data/pngsuite/png)
+  # The recolour tool reads PNG files too: it starts from the PNG target's inputs.
+  kept="$t"
+  [ "$t" = recolour ] && kept=png
+  inputs=(tests/fuzz/seeds/"$kept")
+  [ -d tests/fuzz/crashes/"$kept" ] && inputs+=(tests/fuzz/crashes/"$kept")
+  [ "$kept" = png ] && inputs+=(tests/data/pngsuite/png)
   case "$t" in
     plist | particle | settings) dict=(-dict=tests/fuzz/plist.dict) ;;
     script) dict=(-dict=tests/fuzz/script.dict) ;;

@@ -1,6 +1,7 @@
 // Runs the real orvanta-recolour program.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -151,6 +152,30 @@ TEST_F(RecolourTool, RefusesBadArgumentsAndUnreadablePictures) {
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << shown << ": " << run.output;
         EXPECT_FALSE(fs::exists(out)) << shown;
     }
+}
+
+// A side chunk is skipped unread, whatever length it claims: a file of a hundred bytes
+// that claims 2 GB for one must not take 2 GB to refuse.
+TEST_F(RecolourTool, AChunkClaimingGigabytesIsSkippedUnread) {
+    std::string bytes;
+    {
+        std::ifstream whole(in, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(whole), {});
+    }
+    const size_t afterHeader = 8 + 4 + 4 + 13 + 4;  // signature, then the IHDR chunk
+    ASSERT_EQ(bytes.substr(12, 4), "IHDR");
+    // A suggested palette: a chunk libpng knows, and would read whole before looking at it.
+    const std::string claim = {'\x73', '\x73', '\x73', '\x73', 's', 'P', 'L', 'T'};
+    std::ofstream(dir / "claims.png", std::ios::binary)
+        << bytes.substr(0, afterHeader) + claim + bytes.substr(afterHeader);
+
+    ToolRun run = runTool({(dir / "claims.png").string(), "10", "0", "0", out.string()});
+    struct rusage children {};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+    // ru_maxrss is in KiB: the largest of the programs this test waited for.
+    EXPECT_LT(children.ru_maxrss, 256L * 1024) << run.output;
 }
 
 TEST_F(RecolourTool, AcceptsTheEndsOfEachRange) {

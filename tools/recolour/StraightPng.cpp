@@ -25,9 +25,15 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
         error = "cannot open";
         return false;
     }
+    const bool ok = readStraightPng(file, picture, error);
+    std::fclose(file);
+    return ok;
+}
+
+bool readStraightPng(FILE* file, StraightPicture& picture, std::string& error) {
+    picture = StraightPicture();
     unsigned char signature[8];
     if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        std::fclose(file);
         error = "not a PNG file";
         return false;
     }
@@ -35,7 +41,6 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        std::fclose(file);
         error = "out of memory";
         return false;
     }
@@ -43,13 +48,15 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
     // `picture`, which lives in the caller.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
         picture = StraightPicture();
         return false;
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, lace::Image::kMaxSide, lace::Image::kMaxSide);
+    // Pixels and transparency are all the tool needs; any other chunk is skipped unread, as
+    // the engine's reader does, so a chunk claiming gigabytes is never allocated.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     const int colorType = png_get_color_type(png, info);
@@ -82,7 +89,6 @@ bool readStraightPng(const std::string& path, StraightPicture& picture, std::str
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return true;
 }
 

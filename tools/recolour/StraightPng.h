@@ -2,6 +2,7 @@
 // premultiplies, which would change the bytes a colour table is tuned against.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,7 @@ struct StraightPicture {
 
 // Any PNG (palette, grey, 16-bit, with or without alpha) as 8-bit RGBA, no gamma applied.
 bool readStraightPng(const std::string& path, StraightPicture& picture, std::string& error);
+// The same from a file open for reading, at its start; the file stays open.
+bool readStraightPng(FILE* file, StraightPicture& picture, std::string& error);
 // An 8-bit RGBA PNG, written beside the target and renamed over it.
 bool writeStraightPng(const std::string& path, const StraightPicture& picture, std::string& error);
