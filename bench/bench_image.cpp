@@ -303,15 +303,19 @@ void BM_ImageSaveToFile(benchmark::State& state) {
     lace::Image::premultiplyPixels(px.data(), size_t(bride.width) * bride.height);
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
     image->initWithRawData(px.data(), bride.width, bride.height, true);
-    std::string path = std::filesystem::temp_directory_path().string() + "/bench_image_save.png";
+    // A folder of this run's own: two runs at once must not write one file.
+    const std::string folder = scratchFolder("bench_image_save");
+    const std::string path = folder + "/bride.png";
+    bool saved = true;
     for (auto _ : state) {
         if (!image->saveToFile(path, false)) {
             state.SkipWithError("save failed");
+            saved = false;
             break;
         }
     }
-    state.counters["bytes"] = double(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
+    if (saved) state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ImageSaveToFile)->Unit(benchmark::kMillisecond);
 
