@@ -1,10 +1,11 @@
-// The desktop program in a real window: Xvfb on a free display, with a window manager
+// The desktop program in a real window: Xvfb on a display of its own choosing, with a window manager
 // (JWM, with a 32-pixel panel at the bottom as a laptop has) where the window's size and
 // place matter; events pushed into SDL's queue as a mouse and a touch screen post them (a
 // finger with its emulated mouse twin), read back from the trace; the window's place read
 // from the X server itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,56 +32,46 @@ namespace {
 
 class Xvfb {
 public:
-    // Starts a server on the first display nobody uses; display() is "" when none started.
+    // Starts a server on a display it picks itself (-displayfd: it writes the number once it
+    // takes connections), so tests running at once never share or race for one; display()
+    // is "" when none started.
     explicit Xvfb(const std::string& screen = "800x1000x24") {
-        for (int n = 91; n < 160 && _pid <= 0; ++n) {
-            std::string number = std::to_string(n);
-            std::string socket = "/tmp/.X11-unix/X";
-            socket += number;
-            std::string lock = "/tmp/.X";
-            lock += number;
-            lock += "-lock";
-            if (exists(socket) || exists(lock)) continue;
-            std::string display = ":";
-            display += number;
-            std::vector<std::string> args = {"Xvfb", display,     "-screen", "0",
-                                             screen, "-nolisten", "tcp",     "-noreset"};
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return;  // no Xvfb at all
-            // Ready once its socket exists; gone early means another server won the display.
-            for (int i = 0; i < 200; ++i) {
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = 0;
-                    break;
-                }
-                if (exists(socket)) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            // A server that lost the race for this display exits at once; ours stays.
-            if (pid > 0 && exists(socket)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) pid = 0;
-            }
-            if (pid > 0 && exists(socket)) {
-                _pid = pid;
-                _display = display;
-            } else if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(ready[1]),
+                                         "-screen",  "0",          screen,
+                                         "-nolisten", "tcp",       "-noreset"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        pid_t pid = 0;
+        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        if (rc != 0) {  // no Xvfb at all
+            ::close(ready[0]);
+            return;
         }
+        // The number and a newline; end of file first means the server gave up.
+        std::string number;
+        char c;
+        pollfd waitFor = {ready[0], POLLIN, 0};
+        while (::poll(&waitFor, 1, 20000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(ready[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        _pid = pid;
+        _display = ":" + number;
     }
     ~Xvfb() {
         if (_pid > 0) {
