@@ -30,6 +30,24 @@ extern char** environ;
 
 namespace {
 
+// Starts a helper program found on PATH with its output dropped; closeInChild, when given,
+// is a descriptor of ours the helper must not hold. The pid, or 0 when it cannot start.
+pid_t spawnQuietly(std::vector<std::string> args, int closeInChild = -1) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
 class Xvfb {
 public:
     // Starts a server on a display it picks itself (-displayfd: it writes the number once it
@@ -38,23 +56,11 @@ public:
     explicit Xvfb(const std::string& screen = "800x1000x24") {
         int ready[2];
         if (::pipe(ready) != 0) return;
-        std::vector<std::string> args = {"Xvfb",     "-displayfd", std::to_string(ready[1]),
-                                         "-screen",  "0",          screen,
-                                         "-nolisten", "tcp",       "-noreset"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        pid_t pid = 0;
-        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_t pid = spawnQuietly({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                  screen, "-nolisten", "tcp", "-noreset"},
+                                 ready[0]);
         ::close(ready[1]);
-        if (rc != 0) {  // no Xvfb at all
+        if (pid == 0) {  // no Xvfb at all
             ::close(ready[0]);
             return;
         }
@@ -121,20 +127,8 @@ public:
                   "  <Tray x=\"0\" y=\"-1\" height=\"32\" autohide=\"off\"><Spacer/></Tray>\n"
                   "  <WindowStyle><Font>Sans-10</Font><Width>4</Width><Height>24</Height>"
                   "</WindowStyle>\n</JWM>\n");
-        std::vector<std::string> args = {"jwm", "-display", display, "-f", config};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawnp(&pid, "jwm", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return;
-        _pid = pid;
+        _pid = spawnQuietly({"jwm", "-display", display, "-f", config});
+        if (_pid == 0) return;
         // Ready once it announces the work area beside its panel.
         for (int i = 0; i < 100 && workArea().size() < 4; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
