@@ -326,6 +326,57 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return data;
 }
 
+bool FileUtils::readFileBounded(const std::string& fullPath, size_t maxBytes,
+                                std::vector<unsigned char>* out, std::string* error) {
+    out->clear();
+    error->clear();
+    // Not blocking: a FIFO without a writer would hold the open for ever.
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        *error = "file too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                 std::to_string(maxBytes) + ")";
+        ::close(fd);
+        return false;
+    }
+    out->resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    // One byte past the size checked tells a file that grew since.
+    unsigned char extra = 0;
+    for (;;) {
+        unsigned char* into = got < out->size() ? out->data() + got : &extra;
+        size_t want = got < out->size() ? out->size() - got : 1;
+        ssize_t n = ::read(fd, into, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        if (into == &extra) {
+            *error = "file grew while it was read";
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!error->empty()) {
+        out->clear();
+        return false;
+    }
+    out->resize(got);
+    return true;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::vector<unsigned char> data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());

@@ -45,6 +45,11 @@ public:
     const std::string& getStorageRoot() const { return _storageRoot; }
 
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    // A file from outside the game, read only when it is a regular file (a FIFO or a device
+    // is never read) of at most maxBytes, checked before a byte is read; false and the
+    // reason otherwise.
+    static bool readFileBounded(const std::string& fullPath, size_t maxBytes,
+                                std::vector<unsigned char>* out, std::string* error);
     std::string getStringFromFile(const std::string& filename) const;
     // An XML property list whose top element is a dict; a broken one gives an empty map
     // and a log line.
