@@ -27,7 +27,9 @@ namespace {
 
 const std::vector<std::string> kSearchPaths = {
     "button",        "images",      "images/bg",      "images/cake", "images/dressup",
-    "images/makeup", "images/card", "btn_decoration", "particle",    "sound"};
+    "images/makeup", "images/card", "btn_decoration", "particle",    "sound",
+    // The pack's root, where the engine looks last: for names that carry their folder.
+    "."};
 
 struct Row {
     std::string path, folder, kind, notes;

@@ -41,6 +41,9 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
           "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.Orvanta.desktop",
           "share/metainfo/org.orvanta.Orvanta.metainfo.xml"})
         EXPECT_TRUE(exists(p + "/" + file)) << file;
+    // A sound named with its folder sits in the one sound/ folder, not in a nested one.
+    EXPECT_TRUE(exists(p + "/share/orvanta/sound/previous page.mp3"));
+    EXPECT_FALSE(exists(p + "/share/orvanta/sound/sound"));
     for (int size : {48, 128, 256, 512}) {
         std::string n = std::to_string(size);
         std::string icon = p + "/share/icons/hicolor/" + n + "x" + n + "/apps/orvanta.png";

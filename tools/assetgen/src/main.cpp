@@ -72,6 +72,35 @@ bool makeItem(const Registry& reg, const Options& o, const Item& it, std::string
     return false;
 }
 
+// A file of an earlier manifest left in the pack would be installed with it: the pack holds
+// what this manifest lists (and the font's licence beside the font), nothing else.
+void removeStaleFiles(const std::vector<Item>& items, const std::string& out) {
+    namespace fs = std::filesystem;
+    std::set<fs::path> keep;
+    for (const Item& it : items) {
+        fs::path file = fs::path(it.file(out)).lexically_normal();
+        if (it.kind == "font")
+            keep.insert(fs::path(file).replace_extension("").string() + "-LICENSE.txt");
+        keep.insert(file);
+    }
+    std::vector<fs::path> stale, dirs;
+    std::error_code ec;
+    for (auto i = fs::recursive_directory_iterator(out, ec); !ec && i != fs::end(i);
+         i.increment(ec)) {
+        const fs::path path = i->path().lexically_normal();
+        if (i->is_directory()) dirs.push_back(path);
+        else if (!keep.count(path)) stale.push_back(path);
+    }
+    for (const fs::path& f : stale) {
+        std::printf("assetgen: removing %s, which the manifest no longer lists\n", f.c_str());
+        fs::remove(f, ec);
+    }
+    // Deepest first, so that a folder emptied by its children goes too.
+    std::sort(dirs.rbegin(), dirs.rend());
+    for (const fs::path& d : dirs)
+        if (fs::is_empty(d, ec)) fs::remove(d, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +208,7 @@ int main(int argc, char** argv) {
     for (const auto& [path, e] : failures)
         std::fprintf(stderr, "assetgen: %s: %s\n", path.c_str(), e.c_str());
     if (!failures.empty()) return 1;
+    removeStaleFiles(items, o.out);
     const auto t1 = std::chrono::steady_clock::now();
     if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets, n);
     const auto t2 = std::chrono::steady_clock::now();
