@@ -37,7 +37,7 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
     const std::string p = dir + "/moved";
 
     for (const char* file :
-         {"bin/orvanta", "lib/liblace.so", "lib/liborvanta.so", "share/orvanta/images/bg/start.jpg",
+         {"bin/orvanta", "lib/orvanta/liblace.so", "lib/orvanta/liborvanta.so", "share/orvanta/images/bg/start.jpg",
           "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.Orvanta.desktop",
           "share/metainfo/org.orvanta.Orvanta.metainfo.xml"})
         EXPECT_TRUE(exists(p + "/" + file)) << file;
@@ -62,11 +62,15 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
                           &status);
     EXPECT_EQ(status, 0) << check;
 
-    // The moved program loads the moved libraries, whatever the build tree holds.
+    // The moved program loads the moved libraries, whatever the build tree holds; the
+    // system's library folder gets none.
     std::string ldd = commandOutput("ldd '" + p + "/bin/orvanta'");
-    for (const char* lib : {"liblace.so", "liborvanta.so"})
-        EXPECT_NE(ldd.find(std::string(lib) + " => " + p + "/bin/../lib/" + lib), std::string::npos)
+    for (const char* lib : {"liblace.so", "liborvanta.so"}) {
+        EXPECT_NE(ldd.find(std::string(lib) + " => " + p + "/bin/../lib/orvanta/" + lib),
+                  std::string::npos)
             << ldd;
+        EXPECT_FALSE(exists(p + "/lib/" + lib)) << lib;
+    }
 
     writeText(dir + "/script.txt", "wait 3.3\ndump menu.json\nshot menu.png\n");
     RunResult r = runProgram(p + "/bin/orvanta",
