@@ -18,7 +18,7 @@ PLAY_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils jwm
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db python3
   openjdk-17-jdk-headless
   clang-format
   clang libclang-rt-dev
