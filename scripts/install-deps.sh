@@ -19,6 +19,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils jwm
   desktop-file-utils appstream man-db python3
+  debhelper lintian
   openjdk-17-jdk-headless
   clang-format
   clang libclang-rt-dev

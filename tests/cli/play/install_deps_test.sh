@@ -48,7 +48,7 @@ all=$(would all "$("$script" all --dry-run)")
 for p in libsdl2-dev libsdl2-mixer-dev libcairo2-dev fonts-comic-neue cmake; do
   [[ "$play" == *" $p "* ]] || fail "play would not install $p: $play"
 done
-for p in libgtest-dev libbenchmark-dev openjdk-17-jdk-headless xvfb jwm clang-format; do
+for p in libgtest-dev libbenchmark-dev openjdk-17-jdk-headless xvfb jwm clang-format lintian; do
   [[ "$play" != *" $p "* ]] || fail "play would install $p: $play"
   [[ "$all" == *" $p "* ]] || fail "all would not install $p: $all"
 done
