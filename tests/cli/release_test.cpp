@@ -1,5 +1,6 @@
-// What a distribution reads about the program agrees with the program: the version, the
-// options, the screenshots, the application's id.
+// What a distribution reads about the program agrees with the program: the version (in the
+// metainfo, the manual page and the Debian changelog), the options, the screenshots, the
+// application's id.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -25,7 +26,7 @@ std::string manText() {
 
 }  // namespace
 
-TEST(Release, TheMetainfoAndTheManualPageGiveTheVersionTheProgramPrints) {
+TEST(Release, TheMetainfoTheManualPageAndThePackageGiveTheVersionTheProgramPrints) {
     RunResult r = runProgram(ORVANTA_BIN, {"--version"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string version = firstMatch(r.out, R"(^orvanta (\S+)\n$)");
@@ -34,6 +35,10 @@ TEST(Release, TheMetainfoAndTheManualPageGiveTheVersionTheProgramPrints) {
     // The newest release comes first.
     EXPECT_EQ(firstMatch(metainfo, R"re(<release version="([^"]+)")re"), version);
     EXPECT_EQ(firstMatch(manText(), R"re(^\.TH ORVANTA 6 \S+ "Orvanta (\S+)")re"), version);
+    // A native package: its version is the program's, the newest entry first.
+    EXPECT_EQ(firstMatch(readText(std::string(ORVANTA_SOURCE_DIR) + "/debian/changelog"),
+                         R"re(^orvanta \(([^)]+)\) )re"),
+              version);
 }
 
 TEST(Release, TheManualPageNamesEveryOptionOfTheHelp) {
