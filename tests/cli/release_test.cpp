@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "Run.h"
 
@@ -93,4 +94,43 @@ TEST(Release, TheDesktopEntryTheMetainfoAndTheWindowShareOneId) {
     EXPECT_EQ(firstMatch(metainfo, R"re(<launchable type="desktop-id">([^<]+)</launchable>)re"),
               id + ".desktop");
     EXPECT_EQ(firstMatch(readText(kLinux + id + ".desktop"), R"(\nStartupWMClass=(\S+))"), id);
+}
+
+namespace {
+
+// The package names of a control file's field (versions and alternatives aside).
+std::set<std::string> controlField(const std::string& control, const std::string& field) {
+    std::set<std::string> names;
+    const std::string value = firstMatch(control, "\n" + field + ":((\n? [^\n]*)*)");
+    const std::regex name(R"re(([a-z0-9][a-z0-9.+-]+|\$\{[^}]+\}))re");
+    for (auto i = std::sregex_iterator(value.begin(), value.end(), name);
+         i != std::sregex_iterator(); ++i)
+        names.insert((*i)[1].str());
+    return names;
+}
+
+}  // namespace
+
+// The package builds with what scripts/play.sh installs, and installs the font the pack
+// links to.
+TEST(Release, ThePackageNeedsWhatPlayingNeedsAndTheBuildsFont) {
+    RunResult r = runProgram(std::string(ORVANTA_SOURCE_DIR) + "/scripts/install-deps.sh",
+                             {"play", "--dry-run"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string play = firstMatch(r.out, "install-deps: play needs ([^\n]+)");
+    ASSERT_FALSE(play.empty()) << r.out;
+    const std::string control = readText(std::string(ORVANTA_SOURCE_DIR) + "/debian/control");
+    const std::set<std::string> build = controlField(control, "Build-Depends");
+    std::istringstream words(play);
+    for (std::string p; words >> p;) {
+        // Debian's builds assume build-essential.
+        if (p != "build-essential") {
+            EXPECT_TRUE(build.count(p)) << p << " is no Build-Depends";
+        }
+    }
+    r = runProgram("/usr/bin/dpkg-query", {"-S", ASSETGEN_FONT});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string fontPackage = r.out.substr(0, r.out.find(':'));
+    EXPECT_TRUE(controlField(control, "Depends").count(fontPackage))
+        << fontPackage << ", which installs " << ASSETGEN_FONT << ", is no Depends";
 }

@@ -30,13 +30,13 @@ mkdir -p "$work/tree/build"
 echo "CMAKE_GENERATOR:INTERNAL=Unix Makefiles" > "$work/tree/build/CMakeCache.txt"
 (cd "$work/tree" && ./scripts/web.sh >/dev/null) || fail "web.sh failed: $(cat "$work/calls")"
 grep -q '^cmake -S \. -B build ' "$work/calls" && fail "build/ was configured again: $(cat "$work/calls")"
-grep -q '^cmake --build build -j [0-9]* --target assets$' "$work/calls" ||
+grep -Eq '^cmake --build build -j [0-9]+ --target assets( |$)' "$work/calls" ||
   fail "the assets were not built in build/: $(cat "$work/calls")"
 
 # Nothing configured yet: web.sh configures build/ itself, then builds the assets.
 rm -rf "$work/tree/build" "$work/calls"
 (cd "$work/tree" && ./scripts/web.sh >/dev/null) || fail "web.sh failed on a fresh tree"
 grep -q '^cmake -S \. -B build -G Ninja ' "$work/calls" || fail "build/ not configured: $(cat "$work/calls")"
-grep -q '^cmake --build build -j [0-9]* --target assets$' "$work/calls" || fail "no asset build"
+grep -Eq '^cmake --build build -j [0-9]+ --target assets( |$)' "$work/calls" || fail "no asset build"
 rm -rf "$work"
 echo "web_native_build_test: ok"

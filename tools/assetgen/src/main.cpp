@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -72,33 +73,35 @@ bool makeItem(const Registry& reg, const Options& o, const Item& it, std::string
     return false;
 }
 
-// A file of an earlier manifest left in the pack would be installed with it: the pack holds
-// what this manifest lists (and the font's licence beside the font), nothing else.
+// A file of an earlier manifest left in the pack would be installed with it: what the last
+// run wrote is listed beside the pack (other tools write into it too, so only assetgen's
+// own files are its to remove), and what this manifest no longer lists goes.
 void removeStaleFiles(const std::vector<Item>& items, const std::string& out) {
     namespace fs = std::filesystem;
-    std::set<fs::path> keep;
+    std::set<std::string> written;
     for (const Item& it : items) {
         fs::path file = fs::path(it.file(out)).lexically_normal();
         if (it.kind == "font")
-            keep.insert(fs::path(file).replace_extension("").string() + "-LICENSE.txt");
-        keep.insert(file);
+            written.insert(fs::path(file).replace_extension("").string() + "-LICENSE.txt");
+        written.insert(file.string());
     }
-    std::vector<fs::path> stale, dirs;
+    const std::string list = fs::path(out).lexically_normal().string() + ".assetgen-files";
+    std::ifstream in(list);
     std::error_code ec;
-    for (auto i = fs::recursive_directory_iterator(out, ec); !ec && i != fs::end(i);
-         i.increment(ec)) {
-        const fs::path path = i->path().lexically_normal();
-        if (i->is_directory()) dirs.push_back(path);
-        else if (!keep.count(path)) stale.push_back(path);
+    for (std::string line; std::getline(in, line);) {
+        if (written.count(line) || !fs::exists(line, ec)) continue;
+        std::printf("assetgen: removing %s, which the manifest no longer lists\n", line.c_str());
+        fs::remove(line, ec);
+        // Folders it leaves empty go too, up to the pack.
+        for (fs::path dir = fs::path(line).parent_path();
+             dir.string().size() > fs::path(out).lexically_normal().string().size() &&
+             fs::is_empty(dir, ec);
+             dir = dir.parent_path())
+            fs::remove(dir, ec);
     }
-    for (const fs::path& f : stale) {
-        std::printf("assetgen: removing %s, which the manifest no longer lists\n", f.c_str());
-        fs::remove(f, ec);
-    }
-    // Deepest first, so that a folder emptied by its children goes too.
-    std::sort(dirs.rbegin(), dirs.rend());
-    for (const fs::path& d : dirs)
-        if (fs::is_empty(d, ec)) fs::remove(d, ec);
+    in.close();
+    std::ofstream next(list, std::ios::trunc);
+    for (const std::string& f : written) next << f << "\n";
 }
 
 }  // namespace
