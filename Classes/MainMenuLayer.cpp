@@ -14,10 +14,8 @@
 #include "widgets/MoreGameBtn.h"
 
 
-bool MainMenuLayer::isFirstIn = true;
-bool MainMenuLayer::isHome = true;
-
 namespace {
+
 const char* soundPicture() {
     return SoundPlayer::getInstance().getBgMusic() ? "btn_sound.png" : "btn_sound_off.png";
 }
@@ -43,12 +41,8 @@ bool MainMenuLayer::init() {
         addChild(background, -1);
     }
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-    if (isFirstIn) {
-        SystemBridge::showNewsPopup(0);
-        isFirstIn = false;
-    } else {
-        isHome = true;
-    }
+    // The host's news come with the first menu of a run only.
+    if (GameControl::getInstance().takeFirstMenu()) SystemBridge::showNewsPopup(0);
 
     lace::Sprite* couple = lace::Sprite::create("couple.png");
     auto buttons = lace::CallFunc::create([this]() { addButtons(); });
@@ -111,7 +105,6 @@ bool MainMenuLayer::onBack() {
 void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kStart: {
-            isHome = false;
             SoundPlayer::getInstance().playEffect("start.mp3");
             GameData::clearData();
             GameScene* game = GameScene::create();
