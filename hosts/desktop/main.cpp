@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -110,8 +111,31 @@ private:
     lace::Application& _app;
 };
 
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words)
+        s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+// The player's language: --lang, else what the environment says, as gettext reads it.
+// A --lang the pack has no catalogue for is an error (with the codes it has).
+std::string preferLanguage(const Options& o) {
+    lace::Catalogue& catalogue = lace::Catalogue::getInstance();
+    if (!o.lang.empty()) {
+        const std::vector<std::string> codes = catalogue.availableLanguages();
+        if (std::find(codes.begin(), codes.end(), o.lang) == codes.end())
+            return "--lang '" + o.lang + "' is not a language of this game (" + joined(codes) + ")";
+        catalogue.prefer({o.lang}, "--lang " + o.lang);
+        return "";
+    }
+    lace::Wishes w = lace::wishesFromEnvironment([](const char* name) { return ::getenv(name); });
+    catalogue.prefer(std::move(w.names), w.because.empty() ? "nothing set" : w.because);
+    return "";
+}
+
 // The options, then what the defaults are on this machine now.
-void printHelp() {
+void printHelp(const Options& o) {
     std::fputs(usageText(), stdout);
     const UserPlaces places = findUserPlaces();
     const std::string assets = defaultAssetsDir();
@@ -127,6 +151,13 @@ void printHelp() {
         shown(places.data, "none: HOME is not set").c_str(),
         shown(places.storage, "none: HOME is not set").c_str(),
         shown(assets, "none beside the program").c_str());
+    lace::FileUtils::getInstance()->setResourceRoot(o.assetsDir.empty() ? assets : o.assetsDir);
+    const std::string refused = preferLanguage(o);
+    lace::Catalogue& catalogue = lace::Catalogue::getInstance();
+    std::printf("\nLanguage in use:  %s (%s)\n  the game has:    %s\n",
+                refused.empty() ? catalogue.language().c_str() : "none",
+                refused.empty() ? catalogue.because().c_str() : refused.c_str(),
+                joined(catalogue.availableLanguages()).c_str());
 }
 
 lace::Application* createApplication() {
@@ -392,7 +423,7 @@ int main(int argc, char** argv) {
     // The terminal gets what a player should see; the log and the trace get every line.
     lace::Log::setTerminalLevel(o.verbose ? lace::LogLevel::DEBUG : lace::LogLevel::WARNING);
     if (o.help) {
-        printHelp();
+        printHelp(o);
         return 0;
     }
     if (o.version) {
@@ -412,6 +443,8 @@ int main(int argc, char** argv) {
 
     if (Stop stop = startClockAndTrace(o)) return *stop;
     if (Stop stop = setUpFolders(o)) return *stop;
+    if (std::string refused = preferLanguage(o); !refused.empty())
+        return usageError("orvanta: " + refused);
     lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
                                                          : lace::AudioEngine::Mode::Desktop);
     lace::RefPtr<lace::GLView> view;

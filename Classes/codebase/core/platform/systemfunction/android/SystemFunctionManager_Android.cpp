@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "codebase/core/platform/systemfunction/JniLog.h"
+#include "lace/lace.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ bool SystemFunctionManager_Android::lookUp(JNIEnv* env, jobject bridge) {
             break;
         }
     }
+    if (ok) {
+        _getDeviceLanguages = env->GetMethodID(clazz, "getDeviceLanguages", "()[Ljava/lang/String;");
+        if (!_getDeviceLanguages) {
+            env->ExceptionClear();
+            jniLogError("no getDeviceLanguages on the bridge: the texts stay in English");
+        }
+    }
     env->DeleteLocalRef(clazz);
     if (!ok) return false;
     _bridge = env->NewGlobalRef(bridge);
@@ -120,6 +128,26 @@ std::string SystemFunctionManager_Android::getSdCardPath() {
     return path;
 }
 
+std::vector<std::string> SystemFunctionManager_Android::getDeviceLanguages() {
+    std::vector<std::string> tags;
+    JNIEnv* env = currentEnv();
+    if (!env || !_getDeviceLanguages) return tags;
+    auto list = static_cast<jobjectArray>(env->CallObjectMethod(_bridge, _getDeviceLanguages));
+    if (threw(env, "getDeviceLanguages") || !list) return tags;
+    const jsize n = env->GetArrayLength(list);
+    for (jsize i = 0; i < n && i < 64; ++i) {
+        auto tag = static_cast<jstring>(env->GetObjectArrayElement(list, i));
+        if (!tag) continue;
+        if (const char* chars = env->GetStringUTFChars(tag, nullptr)) {
+            tags.emplace_back(chars);
+            env->ReleaseStringUTFChars(tag, chars);
+        }
+        env->DeleteLocalRef(tag);
+    }
+    env->DeleteLocalRef(list);
+    return tags;
+}
+
 void SystemFunctionManager_Android::refreshDCIM(const std::string& path) {
     JNIEnv* env = currentEnv();
     if (!env) return;
@@ -150,7 +178,16 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_common_android_jni_KWSystemFunction_nativeInit(JNIEnv* env,
                                                                                jobject bridge) {
     // A failed lookup also drops any bridge from before: the host asked for this one.
-    SystemFunctionManager::install(SystemFunctionManager_Android::create(env, bridge));
+    SystemFunctionManager_Android* manager = SystemFunctionManager_Android::create(env, bridge);
+    SystemFunctionManager::install(manager);
+    // The device's languages are the player's wish; the catalogue is chosen at the first text.
+    if (manager) {
+        std::vector<std::string> tags = manager->getDeviceLanguages();
+        std::string because = "device languages";
+        for (size_t i = 0; i < tags.size(); ++i)
+            because += (i == 0 ? " " : ",") + tags[i];
+        lace::Catalogue::getInstance().prefer(std::move(tags), because);
+    }
 }
 
 JNIEXPORT void JNICALL
