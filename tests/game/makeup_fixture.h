@@ -58,7 +58,7 @@ protected:
     void open(int bride = 0) {
         GameData::setHuman(bride);
         GameData::saveHumanPicture();
-        GameData::setGameStep(1);
+        GameData::setGameStep(GameStep::MadeUp);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);

@@ -312,7 +312,7 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     EXPECT_EQ(kept->getStage(), 4);
     EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     EXPECT_TRUE(inputOn());
-    EXPECT_EQ(GameData::getGameStep(), 1);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::MadeUp);
     EXPECT_TRUE(GameData::getGameData("dress_key"));
 }
 
