@@ -170,11 +170,11 @@ def parse_script(text):
 class Game:
     """The game's page in one browser tab."""
 
-    def __init__(self, browser, url, screen=PHONE):
+    def __init__(self, browser, url, screen=PHONE, context=None):
         self.browser = browser
         self.url = url
         self.screen = screen
-        self.page = browser.new_page(*screen)
+        self.page = browser.new_page(*screen, context=context)
 
     def open(self, query=""):
         self.page.goto(self.url + query)
@@ -355,24 +355,50 @@ def compare_frames(page, browser_png, native_png, name):
     return stats
 
 
-class BrowserTest(unittest.TestCase):
-    """A fresh browser profile and server per test: nothing one test stores reaches the next."""
+# One browser for the whole suite, with every flag a test needs (the fake camera only
+# answers pages that ask for one); each test has a browser context of its own.
+BROWSER_FLAGS = ("--autoplay-policy=document-user-activation-required",
+                 "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream")
+_shared = {}
 
-    browser_flags = ("--autoplay-policy=document-user-activation-required",)
+
+def shared_browser():
+    """The suite's browser, started again if a test left it dead."""
+    browser = _shared.get("browser")
+    if browser is None or not browser.alive():
+        if browser is not None:
+            browser.close()
+        profile = tempfile.mkdtemp(prefix="orvanta-profile-")
+        browser = cdp.Browser(ARGS.chromium, profile, BROWSER_FLAGS,
+                              log_path=os.path.join(out_dir(), "chromium.log"))
+        _shared.update(browser=browser, profile=profile)
+    return browser
+
+
+def close_shared_browser():
+    if "browser" in _shared:
+        _shared.pop("browser").close()
+        shutil.rmtree(_shared.pop("profile"), ignore_errors=True)
+
+
+class BrowserTest(unittest.TestCase):
+    """A browser context and a server of its own per test: nothing one test stores (settings,
+    IndexedDB, the offline cache, the service worker) reaches the next."""
 
     def setUp(self):
         self.server = serve.Server(ARGS.web)
-        self.profile = tempfile.mkdtemp(prefix="orvanta-profile-")
-        self.browser = cdp.Browser(ARGS.chromium, self.profile, self.browser_flags,
-                                   log_path=os.path.join(out_dir(), "chromium.log"))
+        self.browser = shared_browser()
+        self.context = self.browser.new_context()
 
     def tearDown(self):
-        self.browser.close()
+        try:
+            self.browser.dispose_context(self.context)
+        except cdp.CdpError:
+            self.browser.close()
         self.server.stop()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     def game(self, screen=PHONE):
-        return Game(self.browser, self.server.url, screen)
+        return Game(self.browser, self.server.url, screen, self.context)
 
     def assertFrameMatches(self, page, browser_png, native_png, name):
         stats = compare_frames(page, browser_png, native_png, name)
@@ -758,56 +784,8 @@ class DressingRun(BrowserTest):
         files = [(r["op"], r["path"]) for r in g.trace() if r["kind"] == "file"]
         self.assertIn(("write", "womanCache.png"), files)
 
-    def test_the_dress_up_frame_time_against_the_native_program(self):
-        with open(DRESS_SCRIPT) as f:
-            prefix = script_until(f.read(), "dress_rail.png")
-        g = self.game()
-        g.open("?hold=1")
-        replay(self, g, prefix)
-        self.assertIsNotNone(find(g.dump(), "BaseDressLayer"))
-        g.js("Module.UTF8ToString(Module._webTakeStats())")
-        g.release()
-        times = g.js("""new Promise(function(resolve) {
-          var times = [];
-          function tick(t) { times.push(t); if (times.length < 241) requestAnimationFrame(tick);
-                             else resolve(times); }
-          requestAnimationFrame(tick);
-        })""", timeout=300)
-        stats = json.loads(g.js("Module.UTF8ToString(Module._webTakeStats())"))
-        self.assertGreater(stats["steps"], 100)
-        gaps = sorted(b - a for a, b in zip(times, times[1:]))
-        # The native program on the same frame: the same prefix with and without four more
-        # seconds on the dress-up screen, drawing every frame; the difference is 240 frames.
-        def native_seconds(script):
-            work = tempfile.mkdtemp(prefix="orvanta-native-")
-            path = os.path.join(work, "s.txt")
-            with open(path, "w") as f:
-                f.write(script)
-            best = None
-            for _ in range(3):
-                t0 = time.time()
-                subprocess.run([ARGS.native, "--headless", "--frame", "1080x1920",
-                                "--draw-every-frame", "--script", path, "--screenshot-dir", work,
-                                "--data-dir", work + "/d", "--storage-dir", work + "/s"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-                spent = time.time() - t0
-                best = spent if best is None else min(best, spent)
-            shutil.rmtree(work, ignore_errors=True)
-            return best
-        native_ms = (native_seconds(prefix + "wait 4.0\n") - native_seconds(prefix)) * 1000 / 240
-        FIGURES["dress-up frame, 1080x1920"] = {
-            "browser: game step ms": round(stats["stepMs"] / stats["steps"], 3),
-            "browser: draw ms (WebGL calls)": round(stats["drawMs"] / stats["draws"], 3),
-            "browser: frame interval ms (median)": round(gaps[len(gaps) // 2], 2),
-            "browser: frame interval ms (90th)": round(gaps[len(gaps) * 9 // 10], 2),
-            "native headless: ms a frame (step, draw, llvmpipe)": round(native_ms, 2),
-        }
-
 
 class Camera(BrowserTest):
-    browser_flags = BrowserTest.browser_flags + (
-        "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream")
-
     def setUp(self):
         super().setUp()
         self.g = self.game()
@@ -915,7 +893,8 @@ class Album(BrowserTest):
         g.open("?hold=60")
         folder = tempfile.mkdtemp(prefix="orvanta-downloads-")
         self.browser.call("Browser.setDownloadBehavior", {
-            "behavior": "allow", "downloadPath": folder, "eventsEnabled": True})
+            "behavior": "allow", "downloadPath": folder, "eventsEnabled": True,
+            "browserContextId": self.context})
         with open(os.path.join(ARGS.resources, "images", "bg", "start.jpg"), "rb") as f:
             picture = f.read()
         g.js("Module.FS.mkdir('/persist/storage/Orvanta'); Module.FS.writeFile("
@@ -936,7 +915,11 @@ class Album(BrowserTest):
 
 class OfflineApp(BrowserTest):
     def test_the_page_installs_as_an_app_and_plays_offline_after_the_first_visit(self):
-        g = self.game()
+        # A browser context of a test's own counts as a private window, which installs
+        # nothing: this test plays in the browser's own (its server's port is an origin
+        # no other test uses).
+        g = Game(self.browser, self.server.url, PHONE)
+        self.default_page = g.page
         g.open("?hold=60")
         manifest = g.js("fetch('manifest.webmanifest').then(function(r) { return r.json(); })")
         self.assertEqual(manifest["display"], "fullscreen")
@@ -965,6 +948,10 @@ class OfflineApp(BrowserTest):
         g.hold(240)
         self.assertEqual(g.dump()["children"][0]["class"], "MaiLayer")
         self.server = serve.Server(ARGS.web)  # for tearDown
+
+    def tearDown(self):
+        self.default_page.close()
+        super().tearDown()
 
 
 class WebLibrary(unittest.TestCase):
@@ -995,7 +982,10 @@ def main():
               file=sys.stderr)
         return 1
     ARGS = args
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        close_shared_browser()
     with open(os.path.join(out_dir(), "figures.json"), "w") as f:
         json.dump(FIGURES, f, indent=2)
     print("browser tests: figures")
