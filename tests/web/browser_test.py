@@ -442,24 +442,71 @@ class LoadingAndMenu(BrowserTest):
         FIGURES["page load to first frame (ms)"] = round(marks["first-frame"])
         FIGURES["page load to the menu (ms)"] = round(marks["scene:MaiLayer"])
 
-    def test_loading_cover_shows_the_pack_arriving(self):
+    def test_loading_cover_shows_the_first_download_arriving(self):
         game = self.game()
-        # Slow enough that the pack takes seconds to arrive.
+        # Slow enough that the first download takes seconds to arrive.
         game.page.call("Network.enable")
         game.page.call("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 20, "downloadThroughput": 3 * 1024 * 1024,
+            "offline": False, "latency": 20, "downloadThroughput": 150 * 1024,
             "uploadThroughput": 1024 * 1024})
         game.page.goto(self.server.url)
         seen = game.page.wait_for(
             "(function() { var t = document.getElementById('status').textContent;"
             " var w = parseFloat(document.getElementById('fill').style.width);"
-            " return /^Loading [0-9.]+ of [0-9.]+ MB$/.test(t) && w > 0 && w < 100 ? "
+            " return /^Loading [0-9.]+ of [0-9.]+ MB$/.test(t) && w > 0 ? "
             " [t, w] : null; })()", timeout=60, every=0.02, what="progress on the cover")
-        self.assertRegex(seen[0], r"of 1[0-9][.][0-9] MB")
+        first = os.path.getsize(os.path.join(ARGS.web, "index.data"))
+        self.assertTrue(seen[0].endswith("of %.1f MB" % (first / 1048576)), seen)
         self.assertFalse(game.js("document.getElementById('loading').classList.contains('done')"))
         game.page.wait_for("Module.orvantaPage.marks['first-frame']", timeout=120,
                            what="the first frame")
         self.assertTrue(game.js("document.getElementById('loading').classList.contains('done')"))
+
+
+class Pack(BrowserTest):
+    """The pack's parts come in the background; "?packhold" keeps them back until the test
+    lets them come, so a screen can be caught waiting for its files."""
+
+    def test_the_menu_needs_only_the_first_download(self):
+        g = self.game()
+        g.open("?trace&packhold&hold=240")
+        g.hold(240)
+        self.assertEqual(g.dump()["children"][0]["class"], "MaiLayer")
+        self.assertEqual(g.js("Module.orvantaPage.pack.waited"), [])
+        self.assertGreater(g.js("Object.keys(Module.orvantaPage.pack.pending).length"), 500)
+        self.assertEqual(missing_files(g), [])
+
+    def test_a_screen_whose_files_have_not_come_waits_under_the_cover(self):
+        g = self.game()
+        g.open("?trace&packhold&hold=240")
+        g.hold(240)
+        start = find(find(g.dump(), "MaiLayer"), "Button", 1)
+        x, y = g.scene_to_frame(start["x"], start["y"])
+        k = g.css_per_frame_pixel()
+        g.page.touch("touchStart", [(x * k, y * k, 0)])
+        g.page.wait_for("Module._webActiveTouches() > 0", what="the touch's arrival")
+        g.hold(241)
+        g.page.touch("touchEnd", [])
+        g.js("Module._webHoldAt(300)")
+        g.page.wait_for("Module.orvantaPage.pack.waiters.length > 0", what="a wait for a file")
+        frame = g.frames()
+        waited = g.js("Module.orvantaPage.pack.waited")
+        # The cover is up with the progress of what the game waits for; no frame runs.
+        g.page.wait_for("getComputedStyle(document.getElementById('loading')).opacity === '1'",
+                        what="the cover")
+        self.assertRegex(g.js("document.getElementById('status').textContent"),
+                         r"^Loading 0[.]0 of [0-9.]+ MB$")
+        g.screenshot("waiting_for_the_map.png")
+        g.browser.pump(0.5)
+        self.assertEqual(g.frames(), frame)
+        g.js("Module.orvantaPage.pack.release()")
+        g.hold(300)
+        self.assertTrue(g.js("document.getElementById('loading').classList.contains('done')"))
+        self.assertEqual(g.dump()["children"][0]["class"], "MyOperateLayer")
+        self.assertIn(waited[0], g.js("Module.orvantaPage.pack.waited"))
+        self.assertGreater(g.js("Module.orvantaPage.pack.waitedMs"), 400)
+        self.assertEqual(missing_files(g), [])
+        g.screenshot("the_map_after_the_wait.png")
 
 
 class Input(BrowserTest):
@@ -714,6 +761,15 @@ class LostContext(BrowserTest):
         self.assertEqual(sound["picture"], "btn_sound_off.png")
 
 
+# Log lines of a file the game asked for and did not get.
+MISSING = ("file not found", "picture not found", "cannot open", "cannot decode")
+
+
+def missing_files(g):
+    return [str(r.get("text")) for r in g.trace()
+            if r["kind"] == "log" and any(m in str(r.get("text")) for m in MISSING)]
+
+
 def script_until(text, shot):
     """The script's lines up to and with `shot NAME`."""
     lines = []
@@ -933,12 +989,18 @@ class OfflineApp(BrowserTest):
         g.page.wait_for("!!navigator.serviceWorker.controller || "
                         "navigator.serviceWorker.ready.then(function(r) { return !!r.active; })",
                         what="the service worker")
+        # The whole visit: every part of the pack has come and is in the offline cache.
+        g.page.wait_for("Module.orvantaPage.pack.done", timeout=120, what="the whole pack")
         cached = g.page.wait_for("""caches.keys().then(function(keys) {
-            return keys.length ? caches.open(keys[0]).then(function(c) { return c.keys(); })
-                .then(function(rs) { return rs.map(function(r) {
-                    return new URL(r.url).pathname; }); }) : null; })""", what="the cache")
-        for name in ("/", "/index.html", "/index.js", "/index.wasm", "/index.data",
-                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"):
+            return Promise.all(keys.map(function(k) { return caches.open(k).then(function(c) {
+                return c.keys(); }); })).then(function(lists) {
+                var names = [];
+                lists.forEach(function(rs) { rs.forEach(function(r) {
+                    names.push(new URL(r.url).pathname); }); });
+                return names; }); })""", what="the caches")
+        parts = g.js("Module.orvantaPack.parts.map(function(p) { return '/' + p.url; })")
+        for name in ["/", "/index.html", "/index.js", "/index.wasm", "/index.data",
+                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"] + parts:
             self.assertIn(name, cached)
         errors = g.page.call("Page.getInstallabilityErrors")["installabilityErrors"]
         self.assertEqual(errors, [])
@@ -947,6 +1009,11 @@ class OfflineApp(BrowserTest):
         g.reload()
         g.hold(240)
         self.assertEqual(g.dump()["children"][0]["class"], "MaiLayer")
+        # Offline, the game goes on past the menu: its files come from the cache.
+        start = find(find(g.dump(), "MaiLayer"), "Button", 1)
+        g.tap_frame(*g.scene_to_frame(start["x"], start["y"]))
+        g.hold(300)
+        self.assertEqual(g.dump()["children"][0]["class"], "MyOperateLayer")
         self.server = serve.Server(ARGS.web)  # for tearDown
 
     def tearDown(self):
