@@ -31,3 +31,6 @@
 #if __has_include("lace/director/all.h")
 #include "lace/director/all.h"
 #endif
+#if __has_include("lace/i18n/all.h")
+#include "lace/i18n/all.h"
+#endif

@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
       Module['orvantaPage'].pack.wait(name, function() { wakeUp(); });
     });
   },
+  web_page_languages: function(out, size) {
+    stringToUTF8(Module['orvantaPage'].languages(), out, size);
+  },
   web_page_quit: function() {
     Module['orvantaPage'].quit();
   },
