@@ -455,8 +455,10 @@ class LoadingAndMenu(BrowserTest):
             " var w = parseFloat(document.getElementById('fill').style.width);"
             " return /^Loading [0-9.]+ of [0-9.]+ MB$/.test(t) && w > 0 ? "
             " [t, w] : null; })()", timeout=60, every=0.02, what="progress on the cover")
-        first = os.path.getsize(os.path.join(ARGS.web, "index.data"))
-        self.assertTrue(seen[0].endswith("of %.1f MB" % (first / 1048576)), seen)
+        # The download's size as sent: the gzip copy where the server has one.
+        data = os.path.join(ARGS.web, "index.data")
+        sent = os.path.getsize(data + ".gz" if os.path.exists(data + ".gz") else data)
+        self.assertTrue(seen[0].endswith("of %.1f MB" % (sent / 1048576)), seen)
         self.assertFalse(game.js("document.getElementById('loading').classList.contains('done')"))
         game.page.wait_for("Module.orvantaPage.marks['first-frame']", timeout=120,
                            what="the first frame")
