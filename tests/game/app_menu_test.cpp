@@ -10,6 +10,7 @@
 #include "framework/SoundPlayer.h"
 #include "scene_dump.h"
 #include "widget_fixtures.h"
+#include "desktop/bridges/DesktopBridges.h"
 
 using lace::Vec2;
 
@@ -34,6 +35,7 @@ protected:
         // The switch on, whatever an earlier test in this process left.
         if (!SoundPlayer::getInstance().getBgMusic()) SoundPlayer::getInstance().setMusic();
         SoundPlayer::getInstance().playBackGroundMusic("a track of an earlier run.mp3");
+        installDesktopBridges();
         ASSERT_TRUE(_h->launch(&_app));
         sounds.clear();
     }
