@@ -6,6 +6,12 @@
 #include "WomanMakeUpLayer.h"
 #include "autoplay/Targets.h"
 #include "items/CoverageSprite.h"
+#include "makeup/BrideMakeupLayout.h"
+#include "makeup/CleanStage.h"
+#include "makeup/EyeMaskStage.h"
+#include "makeup/MaskStage.h"
+#include "makeup/PaintStage.h"
+#include "makeup/RinseStage.h"
 #include "widgets/MoveSprite.h"
 #include "widgets/ItemList.h"
 
@@ -17,7 +23,7 @@ using lace::Rect;
 using lace::Vec2;
 
 // The colour picked in each makeup category (the colour list shows its first four).
-constexpr int kColours[WomanMakeUpLayer::kCategoryCount] = {2, 1, 3, 3, 0};
+constexpr int kColours[BrideMakeupLayout::kCategoryCount] = {2, 1, 3, 3, 0};
 constexpr int kMask = 2;
 constexpr int kEyeMask = 1;
 
@@ -69,36 +75,36 @@ std::optional<Vec2> item(ItemList* list, int index) {
 void cleanTheFace(Plan& plan) {
     plan.drag("the headband onto the bride's hair", []() -> std::optional<Path> {
         WomanMakeUpLayer* s = screen();
-        if (!settled() || !s->getHeadband() || !s->getHair()) return std::nullopt;
-        auto at = Autoplay::pressPoint(s->getHeadband());
+        if (!settled() || !s->cleaning().headband() || !s->studio().hair) return std::nullopt;
+        auto at = Autoplay::pressPoint(s->cleaning().headband());
         if (!at) return std::nullopt;
-        const Rect hair = s->getHair()->getBoundingBox();
+        const Rect hair = s->studio().hair->getBoundingBox();
         const Vec2 onTop(hair.getMidX(), hair.origin.y + hair.size.height * 0.75f);
-        return line(*at, s->getHair()->getParent()->convertToWorldSpace(onTop), 20);
+        return line(*at, s->studio().hair->getParent()->convertToWorldSpace(onTop), 20);
     });
     plan.repeatDrag(
         "the cleaner over the bride's face",
         [] {
             WomanMakeUpLayer* s = screen();
-            return s && (!s->getDirtCanvas() ||
-                         s->getDirtCanvas()->coveredFraction() < WomanMakeUpLayer::kCleanBelow);
+            return s && (!s->cleaning().dirt() ||
+                         s->cleaning().dirt()->coveredFraction() < BrideMakeupLayout::Clean::kCleanBelow);
         },
         []() -> std::optional<Path> {
             WomanMakeUpLayer* s = screen();
-            if (!s || !s->getDirtCanvas() || !s->getCleaner() || !s->getCleaner()->isEnable())
+            if (!s || !s->cleaning().dirt() || !s->cleaning().cleaner() || !s->cleaning().cleaner()->isEnable())
                 return std::nullopt;
-            return stroke(s->getCleaner(), sweep(worldRect(s->getDirtCanvas(), 300, 370), 14, 12));
+            return stroke(s->cleaning().cleaner(), sweep(worldRect(s->cleaning().dirt(), 300, 370), 14, 12));
         });
     plan.repeatDrag(
-        "the shower over the bubbles", [] { return screen() && !screen()->getDirtCanvas(); },
+        "the shower over the bubbles", [] { return screen() && !screen()->cleaning().dirt(); },
         []() -> std::optional<Path> {
             WomanMakeUpLayer* s = screen();
-            if (!s || !s->getShower()) return std::nullopt;
+            if (!s || !s->cleaning().shower()) return std::nullopt;
             // The shower washes a bubble 50 units left of and below its head.
-            const Rect bubbles = s->getBubbleArea();
+            const Rect bubbles = s->cleaning().bubbleArea();
             const Rect washed(bubbles.origin + Vec2(50, 50), bubbles.size);
-            const Vec2 origin = s->getShower()->getParent()->convertToWorldSpace(washed.origin);
-            return stroke(s->getShower(), sweep(Rect(origin, washed.size), 11, 10));
+            const Vec2 origin = s->cleaning().shower()->getParent()->convertToWorldSpace(washed.origin);
+            return stroke(s->cleaning().shower(), sweep(Rect(origin, washed.size), 11, 10));
         });
     plan.tap("next after the cleaning", next);
 }
@@ -113,11 +119,11 @@ void paintTheMasks(Plan& plan) {
     auto rounds = std::make_shared<int>(0);
     plan.repeatDrag("the mask brush over the face", nextShown, [rounds]() -> std::optional<Path> {
         WomanMakeUpLayer* s = screen();
-        if (!s || !s->getMaskCanvas()) return std::nullopt;
+        if (!s || !s->masking().mask()) return std::nullopt;
         // Each round a little lower, so it paints what the last one missed.
-        Rect area = worldRect(s->getMaskCanvas(), 300, 376);
+        Rect area = worldRect(s->masking().mask(), 300, 376);
         area.origin.y -= static_cast<float>(*rounds % 3) * 6;
-        auto path = stroke(s->getMaskBrush(), sweep(area, 24, 16));
+        auto path = stroke(s->masking().brush(), sweep(area, 24, 16));
         if (path) ++*rounds;
         return path;
     });
@@ -125,43 +131,43 @@ void paintTheMasks(Plan& plan) {
     plan.tap("an eye mask", [] {
         WomanMakeUpLayer* s = screen();
         if (!s || s->getStage() != 2) return std::optional<Vec2>();
-        return item(s->getEyeMaskList(), kEyeMask);
+        return item(s->eyeMasking().list(), kEyeMask);
     });
     plan.tap("next after the eye mask", next);
     plan.repeatDrag("the rinse shower over the masks", nextShown, []() -> std::optional<Path> {
         WomanMakeUpLayer* s = screen();
-        if (!s || !s->getRinseShower() || !s->getRinseShower()->isEnable()) return std::nullopt;
-        const Rect wash = s->getWashArea();
+        if (!s || !s->rinsing().shower() || !s->rinsing().shower()->isEnable()) return std::nullopt;
+        const Rect wash = s->studio().washArea;
         const Rect face(wash.origin + Vec2(40, 40), lace::Size(300, 360));
-        const Vec2 origin = s->getRinseShower()->getParent()->convertToWorldSpace(face.origin);
-        return stroke(s->getRinseShower(), sweep(Rect(origin, face.size), 4, 30));
+        const Vec2 origin = s->rinsing().shower()->getParent()->convertToWorldSpace(face.origin);
+        return stroke(s->rinsing().shower(), sweep(Rect(origin, face.size), 4, 30));
     });
     plan.tap("next after the rinse", next);
 }
 
 void putOnMakeup(Plan& plan) {
-    static const char* const kNames[WomanMakeUpLayer::kCategoryCount] = {
+    static const char* const kNames[BrideMakeupLayout::kCategoryCount] = {
         "the blusher", "the eyeliner", "the eye shadow", "the lipstick", "the mascara"};
     plan.waitFor("the makeup bar", [] {
         WomanMakeUpLayer* s = screen();
-        return s && s->getStage() == 4 && settled() && s->getCategoryList() && nextShown();
+        return s && s->getStage() == 4 && settled() && s->painting().bar() && nextShown();
     });
-    for (int c = 0; c < WomanMakeUpLayer::kCategoryCount; ++c) {
+    for (int c = 0; c < BrideMakeupLayout::kCategoryCount; ++c) {
         const std::string name = kNames[c];
         plan.tap(name, [c] {
             WomanMakeUpLayer* s = screen();
-            return s ? item(s->getCategoryList(), c) : std::nullopt;
+            return s ? item(s->painting().bar(), c) : std::nullopt;
         });
         plan.tap("a colour of " + name, [c] {
             WomanMakeUpLayer* s = screen();
-            if (!s || s->getCurrentCategory() != c) return std::optional<Vec2>();
-            return item(s->getColourList(), kColours[c]);
+            if (!s || s->painting().category() != c) return std::optional<Vec2>();
+            return item(s->painting().colours(), kColours[c]);
         });
         plan.drag("a stroke of " + name, [c]() -> std::optional<Path> {
             WomanMakeUpLayer* s = screen();
-            const int tag = WomanMakeUpLayer::kMakeupToolFirst + c;
-            ScribbleNode* canvas = s ? s->getMakeupCanvas(tag) : nullptr;
-            MoveSprite* tool = s ? s->getMakeupTool() : nullptr;
+            const int tag = BrideMakeupLayout::kMakeupToolFirst + c;
+            ScribbleNode* canvas = s ? s->painting().canvas(c) : nullptr;
+            MoveSprite* tool = s ? s->painting().tool() : nullptr;
             if (!canvas || !tool || tool->getTag() != tag || !tool->isEnable()) return std::nullopt;
             const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
             const Rect area = worldRect(canvas, size.width, size.height);

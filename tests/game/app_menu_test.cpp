@@ -186,7 +186,8 @@ TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
 
 TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     toMenu();
-    EXPECT_FALSE(MainMenuLayer::isFirstIn);
+    // The news popup belonged to the first menu of the run.
+    EXPECT_FALSE(GameControl::getInstance().takeFirstMenu());
     int musicBefore = count("music.play");
     _h->tapNode(button(MainMenuLayer::kStart));
     _h->step(2);
@@ -194,6 +195,7 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_NE(GameControl::getInstance().getStepHost(), nullptr);
+    EXPECT_EQ(running<MainMenuLayer>(), nullptr);
     // Back on a new menu the same music goes on; the news popup was the first menu's. It is
     // the home screen again: the back key asks whether to quit.
     gametest::LogRecorder log;
@@ -201,6 +203,7 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     _h->step(2);
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
+    EXPECT_NE(running<MainMenuLayer>(), nullptr);
     _h->keyBack();
     _h->wait(0.3);
     gametest::SceneDump d(*_h);

@@ -17,6 +17,12 @@
 #include "framework/WeddingStepHost.h"
 #include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
+#include "makeup/BrideMakeupLayout.h"
+#include "makeup/CleanStage.h"
+#include "makeup/EyeMaskStage.h"
+#include "makeup/MaskStage.h"
+#include "makeup/PaintStage.h"
+#include "makeup/RinseStage.h"
 #include "widgets/MoveSprite.h"
 #include "widgets/ItemList.h"
 
@@ -25,6 +31,12 @@ namespace gametest {
 class MakeUpFixture : public AssetFixture, public ::testing::WithParamInterface<lace::Size> {
 protected:
     using W = WomanMakeUpLayer;
+    using enum BrideMakeupLayout::Category;
+    using enum BrideMakeupLayout::ToolTag;
+    static constexpr int kCategoryCount = BrideMakeupLayout::kCategoryCount;
+    static constexpr int kMakeupToolFirst = BrideMakeupLayout::kMakeupToolFirst;
+    static constexpr int kWater = BrideMakeupLayout::kWaterTag;
+    static constexpr float kCleanBelow = BrideMakeupLayout::Clean::kCleanBelow;
     using Path = autoplay::Path;
     using Rect = lace::Rect;
     using Vec2 = lace::Vec2;
@@ -46,7 +58,7 @@ protected:
     void open(int bride = 0) {
         GameData::setHuman(bride);
         GameData::saveHumanPicture();
-        GameData::setGameStep(1);
+        GameData::setGameStep(GameStep::MadeUp);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);
@@ -115,20 +127,20 @@ protected:
 
     // --- stage 0 ---
     void dropHeadband() {
-        const Rect hair = screen()->getHair()->getBoundingBox();
-        auto at = Autoplay::pressPoint(screen()->getHeadband());
+        const Rect hair = screen()->studio().hair->getBoundingBox();
+        auto at = Autoplay::pressPoint(screen()->cleaning().headband());
         ASSERT_TRUE(at.has_value());
         drag(*at, autoplay::line(*at, Vec2(hair.getMidX(), hair.getMidY() + 150), 10));
         h().wait(0.3);
     }
     void foam() {
-        stroke(screen()->getCleaner(),
-               autoplay::sweep(sceneRect(screen()->getDirtCanvas(), 300, 370), 14, 12));
+        stroke(screen()->cleaning().cleaner(),
+               autoplay::sweep(sceneRect(screen()->cleaning().dirt(), 300, 370), 14, 12));
         h().wait(0.3);
     }
     void showerBubbles() {
-        const Rect bubbles = screen()->getBubbleArea();
-        stroke(screen()->getShower(),
+        const Rect bubbles = screen()->cleaning().bubbleArea();
+        stroke(screen()->cleaning().shower(),
                autoplay::sweep(Rect(bubbles.origin + Vec2(50, 50), bubbles.size), 11, 10));
         h().wait(0.3);
     }
@@ -136,7 +148,7 @@ protected:
         dropHeadband();
         foam();
         showerBubbles();
-        ASSERT_EQ(screen()->getDirtCanvas(), nullptr);
+        ASSERT_EQ(screen()->cleaning().dirt(), nullptr);
         ASSERT_TRUE(next()->isVisible());
     }
     void pressNext() { press(next()); }
@@ -152,8 +164,8 @@ protected:
         settle();
     }
     void paintMask() {
-        stroke(screen()->getMaskBrush(),
-               autoplay::sweep(sceneRect(screen()->getMaskCanvas(), 300, 376), 24, 16));
+        stroke(screen()->masking().brush(),
+               autoplay::sweep(sceneRect(screen()->masking().mask(), 300, 376), 24, 16));
         h().step();
     }
     void toEyeMasks() {
@@ -166,14 +178,14 @@ protected:
     }
     void toRinse() {
         toEyeMasks();
-        press(itemOf(screen()->getEyeMaskList(), 1));
+        press(itemOf(screen()->eyeMasking().list(), 1));
         settle();
         pressNext();
         settle();
     }
     // n points for the rinse shower's tip, all inside the wash area.
     Path rinsePath(int n) const {
-        const Rect wash = screen()->getWashArea();
+        const Rect wash = screen()->studio().washArea;
         Path p;
         for (int i = 0; i < n; ++i)
             p.push_back(wash.origin + Vec2(100 + (i % 20) * 10, 100 + (i / 20) * 10));
@@ -181,7 +193,7 @@ protected:
     }
     void toMakeup() {
         toRinse();
-        stroke(screen()->getRinseShower(), rinsePath(110));
+        stroke(screen()->rinsing().shower(), rinsePath(110));
         h().wait(1.9);
         settle();
         pressNext();
@@ -190,11 +202,11 @@ protected:
 
     // --- stage 4 ---
     void pickCategory(int c) {
-        press(itemOf(screen()->getCategoryList(), c));
+        press(itemOf(screen()->painting().bar(), c));
         settle();
     }
     void pickColour(int k) {
-        ItemList* list = screen()->getColourList();
+        ItemList* list = screen()->painting().colours();
         Button* item = itemOf(list, k);
         ASSERT_NE(item, nullptr);
         if (!Autoplay::pressPoint(item)) {
@@ -210,11 +222,11 @@ protected:
     }
     // A stroke of the current tool over the whole of its canvas.
     void paintCategory(int c) {
-        ScribbleNode* canvas = screen()->getMakeupCanvas(W::kMakeupToolFirst + c);
+        ScribbleNode* canvas = screen()->painting().canvas(c);
         ASSERT_NE(canvas, nullptr);
         const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
         const int rows = std::max(3, static_cast<int>(size.height / 20));
-        stroke(screen()->getMakeupTool(),
+        stroke(screen()->painting().tool(),
                autoplay::sweep(sceneRect(canvas, size.width, size.height), rows, 14));
         h().step();
     }
