@@ -178,6 +178,10 @@ protected:
     }
     void toRinse() {
         toEyeMasks();
+        eyeMaskToRinse();
+    }
+    // An eye mask put on, then next: the rinse shower comes.
+    void eyeMaskToRinse() {
         press(itemOf(screen()->eyeMasking().list(), 1));
         settle();
         pressNext();
@@ -193,6 +197,10 @@ protected:
     }
     void toMakeup() {
         toRinse();
+        rinseToMakeup();
+    }
+    // The masks rinsed off (they peel away), then next: the makeup bar comes.
+    void rinseToMakeup() {
         stroke(screen()->rinsing().shower(), rinsePath(110));
         h().wait(1.9);
         settle();
