@@ -56,7 +56,7 @@ CeremonyLayer::CeremonyLayer() {
 }
 
 CeremonyLayer::~CeremonyLayer() {
-    lace::log("decoration release");
+    lace::log("ceremony release");
 }
 
 CeremonyLayer* CeremonyLayer::create() {

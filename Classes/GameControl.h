@@ -1,6 +1,6 @@
-// Owns the running scene and swaps whole scenes without a transition (the
-// loading scene, the main menu, the game scene); steps reach their host layer
-// through it.
+// Swaps whole scenes without a transition (the loading scene, the main menu, the
+// game scene); the director holds the running scene, this keeps no hold of its own.
+// Steps reach their host layer through it.
 #pragma once
 
 #include <utility>

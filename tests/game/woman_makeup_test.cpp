@@ -368,12 +368,14 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
         painted->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
         canvas->end();
         lace::Director::getInstance()->getRenderer()->render();
+        // Exactly the threshold, or a row above it.
+        ASSERT_NEAR(s->masking().mask()->coveredFraction(), c.rows / 20.0, 1e-6);
         // A tap on the brush is a release without a stroke.
-        log.lines.clear();
+        sounds.clear();
         h().tapScene(tipOf(s->masking().brush()));
         h().step();
         EXPECT_EQ(next()->isVisible(), c.done);
-        EXPECT_TRUE(log.has(c.done ? "pecent0.900000" : "pecent0.850000"));
+        EXPECT_EQ(countSounds("effect.play star effect.mp3"), c.done ? 1 : 0);
     }
     // Another mask starts over: a clean canvas, next hidden again.
     pickMask(3);
