@@ -199,6 +199,46 @@ void WomanMakeUpLayer::keepFace() {
     face->setPosition(placed);
 }
 
+// --- what the autoplay aims at -----------------------------------------------------------------
+
+MoveSprite* WomanMakeUpLayer::tool(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->tool(tag) : nullptr;
+}
+
+ScribbleNode* WomanMakeUpLayer::canvas(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->canvas(tag) : nullptr;
+}
+
+float WomanMakeUpLayer::covered(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->covered(tag) : 0;
+}
+
+lace::Rect WomanMakeUpLayer::area(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->area(tag) : lace::Rect();
+}
+
+ItemList* WomanMakeUpLayer::list(int tag) const {
+    switch (tag) {
+        case layout::kMaskList:
+        case layout::kEyeMaskList:
+            return _currentList && _currentList->getTag() == tag ? _currentList : nullptr;
+        case layout::kCategoryList:
+            return _paint->bar();
+        case layout::kColourList:
+            return _paint->colours();
+        default:
+            return nullptr;
+    }
+}
+
+int WomanMakeUpLayer::category() const {
+    return _paint->category();
+}
+
 bool WomanMakeUpLayer::isSliding() const {
     if (makeup::isMoving(_studio.tools) ||
         (_currentList && makeup::isMoving(_currentList->getContainer())))
@@ -255,7 +295,7 @@ bool WomanMakeUpLayer::nextShown() const {
     return h && h->getNextBtn() && h->getNextBtn()->isVisible();
 }
 
-Button* WomanMakeUpLayer::getNextButton() const {
+Button* WomanMakeUpLayer::nextButton() const {
     StepHost* h = host();
     return h ? h->getNextBtn() : nullptr;
 }

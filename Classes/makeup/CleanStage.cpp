@@ -30,6 +30,33 @@ bool CleanStage::hasTool(int tag) const {
     return tag == layout::kCleaner || tag == layout::kHeadband || tag == layout::kShower;
 }
 
+MoveSprite* CleanStage::tool(int tag) const {
+    switch (tag) {
+        case layout::kHeadband:
+            return _headband;
+        case layout::kCleaner:
+            return _cleaner;
+        case layout::kShower:
+            return _shower;
+        default:
+            return nullptr;
+    }
+}
+
+ScribbleNode* CleanStage::canvas(int tag) const {
+    return tag == layout::kCleaner ? _dirt : nullptr;
+}
+
+float CleanStage::covered(int tag) const {
+    return tag == layout::kCleaner && _dirt ? _dirt->coveredFraction() : 0;
+}
+
+Rect CleanStage::area(int tag) const {
+    if (tag == layout::kHeadband && _headband) return _headband->getRect();
+    if (tag == layout::kShower) return _bubbleArea;
+    return {};
+}
+
 void CleanStage::addDirt() {
     _dirt = CoverageSprite::create(layout::kPadWidth, layout::kPadHeight);
     if (!_dirt) return;

@@ -30,6 +30,12 @@ public:
     // The bubbles and the foam particles go (the bubbles stay listed).
     void leave() override;
 
+    // The headband goes to the hair's box, the cleaner over the dirt, the shower over the foam.
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+    float covered(int tag) const override;
+    lace::Rect area(int tag) const override;
+
     // Null once gone (the headband on the hair, the dirt washed off, the foam after stage 0).
     MoveSprite* headband() const { return _headband; }
     MoveSprite* cleaner() const { return _cleaner; }

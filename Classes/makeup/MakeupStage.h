@@ -12,6 +12,7 @@ class Button;
 class ButtonTouchListener;
 class ItemList;
 class MoveSprite;
+class ScribbleNode;
 
 // The screen's nodes that every stage works on; the screen owns them.
 struct MakeupStudio {
@@ -64,6 +65,12 @@ public:
     virtual void leave() {}
     // Something of this stage moves in or out: presses wait for it.
     virtual bool isSliding() const { return false; }
+
+    // Its tools as MakeupTargets tells them (tag: one of its tools').
+    virtual MoveSprite* tool(int tag) const = 0;
+    virtual ScribbleNode* canvas(int /*tag*/) const { return nullptr; }
+    virtual float covered(int /*tag*/) const { return 0; }
+    virtual lace::Rect area(int /*tag*/) const { return {}; }
 
     MakeupStage(MakeupStudio& studio, MakeupStageHost& host) : _studio(studio), _host(host) {}
 

@@ -18,6 +18,18 @@ bool MaskStage::hasTool(int tag) const {
     return tag == layout::kMaskBrush;
 }
 
+MoveSprite* MaskStage::tool(int tag) const {
+    return tag == layout::kMaskBrush ? _brush : nullptr;
+}
+
+ScribbleNode* MaskStage::canvas(int tag) const {
+    return tag == layout::kMaskBrush ? _mask : nullptr;
+}
+
+float MaskStage::covered(int tag) const {
+    return tag == layout::kMaskBrush && _mask ? _mask->coveredFraction() : 0;
+}
+
 void MaskStage::enter() {
     ItemList* masks =
         addBottomList(Mask::kListHeight, Mask::kListX, Mask::kListCategory, layout::kMaskList);

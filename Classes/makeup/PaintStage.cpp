@@ -105,6 +105,14 @@ void PaintStage::enter() {
                }));
 }
 
+MoveSprite* PaintStage::tool(int tag) const {
+    return _tool && _tool->getTag() == tag ? _tool : nullptr;
+}
+
+ScribbleNode* PaintStage::canvas(int tag) const {
+    return canvasOf(tag - layout::kMakeupToolFirst);
+}
+
 bool PaintStage::isSliding() const {
     return makeup::isMoving(_panel) || makeup::isMoving(_tool);
 }
@@ -204,7 +212,7 @@ void PaintStage::bringTool(int category, int colour) {
     _tool = tool;
 }
 
-ScribbleNode* PaintStage::canvas(int category) const {
+ScribbleNode* PaintStage::canvasOf(int category) const {
     return isCategory(category) ? _canvases[category] : nullptr;
 }
 
