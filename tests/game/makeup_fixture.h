@@ -180,6 +180,10 @@ protected:
     }
     void toRinse() {
         toEyeMasks();
+        eyeMaskToRinse();
+    }
+    // An eye mask put on, then next: the rinse shower comes.
+    void eyeMaskToRinse() {
         press(itemOf(screen()->list(kEyeMaskList), 1));
         settle();
         pressNext();
@@ -195,6 +199,10 @@ protected:
     }
     void toMakeup() {
         toRinse();
+        rinseToMakeup();
+    }
+    // The masks rinsed off (they peel away), then next: the makeup bar comes.
+    void rinseToMakeup() {
         stroke(screen()->tool(kRinseShower), rinsePath(110));
         h().wait(1.9);
         settle();

@@ -732,15 +732,8 @@ TEST_P(MakeUpTest, EachStageSlidesItsListIntoTheMiddleOfTheBottomEdge) {
          1018 + 788, "mask/icon_eyemask0.png", 382},
         {"makeup bar",
          [&] {
-             press(itemOf(screen()->eyeMasking().list(), 1));
-             settle();
-             pressNext();
-             settle();
-             stroke(screen()->rinsing().shower(), rinsePath(110));
-             h().wait(1.9);
-             settle();
-             pressNext();
-             settle();
+             eyeMaskToRinse();
+             rinseToMakeup();
          },
          1018 + 788 + 768, "blushes.png", 382},
     };
