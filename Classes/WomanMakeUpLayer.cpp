@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "MapLayer.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -49,7 +48,7 @@ void showNext(bool on) {
 
 bool nextShown() {
     StepHost* h = host();
-    return h && h->getNextBtn() && h->getNextBtn()->isVisible();
+    return h && h->isNextShown();
 }
 
 // The sprite takes the look of another picture (its frame), keeping its place.
@@ -234,12 +233,7 @@ void WomanMakeUpLayer::buildTools() {
 }
 
 void WomanMakeUpLayer::onResume() {
-    MakeUpLayer::onResume();
-    StepHost* h = host();
-    if (!h) return;
-    h->showNextBtn(true);
-    if (Button* next = h->getNextBtn()) next->setOnClickListener(this);
-    h->showNextBtn(false);
+    if (!host()) return;
     if (_stage == 0 && (!_cleaner || !_shower) && !nextShown()) {
         // Without both tools the face cannot be washed: the stage is left open.
         lace::log("WomanMakeUpLayer: no cleaner or shower; the cleaning is skipped");
@@ -450,7 +444,7 @@ void WomanMakeUpLayer::stageSucceeded() {
 
 // --- the stage machine ----------------------------------------------------------------------
 
-void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
+void WomanMakeUpLayer::nextPressed(lace::Touch* /*touch*/) {
     SoundPlayer::getInstance().playEffect("next.mp3");
     setInput(false);
     showNext(false);
@@ -498,10 +492,9 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
             break;
         case 4: {
             keepFace();
-            GameControl::getInstance().endStep(MapLayer::create());
             // On before the swap, so the host's own hold of one frame stands.
             setInput(true);
-            if (StepHost* h = host()) h->touchEnd(nullptr, kNextTag, touch);
+            GameControl::getInstance().goTo(StepId::Map, When::Now);
             return;
         }
         default:
