@@ -45,7 +45,7 @@ constexpr float kMenuY = 123.5f;
 }  // namespace
 
 CeremonyLayer::~CeremonyLayer() {
-    lace::log("decoration release");
+    lace::log("ceremony release");
 }
 
 CeremonyLayer* CeremonyLayer::create() {

@@ -1,5 +1,6 @@
 // Runs the scenes (the loading scene, the main menu, the game scene) and swaps them
-// without a transition; the steps of a wedding reach their host through it.
+// without a transition; the director holds the running scene, this keeps no hold of its
+// own. The steps of a wedding reach their host through it.
 #pragma once
 
 #include <utility>

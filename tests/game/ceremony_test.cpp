@@ -449,6 +449,18 @@ TEST_P(CeremonyTest, BackButtonAndBackKeyBothReturnToTheMapWithItsMusic) {
     }
 }
 
+// Leaving, the ceremony says so once in its own words, not in the decoration screens'.
+TEST_P(CeremonyTest, TheCeremonySaysGoodbyeOnceInItsOwnWords) {
+    makeCouple();
+    openCeremony();
+    gametest::LogRecorder log;
+    h().keyBack();
+    h().step(3);
+    ASSERT_NE(current<MapLayer>(), nullptr);
+    EXPECT_EQ(log.count("ceremony release"), 1);
+    EXPECT_EQ(log.count("decoration release"), 0);
+}
+
 TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {
     makeCouple();
     openCeremony();
