@@ -1,7 +1,8 @@
 #include "GalleryLayer.h"
 
+#include <cmath>
+
 #include "Favorites.h"
-#include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
@@ -58,7 +59,14 @@ bool GalleryLayer::init() {
     _grid->setPosition(291.5f, 370.5f);
     _grid->setAdapter(_adapter);
     _frame->addChild(_grid);
+    // The thumbnails in view are there from the first frame; the rest as they scroll in.
+    _adapter->showThumbnailsInView();
+    scheduleUpdate();
     return true;
+}
+
+void GalleryLayer::update(float /*dt*/) {
+    _adapter->showThumbnailsInView();
 }
 
 void GalleryLayer::onEnter() {
@@ -73,8 +81,13 @@ bool GalleryLayer::onBack() {
 
 void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
     if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
-    lace::Texture2D* texture =
-        InitBgImage::getInstance().createBgTextureUncached(_pictures[index].c_str());
+    // A file from the player's storage: bounded, and no larger than the screen it was taken
+    // of (what a favorite the game saved is); it goes with its sprite.
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    lace::Image* image = lace::Image::createWithOutsideFile(
+        _pictures[index], static_cast<int>(std::ceil(visible.width)),
+        static_cast<int>(std::ceil(visible.height)));
+    lace::Texture2D* texture = image ? lace::Texture2D::createWithImage(image) : nullptr;
     lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr;
     if (!picture) return;
     _selected = index;

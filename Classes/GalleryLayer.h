@@ -24,6 +24,8 @@ public:
     static GalleryLayer* create();
     bool init() override;
     void onEnter() override;
+    // Brings in the thumbnails that scroll into view.
+    void update(float dt) override;
 
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void DialogBtnClick(Dialog* dialog, int tag, int button) override;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kSaveFailed =
     "Pictrue was unable to be saved. Please check your device storage and try again";
+constexpr const char* kCaptureFailed = "This picture cannot be shown. Please take another one";
 constexpr int kButtonZ = 10;
 
 Vec2 leftPinned(const Vec2& canvas) {
@@ -230,6 +231,11 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 }
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
+
+void PhotoBoothLayer::captureFailed() {
+    showDialog(kCaptureFailed, -1, nullptr, false);
+    setCamer(true);
+}
 
 void PhotoBoothLayer::onResume() {
     auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
