@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kGridWidth = 498, kGridHeight = 645;
 constexpr float kLargeFrameHeight = 536;
+constexpr const char* kDeleteFailed =
+    "Your picture could not be deleted. Please check your device storage and try again";
 
 float visibleHeight() {
     return lace::Director::getInstance()->getVisibleSize().height;
@@ -165,16 +167,26 @@ void GalleryLayer::DialogBtnClick(Dialog* /*dialog*/, int /*tag*/, int button) {
 }
 
 void GalleryLayer::deleteSelected() {
-    SoundPlayer::getInstance().playEffect("delete.mp3");
     backToGrid();
+    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
     const int index = _selected;
     if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    // The thumbnail first: without it the favorite is no longer listed. When it cannot go
+    // (a read-only storage) nothing has changed: the item stays and the player is told.
+    if (!files->removeFile(_thumbnails[index])) {
+        showDeleteFailed();
+        return;
+    }
+    const bool pictureGone = files->removeFile(_pictures[index]);
+    SoundPlayer::getInstance().playEffect("delete.mp3");
     _adapter->deleteTex(index);
     _grid->changeAdapter(_adapter);
-    lace::FileUtils* files = lace::FileUtils::getInstance();
-    files->removeFile(_thumbnails[index]);
-    files->removeFile(_pictures[index]);
     _thumbnails.erase(_thumbnails.begin() + index);
     _pictures.erase(_pictures.begin() + index);
-    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
+    if (!pictureGone) showDeleteFailed();
+}
+
+void GalleryLayer::showDeleteFailed() {
+    if (Dialog* dialog = Dialog::create(kDeleteFailed, "ui02_btn_ok.png", "")) addChild(dialog);
 }

@@ -45,7 +45,10 @@ public:
 protected:
     GalleryLayer() = default;
     void backToGrid();
+    // Deletes the favorite shown large; a delete that fails is said, and what is still
+    // stored stays in the grid.
     void deleteSelected();
+    void showDeleteFailed();
 
     int _selected = -1;
     std::vector<std::string> _pictures;

@@ -235,6 +235,41 @@ TEST_P(GalleryTest, DeletingKeepsEveryOtherFavoriteAtItsPlace) {
     EXPECT_EQ(filesUnder(storageDir() + "/Orvanta/fav").size(), 2 * (colours.size() - 1));
 }
 
+// A delete that fails (here the thumbnail's name has become a folder, as a read-only
+// storage refuses it) is said in a dialog and changes nothing: no delete sound, the item
+// stays and still opens, both files stay, and the trace row says the delete failed.
+TEST_P(GalleryTest, ADeleteThatFailsIsSaidAndKeepsTheItem) {
+    saveFavorites(colours);
+    openGallery();
+    GalleryLayer* g = gallery();
+    const std::string picture = g->getPictures()[2], thumb = g->getThumbnails()[2];
+    std::filesystem::remove(thumb);
+    std::filesystem::create_directories(thumb + "/inside");
+    ASSERT_TRUE(lace::Trace::open(storageDir() + "/../gallery_trace.jsonl"));
+    press(item(2));
+    sounds.clear();
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
+    answerGallery(0);
+    lace::Trace::close();
+    EXPECT_EQ(countSounds("effect.play delete.mp3"), 0);
+    ASSERT_NE(galleryDialog(), nullptr);
+    EXPECT_EQ(textOf(galleryDialog()),
+              "Your picture could not be deleted. Please check your device storage and try again");
+    EXPECT_EQ(g->getPictures().size(), colours.size());
+    EXPECT_EQ(g->getGrid()->getButtons().size(), colours.size());
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    std::ifstream in(storageDir() + "/../gallery_trace.jsonl");
+    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(trace.find("\"op\":\"delete\",\"dir\":\"storage\",\"path\":\"Orvanta/fav/thumbnail/" +
+                         name(thumb) + "\",\"existed\":true,\"ok\":false"),
+              std::string::npos)
+        << trace;
+    answerGallery(0);
+    press(item(2));
+    ASSERT_NE(largePicture(), nullptr);
+    EXPECT_EQ(largePicture()->getTexture()->getFilePath(), picture);
+}
+
 TEST_P(GalleryTest, DeletingTheOnlyFavoriteLeavesAnEmptyGrid) {
     saveFavorites({colours[0]});
     openGallery();

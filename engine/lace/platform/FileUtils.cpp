@@ -617,7 +617,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
                        std::strerror(errno));
         }
     }
-    traceDelete(fullPath, existed);
+    traceDelete(fullPath, existed, ok);
     if (ok && existed) notifyChange(fullPath);
     return ok;
 }
@@ -657,16 +657,14 @@ void FileUtils::traceWrite(const std::string& fullPath, bool ok) const {
         .emit();
 }
 
-void FileUtils::traceDelete(const std::string& fullPath, bool existed) const {
+void FileUtils::traceDelete(const std::string& fullPath, bool existed, bool ok) const {
     if (!Trace::isOpen()) return;
     std::string dir, relative;
     if (!classifyPath(fullPath, &dir, &relative)) return;
-    Trace::Row("file")
-        .str("op", "delete")
-        .str("dir", dir)
-        .str("path", relative)
-        .flag("existed", existed)
-        .emit();
+    Trace::Row row("file");
+    row.str("op", "delete").str("dir", dir).str("path", relative).flag("existed", existed);
+    if (!ok) row.flag("ok", false);
+    row.emit();
 }
 
 }  // namespace lace

@@ -114,7 +114,8 @@ public:
     // The trace rows for writes and deletes: only paths inside the writable directory
     // ("data") or the storage root ("storage") are the game's own files.
     void traceWrite(const std::string& fullPath, bool ok) const;
-    void traceDelete(const std::string& fullPath, bool existed) const;
+    // A delete that failed says so ("ok":false); a row without "ok" is a delete done.
+    void traceDelete(const std::string& fullPath, bool existed, bool ok = true) const;
     // "data" or "storage" and the path relative to it; false for paths outside both.
     bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
 
