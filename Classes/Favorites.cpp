@@ -110,7 +110,10 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
             return false;
         }
         const lace::FileUtils::Placed thumbPlaced = files->placeStagedFile(&staged, false);
-        if (thumbPlaced == lace::FileUtils::Placed::Written) return true;
+        if (thumbPlaced == lace::FileUtils::Placed::Written) {
+            _saved.push_back(picturePath);
+            return true;
+        }
         // A picture without its thumbnail would never be listed: it must not stay behind.
         files->removeFile(picturePath);
         if (thumbPlaced == lace::FileUtils::Placed::Taken) continue;

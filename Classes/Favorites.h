@@ -31,6 +31,8 @@ public:
     // Appends the regular files of dir named "*.png" or "*.jpg" (exact case), in directory order.
     void getFilesPathByDir(const std::string& dir, std::vector<std::string>& out);
     void deleteFile(const std::string& path);
+    // The pictures this process saved as favorites, in order (what a run checks it wrote).
+    const std::vector<std::string>& getSavedPictures() const { return _saved; }
 
     // S/N/fav and S/N/fav/thumbnail; "" when the host gives no storage path.
     static std::string favoriteDir(const std::string& folder);
@@ -40,4 +42,5 @@ private:
     Favorites() = default;
 
     float _thumbScale = 0.25f;
+    std::vector<std::string> _saved;
 };

@@ -11,6 +11,11 @@
 
 namespace {
 
+std::vector<std::string>& albumCopies() {
+    static std::vector<std::string> copies;
+    return copies;
+}
+
 void failed(const char* operation) {
     lace::log("SystemFunctionManager::%s() failed!", operation);
 }
@@ -65,6 +70,10 @@ std::string SystemBridge::freePictureName(const std::vector<std::string>& dirs, 
     return "";
 }
 
+const std::vector<std::string>& SystemBridge::getAlbumCopies() {
+    return albumCopies();
+}
+
 void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
                                    const std::string& folder) {
     std::string storage = getSDCardPath();
@@ -92,6 +101,7 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
         if (placed != lace::FileUtils::Placed::Taken) break;
     }
     ok = placed == lace::FileUtils::Placed::Written;
+    if (ok) albumCopies().push_back(path);
     if (!ok) lace::log("saveToAlbum: cannot write \"%s\"", path.c_str());
     if (done) done(ok);
     refreshDCIM(path);

@@ -23,6 +23,8 @@ public:
     // the album refreshed. Never overwrites an earlier picture.
     static void saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
                             const std::string& folder);
+    // The album copies this process wrote, in order (what a run checks it wrote).
+    static const std::vector<std::string>& getAlbumCopies();
     // The free file name for a picture taken at the given millisecond clock value in
     // `dir`: the wrapped 32-bit value as an unsigned decimal (never a leading minus),
     // counting on while anything has the name.
