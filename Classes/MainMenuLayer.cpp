@@ -12,12 +12,11 @@
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
+#include "widgets/Captions.h"
 
-
-bool MainMenuLayer::isFirstIn = true;
-bool MainMenuLayer::isHome = true;
 
 namespace {
+
 const char* soundPicture() {
     return SoundPlayer::getInstance().getBgMusic() ? "btn_sound.png" : "btn_sound_off.png";
 }
@@ -41,14 +40,11 @@ bool MainMenuLayer::init() {
         background->setScale(VisibleRect::getRealDesignScale());
         background->setPosition(VisibleRect::getCenterOfScene());
         addChild(background, -1);
+        Captions::addTo(background, "start.jpg");
     }
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-    if (isFirstIn) {
-        SystemBridge::showNewsPopup(0);
-        isFirstIn = false;
-    } else {
-        isHome = true;
-    }
+    // The host's news come with the first menu of a run only.
+    if (GameControl::getInstance().takeFirstMenu()) SystemBridge::showNewsPopup(0);
 
     lace::Sprite* couple = lace::Sprite::create("couple.png");
     auto buttons = lace::CallFunc::create([this]() { addButtons(); });
@@ -85,6 +81,7 @@ void MainMenuLayer::addButtons() {
     for (const Spec& s : specs) {
         Button* button = s.cached ? Button::createWithCache(s.picture) : Button::create(s.picture);
         if (!button) continue;
+        Captions::addTo(button, s.picture);
         button->setTag(s.tag);
         button->setOnClickListener(this);
         if (s.tag == kStart) button->setSwallowTouches(true);
@@ -111,7 +108,6 @@ bool MainMenuLayer::onBack() {
 void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kStart: {
-            isHome = false;
             SoundPlayer::getInstance().playEffect("start.mp3");
             GameData::clearData();
             GameScene* game = GameScene::create();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "UserPlaces.h"
+#include "desktop/bridges/DesktopBridges.h"
 #include "lace/lace.h"
 #include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/GLViewSDL.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
 // The desktop's name for the program: its desktop entry, AppStream id and window class.
-constexpr const char* kAppId = "org.orvanta.Orvanta";
+constexpr const char* kAppId = "org.orvanta.orvanta";
 
 // Messages carry names from the command line and from scripts: made safe for the terminal.
 int usageError(const std::string& message) {
@@ -93,7 +94,7 @@ lace::Image* loadIcon() {
 // is what the game's camera takes.
 class WindowBridge : public lace::WindowInput {
 public:
-    WindowBridge(Runner& runner, lace::Application& app) : _runner(runner), _app(app) {}
+    explicit WindowBridge(Runner& runner) : _runner(runner) {}
     void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
         _runner.touch(phase, id, _runner.screenToScene(pixels));
     }
@@ -102,13 +103,12 @@ public:
     void onForeground() override { _runner.enterForeground(); }
     void onQuit() override { _runner.requestStop(); }
     void onFileDrop(const std::string& path) override {
-        if (!_app.setCameraImage(path))
+        if (!setDesktopCameraPicture(path))
             lace::log("orvanta: a dropped file has no use: %s", path.c_str());
     }
 
 private:
     Runner& _runner;
-    lace::Application& _app;
 };
 
 std::string joined(const std::vector<std::string>& words) {
@@ -203,7 +203,7 @@ Stop checkGameOffers(const Options& o, lace::Application& app, const Command* fi
     if (!o.cameraImage.empty()) {
         if (::access(o.cameraImage.c_str(), R_OK) != 0)
             return runError("cannot read camera image '" + o.cameraImage + "'");
-        if (!app.setCameraImage(o.cameraImage))
+        if (!setDesktopCameraPicture(o.cameraImage))
             return usageError(
                 "orvanta: --camera-image is not available yet (no camera in this "
                 "build of the game)");
@@ -455,8 +455,9 @@ int main(int argc, char** argv) {
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
-    WindowBridge bridge(runner, *app);
+    WindowBridge bridge(runner);
     int status = 0;
+    installDesktopBridges();
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");
     } else {

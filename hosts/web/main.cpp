@@ -198,7 +198,7 @@ int main() {
     preferLanguages();
     lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Desktop);
     SystemFunctionManager::install(new orvanta::web::SystemFunctionManager_Web());
-    // Before the game starts, which installs the desktop camera when no host has one.
+    // Before the game starts: the host gives the game its bridges.
     CameraHost::install(new orvanta::web::CameraHost_Web());
 
     int width = 0, height = 0;

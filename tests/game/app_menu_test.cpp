@@ -10,6 +10,7 @@
 #include "framework/SoundPlayer.h"
 #include "scene_dump.h"
 #include "widget_fixtures.h"
+#include "desktop/bridges/DesktopBridges.h"
 
 using lace::Vec2;
 
@@ -34,6 +35,7 @@ protected:
         // The switch on, whatever an earlier test in this process left.
         if (!SoundPlayer::getInstance().getBgMusic()) SoundPlayer::getInstance().setMusic();
         SoundPlayer::getInstance().playBackGroundMusic("a track of an earlier run.mp3");
+        installDesktopBridges();
         ASSERT_TRUE(_h->launch(&_app));
         sounds.clear();
     }
@@ -184,7 +186,8 @@ TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
 
 TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     toMenu();
-    EXPECT_FALSE(MainMenuLayer::isFirstIn);
+    // The news popup belonged to the first menu of the run.
+    EXPECT_FALSE(GameControl::getInstance().takeFirstMenu());
     int musicBefore = count("music.play");
     _h->tapNode(button(MainMenuLayer::kStart));
     _h->step(2);
@@ -192,14 +195,22 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_NE(GameControl::getInstance().getStepHost(), nullptr);
-    EXPECT_FALSE(MainMenuLayer::isHome);
-    // Back on a new menu the same music goes on; the news popup was the first menu's.
+    EXPECT_EQ(running<MainMenuLayer>(), nullptr);
+    // Back on a new menu the same music goes on; the news popup was the first menu's. It is
+    // the home screen again: the back key asks whether to quit.
     gametest::LogRecorder log;
     GameControl::getInstance().changeScene(MainMenuLayer::scene());
     _h->step(2);
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
-    EXPECT_TRUE(MainMenuLayer::isHome);
+    EXPECT_NE(running<MainMenuLayer>(), nullptr);
+    _h->keyBack();
+    _h->wait(0.3);
+    gametest::SceneDump d(*_h);
+    EXPECT_EQ(d.all([](const gametest::Json& n) {
+                   return n["text"].text == "Are you sure you want to exit this game";
+               }).size(),
+              1u);
 }
 
 // The menu once the couple has arrived, as the dump shows it: the three buttons in a row

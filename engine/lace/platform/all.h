@@ -5,8 +5,6 @@
 #include "lace/platform/FileUtils.h"
 #include "lace/platform/FrameDriver.h"
 #include "lace/platform/GLView.h"
-#include "lace/platform/GLViewHeadless.h"
-#include "lace/platform/GLViewSDL.h"
 #include "lace/platform/Image.h"
 #include "lace/platform/UserDefault.h"
 #include "lace/platform/WindowInput.h"

@@ -1,7 +1,8 @@
-#include "codebase/core/platform/systemfunction/android/SystemFunctionManager_Android.h"
+#include "android/jni/SystemFunctionManager_Android.h"
 
 #include <cctype>
 
+#include "android/jni/JniEnv.h"
 #include "codebase/core/platform/systemfunction/JniLog.h"
 #include "lace/lace.h"
 
@@ -92,19 +93,7 @@ SystemFunctionManager_Android::~SystemFunctionManager_Android() {
 }
 
 JNIEnv* SystemFunctionManager_Android::currentEnv() {
-    if (!_vm) return nullptr;
-    void* env = nullptr;
-    jint status = _vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (status == JNI_EDETACHED) {
-        if (_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-            jniLogError("cannot attach this thread to the Java VM");
-            return nullptr;
-        }
-    } else if (status != JNI_OK) {
-        jniLogError("no JNI environment on this thread");
-        return nullptr;
-    }
-    return static_cast<JNIEnv*>(env);
+    return currentJniEnv(_vm);
 }
 
 bool SystemFunctionManager_Android::threw(JNIEnv* env, const char* method) {
