@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "makeup/MakeupStage.h"
+#include "widgets/HintWiggle.h"
 
 class CoverageSprite;
 
@@ -60,6 +61,7 @@ private:
     lace::ParticleSystem* _foam = nullptr;
     std::vector<lace::RefPtr<lace::Sprite>> _bubbles;
     lace::RefPtr<lace::Action> _bubbleAnimation;
-    lace::RefPtr<lace::Action> _hintWiggle;
+    // On the headband until it is taken.
+    HintWiggle _wiggle;
     lace::Rect _bubbleArea;
 };
