@@ -33,11 +33,6 @@ PhotoBoothLayer* PhotoBoothLayer::create() {
     return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
 }
 
-PhotoBoothLayer::~PhotoBoothLayer() {
-    CameraHelper& camera = CameraHelper::getInstance();
-    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-}
-
 bool PhotoBoothLayer::init() {
     if (!Step::init()) return false;
     _photoLayer = lace::Layer::create();
@@ -231,18 +226,12 @@ void PhotoBoothLayer::captureFailed() {
     setCamer(true);
 }
 
-void PhotoBoothLayer::onResume() {
+void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);
 }
 
-void PhotoBoothLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void PhotoBoothLayer::onExit() {
+void PhotoBoothLayer::onLeaving() {
     CameraHelper& camera = CameraHelper::getInstance();
     camera.close();
     if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-    Step::onExit();
 }
