@@ -41,9 +41,6 @@ public:
     static CeremonyLayer* create();
     ~CeremonyLayer() override;
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void onResume() override;
     // What the back button does.
     bool onBack() override;
 
@@ -65,16 +62,14 @@ public:
 
 protected:
     CeremonyLayer() = default;
+    void onShown() override;
     void initUI();
     void initScene();
     // The back button and key: the map, the menu's music, and a new game step.
     void backToMap();
     void closeZoom(Button* button, const lace::Vec2& position, float scaleX, float scaleY);
-    // A dialog on the host: yes and no for a question, else ok alone.
-    void showDialog(const char* text, int tag, DialogClick* listener, bool question);
 
     SystemBridge _systemFunction;
-    bool _musicPending = true;
     bool _zoomReady = false;
     lace::Layer* _uiLayer = nullptr;
     ItemList* _menu = nullptr;
