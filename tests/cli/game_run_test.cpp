@@ -51,8 +51,8 @@ std::pair<int, int> pngSize(const std::string& path) {
 // to the album. The program ends on the ceremony with the couple's pictures in place; the
 // photo is the --camera-image when given, else the studio backdrop.
 TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
-    const std::string photo = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                               "data" / "exif-orientation" / "Portrait_8.jpg")
+    const std::string photo = (std::filesystem::path(ORVANTA_SOURCE_DIR) / "tests" / "data" /
+                               "exif-orientation" / "Portrait_8.jpg")
                                   .string();
     struct Case {
         const char* name;
@@ -156,8 +156,9 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
 // written.
 TEST(GameRun, ScriptedDressingOfTheBride) {
     std::string dir = freshDir("dress_bride");
-    std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "scripts" / "dress_bride.txt").string();
+    std::string script = (std::filesystem::path(ORVANTA_SOURCE_DIR) / "tests" / "cli" / "scripts" /
+                          "dress_bride.txt")
+                             .string();
     RunResult r =
         runProgram(kBin,
                    {"--headless", "--script", script, "--data-dir", "data", "--storage-dir",
