@@ -16,6 +16,9 @@
 #if __has_include("lace/renderer/all.h")
 #include "lace/renderer/all.h"
 #endif
+#if __has_include("lace/view/all.h")
+#include "lace/view/all.h"
+#endif
 #if __has_include("lace/scene/all.h")
 #include "lace/scene/all.h"
 #endif

@@ -20,8 +20,8 @@
 
 #include "UserPlaces.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewHeadless.h"
+#include "lace/view/GLViewSDL.h"
 #include "runner/Folders.h"
 #include "runner/Monkey.h"
 #include "runner/Options.h"

@@ -8,10 +8,10 @@
 #include "lace/director/NotificationCenter.h"
 #include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
-#include "lace/platform/GLView.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/TextureCache.h"
 #include "lace/scene/Scene.h"
+#include "lace/view/GLView.h"
 
 namespace lace {
 
