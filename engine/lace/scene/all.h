@@ -6,6 +6,7 @@
 #include "lace/scene/Node.h"
 #include "lace/scene/NodeDescription.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/RenderTexture.h"
 #include "lace/scene/Sprite.h"
 #include "lace/scene/SpriteFrame.h"
 #include "lace/scene/ParticleSystem.h"
