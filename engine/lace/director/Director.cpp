@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
 #include "lace/base/Ref.h"
 #include "lace/director/NotificationCenter.h"
-#include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/TextureCache.h"
+#include "lace/scene/ActionManager.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/Scheduler.h"
 #include "lace/view/GLView.h"
 
 namespace lace {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
 #include "lace/director/Director.h"
-#include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
 #include "lace/events/Touch.h"
+#include "lace/scene/ActionManager.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/Scheduler.h"
 
 namespace lace {
 

@@ -5,11 +5,11 @@
 
 #include "lace/base/Log.h"
 #include "lace/director/Director.h"
-#include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
 #include "lace/events/EventListenerTouchOneByOne.h"
 #include "lace/events/Touch.h"
 #include "lace/renderer/Renderer.h"
+#include "lace/scene/Scheduler.h"
 #include "lace/scene/ScrollViewDelegate.h"
 
 namespace lace {
