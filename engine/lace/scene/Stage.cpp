@@ -1,11 +1,42 @@
 #include "lace/scene/Stage.h"
 
 #include "lace/events/EventDispatcher.h"
+#include "lace/events/ListenerOrder.h"
 #include "lace/scene/ActionManager.h"
+#include "lace/scene/Scene.h"
 #include "lace/scene/Scheduler.h"
 #include "lace/view/GLView.h"
 
 namespace lace {
+
+namespace {
+
+// Drawing order: children behind (z < 0), the node, children in front.
+void numberSubtree(const Node* node, std::unordered_map<const Node*, int>& index, int& next) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberSubtree(children[i], index, next);
+    index[node] = next++;
+    for (; i < children.size(); ++i)
+        numberSubtree(children[i], index, next);
+}
+
+// The running scene's nodes, as the dispatcher's scene-graph listeners need them.
+class RunningSceneOrder final : public ListenerOrder {
+public:
+    bool isRunning(const Node* node) const override { return node->isRunning(); }
+    void numberInDrawingOrder(std::unordered_map<const Node*, int>& index) const override {
+        if (Scene* scene = Stage::getInstance()->getRunningScene()) {
+            int next = 0;
+            numberSubtree(scene, index, next);
+        }
+    }
+};
+
+const RunningSceneOrder g_runningSceneOrder;
+
+}  // namespace
 
 Stage* Stage::getInstance() {
     // Never destroyed: nodes that outlive main's scope still reach it from their destructors.
@@ -24,6 +55,7 @@ void Stage::createParts() {
     _actionManager->retain();
     _eventDispatcher = EventDispatcher::create();
     _eventDispatcher->retain();
+    _eventDispatcher->setListenerOrder(&g_runningSceneOrder);
     // Actions step before every other update of the frame.
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
