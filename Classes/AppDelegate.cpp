@@ -6,7 +6,7 @@
 #include "autoplay/WeddingPlan.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
 
 #ifndef __ANDROID__
@@ -14,7 +14,6 @@
 #include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
 #endif
 
-using namespaceKW::KWVisibleRect;
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -33,8 +32,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setAnimationInterval(1.0 / 60);
 
-    KWVisibleRect::setupVisibleRect(view->getFrameSize(), lace::Size(768, 1024));
-    const lace::Size& real = KWVisibleRect::getRealDesignSize();
+    VisibleRect::setupVisibleRect(view->getFrameSize(), lace::Size(768, 1024));
+    const lace::Size& real = VisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
 
     lace::FileUtils::getInstance()->setSearchPaths(
@@ -67,7 +66,7 @@ void AppDelegate::applicationWillEnterForeground() {
 
 lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
                                       bool right) {
-    return KWVisibleRect::getRealPoint(canvas.x, canvas.y, top, bottom, left, right);
+    return VisibleRect::getRealPoint(canvas.x, canvas.y, top, bottom, left, right);
 }
 
 lace::FrameDriver* AppDelegate::createAutoplay() {

@@ -5,7 +5,7 @@
 
 #include "autoplay/Targets.h"
 #include "widgets/Button.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/AlphaButton.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int alphaAt(const lace::Sprite* sprite, const Vec2& local) {
 
 // Whether an alpha-tested button's look (its picture and extra sprites) is opaque at a
 // scene point.
-bool opaqueAt(TranslantEventBtn* button, const Vec2& world) {
+bool opaqueAt(AlphaButton* button, const Vec2& world) {
     if (alphaAt(button, button->convertToNodeSpace(world)) > 0) return true;
     for (const auto& extra : button->getExtraSprites())
         if (alphaAt(extra.get(), extra->convertToNodeSpace(world)) > 0) return true;
@@ -89,15 +89,15 @@ bool opaqueAt(TranslantEventBtn* button, const Vec2& world) {
 }  // namespace
 
 std::optional<Vec2> Autoplay::pressPoint(Button* button,
-                                         const std::vector<TranslantEventBtn*>& front) {
+                                         const std::vector<AlphaButton*>& front) {
     if (!pressable(button)) return std::nullopt;
-    auto* alpha = dynamic_cast<TranslantEventBtn*>(button);
+    auto* alpha = dynamic_cast<AlphaButton*>(button);
     for (const Vec2& local : probePoints(button->getContentSize())) {
         Vec2 world = button->convertToWorldSpace(local);
         if (!inWindows(button, world)) continue;
         if (alpha && !opaqueAt(alpha, world)) continue;
         bool covered = false;
-        for (TranslantEventBtn* f : front) {
+        for (AlphaButton* f : front) {
             if (opaqueAt(f, world)) {
                 covered = true;
                 break;

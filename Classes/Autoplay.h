@@ -18,7 +18,7 @@
 #include "lace/platform/FrameDriver.h"
 
 class Button;
-class TranslantEventBtn;
+class AlphaButton;
 
 class Autoplay : public lace::FrameDriver {
 public:
@@ -26,7 +26,7 @@ public:
     // alpha-tested one, inside the window of any list it is in, where none of `front`
     // (asked before it) is opaque. Nothing while it cannot be pressed.
     static std::optional<lace::Vec2> pressPoint(Button* button,
-                                                const std::vector<TranslantEventBtn*>& front = {});
+                                                const std::vector<AlphaButton*>& front = {});
 
     explicit Autoplay(autoplay::Plan plan);
     bool beforeFrame(uint64_t frame, lace::HostInput& input) override;

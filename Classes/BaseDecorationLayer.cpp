@@ -2,26 +2,25 @@
 
 #include <utility>
 
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/MyDialog.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/ChangeBtnAdapter.h"
+#include "widgets/SelectableAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/ItemCategory.h"
-#include "widgets/MyGridView.h"
+#include "widgets/GridView.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -29,7 +28,7 @@ constexpr int kBlockerZ = 19, kCategoryListZ = 20, kGridZ = 30, kChooserZ = 90;
 
 }  // namespace
 
-void MyDecorationBtnClick::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+void DecorationButtonClick::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     if (tag == BaseDecorationLayer::kResetButton) {
         _owner->openResetDialog();
     } else if (tag == BaseDecorationLayer::kNextButton) {
@@ -37,7 +36,7 @@ void MyDecorationBtnClick::touchEnd(Button* /*button*/, int tag, lace::Touch* /*
     }
 }
 
-void MyDecorationBtnClick::DialogBtnClick(MyDialog* /*dialog*/, int tag, int button) {
+void DecorationButtonClick::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
     if (tag != BaseDecorationLayer::kResetDialogTag || button != 0) return;
     SoundPlayer::getInstance().playEffect("reset.mp3");
     _owner->reset();
@@ -48,8 +47,8 @@ BaseDecorationLayer::~BaseDecorationLayer() {
 }
 
 bool BaseDecorationLayer::init() {
-    if (!BaseStepLayer::init()) return false;
-    initNeccry();
+    if (!Step::init()) return false;
+    initNecessary();
     auto addButton = [this](const std::string& picture, const lace::Vec2& at, int tag) {
         if (picture.empty()) return static_cast<Button*>(nullptr);
         Button* button = Button::create(picture);
@@ -59,8 +58,8 @@ bool BaseDecorationLayer::init() {
         }
         button->setPosition(at);
         button->setTag(tag);
-        if (!_buttonListener) _buttonListener = std::make_unique<MyDecorationBtnClick>(this);
-        button->setOnClickListner(_buttonListener.get());
+        if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
+        button->setOnClickListener(_buttonListener.get());
         addChild(button, kButtonZOrder);
         return button;
     };
@@ -71,23 +70,23 @@ bool BaseDecorationLayer::init() {
 
 void BaseDecorationLayer::onExit() {
     // No advert placements are registered, so there are none to drop.
-    BaseStepLayer::onExit();
+    Step::onExit();
 }
 
 void BaseDecorationLayer::openResetDialog() {
-    MyDialog* dialog = MyDialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    Dialog* dialog = Dialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
+    StepHost* host = GameControl::getInstance().getStepHost();
     if (!dialog || !host) return;
-    if (!_buttonListener) _buttonListener = std::make_unique<MyDecorationBtnClick>(this);
+    if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
     host->addChild(dialog);
     dialog->setTag(kResetDialogTag);
     dialog->setDialogClick(_buttonListener.get());
 }
 
-void BaseDecorationLayer::itemClick(Button* button, int index, MyScollView* list) {
+void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {
     if (!list) return;
     if (list == _itemGrid) {
-        gridItemClick(button, index, ItemCategory::getInstance().getCrrentCateGory());
+        gridItemClick(button, index, ItemCategory::getInstance().getCurrentCategory());
         closeGrid();
         return;
     }
@@ -102,7 +101,7 @@ void BaseDecorationLayer::itemClick(Button* button, int index, MyScollView* list
     if (_gridBlocker) _gridBlocker->setTouchEnable(true);
     _openCategory = index;
     CategoryAdapter* adapter = CategoryAdapter::create(_categoryIds[index]);
-    adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
     _itemAdapter = adapter;
     _itemGrid->changeAdapter(adapter);
 }
@@ -114,33 +113,33 @@ void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictu
     _gridBlocker->setOpacity(0);
     addChild(_gridBlocker, kBlockerZ);
 
-    _categoryList = MyScollView::create(510, 140);
+    _categoryList = ItemList::create(510, 140);
     _categoryList->setAnchorPoint(Vec2(0.5f, 1));
-    KWVisibleRect::setPosition(_categoryList, 384, 954, true);
+    VisibleRect::setPosition(_categoryList, 384, 954, true);
     _categoryList->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     _categoryList->setSpace(20);
     addChild(_categoryList, kCategoryListZ);
-    _categoryAdapter = ChangeBtnAdapter::create(pictures, highlights);
+    _categoryAdapter = SelectableAdapter::create(pictures, highlights);
     _categoryAdapter->setItemClick(
-        [this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+        [this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
     _categoryList->setAdapter(_categoryAdapter.get());
 
     _categoryIds = std::move(ids);
 
     // Between the category list and the buttons, whatever the screen's height.
     const float height = lace::Director::getInstance()->getVisibleSize().height;
-    _itemGrid = MyGridView::create(706, height - 55 - 180 - 150 - 65);
+    _itemGrid = GridView::create(706, height - 55 - 180 - 150 - 65);
     _itemGrid->setItemSize(lace::Size(160, 160));
     _itemGrid->setCol(4);
     _itemGrid->setAnchorPoint(Vec2(0.5f, 1));
     _itemGrid->setSpace(22);
-    KWVisibleRect::setPosition(_itemGrid, 384, 789, true);
+    VisibleRect::setPosition(_itemGrid, 384, 789, true);
     _itemGrid->setDirection(lace::ScrollView::Direction::VERTICAL);
     addChild(_itemGrid, kGridZ);
 }
 
 void BaseDecorationLayer::buildChooser(const char* pattern, const std::vector<Vec2>& places,
-                                       float scale, ButtonTouchLisnter* listener) {
+                                       float scale, ButtonTouchListener* listener) {
     _chooser = EventLayer::create();
     _chooser->setPosition(0, 0);
     addChild(_chooser, kChooserZ);
@@ -154,8 +153,8 @@ void BaseDecorationLayer::buildChooser(const char* pattern, const std::vector<Ve
         choice->setTag(i);
         choice->setSwallowTouches(true);
         if (scale != 1) choice->setScale(scale);
-        choice->setOnClickListner(listener);
-        KWVisibleRect::setPosition(choice, places[i].x, places[i].y);
+        choice->setOnClickListener(listener);
+        VisibleRect::setPosition(choice, places[i].x, places[i].y);
         _chooser->addChild(choice);
     }
 }
@@ -177,7 +176,7 @@ void BaseDecorationLayer::removeChooser() {
 }
 
 void BaseDecorationLayer::clearCategoryHighlight() {
-    if (auto* categories = dynamic_cast<ChangeBtnAdapter*>(
+    if (auto* categories = dynamic_cast<SelectableAdapter*>(
             _categoryList ? _categoryList->getCurrAdapter() : nullptr))
         categories->click();
 }
@@ -190,7 +189,7 @@ DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int
         return nullptr;
     }
     sticker->setSwallowTouches(true);
-    KWVisibleRect::setPosition(sticker, at.x, at.y);
+    VisibleRect::setPosition(sticker, at.x, at.y);
     container->addChild(sticker, z);
     _decorations.emplace_back(sticker);
     sticker->setMoveType(MoveInRect);
@@ -229,7 +228,7 @@ void BaseDecorationLayer::addFinishStars(lace::Node* container) {
     if (!stars) return;
     if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("starParticle.png"))
         stars->setTexture(t);
-    KWVisibleRect::setPosition(stars, 384, 512);
+    VisibleRect::setPosition(stars, 384, 512);
     container->addChild(stars, 300);
 }
 
@@ -242,7 +241,7 @@ void BaseDecorationLayer::closeGrid() {
 
 namespace {
 
-std::vector<Button*> buttonsOf(const MyScollView* list) {
+std::vector<Button*> buttonsOf(const ItemList* list) {
     std::vector<Button*> v;
     if (list)
         for (const auto& b : list->getButtons())
@@ -260,24 +259,24 @@ std::vector<Button*> BaseDecorationLayer::getGridItems() const {
     return buttonsOf(_itemGrid);
 }
 
-BaseStepLayer* BaseDecorationLayer::ceremonyStep() {
-    return ShareLayer::create();
+Step* BaseDecorationLayer::ceremonyStep() {
+    return CeremonyLayer::create();
 }
 
-BaseStepLayer* BaseDecorationLayer::stepAfter(int gameStep) {
-    const int from = GameData::get_game_step();
-    GameData::set_game_step(gameStep);
+Step* BaseDecorationLayer::stepAfter(int gameStep) {
+    const int from = GameData::getGameStep();
+    GameData::setGameStep(gameStep);
     // The ceremony marks every wedding that reached it with 6.
     if (from == 6) return ceremonyStep();
-    return ChooseStep::create();
+    return MapLayer::create();
 }
 
 void BaseDecorationLayer::leave(int gameStep, const char* key) {
     // The key first: the map made next reads it to open its houses.
-    GameData::set_game_data(key, true);
+    GameData::setGameData(key, true);
     GameControl& control = GameControl::getInstance();
     control.endStep(stepAfter(gameStep));
-    if (OporationLayer* host = control.isOperateLayer()) host->touchEnd(nullptr, 0, nullptr);
+    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
     SoundPlayer::getInstance().playEffect("previous.mp3");
 }
 

@@ -2,7 +2,7 @@
 // and then calls reset, a next button (bottom right) that calls next, a category list along
 // the top and under it a four-column grid that opens for one category at a time. A chosen
 // grid item reaches the screen's gridItemClick with its catalogue category, then the grid
-// closes. The screen supplies the pictures, places and question in initNeccry and builds
+// closes. The screen supplies the pictures, places and question in initNecessary and builds
 // the list, the grid and the grid's touch blocker itself; the frame never leaves the step.
 #pragma once
 
@@ -10,34 +10,34 @@
 #include <string>
 #include <vector>
 
-#include "framework/BaseStepLayer.h"
+#include "framework/Step.h"
 #include "framework/DialogClick.h"
 #include "lace/lace.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "widgets/ButtonTouchListener.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/ChangeBtnAdapter.h"
+#include "widgets/SelectableAdapter.h"
 #include "widgets/ImageColorSpace.h"
 
 class BaseDecorationLayer;
 class Button;
 class DecorationMoveSprite;
 class EventLayer;
-class MyGridView;
-class MyScollView;
+class GridView;
+class ItemList;
 
 // Both buttons' listener and the reset dialog's.
-class MyDecorationBtnClick : public ButtonTouchLisnter, public DialogClick {
+class DecorationButtonClick : public ButtonTouchListener, public DialogClick {
 public:
-    explicit MyDecorationBtnClick(BaseDecorationLayer* owner) : _owner(owner) {}
+    explicit DecorationButtonClick(BaseDecorationLayer* owner) : _owner(owner) {}
 
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
-    void DialogBtnClick(MyDialog* dialog, int tag, int button) override;
+    void DialogBtnClick(Dialog* dialog, int tag, int button) override;
 
 private:
     BaseDecorationLayer* _owner;  // not owned
 };
 
-class BaseDecorationLayer : public BaseStepLayer {
+class BaseDecorationLayer : public Step {
 public:
     enum ButtonTag { kResetButton = 1, kNextButton = 2 };
     static constexpr int kResetDialogTag = 10;
@@ -49,17 +49,17 @@ public:
     virtual void reset() {}
     virtual void next() {}
     // The item click of the category list and of every grid adapter.
-    virtual void itemClick(Button* button, int index, MyScollView* list);
+    virtual void itemClick(Button* button, int index, ItemList* list);
     virtual void gridItemClick(Button* /*button*/, int /*index*/, int /*category*/) {}
     // Sets the button pictures and places and the reset question.
-    virtual void initNeccry() {}
+    virtual void initNecessary() {}
 
     // The reset question, as the reset button opens it.
     void openResetDialog();
 
     // What the player presses here, for autoplay and tests.
-    MyGridView* getItemGrid() const { return _itemGrid; }
-    MyScollView* getCategoryList() const { return _categoryList; }
+    GridView* getItemGrid() const { return _itemGrid; }
+    ItemList* getCategoryList() const { return _categoryList; }
     EventLayer* getGridBlocker() const { return _gridBlocker; }
     int getOpenCategory() const { return _openCategory; }
     const std::vector<int>& getCategoryIds() const { return _categoryIds; }
@@ -80,9 +80,9 @@ public:
     // Where a decoration screen goes when it is done or left: the ceremony when it was opened
     // from there (the game step then reads 6), else a new map. The game step becomes
     // gameStep first.
-    static BaseStepLayer* stepAfter(int gameStep);
+    static Step* stepAfter(int gameStep);
     // The ceremony screen, as the decoration screens and the map open it.
-    static BaseStepLayer* ceremonyStep();
+    static Step* ceremonyStep();
 
 protected:
     BaseDecorationLayer() = default;
@@ -95,7 +95,7 @@ protected:
     // The dimmed chooser with one button per place, pictures from pattern with the index,
     // tags the index, this screen's listener.
     void buildChooser(const char* pattern, const std::vector<lace::Vec2>& places, float scale,
-                      ButtonTouchLisnter* listener);
+                      ButtonTouchListener* listener);
     // The choice is made: the chooser goes (the button reporting it lies on it).
     void removeChooser();
     // Empties the grid and lets touches reach the decoration again.
@@ -124,10 +124,10 @@ protected:
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
 
     std::string _resetMessage;
-    MyGridView* _itemGrid = nullptr;       // a child
-    MyScollView* _categoryList = nullptr;  // a child
+    GridView* _itemGrid = nullptr;       // a child
+    ItemList* _categoryList = nullptr;  // a child
     lace::RefPtr<CategoryAdapter> _itemAdapter;
-    lace::RefPtr<ChangeBtnAdapter> _categoryAdapter;
+    lace::RefPtr<SelectableAdapter> _categoryAdapter;
     EventLayer* _gridBlocker = nullptr;  // a child
     std::vector<int> _categoryIds;
     int _openCategory = -1;
@@ -138,7 +138,7 @@ protected:
     lace::Vec2 _nextPosition;
     std::string _resetPicture;  // "" for no reset button
     std::string _nextPicture;   // "" for no next button
-    std::unique_ptr<MyDecorationBtnClick> _buttonListener;
+    std::unique_ptr<DecorationButtonClick> _buttonListener;
     EventLayer* _chooser = nullptr;  // a child until the choice is made
     std::vector<lace::RefPtr<Button>> _decorations;
     bool _finishing = false;

@@ -1,6 +1,6 @@
 #include "BaseDressLayer.h"
 
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "Man.h"
@@ -8,18 +8,17 @@
 #include "Woman.h"
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/ClothScollView.h"
+#include "widgets/ClothesRail.h"
 #include "widgets/ItemCategory.h"
-#include "widgets/MyBaseAdapter.h"
-#include "widgets/MyScollView.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/ItemAdapter.h"
+#include "widgets/ItemList.h"
+#include "widgets/AlphaButton.h"
 
-using namespaceKW::KWVisibleRect;
 
 BaseDressLayer* BaseDressLayer::create() {
     return initAndAutorelease(new BaseDressLayer(), &BaseDressLayer::init);
@@ -29,12 +28,12 @@ bool BaseDressLayer::init() {
     _firstResume = true;
     _selectedCategory = -1;
     _nextPressed = false;
-    if (!BaseStepLayer::init()) return false;
-    GameControl::getInstance().setOperateBg("dressup.jpg");
+    if (!Step::init()) return false;
+    GameControl::getInstance().setHostBackground("dressup.jpg");
 
-    if (TranslantEventBtn* mirror = TranslantEventBtn::create("mirro.png")) {
+    if (AlphaButton* mirror = AlphaButton::create("mirro.png")) {
         mirror->setAnchorPoint(lace::Vec2(0, 0.5f));
-        KWVisibleRect::setPosition(mirror, 0, 613.5f, false, false, true, false);
+        VisibleRect::setPosition(mirror, 0, 613.5f, false, false, true, false);
         mirror->setSwallowTouches(true);
         mirror->setDownColor(lace::Color3B::WHITE);
         addChild(mirror, 0);
@@ -42,25 +41,25 @@ bool BaseDressLayer::init() {
     _table = lace::Sprite::create("table.png");
     if (_table) {
         _table->setAnchorPoint(lace::Vec2(0.5f, 0));
-        KWVisibleRect::setPosition(_table, 384, 0, false, true, false, false);
+        VisibleRect::setPosition(_table, 384, 0, false, true, false, false);
         _table->setVisible(false);
         addChild(_table, 1);
     }
     _itemFrame = lace::Sprite::create("frame2.png");
     if (_itemFrame) {
         _itemFrame->setAnchorPoint(lace::Vec2(0.5f, 0));
-        KWVisibleRect::setPosition(_itemFrame, 658, 216, false, false, false, true);
+        VisibleRect::setPosition(_itemFrame, 658, 216, false, false, false, true);
         _itemFrame->setVisible(false);
         addChild(_itemFrame, 1);
     }
-    _figure = GameData::isWoman() ? static_cast<Human*>(Woman::create())
+    _figure = GameData::isBride() ? static_cast<Human*>(Woman::create())
                                   : static_cast<Human*>(Man::create());
     if (_figure) addChild(_figure, 1);
 
     if (Button* next = Button::create("btn_next.png")) {
-        KWVisibleRect::setPosition(next, 703, 320, false, true, false, true);
+        VisibleRect::setPosition(next, 703, 320, false, true, false, true);
         next->setSwallowTouches(true);
-        next->setOnClickListner(this);
+        next->setOnClickListener(this);
         next->setVisible(false);
         next->setEnable(false);
         addChild(next, 99, kNextButton);
@@ -71,15 +70,15 @@ bool BaseDressLayer::init() {
 void BaseDressLayer::onResume() {
     if (!_firstResume) return;
     _firstResume = false;
-    if (GameData::isWoman()) {
+    if (GameData::isBride()) {
         if (lace::Sprite* curtain = SpriteHelper::spriteCreateWithNoCache("curtain.png")) {
-            KWVisibleRect::setPosition(curtain, 379, 663, true, false, true, false);
-            curtain->setScale(KWVisibleRect::getRealDesignScale());
+            VisibleRect::setPosition(curtain, 379, 663, true, false, true, false);
+            curtain->setScale(VisibleRect::getRealDesignScale());
             addChild(curtain, -1);
         }
     }
     if (lace::Sprite* stick = lace::Sprite::create("stick.png")) {
-        KWVisibleRect::setPosition(stick, 384, 975);
+        VisibleRect::setPosition(stick, 384, 975);
         addChild(stick, -1);
     }
     setInput(false);
@@ -89,19 +88,19 @@ void BaseDressLayer::onResume() {
 void BaseDressLayer::buildClothList(float /*dt*/) {
     // The host's swap switched input back on after onResume; the rail is not there yet.
     setInput(false);
-    _clothList = ClothScollView::create(580, 763);
+    _clothList = ClothesRail::create(580, 763);
     if (!_clothList) {
         setInput(true);
         return;
     }
     _clothList->setAnchorPoint(lace::Vec2(1, 0));
-    KWVisibleRect::setPosition(_clothList, 768, 248);
+    VisibleRect::setPosition(_clothList, 768, 248);
     _clothList->setTag(kClothList);
-    _clothList->click = [this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); };
+    _clothList->click = [this](Button* b, int i, ItemList* l) { itemClick(b, i, l); };
     addChild(_clothList, -1);
 }
 
-void BaseDressLayer::itemClick(Button* /*button*/, int index, MyScollView* list) {
+void BaseDressLayer::itemClick(Button* /*button*/, int index, ItemList* list) {
     if (!list || !_figure) return;
     switch (list->getTag()) {
         case kClothList: {
@@ -127,17 +126,17 @@ void BaseDressLayer::itemClick(Button* /*button*/, int index, MyScollView* list)
                 Button* chosen = bar[index].get();
                 chosen->setPositionY(chosen->getPositionY() + 25);
             }
-            const int category = GameData::isWoman() ? index + 1 : index + 6;
+            const int category = GameData::isBride() ? index + 1 : index + 6;
             CategoryAdapter* adapter = CategoryAdapter::create(category);
-            adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+            adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
             if (_itemList) {
                 _itemList->changeAdapter(adapter);
             } else {
-                _itemList = MyScollView::create(150, 508);
+                _itemList = ItemList::create(150, 508);
                 if (!_itemList) return;
                 _itemList->setTag(kItemList);
                 _itemList->setAnchorPoint(lace::Vec2(0.5f, 0));
-                KWVisibleRect::setPosition(_itemList, 677, 373, false, false, false, true);
+                VisibleRect::setPosition(_itemList, 677, 373, false, false, false, true);
                 _itemList->setDirection(lace::ScrollView::Direction::VERTICAL);
                 _itemList->setSpace(20);
                 _itemList->setMarginBottom(20);
@@ -149,13 +148,13 @@ void BaseDressLayer::itemClick(Button* /*button*/, int index, MyScollView* list)
         }
         case kItemList: {
             SoundPlayer::getInstance().playEffect("add.mp3");
-            switch (ItemCategory::getInstance().getCrrentCateGory()) {
+            switch (ItemCategory::getInstance().getCurrentCategory()) {
                 case 1:
                 case 6:
                     _figure->changeHair(index);
                     break;
                 case 2:
-                    _figure->changeVail(index);
+                    _figure->changeVeil(index);
                     break;
                 case 3:
                     _figure->changeGlove(index);
@@ -183,18 +182,18 @@ void BaseDressLayer::itemClick(Button* /*button*/, int index, MyScollView* list)
 void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/) {
     if (!_nextPressed) {
         _nextPressed = true;
-        const bool woman = GameData::isWoman();
+        const bool woman = GameData::isBride();
         std::vector<std::string> names =
             woman ? std::vector<std::string>{"icon_hair0.png", "icon_veil.png", "icon_glove.png",
                                              "icon_necklace.png"}
                   : std::vector<std::string>{"icon_hair1.png", "icon_necktie.png",
                                              "icon_brooch.png", "icon_shoes.png"};
-        MyBaseAdapter* adapter = MyBaseAdapter::create(names);
-        adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
-        MyScollView* bar = MyScollView::create(768, 230);
+        ItemAdapter* adapter = ItemAdapter::create(names);
+        adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
+        ItemList* bar = ItemList::create(768, 230);
         if (bar) {
             bar->setAnchorPoint(lace::Vec2(0.5f, 0));
-            KWVisibleRect::setPosition(bar, 384, 115, false, true, false, false);
+            VisibleRect::setPosition(bar, 384, 115, false, true, false, false);
             bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
             bar->setMarginRight(80);
             bar->setAdapter(adapter);
@@ -218,21 +217,21 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         return;
     }
     if (_figure) _figure->saveHuman();
-    GameData::set_game_step(3);
-    GameData::set_game_data("cake_key", true);
-    GameControl::getInstance().endStep(ChooseStep::create());
-    if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+    GameData::setGameStep(3);
+    GameData::setGameData("cake_key", true);
+    GameControl::getInstance().endStep(MapLayer::create());
+    if (StepHost* host = GameControl::getInstance().getStepHost())
         host->touchEnd(nullptr, 0, nullptr);
     SoundPlayer::getInstance().playEffect("next.mp3");
 }
 
 void BaseDressLayer::onExit() {
-    BaseStepLayer::onExit();
+    Step::onExit();
 }
 
 namespace {
 
-std::vector<Button*> buttonsOf(const MyScollView* list) {
+std::vector<Button*> buttonsOf(const ItemList* list) {
     std::vector<Button*> v;
     if (list)
         for (const auto& b : list->getButtons())
@@ -240,7 +239,7 @@ std::vector<Button*> buttonsOf(const MyScollView* list) {
     return v;
 }
 
-bool sliding(const MyScollView* list) {
+bool sliding(const ItemList* list) {
     return list && list->getContainer()->getNumberOfRunningActions() > 0;
 }
 
@@ -255,11 +254,11 @@ std::vector<Button*> BaseDressLayer::getGarments() const {
 }
 
 bool BaseDressLayer::isCategoryBarSliding() const {
-    return sliding(dynamic_cast<MyScollView*>(getChildByTag(kCategoryBar)));
+    return sliding(dynamic_cast<ItemList*>(getChildByTag(kCategoryBar)));
 }
 
 std::vector<Button*> BaseDressLayer::getCategoryButtons() const {
-    return buttonsOf(dynamic_cast<MyScollView*>(getChildByTag(kCategoryBar)));
+    return buttonsOf(dynamic_cast<ItemList*>(getChildByTag(kCategoryBar)));
 }
 
 std::vector<Button*> BaseDressLayer::getItemButtons() const {

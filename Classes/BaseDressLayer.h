@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "framework/BaseStepLayer.h"
+#include "framework/Step.h"
 #include "lace/lace.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "widgets/ButtonTouchListener.h"
 
 class Button;
-class ClothScollView;
+class ClothesRail;
 class Human;
-class MyScollView;
+class ItemList;
 
-class BaseDressLayer : public BaseStepLayer, public ButtonTouchLisnter {
+class BaseDressLayer : public Step, public ButtonTouchListener {
 public:
     enum Tags { kClothList = 1, kCategoryBar = 2, kItemList = 3, kNextButton = 99 };
 
@@ -24,13 +24,13 @@ public:
     void onExit() override;
 
     // The item click of the rail, the category bar and the item list.
-    virtual void itemClick(Button* button, int index, MyScollView* list);
+    virtual void itemClick(Button* button, int index, ItemList* list);
     // The next button.
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
 
     Human* getFigure() const { return _figure; }
-    ClothScollView* getClothList() const { return _clothList; }
-    MyScollView* getItemList() const { return _itemList; }
+    ClothesRail* getClothList() const { return _clothList; }
+    ItemList* getItemList() const { return _itemList; }
     lace::Sprite* getTable() const { return _table; }
     lace::Sprite* getItemFrame() const { return _itemFrame; }
     int getSelectedCategory() const { return _selectedCategory; }
@@ -53,10 +53,10 @@ protected:
 
     bool _firstResume = true;
     Human* _figure = nullptr;              // a child
-    ClothScollView* _clothList = nullptr;  // a child until it has slid out
+    ClothesRail* _clothList = nullptr;  // a child until it has slid out
     lace::Sprite* _table = nullptr;
     lace::Sprite* _itemFrame = nullptr;
     int _selectedCategory = -1;
-    MyScollView* _itemList = nullptr;
+    ItemList* _itemList = nullptr;
     bool _nextPressed = false;
 };

@@ -6,8 +6,8 @@
 #include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "items/ScribbleNode.h"
@@ -15,7 +15,6 @@
 #include "widgets/DecorationMoveSprite.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -40,7 +39,7 @@ const char* const kCategoryHighlights[] = {"btn_extra_h@2x.png", "btn_frosting_h
                                            "btn_icing_h@2x.png", "btn_topper_h@2x.png"};
 
 void place(lace::Node* node, const Vec2& canvas) {
-    KWVisibleRect::setPosition(node, canvas.x, canvas.y);
+    VisibleRect::setPosition(node, canvas.x, canvas.y);
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ bool CakeLayer::init() {
 
     if (lace::Sprite* banner = lace::Sprite::create("icon_banner.png")) {
         banner->setAnchorPoint(Vec2(0.5f, 1));
-        KWVisibleRect::setPosition(banner, 384, 969, true);
+        VisibleRect::setPosition(banner, 384, 969, true);
         addChild(banner, kBannerZ);
     }
     _cakeContainer = lace::Layer::create();
@@ -80,11 +79,11 @@ bool CakeLayer::init() {
     return true;
 }
 
-void CakeLayer::initNeccry() {
+void CakeLayer::initNecessary() {
     _resetPicture = "btn_reset.png";
-    _resetPosition = KWVisibleRect::getRealPoint(65, 180, false, true, true);
+    _resetPosition = VisibleRect::getRealPoint(65, 180, false, true, true);
     _nextPicture = "btn_next.png";
-    _nextPosition = KWVisibleRect::getRealPoint(703, 180, false, true, false, true);
+    _nextPosition = VisibleRect::getRealPoint(703, 180, false, true, false, true);
     _resetMessage = "Are you sure you want to reset your cake?";
 }
 
@@ -106,7 +105,7 @@ void CakeLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     } else {
         lace::log("CakeLayer: no cake picture \"%s\"", picture.c_str());
     }
-    GameData::set_cake(tag);
+    GameData::setCake(tag);
     removeChooser();
 }
 
@@ -124,7 +123,7 @@ lace::Sprite* CakeLayer::frostingTarget(int index, const std::string& name) {
         if (!plain) lace::log("CakeLayer: no frosting picture \"%s\"", name.c_str());
         return plain;
     }
-    const int cake = GameData::get_cake();
+    const int cake = GameData::getCake();
     const int set = index < 15 ? 0 : 1;
     lace::RefPtr<lace::Image>& base = set == 0 ? _frostingBase0 : _frostingBase1;
     if (!base) {
@@ -150,7 +149,7 @@ void CakeLayer::applyFrosting(int index) {
         _frostingBrush->useBrush("hole_stencil.png", Scribble::BrushPaint);
     }
     const std::string name =
-        pictureName("category/category/frosting/cake%d_%d.png", GameData::get_cake(), index);
+        pictureName("category/category/frosting/cake%d_%d.png", GameData::getCake(), index);
     if (_frostingBrush->isHasTarget(name)) {
         _frostingBrush->useTarget(nullptr, name, kFrostingTarget);
     } else {
@@ -168,7 +167,7 @@ void CakeLayer::gridItemClick(Button* /*button*/, int index, int category) {
     switch (category) {
         case kExtras:
             addDecoration(pictureName("category/category/extra/extra%d.png", index), kExtraStart,
-                          KWVisibleRect::getRealRect(0, 127, 768, 720));
+                          VisibleRect::getRealRect(0, 127, 768, 720));
             break;
         case kFrosting:
             applyFrosting(index);
@@ -176,7 +175,7 @@ void CakeLayer::gridItemClick(Button* /*button*/, int index, int category) {
         case kIcing: {
             enableDecorations(true);
             const std::string picture =
-                pictureName("category/category/icing/icing%d_%d.png", GameData::get_cake(), index);
+                pictureName("category/category/icing/icing%d_%d.png", GameData::getCake(), index);
             lace::Sprite* fresh = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
             if (!fresh) {
                 lace::log("CakeLayer: no icing picture \"%s\"", picture.c_str());
@@ -194,7 +193,7 @@ void CakeLayer::gridItemClick(Button* /*button*/, int index, int category) {
         }
         case kToppers:
             addDecoration(pictureName("category/category/topper/topper%d.png", index), kTopperStart,
-                          KWVisibleRect::getRealRect(0, 127, 768, 600));
+                          VisibleRect::getRealRect(0, 127, 768, 600));
             break;
         default:
             break;
@@ -217,7 +216,7 @@ void CakeLayer::reset() {
 void CakeLayer::next() {
     if (_finishing) return;
     _finishing = true;
-    const lace::Size& real = KWVisibleRect::getRealDesignSize();
+    const lace::Size& real = VisibleRect::getRealDesignSize();
     lace::RenderTexture* picture = FigurePicture::render(
         _cakeContainer, static_cast<int>(real.width), static_cast<int>(real.height));
 
@@ -227,27 +226,27 @@ void CakeLayer::next() {
         lace::CallFunc::create([this] { finishedZoomedIn(); }), lace::DelayTime::create(0.8f),
         lace::EaseExponentialIn::create(lace::ScaleTo::create(0.8f, 0.2f)),
         lace::CallFunc::create([] {
-            if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+            if (StepHost* host = GameControl::getInstance().getStepHost())
                 host->touchEnd(nullptr, 0, nullptr);
         })));
 
-    if (picture) GameData::set_GameCake(picture);
-    GameData::set_game_data("card_key", true);
+    if (picture) GameData::setCakePicture(picture);
+    GameData::setGameData("card_key", true);
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CakeLayer::finishedZoomedIn() {
     GameControl& control = GameControl::getInstance();
     control.endStep(stepAfter(4));
-    if (OporationLayer* host = control.isOperateLayer()) host->showNextBtn(false);
+    if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
     addFinishStars(_cakeContainer);
 }
 
 void CakeLayer::onResume() {
     if (!_backgroundPending) return;
     _backgroundPending = false;
-    GameControl::getInstance().setOperateBg(
-        InitBgImage::getInstance().crateBgTexNoCache("cake.jpg"));
+    GameControl::getInstance().setHostBackground(
+        InitBgImage::getInstance().createBgTextureUncached("cake.jpg"));
 }
 
 bool CakeLayer::onBack() {

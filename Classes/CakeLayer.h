@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "BaseDecorationLayer.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "widgets/ButtonTouchListener.h"
 
 class ScribbleTouchNode;
 
-class CakeLayer : public BaseDecorationLayer, public ButtonTouchLisnter {
+class CakeLayer : public BaseDecorationLayer, public ButtonTouchListener {
 public:
     enum Category { kExtras = 10, kFrosting = 11, kIcing = 12, kToppers = 13 };
     static constexpr int kCakeCount = 3;
@@ -21,7 +21,7 @@ public:
 
     static CakeLayer* create();
     bool init() override;
-    void initNeccry() override;
+    void initNecessary() override;
     void initListView();
 
     // A cake-choice button.

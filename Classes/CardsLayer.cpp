@@ -6,8 +6,8 @@
 #include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "items/ScribbleNode.h"
@@ -15,7 +15,6 @@
 #include "widgets/DecorationMoveSprite.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -34,7 +33,7 @@ constexpr lace::BlendFunc kMaskBlend{1, 0};             // ONE, ZERO
 constexpr lace::BlendFunc kBackgroundBlend{0x0304, 0};  // DST_ALPHA, ZERO
 
 void place(lace::Node* node, const Vec2& canvas) {
-    KWVisibleRect::setPosition(node, canvas.x, canvas.y);
+    VisibleRect::setPosition(node, canvas.x, canvas.y);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ bool CardsLayer::init() {
 
     if (lace::Sprite* banner = lace::Sprite::create("icon_banner.png")) {
         banner->setAnchorPoint(Vec2(0.5f, 1));
-        KWVisibleRect::setPosition(banner, 384, 969, true);
+        VisibleRect::setPosition(banner, 384, 969, true);
         addChild(banner, kBannerZ);
     }
     _cardContainer = lace::Layer::create();
@@ -63,11 +62,11 @@ bool CardsLayer::init() {
     return true;
 }
 
-void CardsLayer::initNeccry() {
+void CardsLayer::initNecessary() {
     _resetPicture = "btn_reset.png";
-    _resetPosition = KWVisibleRect::getRealPoint(65, 180, false, true, true);
+    _resetPosition = VisibleRect::getRealPoint(65, 180, false, true, true);
     _nextPicture = "btn_next.png";
-    _nextPosition = KWVisibleRect::getRealPoint(703, 180, false, true, false, true);
+    _nextPosition = VisibleRect::getRealPoint(703, 180, false, true, false, true);
     _resetMessage = "Are you sure you want to reset your card?";
 }
 
@@ -107,7 +106,7 @@ void CardsLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     } else {
         lace::log("CardsLayer: no card picture \"%s\"", picture.c_str());
     }
-    GameData::set_card(tag);
+    GameData::setCard(tag);
     removeChooser();
 }
 
@@ -117,14 +116,14 @@ void CardsLayer::addDecoration(const std::string& picture, const Vec2& at) {
     // A larger sticker gets a smaller rectangle, starting further from the lower left.
     const lace::Size size = sticker->getContentSize();
     const Vec2 origin =
-        KWVisibleRect::getRealPoint(size.width / 2 + 25 - 20, size.height / 2 + 150 - 20);
+        VisibleRect::getRealPoint(size.width / 2 + 25 - 20, size.height / 2 + 150 - 20);
     sticker->setRect(lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
     enableDecorations(true);
     GameData::addParticle(this, sticker->getPosition(), 2);
 }
 
 lace::Sprite* CardsLayer::colourTarget(int index) {
-    const int card = GameData::get_card();
+    const int card = GameData::getCard();
     const bool hueOnly = index >= kFirstHueColour;
     lace::RefPtr<lace::Image>& base = hueOnly ? _colourBase11 : _colourBase1;
     if (!base) {
@@ -150,7 +149,7 @@ void CardsLayer::applyColour(int index) {
         _cardContainer->addChild(_colourBrush, kBrushZ);
         _colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint);
     }
-    const std::string name = pictureName("color/color%d_%d.png", GameData::get_card(), index);
+    const std::string name = pictureName("color/color%d_%d.png", GameData::getCard(), index);
     if (_colourBrush->isHasTarget(name)) {
         _colourBrush->useTarget(nullptr, name, kCanvasCentre);
     } else {
@@ -198,7 +197,7 @@ void CardsLayer::gridItemClick(Button* /*button*/, int index, int category) {
 void CardsLayer::reset() {
     removeDecorations();
     if (_cardBackground) {
-        const std::string picture = pictureName("card%d.png", GameData::get_card());
+        const std::string picture = pictureName("card%d.png", GameData::getCard());
         if (lace::Sprite* own = SpriteHelper::spriteCreateWithNoCache(picture.c_str()))
             _cardBackground->setSpriteFrame(own->getSpriteFrame());
     }
@@ -213,7 +212,7 @@ void CardsLayer::next() {
     if (_finishing) return;
     _finishing = true;
     // The card's lower left corner at the origin: the picture is exactly the card.
-    _cardContainer->setPosition(-(KWVisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
+    _cardContainer->setPosition(-(VisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
     lace::RenderTexture* picture =
         FigurePicture::render(_cardContainer, kCanvasWidth, kCanvasHeight);
     _cardContainer->setPosition(0, 0);
@@ -231,27 +230,27 @@ void CardsLayer::next() {
             _cardContainer->retain();
             _cardContainer->autorelease();
             _cardContainer->removeFromParentAndCleanup(true);
-            if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
+            if (StepHost* host = GameControl::getInstance().getStepHost())
                 host->touchEnd(nullptr, 0, nullptr);
         })));
 
-    if (picture) GameData::set_GameCard(picture);
-    GameData::set_game_data("church_key", true);
+    if (picture) GameData::setCardPicture(picture);
+    GameData::setGameData("church_key", true);
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CardsLayer::finishedZoomedIn() {
     GameControl& control = GameControl::getInstance();
     control.endStep(stepAfter(2));
-    if (OporationLayer* host = control.isOperateLayer()) host->showNextBtn(false);
+    if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
     addFinishStars(_cardContainer);
 }
 
 void CardsLayer::onResume() {
     if (!_backgroundPending) return;
     _backgroundPending = false;
-    GameControl::getInstance().setOperateBg(
-        InitBgImage::getInstance().crateBgTexNoCache("card.jpg"));
+    GameControl::getInstance().setHostBackground(
+        InitBgImage::getInstance().createBgTextureUncached("card.jpg"));
 }
 
 bool CardsLayer::onBack() {

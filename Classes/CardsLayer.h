@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "BaseDecorationLayer.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "widgets/ButtonTouchListener.h"
 
 class ScribbleTouchNode;
 
-class CardsLayer : public BaseDecorationLayer, public ButtonTouchLisnter {
+class CardsLayer : public BaseDecorationLayer, public ButtonTouchListener {
 public:
     enum Category { kBackgrounds = 14, kColours = 15, kExtras = 16, kStickers = 17 };
     static constexpr int kCardCount = 4;
@@ -21,7 +21,7 @@ public:
 
     static CardsLayer* create();
     bool init() override;
-    void initNeccry() override;
+    void initNecessary() override;
     void initListView();
 
     // A card-choice button.

@@ -2,11 +2,10 @@
 
 #include "GameData.h"
 #include "SpriteHelper.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "framework/PictureName.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace Bride = FigureLayout::Bride;
 namespace Groom = FigureLayout::Groom;
@@ -14,7 +13,7 @@ namespace Groom = FigureLayout::Groom;
 namespace {
 
 Vec2 onScreen(const Vec2& canvas) {
-    return KWVisibleRect::getRealPoint(canvas.x, canvas.y, false, false, true);
+    return VisibleRect::getRealPoint(canvas.x, canvas.y, false, false, true);
 }
 
 // From scene coordinates to those of the frame's picture.
@@ -23,7 +22,7 @@ Vec2 pictureOffset(const FigureLayout::Frame& frame) {
 }
 
 void place(lace::Node* node, const Vec2& canvas) {
-    KWVisibleRect::setPosition(node, canvas.x, canvas.y, false, false, true);
+    VisibleRect::setPosition(node, canvas.x, canvas.y, false, false, true);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+#include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "lace/lace.h"
 
 bool FileUtility::createDirectory(const char* path) {
@@ -21,7 +21,7 @@ bool FileUtility::createDirectory(const char* path) {
 }
 
 std::string FileUtility::getStoragePath() {
-    return KWSystemFunction::getSDCardPath();
+    return SystemBridge::getSDCardPath();
 }
 
 bool FileUtility::removeDir(const std::string& path) {

@@ -14,30 +14,30 @@ void GameControl::changeScene(lace::Scene* scene) {
     }
 }
 
-lace::Scene* GameControl::getCurentScene() const {
+lace::Scene* GameControl::getCurrentScene() const {
     return lace::Director::getInstance()->getRunningScene();
 }
 
-OporationLayer* GameControl::isOperateLayer() const {
+StepHost* GameControl::getStepHost() const {
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
     if (!game) return nullptr;
-    return game->getCurentLayer();
+    return game->getCurrentLayer();
 }
 
-void GameControl::endStep(BaseStepLayer* next) {
-    if (OporationLayer* host = isOperateLayer()) host->setNextStep(next);
+void GameControl::endStep(Step* next) {
+    if (StepHost* host = getStepHost()) host->setNextStep(next);
 }
 
-void GameControl::setOperateBg(const char* path) {
-    if (OporationLayer* host = isOperateLayer()) host->setBgPath(path);
+void GameControl::setHostBackground(const char* path) {
+    if (StepHost* host = getStepHost()) host->setBgPath(path);
 }
 
-void GameControl::setOperateBg(lace::Texture2D* texture) {
-    if (OporationLayer* host = isOperateLayer()) host->setBgTex(texture);
+void GameControl::setHostBackground(lace::Texture2D* texture) {
+    if (StepHost* host = getStepHost()) host->setBgTex(texture);
 }
 
 void GameControl::bakcToHomeLayer(lace::Scene* scene) {
-    OporationLayer* host = isOperateLayer();
-    if (host && host->getCurentStep()) host->getCurentStep()->onDestroy();
+    StepHost* host = getStepHost();
+    if (host && host->getCurrentStep()) host->getCurrentStep()->onDestroy();
     changeScene(scene);
 }

@@ -3,25 +3,25 @@
 // through it.
 #pragma once
 
-#include "framework/SingleTon.h"
+#include "framework/Singleton.h"
 #include "lace/lace.h"
 
-class BaseStepLayer;
-class OporationLayer;
+class Step;
+class StepHost;
 
-class GameControl : public SingleTon<GameControl> {
+class GameControl : public Singleton<GameControl> {
 public:
     void changeScene(lace::Scene* scene);
     // The scene running now.
-    lace::Scene* getCurentScene() const;
+    lace::Scene* getCurrentScene() const;
     // The game scene's host layer, or null outside a game.
-    OporationLayer* isOperateLayer() const;
-    void endStep(BaseStepLayer* next);
-    void setOperateBg(const char* path);
-    void setOperateBg(lace::Texture2D* texture);
+    StepHost* getStepHost() const;
+    void endStep(Step* next);
+    void setHostBackground(const char* path);
+    void setHostBackground(lace::Texture2D* texture);
     void bakcToHomeLayer(lace::Scene* scene);
 
 protected:
-    friend class SingleTon<GameControl>;
+    friend class Singleton<GameControl>;
     GameControl() = default;
 };

@@ -57,61 +57,61 @@ Button* cachedButton(const char* file, float scale) {
 
 }  // namespace
 
-void set_game_data(const char* key, bool value) {
+void setGameData(const char* key, bool value) {
     lace::UserDefault* settings = lace::UserDefault::getInstance();
     settings->setBoolForKey(key, value);
     settings->flush();
 }
 
-bool get_game_data(const char* key) {
+bool getGameData(const char* key) {
     return lace::UserDefault::getInstance()->getBoolForKey(key, false);
 }
 
-void set_game_step(int step) {
+void setGameStep(int step) {
     s_gameStep = step;
 }
-int get_game_step() {
+int getGameStep() {
     return s_gameStep;
 }
 
-void set_human(int human) {
+void setHuman(int human) {
     s_human = human;
     if (human == 0 || human == 1) {
         s_womanIndex = human;
         s_womanHair = pictureName("famale_hair/f_hair%d_%d.png", human, human);
     }
 }
-int get_human() {
+int getHuman() {
     return s_human;
 }
-bool isWoman() {
+bool isBride() {
     return s_human == 0 || s_human == 1;
 }
-int getWomanIndex() {
+int getBrideIndex() {
     return s_womanIndex;
 }
-void setWomanHair(std::string path) {
+void setBrideHairPath(std::string path) {
     s_womanHair = std::move(path);
 }
-std::string getWoManHairPath() {
+std::string getBrideHairPath() {
     return s_womanHair;
 }
-void set_cake(int cake) {
+void setCake(int cake) {
     s_cake = cake;
 }
-int get_cake() {
+int getCake() {
     return s_cake;
 }
-void set_card(int card) {
+void setCard(int card) {
     s_card = card;
 }
-int get_card() {
+int getCard() {
     return s_card;
 }
-bool hasMakeWoman() {
+bool hasMadeBride() {
     return s_womanMade;
 }
-bool hasMakeMan() {
+bool hasMadeGroom() {
     return s_manMade;
 }
 
@@ -137,65 +137,65 @@ bool savePicture(lace::RenderTexture* picture, const char* file) {
     return true;
 }
 
-void set_GameWoman(lace::Node* bodyLayer) {
+void setBrideFigure(lace::Node* bodyLayer) {
     if (!bodyLayer) return;
     FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile);
     s_womanMade = true;
 }
 
-lace::Sprite* get_gameWoman() {
+lace::Sprite* getBrideFigure() {
     std::string path = writablePath(kWomanFile);
     if (!exists(path)) return nullptr;
     lace::Sprite* body = lace::Sprite::create(path);
     if (!body) return nullptr;
-    FigurePicture::addBrideHead(body, get_GameFace(), s_womanIndex, s_womanHair);
+    FigurePicture::addBrideHead(body, getFacePicture(), s_womanIndex, s_womanHair);
     return body;
 }
 
-void set_Gameman(lace::Node* figure) {
+void setGroomFigure(lace::Node* figure) {
     if (!figure) return;
     FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile);
     s_manMade = true;
 }
 
-lace::Sprite* get_gameman() {
+lace::Sprite* getGroomFigure() {
     std::string path = writablePath(kManFile);
     if (!exists(path)) return nullptr;
     return SpriteHelper::spriteCreateWithNoCache(path.c_str());
 }
 
-void set_GameFace(lace::RenderTexture* faceRenderTexture) {
+void setFacePicture(lace::RenderTexture* faceRenderTexture) {
     FigurePicture::writeFace(faceRenderTexture, kFaceFile);
 }
 
-lace::Sprite* get_GameFace() {
+lace::Sprite* getFacePicture() {
     std::string path = writablePath(kFaceFile);
     if (!exists(path)) return nullptr;
     return lace::Sprite::create(path);
 }
 
-void set_GameCake(lace::RenderTexture* renderTexture) {
+void setCakePicture(lace::RenderTexture* renderTexture) {
     FigurePicture::write(renderTexture, kCakeFile);
 }
 
-void set_GameCard(lace::RenderTexture* renderTexture) {
+void setCardPicture(lace::RenderTexture* renderTexture) {
     FigurePicture::write(renderTexture, kCardFile);
 }
 
-Button* get_gameCake() {
+Button* getCakePicture() {
     return cachedButton(kCakeFile, 0.5f);
 }
 
-Button* get_GameCard() {
+Button* getCardPicture() {
     return cachedButton(kCardFile, 0.25f);
 }
 
-void saveHuManPictrue() {
+void saveHumanPicture() {
     lace::Layer* figure = FigurePicture::defaultFigure(s_human);
-    if (isWoman()) {
-        set_GameWoman(figure);
+    if (isBride()) {
+        setBrideFigure(figure);
     } else {
-        set_Gameman(figure);
+        setGroomFigure(figure);
     }
 }
 
@@ -203,15 +203,15 @@ void addParticle(lace::Node* parent, const Vec2& point, int z) {
     FigurePicture::addSparkle(parent, point, z);
 }
 
-Vec2 getBlusherPositon() {
+Vec2 getBlusherPosition() {
     return s_human == 0 ? Vec2(373.5f, 552.5f) : Vec2(378, 522.5f);
 }
 
-Vec2 getEyeDecPositon() {
+Vec2 getEyeDecorationPosition() {
     return s_human == 0 ? Vec2(394.5f, 596) : Vec2(403, 597);
 }
 
-Vec2 getLipsPositon() {
+Vec2 getLipsPosition() {
     return s_human == 0 ? Vec2(397, 460) : Vec2(405, 450);
 }
 

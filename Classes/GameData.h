@@ -19,44 +19,44 @@ class Button;
 
 namespace GameData {
 
-void set_game_data(const char* key, bool value);
-bool get_game_data(const char* key);
+void setGameData(const char* key, bool value);
+bool getGameData(const char* key);
 
-void set_game_step(int step);
-int get_game_step();
-void set_human(int human);
-int get_human();
-bool isWoman();
-int getWomanIndex();
-void setWomanHair(std::string path);
-std::string getWoManHairPath();
-void set_cake(int cake);
-int get_cake();
-void set_card(int card);
-int get_card();
-bool hasMakeWoman();
-bool hasMakeMan();
+void setGameStep(int step);
+int getGameStep();
+void setHuman(int human);
+int getHuman();
+bool isBride();
+int getBrideIndex();
+void setBrideHairPath(std::string path);
+std::string getBrideHairPath();
+void setCake(int cake);
+int getCake();
+void setCard(int card);
+int getCard();
+bool hasMadeBride();
+bool hasMadeGroom();
 void clearData();
 
 // Keeps picture as file in the writable directory; false (and a log line) when it
 // cannot be written.
 bool savePicture(lace::RenderTexture* picture, const char* file);
 
-void set_GameWoman(lace::Node* bodyLayer);
-lace::Sprite* get_gameWoman();
-void set_Gameman(lace::Node* figure);
-lace::Sprite* get_gameman();
-void set_GameFace(lace::RenderTexture* faceRenderTexture);
-lace::Sprite* get_GameFace();
-void set_GameCake(lace::RenderTexture* renderTexture);
-void set_GameCard(lace::RenderTexture* renderTexture);
-Button* get_gameCake();
-Button* get_GameCard();
-void saveHuManPictrue();
+void setBrideFigure(lace::Node* bodyLayer);
+lace::Sprite* getBrideFigure();
+void setGroomFigure(lace::Node* figure);
+lace::Sprite* getGroomFigure();
+void setFacePicture(lace::RenderTexture* faceRenderTexture);
+lace::Sprite* getFacePicture();
+void setCakePicture(lace::RenderTexture* renderTexture);
+void setCardPicture(lace::RenderTexture* renderTexture);
+Button* getCakePicture();
+Button* getCardPicture();
+void saveHumanPicture();
 
 void addParticle(lace::Node* parent, const lace::Vec2& point, int z);
-lace::Vec2 getBlusherPositon();
-lace::Vec2 getEyeDecPositon();
-lace::Vec2 getLipsPositon();
+lace::Vec2 getBlusherPosition();
+lace::Vec2 getEyeDecorationPosition();
+lace::Vec2 getLipsPosition();
 
 }  // namespace GameData

@@ -1,12 +1,12 @@
 #include "Human.h"
 
 #include "GameData.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 
-Human::Human() : _human(GameData::get_human()) {}
+Human::Human() : _human(GameData::getHuman()) {}
 
 void Human::setPosition(lace::Node* node, float x, float y) {
-    namespaceKW::KWVisibleRect::setPosition(node, x, y, false, false, true, false);
+    VisibleRect::setPosition(node, x, y, false, false, true, false);
 }
 
 bool Human::replaceFrame(lace::Sprite* sprite, lace::Sprite* from) {

@@ -11,7 +11,7 @@ public:
     virtual void changeHair(int index) = 0;
     virtual void changeNeck(int index) = 0;
     virtual void changeGlove(int /*index*/) {}
-    virtual void changeVail(int /*index*/) {}
+    virtual void changeVeil(int /*index*/) {}
     virtual void changeBrooch(int /*index*/) {}
     virtual void changeShoose(int /*index*/) {}
     // Writes the figure's picture for the map and the ceremony.

@@ -5,7 +5,7 @@ InitBgImage& InitBgImage::getInstance() {
     return instance;
 }
 
-lace::Texture2D* InitBgImage::crateBgTexNoCache(const char* path) {
+lace::Texture2D* InitBgImage::createBgTextureUncached(const char* path) {
     // Despite the name the texture is cached, as it always was; the two calls are one.
     return addBgImage(path);
 }

@@ -6,7 +6,7 @@
 class InitBgImage {
 public:
     static InitBgImage& getInstance();
-    lace::Texture2D* crateBgTexNoCache(const char* path);
+    lace::Texture2D* createBgTextureUncached(const char* path);
     lace::Texture2D* addBgImage(const char* path);
 
 private:

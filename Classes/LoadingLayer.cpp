@@ -2,12 +2,11 @@
 
 #include "GameControl.h"
 #include "InitBgImage.h"
-#include "MaiLayer.h"
+#include "MainMenuLayer.h"
 #include "framework/Create.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
 
-using namespaceKW::KWVisibleRect;
 
 lace::Scene* LoadingLayer::scene() {
     lace::Scene* scene = lace::Scene::create();
@@ -21,10 +20,10 @@ LoadingLayer* LoadingLayer::create() {
 
 bool LoadingLayer::init() {
     if (!lace::Layer::init()) return false;
-    lace::Texture2D* texture = InitBgImage::getInstance().crateBgTexNoCache("loading_1024X768.png");
+    lace::Texture2D* texture = InitBgImage::getInstance().createBgTextureUncached("loading_1024X768.png");
     if (lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr) {
-        KWVisibleRect::setPosition(picture, 384, 512);
-        picture->setScale(KWVisibleRect::getRealDesignScale());
+        VisibleRect::setPosition(picture, 384, 512);
+        picture->setScale(VisibleRect::getRealDesignScale());
         addChild(picture, 0);
     }
     scheduleOnce(&LoadingLayer::goToManiLayer, 1.0f);
@@ -32,6 +31,6 @@ bool LoadingLayer::init() {
 }
 
 void LoadingLayer::goToManiLayer(float /*dt*/) {
-    GameControl::getInstance().changeScene(MaiLayer::scene());
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
 }

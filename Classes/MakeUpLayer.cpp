@@ -3,8 +3,8 @@
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "widgets/Button.h"
 
 bool MakeUpLayer::init() {
@@ -19,16 +19,16 @@ bool MakeUpLayer::init() {
 }
 
 void MakeUpLayer::setPosition(lace::Node* node, float x, float y) {
-    namespaceKW::KWVisibleRect::setPosition(node, x, y, false, true, false, false);
+    VisibleRect::setPosition(node, x, y, false, true, false, false);
 }
 
 void MakeUpLayer::onResume() {
     if (!_firstResume) return;
     _firstResume = false;
-    GameControl::getInstance().setOperateBg(InitBgImage::getInstance().addBgImage("makeup.jpg"));
-    GameData::set_game_step(1);
-    GameData::set_game_data("dress_key", true);
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    GameControl::getInstance().setHostBackground(InitBgImage::getInstance().addBgImage("makeup.jpg"));
+    GameData::setGameStep(1);
+    GameData::setGameData("dress_key", true);
+    StepHost* host = GameControl::getInstance().getStepHost();
     if (Button* next = host ? host->getNextBtn() : nullptr) {
         next->setPositionY(next->getPositionY() + kNextButtonRaise);
         _raisedNextButton = true;
@@ -39,9 +39,9 @@ void MakeUpLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch
 
 MakeUpLayer::~MakeUpLayer() {
     if (!_raisedNextButton) return;
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    StepHost* host = GameControl::getInstance().getStepHost();
     if (Button* next = host ? host->getNextBtn() : nullptr) {
-        next->setOnClickListner(host);
+        next->setOnClickListener(host);
         next->setPositionY(next->getPositionY() - kNextButtonRaise);
     }
 }

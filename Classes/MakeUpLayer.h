@@ -4,10 +4,10 @@
 // screens is placed through setPosition, pinned to the bottom edge.
 #pragma once
 
-#include "framework/BaseStepLayer.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "framework/Step.h"
+#include "widgets/ButtonTouchListener.h"
 
-class MakeUpLayer : public BaseStepLayer, public ButtonTouchLisnter {
+class MakeUpLayer : public Step, public ButtonTouchListener {
 public:
     // How far the next button stands above its usual place while a grooming step lives.
     static constexpr float kNextButtonRaise = 170;

@@ -122,5 +122,5 @@ void Man::changeShoose(int index) {
 }
 
 void Man::saveHuman() {
-    GameData::set_Gameman(this);
+    GameData::setGroomFigure(this);
 }

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/Create.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "widgets/MoveSprite.h"
 
 namespace {
@@ -22,14 +22,14 @@ constexpr int kStages = 4;
 std::string groomPicture(const char* pattern, int level = -1) {
     char name[64];
     if (level < 0) {
-        std::snprintf(name, sizeof name, pattern, GameData::get_human() + 1);
+        std::snprintf(name, sizeof name, pattern, GameData::getHuman() + 1);
     } else {
-        std::snprintf(name, sizeof name, pattern, GameData::get_human() + 1, level);
+        std::snprintf(name, sizeof name, pattern, GameData::getHuman() + 1, level);
     }
     return name;
 }
 
-bool isShown(const MyPaintSprite* layer) {
+bool isShown(const CoverageSprite* layer) {
     return layer && layer->isVisible();
 }
 
@@ -72,7 +72,7 @@ bool ManMakeUpLayer::init() {
     _neck = addPicture(this, groomPicture("male face/neck%d.png"));
     _head = addPicture(this, groomPicture("male face/head%d.png"));
     _hair = addPicture(this, groomPicture("male face/hair%d.png"));
-    initBread();
+    initBeard();
     _hasFoam = lace::TextureCache::getInstance()->addImage(groomPicture("male face/foam%d.png")) &&
                lace::TextureCache::getInstance()->addImage(kStencil);
 
@@ -89,10 +89,10 @@ bool ManMakeUpLayer::init() {
     return true;
 }
 
-void ManMakeUpLayer::initBread() {
+void ManMakeUpLayer::initBeard() {
     for (int level = 0; level < kBeardLevels; ++level) {
         const std::string picture = groomPicture("male face/beard%d_%d.png", level);
-        MyPaintSprite* layer = MyPaintSprite::create(kCanvasWidth, kCanvasHeight);
+        CoverageSprite* layer = CoverageSprite::create(kCanvasWidth, kCanvasHeight);
         if (!layer) continue;
         setPosition(layer, 391, 501);
         addChild(layer, 0);
@@ -121,7 +121,7 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
         return nullptr;
     }
     tool->setTag(tag);
-    tool->setOnClickListner(this);
+    tool->setOnClickListener(this);
     tool->setRect(getFaceArea());
     tool->setMoveType(MoveBackOutside);
     tool->setTargetAnPoint(tip);
@@ -142,8 +142,8 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
 
 void ManMakeUpLayer::onResume() {
     MakeUpLayer::onResume();
-    if (OporationLayer* host = GameControl::getInstance().isOperateLayer()) {
-        if (Button* next = host->getNextBtn()) next->setOnClickListner(this);
+    if (StepHost* host = GameControl::getInstance().getStepHost()) {
+        if (Button* next = host->getNextBtn()) next->setOnClickListener(this);
     }
     // Nothing the player could finish: the way to the map opens at once.
     if (!_hintedTool && !_done) finishWork();
@@ -151,7 +151,7 @@ void ManMakeUpLayer::onResume() {
 
 lace::Rect ManMakeUpLayer::getFaceArea() const {
     const lace::Vec2 centre =
-        namespaceKW::KWVisibleRect::getRealPoint(391, 501, false, true, false, false);
+        VisibleRect::getRealPoint(391, 501, false, true, false, false);
     return lace::Rect(centre.x - kCanvasWidth / 2.0f, centre.y - kCanvasHeight / 2.0f, kCanvasWidth,
                       kCanvasHeight);
 }
@@ -171,11 +171,11 @@ MoveSprite* ManMakeUpLayer::getTool(int tag) const {
     }
 }
 
-MyPaintSprite* ManMakeUpLayer::getBeard(int level) const {
+CoverageSprite* ManMakeUpLayer::getBeard(int level) const {
     return level >= 0 && level < kBeardLevels ? _beard[level] : nullptr;
 }
 
-double ManMakeUpLayer::coverage(MyPaintSprite* canvas) {
+double ManMakeUpLayer::coverage(CoverageSprite* canvas) {
     if (!canvas || canvas->getTargetPixelCount() <= 0) return 0;
     // The two counts divided in double: a fraction exactly at a threshold stays at it (a
     // float quotient of 17/20 reads above 0.85).
@@ -235,7 +235,7 @@ void ManMakeUpLayer::hintFrom(int stage) {
 void ManMakeUpLayer::finishWork() {
     if (_done) return;
     _done = true;
-    GameControl::getInstance().endStep(ChooseStep::create());
+    GameControl::getInstance().endStep(MapLayer::create());
 }
 
 void ManMakeUpLayer::wiggle() {
@@ -262,7 +262,7 @@ void ManMakeUpLayer::showFur(MoveSprite* tool, bool on) {
     if (fur && fur->isVisible() != on) fur->setVisible(on);
 }
 
-void ManMakeUpLayer::stroke(MyPaintSprite* canvas, MoveSprite* tool, lace::Touch* touch) {
+void ManMakeUpLayer::stroke(CoverageSprite* canvas, MoveSprite* tool, lace::Touch* touch) {
     if (!canvas || !tool || !touch) return;
     canvas->paint(tool->getTargetPoint(touch->getPreviousLocation()),
                   tool->getTargetPoint(touch->getLocation()));
@@ -271,7 +271,7 @@ void ManMakeUpLayer::stroke(MyPaintSprite* canvas, MoveSprite* tool, lace::Touch
 void ManMakeUpLayer::makeFoamCanvas() {
     if (_foamCanvas || !_hasFoam) return;
     const std::string picture = groomPicture("male face/foam%d.png");
-    MyPaintSprite* canvas = MyPaintSprite::create(kCanvasWidth, kCanvasHeight);
+    CoverageSprite* canvas = CoverageSprite::create(kCanvasWidth, kCanvasHeight);
     if (!canvas) return;
     setPosition(canvas, 391, 501);
     addChild(canvas, 0);
@@ -357,13 +357,13 @@ void ManMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch) 
 
 void ManMakeUpLayer::touchEnd(Button* button, int /*tag*/, lace::Touch* touch) {
     // A tool goes home and reports the cancel; the next button reports it too.
-    if (button) button->onTouchCancle(touch, nullptr);
+    if (button) button->onTouchCancel(touch, nullptr);
 }
 
-void ManMakeUpLayer::touchCancle(Button* button, int tag, lace::Touch* touch) {
+void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
     _toolSoundOn = false;
     SoundPlayer::getInstance().stopAllEffect();
-    caculatePercent(button, tag, touch);
+    calculatePercent(button, tag, touch);
     if (_hintedTool) {
         _hintedTool->setRotation(0);
         wiggle();
@@ -383,9 +383,9 @@ void ManMakeUpLayer::touchCancle(Button* button, int tag, lace::Touch* touch) {
         case kShaver:
             show(_shaver, "shaver.png");
             break;
-        case OporationLayer::kNextButtonTag:
-            if (OporationLayer* host = GameControl::getInstance().isOperateLayer())
-                host->touchEnd(button, OporationLayer::kNextButtonTag, touch);
+        case StepHost::kNextButtonTag:
+            if (StepHost* host = GameControl::getInstance().getStepHost())
+                host->touchEnd(button, StepHost::kNextButtonTag, touch);
             return;
         default:
             return;
@@ -397,7 +397,7 @@ void ManMakeUpLayer::touchCancle(Button* button, int tag, lace::Touch* touch) {
         tool->moveBack();
 }
 
-void ManMakeUpLayer::caculatePercent(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+void ManMakeUpLayer::calculatePercent(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kScissors:
             if (isShown(_beard[2]) && coverage(_beard[2]) < 0.2) {

@@ -10,7 +10,7 @@
 #include "lace/lace.h"
 
 class MoveSprite;
-class MyPaintSprite;
+class CoverageSprite;
 
 class ManMakeUpLayer : public MakeUpLayer {
 public:
@@ -29,17 +29,17 @@ public:
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
-    void touchCancle(Button* button, int tag, lace::Touch* touch) override;
+    void touchCancel(Button* button, int tag, lace::Touch* touch) override;
 
-    void initBread();
-    void caculatePercent(Button* button, int tag, lace::Touch* touch);
+    void initBeard();
+    void calculatePercent(Button* button, int tag, lace::Touch* touch);
     void playStarpartick();
 
     // What the player works with, for autoplay and tests (null when left out or not made
     // yet); a hidden beard layer is done.
     MoveSprite* getTool(int tag) const;
-    MyPaintSprite* getBeard(int level) const;
-    MyPaintSprite* getFoamCanvas() const { return _foamCanvas; }
+    CoverageSprite* getBeard(int level) const;
+    CoverageSprite* getFoamCanvas() const { return _foamCanvas; }
     MoveSprite* getHintedTool() const { return _hintedTool; }
     lace::Sprite* getNeck() const { return _neck; }
     lace::Sprite* getHead() const { return _head; }
@@ -49,7 +49,7 @@ public:
     // every tool released with its tip outside it glides home.
     lace::Rect getFaceArea() const;
     // The share of a canvas's target on it, from the two pixel counts (0 without a canvas).
-    static double coverage(MyPaintSprite* canvas);
+    static double coverage(CoverageSprite* canvas);
 
 protected:
     ManMakeUpLayer() = default;
@@ -71,7 +71,7 @@ private:
     static void show(MoveSprite* tool, const char* picture);
     static void showFur(MoveSprite* tool, bool on);
     // A stroke from the tip at the touch's previous location to the tip at its location.
-    static void stroke(MyPaintSprite* canvas, MoveSprite* tool, lace::Touch* touch);
+    static void stroke(CoverageSprite* canvas, MoveSprite* tool, lace::Touch* touch);
 
     lace::Sprite* _neck = nullptr;
     lace::Sprite* _head = nullptr;
@@ -81,8 +81,8 @@ private:
     MoveSprite* _razor = nullptr;
     MoveSprite* _shaver = nullptr;
     lace::RefPtr<lace::Action> _snipAnimation;
-    MyPaintSprite* _beard[kBeardLevels] = {};  // by level; 2 is on top
-    MyPaintSprite* _foamCanvas = nullptr;
+    CoverageSprite* _beard[kBeardLevels] = {};  // by level; 2 is on top
+    CoverageSprite* _foamCanvas = nullptr;
     lace::RefPtr<lace::Action> _hintWiggle;
     MoveSprite* _hintedTool = nullptr;
     bool _toolSoundOn = false;

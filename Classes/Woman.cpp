@@ -36,7 +36,7 @@ bool Woman::init() {
         _bodyLayer->addChild(_body, 0);
     }
 
-    lace::Sprite* face = GameData::get_GameFace();
+    lace::Sprite* face = GameData::getFacePicture();
     if (!face)
         face = SpriteHelper::spriteCreateWithNoCache(
             pictureName("famale face/head%d_1.png", h).c_str());
@@ -86,7 +86,7 @@ void Woman::changeHair(int index) {
     if (index == _hairIndex) return;
     _hairIndex = index;
     std::string picture = pictureName("famale_hair/f_hair%d_%d.png", _human, index);
-    GameData::setWomanHair(picture);
+    GameData::setBrideHairPath(picture);
     if (!_hair) return;
     replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     sparkle(_hair->getPosition() + lace::Vec2(0, 50));
@@ -122,21 +122,21 @@ void Woman::changeGlove(int index) {
     sparkle(_glove->getPosition() - lace::Vec2(50, 0));
 }
 
-void Woman::changeVail(int index) {
-    if (index == _vailIndex) return;
-    _vailIndex = index;
+void Woman::changeVeil(int index) {
+    if (index == _veilIndex) return;
+    _veilIndex = index;
     std::string picture = pictureName("vail/vail%d.png", index);
-    if (_vail) {
-        replaceFrame(_vail, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    if (_veil) {
+        replaceFrame(_veil, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
     } else {
-        _vail = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_vail) return;
-        setPosition(_vail, Bride::kVeil);
-        _bodyLayer->addChild(_vail, -1);
+        _veil = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
+        if (!_veil) return;
+        setPosition(_veil, Bride::kVeil);
+        _bodyLayer->addChild(_veil, -1);
     }
     if (_hair) sparkle(_hair->getPosition() + lace::Vec2(0, 50));
 }
 
 void Woman::saveHuman() {
-    GameData::set_GameWoman(_bodyLayer);
+    GameData::setBrideFigure(_bodyLayer);
 }

@@ -13,12 +13,12 @@ public:
     void changeHair(int index) override;
     void changeNeck(int index) override;
     void changeGlove(int index) override;
-    void changeVail(int index) override;
+    void changeVeil(int index) override;
     void saveHuman() override;
 
     lace::Layer* getBodyLayer() const { return _bodyLayer; }
     lace::Sprite* getGlove() const { return _glove; }
-    lace::Sprite* getVail() const { return _vail; }
+    lace::Sprite* getVeil() const { return _veil; }
 
 protected:
     Woman() = default;
@@ -27,8 +27,8 @@ protected:
     int _clothIndex = -1;
     int _neckIndex = -1;
     lace::Sprite* _glove = nullptr;
-    lace::Sprite* _vail = nullptr;
+    lace::Sprite* _veil = nullptr;
     int _gloveIndex = -1;
-    int _vailIndex = -1;
+    int _veilIndex = -1;
     lace::Layer* _bodyLayer = nullptr;
 };

@@ -3,33 +3,32 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/MoveSprite.h"
-#include "widgets/MyBaseAdapter.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ItemAdapter.h"
+#include "widgets/ItemList.h"
 
 using lace::Rect;
 using lace::Size;
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
-constexpr int kNextTag = OporationLayer::kNextButtonTag;
+constexpr int kNextTag = StepHost::kNextButtonTag;
 
 // How fast a list's preview runs to its right end, and how long it rests there.
 constexpr float kPreviewSpeed = 1920;
@@ -37,16 +36,16 @@ constexpr float kPreviewRest = 0.2f;
 constexpr float kPreviewBack = 0.8f;
 constexpr float kToolsSlide = 0.4f;
 
-OporationLayer* host() {
-    return GameControl::getInstance().isOperateLayer();
+StepHost* host() {
+    return GameControl::getInstance().getStepHost();
 }
 
 void showNext(bool on) {
-    if (OporationLayer* h = host()) h->showNextBtn(on);
+    if (StepHost* h = host()) h->showNextBtn(on);
 }
 
 bool nextShown() {
-    OporationLayer* h = host();
+    StepHost* h = host();
     return h && h->getNextBtn() && h->getNextBtn()->isVisible();
 }
 
@@ -61,7 +60,7 @@ void showPicture(lace::Sprite* sprite, const std::string& file) {
 }
 
 Vec2 bottomPoint(float x, float y) {
-    return KWVisibleRect::getRealPoint(x, y, false, true);
+    return VisibleRect::getRealPoint(x, y, false, true);
 }
 
 // Where the tool's tip is when its anchor is at a world point, as a world point.
@@ -105,7 +104,7 @@ WomanMakeUpLayer* WomanMakeUpLayer::create() {
 WomanMakeUpLayer::~WomanMakeUpLayer() = default;
 
 int WomanMakeUpLayer::couple() const {
-    return GameData::get_human();
+    return GameData::getHuman();
 }
 
 bool WomanMakeUpLayer::init() {
@@ -136,7 +135,7 @@ bool WomanMakeUpLayer::init() {
             _faceLayer->convertToNodeSpace(convertToWorldSpace(_head->getPosition())));
         _faceLayer->addChild(_head, 0);
     }
-    _dirtCanvas = MyPaintSprite::create(308, 383);
+    _dirtCanvas = CoverageSprite::create(308, 383);
     if (_dirtCanvas) {
         setPosition(_dirtCanvas, 397, 540);
         addChild(_dirtCanvas, 0);
@@ -158,7 +157,7 @@ bool WomanMakeUpLayer::init() {
     _colourPanel = lace::Sprite::create("frame.png");
     if (_colourPanel) {
         _colourPanel->setAnchorPoint(Vec2(0.5f, 0));
-        KWVisibleRect::setPosition(_colourPanel, -116, 226, false, false, true, false);
+        VisibleRect::setPosition(_colourPanel, -116, 226, false, false, true, false);
         addChild(_colourPanel, 10);
     }
     _lipColours = lace::FileUtils::getInstance()->getValueMapFromFile("lipsHSV.plist");
@@ -197,7 +196,7 @@ void WomanMakeUpLayer::buildTools() {
         _headband->setMoveType(MoveBackOutside);
         _headband->setRect(_hair ? _hair->getBoundingBox() : _faceLayer->getBoundingBox());
         _headband->savePosition();
-        _headband->setOnClickListner(this);
+        _headband->setOnClickListener(this);
         _toolsLayer->addChild(_headband, 1);
         _headband->runAction(_hintWiggle.get());
     }
@@ -219,7 +218,7 @@ void WomanMakeUpLayer::buildTools() {
         _cleaner->setMoveType(MoveFree);
         _cleaner->setRect(_bubbleArea);
         _cleaner->savePosition();
-        _cleaner->setOnClickListner(this);
+        _cleaner->setOnClickListener(this);
         _toolsLayer->addChild(_cleaner, 1);
         _cleaner->setEnable(false);
     }
@@ -232,7 +231,7 @@ void WomanMakeUpLayer::buildTools() {
         _shower->setRect(_washArea);
         setPosition(_shower, 654.3f, 234.8f);
         _shower->savePosition();
-        _shower->setOnClickListner(this);
+        _shower->setOnClickListener(this);
         _toolsLayer->addChild(_shower);
         _shower->setEnable(false);
     }
@@ -245,10 +244,10 @@ void WomanMakeUpLayer::buildTools() {
 
 void WomanMakeUpLayer::onResume() {
     MakeUpLayer::onResume();
-    OporationLayer* h = host();
+    StepHost* h = host();
     if (!h) return;
     h->showNextBtn(true);
-    if (Button* next = h->getNextBtn()) next->setOnClickListner(this);
+    if (Button* next = h->getNextBtn()) next->setOnClickListener(this);
     h->showNextBtn(false);
     if (_stage == 0 && (!_cleaner || !_shower) && !nextShown()) {
         // Without both tools the face cannot be washed: the stage is left open.
@@ -352,10 +351,10 @@ void WomanMakeUpLayer::touchEnd(Button* button, int tag, lace::Touch* touch) {
         return;
     }
     // A lift on the tool and a lift beside it are the same for every tool.
-    touchCancle(button, tag, touch);
+    touchCancel(button, tag, touch);
 }
 
-void WomanMakeUpLayer::touchCancle(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     _toolSoundOn = false;
     SoundPlayer::getInstance().stopAllEffect();
     switch (tag) {
@@ -385,7 +384,7 @@ void WomanMakeUpLayer::touchCancle(Button* /*button*/, int tag, lace::Touch* /*t
             showPicture(_shower, "shower.png");
             _shower->removeChildByTag(kWater, true);
             _shower->moveBack();
-            if (_bubbles.empty() && _dirtCanvas && _dirtCanvas->getPecent() < kCleanBelow) {
+            if (_bubbles.empty() && _dirtCanvas && _dirtCanvas->coveredFraction() < kCleanBelow) {
                 _dirtCanvas->removeFromParent();
                 _dirtCanvas = nullptr;
                 stageSucceeded();
@@ -393,7 +392,7 @@ void WomanMakeUpLayer::touchCancle(Button* /*button*/, int tag, lace::Touch* /*t
             break;
         case kMaskBrush: {
             if (!_maskCanvas) break;
-            const float covered = _maskCanvas->getPecent();
+            const float covered = _maskCanvas->coveredFraction();
             lace::log("pecent%f", covered);
             if (nextShown()) break;
             if (covered > kMaskAbove) {
@@ -466,7 +465,7 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
         case 0: {
             for (const auto& bubble : _bubbles)
                 bubble->removeFromParent();
-            MyScollView* masks = makeBottomList(154, 1402, 18, kMaskList);
+            ItemList* masks = makeBottomList(154, 1402, 18, kMaskList);
             _toolsLayer->runAction(lace::Sequence::create(
                 lace::MoveBy::create(kToolsSlide, Vec2(-1018, 0)),
                 lace::CallFunc::create([this, masks] { presentList(masks); })));
@@ -474,12 +473,12 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
         }
         case 1: {
             if (_maskBrush) {
-                const float away = KWVisibleRect::getPointOfSceneRightUp().x + 200;
+                const float away = VisibleRect::getPointOfSceneRightUp().x + 200;
                 _maskBrush->runAction(lace::EaseExponentialIn::create(
                     lace::MoveTo::create(0.5f, Vec2(away, _maskBrush->getPositionY()))));
             }
             _eyeMaskList = makeBottomList(92, 2188, 19, kEyeMaskList);
-            MyScollView* eyeMasks = _eyeMaskList;
+            ItemList* eyeMasks = _eyeMaskList;
             _toolsLayer->runAction(lace::Sequence::create(
                 lace::MoveBy::create(kToolsSlide, Vec2(-788, 0)),
                 lace::CallFunc::create([this, eyeMasks] { presentList(eyeMasks); })));
@@ -490,7 +489,7 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
             if (!_rinseShower) {
                 makeRinseShower();
                 if (_eyeMaskList) {
-                    if (MyBaseAdapter* adapter = _eyeMaskList->getAdapter())
+                    if (ItemAdapter* adapter = _eyeMaskList->getAdapter())
                         adapter->setItemClick(nullptr);
                     _eyeMaskList->runAction(
                         lace::EaseExponentialIn::create(lace::MoveBy::create(0.7f, Vec2(-768, 0))));
@@ -503,10 +502,10 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
             break;
         case 4: {
             keepFace();
-            GameControl::getInstance().endStep(ChooseStep::create());
+            GameControl::getInstance().endStep(MapLayer::create());
             // On before the swap, so the host's own hold of one frame stands.
             setInput(true);
-            if (OporationLayer* h = host()) h->touchEnd(nullptr, kNextTag, touch);
+            if (StepHost* h = host()) h->touchEnd(nullptr, kNextTag, touch);
             return;
         }
         default:
@@ -520,22 +519,22 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
     }
 }
 
-MyScollView* WomanMakeUpLayer::makeBottomList(float height, float x, int category, int tag) {
-    MyScollView* list = MyScollView::create(768, height);
+ItemList* WomanMakeUpLayer::makeBottomList(float height, float x, int category, int tag) {
+    ItemList* list = ItemList::create(768, height);
     if (!list) return nullptr;
     list->setAnchorPoint(Vec2(0.5f, 0.5f));
     setPosition(list, x, 178);
     _toolsLayer->addChild(list);
     list->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     CategoryAdapter* adapter = CategoryAdapter::create(category);
-    adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
     list->setSpace(20);
     list->setAdapter(adapter);
     list->setTag(tag);
     return list;
 }
 
-void WomanMakeUpLayer::presentList(MyScollView* list) {
+void WomanMakeUpLayer::presentList(ItemList* list) {
     if (_currentList) _currentList->removeFromParent();
     _currentList = list;
     if (!list) {
@@ -545,7 +544,7 @@ void WomanMakeUpLayer::presentList(MyScollView* list) {
     showListView(list);
 }
 
-void WomanMakeUpLayer::showListView(MyScollView* list) {
+void WomanMakeUpLayer::showListView(ItemList* list) {
     if (!list) return;
     const float overflow = std::max(0.0f, list->getContentSize().width - list->getViewSize().width);
     list->getContainer()->runAction(lace::Sequence::create(
@@ -566,14 +565,14 @@ void WomanMakeUpLayer::initMakeUpList() {
     _toolTips = {Vec2(0.2885f, 0.7107f), Vec2(0.0994f, 0.9000f), Vec2(0.1176f, 0.9231f),
                  Vec2(0.2111f, 0.8741f), Vec2(0.1322f, 0.8923f)};
 
-    if (MyScollView* bar = MyScollView::create(768, 244)) {
+    if (ItemList* bar = ItemList::create(768, 244)) {
         bar->setAnchorPoint(Vec2(0.5f, 0.5f));
         setPosition(bar, 2956, 178);
         bar->setMarginRight(20);
         _toolsLayer->addChild(bar);
         bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
-        MyBaseAdapter* adapter = MyBaseAdapter::create(_categoryIcons);
-        adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+        ItemAdapter* adapter = ItemAdapter::create(_categoryIcons);
+        adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
         bar->setSpace(20);
         bar->setAdapter(adapter);
         bar->setTag(kCategoryList);
@@ -598,7 +597,7 @@ void WomanMakeUpLayer::makeRinseShower() {
     _rinseShower->setTargetAnPoint(Vec2(0.0534f, 0.9088f));
     _rinseShower->setMoveType(MoveInRect);
     _rinseShower->setRect(_washArea);
-    _rinseShower->setOnClickListner(this);
+    _rinseShower->setOnClickListener(this);
     setPosition(_rinseShower, 884.3f, 429.8f);
     addChild(_rinseShower, 10);
     _rinseShower->savePosition();
@@ -609,7 +608,7 @@ void WomanMakeUpLayer::makeRinseShower() {
 void WomanMakeUpLayer::startPeel() {
     if (_rinseShower) {
         _rinseShower->setEnable(false);
-        _rinseShower->setOnClickListner(nullptr);
+        _rinseShower->setOnClickListener(nullptr);
         _rinseShower->removeChildByTag(kWater, true);
         _rinseShower->runAction(
             lace::EaseExponentialIn::create(lace::MoveBy::create(0.8f, Vec2(600, 0))));
@@ -628,7 +627,7 @@ void WomanMakeUpLayer::startPeel() {
 
 // --- the lists ------------------------------------------------------------------------------
 
-void WomanMakeUpLayer::itemClick(Button* button, int index, MyScollView* list) {
+void WomanMakeUpLayer::itemClick(Button* button, int index, ItemList* list) {
     if (!list) return;
     switch (list->getTag()) {
         case kMaskList:
@@ -653,7 +652,7 @@ void WomanMakeUpLayer::pickMask(int index) {
         _maskBrush = MoveSprite::create("mask/mask_use.png");
         if (_maskBrush) {
             _maskBrush->setTag(kMaskBrush);
-            _maskBrush->setOnClickListner(this);
+            _maskBrush->setOnClickListener(this);
             _maskBrush->setTargetAnPoint(Vec2(0.1776f, 0.7697f));
             _maskBrush->setMoveType(MoveFree);
             addChild(_maskBrush, 1);
@@ -671,7 +670,7 @@ void WomanMakeUpLayer::pickMask(int index) {
         _maskCanvas->resetCanvas();
         _maskCanvas->useTarget(mask);
     } else {
-        _maskCanvas = MyPaintSprite::create(308, 383);
+        _maskCanvas = CoverageSprite::create(308, 383);
         if (_maskCanvas) {
             _maskCanvas->useTarget(mask);
             setPosition(_maskCanvas, 391, 553.5f + 10.0f * (1 - couple()));
@@ -701,12 +700,12 @@ void WomanMakeUpLayer::pickEyeMask(int index) {
     if (!_eyeMask) return;
     _eyeMask->stopAllActions();
     setPosition(_eyeMask, 908, 590);
-    const float x = KWVisibleRect::getRealPoint(413.5f - 15.0f * (1 - couple()), 590).x;
+    const float x = VisibleRect::getRealPoint(413.5f - 15.0f * (1 - couple()), 590).x;
     _eyeMask->runAction(lace::EaseExponentialOut::create(
         lace::MoveTo::create(0.5f, Vec2(x, _eyeMask->getPositionY()))));
 }
 
-Button* WomanMakeUpLayer::categoryButton(MyScollView* list, int index) const {
+Button* WomanMakeUpLayer::categoryButton(ItemList* list, int index) const {
     if (!list) return nullptr;
     // By tag, not by place: an icon that could not be made leaves no button.
     for (const auto& b : list->getButtons())
@@ -714,15 +713,15 @@ Button* WomanMakeUpLayer::categoryButton(MyScollView* list, int index) const {
     return nullptr;
 }
 
-MyScollView* WomanMakeUpLayer::getCategoryList() const {
+ItemList* WomanMakeUpLayer::getCategoryList() const {
     if (!_toolsLayer) return nullptr;
     for (lace::Node* c : _toolsLayer->getChildren())
-        if (auto* list = dynamic_cast<MyScollView*>(c); list && list->getTag() == kCategoryList)
+        if (auto* list = dynamic_cast<ItemList*>(c); list && list->getTag() == kCategoryList)
             return list;
     return nullptr;
 }
 
-void WomanMakeUpLayer::pickCategory(Button* /*button*/, int index, MyScollView* list) {
+void WomanMakeUpLayer::pickCategory(Button* /*button*/, int index, ItemList* list) {
     if (index < 0 || index >= kCategoryCount) return;
     if (index == _currentCategory) {
         showCataGriList();
@@ -734,11 +733,11 @@ void WomanMakeUpLayer::pickCategory(Button* /*button*/, int index, MyScollView* 
     showPicture(categoryButton(list, index), _selectedIcons[index]);
 
     CategoryAdapter* adapter = CategoryAdapter::create(index + kMakeupToolFirst);
-    adapter->setItemClick([this](Button* b, int i, MyScollView* l) { itemClick(b, i, l); });
+    adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
     if (_colourList) {
         _colourList->changeAdapter(adapter);
     } else if (_colourPanel) {
-        _colourList = MyScollView::create(135, 613);
+        _colourList = ItemList::create(135, 613);
         if (_colourList) {
             _colourList->setTag(kColourList);
             _colourList->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -764,16 +763,16 @@ void WomanMakeUpLayer::pickColour(int index) {
 
 void WomanMakeUpLayer::showCataGriList() {
     if (!_colourPanel) return;
-    const Vec2 out = KWVisibleRect::getRealPoint(80, 226, false, false, true);
+    const Vec2 out = VisibleRect::getRealPoint(80, 226, false, false, true);
     if (_colourPanel->getPositionX() < out.x)
         _colourPanel->runAction(lace::EaseExponentialOut::create(lace::MoveTo::create(0.3f, out)));
 }
 
 void WomanMakeUpLayer::hideCataGriList() {
     if (!_colourPanel) return;
-    if (_colourPanel->getPositionX() > KWVisibleRect::getRealPoint(-80, 226, false, false, true).x)
+    if (_colourPanel->getPositionX() > VisibleRect::getRealPoint(-80, 226, false, false, true).x)
         _colourPanel->runAction(lace::EaseExponentialIn::create(lace::MoveTo::create(
-            0.3f, KWVisibleRect::getRealPoint(-118, 226, false, false, true))));
+            0.3f, VisibleRect::getRealPoint(-118, 226, false, false, true))));
 }
 
 // --- makeup ---------------------------------------------------------------------------------
@@ -794,12 +793,12 @@ void WomanMakeUpLayer::initMakeUpTool(int tag, int colour) {
     }
     tool->setTag(tag);
     tool->setSwallowTouches(true);
-    tool->setOnClickListner(this);
+    tool->setOnClickListener(this);
     tool->setAnchorPoint(_toolAnchors[c]);
     tool->setTargetAnPoint(_toolTips[c]);
     addChild(tool, 60);
     tool->setEnable(false);
-    KWVisibleRect::setPosition(tool, 868, 400, false, true, false, true);
+    VisibleRect::setPosition(tool, 868, 400, false, true, false, true);
     tool->runAction(lace::Sequence::create(
         lace::EaseExponentialOut::create(lace::MoveTo::create(0.4f, bottomPoint(384, 400))),
         lace::CallFunc::create([tool] { tool->setEnable(true); })));
@@ -836,9 +835,9 @@ void WomanMakeUpLayer::initSNode(int tag, int colour) {
     } else {
         canvas = ScribbleNode::create(info.width, info.height);
         if (!canvas) return;
-        const Vec2 centre = c == kBlusher    ? GameData::getBlusherPositon()
-                            : c == kLipstick ? GameData::getLipsPositon()
-                                             : GameData::getEyeDecPositon();
+        const Vec2 centre = c == kBlusher    ? GameData::getBlusherPosition()
+                            : c == kLipstick ? GameData::getLipsPosition()
+                                             : GameData::getEyeDecorationPosition();
         canvas->setPosition(
             _faceLayer->convertToNodeSpace(convertToWorldSpace(bottomPoint(centre.x, centre.y))));
         _faceLayer->addChild(canvas, info.z);
@@ -932,7 +931,7 @@ void WomanMakeUpLayer::keepFace() {
     const Vec2 placed = _faceLayer->getPosition();
     _faceLayer->setPosition(0, 0);
     lace::RenderTexture* face = FigurePicture::render(_faceLayer, kFaceWidth, kFaceHeight);
-    GameData::set_GameFace(face);
+    GameData::setFacePicture(face);
     _faceLayer->setPosition(placed);
 }
 
@@ -946,6 +945,6 @@ bool WomanMakeUpLayer::isSliding() const {
 }
 
 Button* WomanMakeUpLayer::getNextButton() const {
-    OporationLayer* h = host();
+    StepHost* h = host();
     return h ? h->getNextBtn() : nullptr;
 }

@@ -17,8 +17,8 @@
 
 class Button;
 class MoveSprite;
-class MyPaintSprite;
-class MyScollView;
+class CoverageSprite;
+class ItemList;
 class ScribbleNode;
 
 class WomanMakeUpLayer : public MakeUpLayer {
@@ -54,12 +54,12 @@ public:
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
-    void touchCancle(Button* button, int tag, lace::Touch* touch) override;
+    void touchCancel(Button* button, int tag, lace::Touch* touch) override;
 
     // The item click of the mask, eye mask, category and colour lists.
-    virtual void itemClick(Button* button, int index, MyScollView* list);
+    virtual void itemClick(Button* button, int index, ItemList* list);
 
-    void showListView(MyScollView* list);
+    void showListView(ItemList* list);
     void initMakeUpList();
     void initMakeUpTool(int tag, int colour);
     void initSNode(int tag, int colour);
@@ -84,19 +84,19 @@ public:
     lace::Sprite* getColourPanel() const { return _colourPanel; }
     lace::Sprite* getCleanerHolder() const { return _cleanerHolder; }
     lace::Layer* getToolsLayer() const { return _toolsLayer; }
-    MyPaintSprite* getMaskCanvas() const { return _maskCanvas; }
-    MyPaintSprite* getDirtCanvas() const { return _dirtCanvas; }
+    CoverageSprite* getMaskCanvas() const { return _maskCanvas; }
+    CoverageSprite* getDirtCanvas() const { return _dirtCanvas; }
     lace::NodeGrid* getMaskGrid() const { return _maskGrid; }
-    MyScollView* getColourList() const { return _colourList; }
+    ItemList* getColourList() const { return _colourList; }
     int getCurrentCategory() const { return _currentCategory; }
     // The canvas a makeup tool (tag 20 to 24) paints on; null until first used.
     ScribbleNode* getMakeupCanvas(int tag) const;
     lace::LayerColor* getFaceLayer() const { return _faceLayer; }
     const std::vector<lace::RefPtr<lace::Sprite>>& getBubbles() const { return _bubbles; }
     lace::ParticleSystem* getBubbleParticles() const { return _bubbleParticles; }
-    MyScollView* getCurrentList() const { return _currentList; }
-    MyScollView* getEyeMaskList() const { return _eyeMaskList; }
-    MyScollView* getCategoryList() const;
+    ItemList* getCurrentList() const { return _currentList; }
+    ItemList* getEyeMaskList() const { return _eyeMaskList; }
+    ItemList* getCategoryList() const;
     const lace::Rect& getWashArea() const { return _washArea; }
     const lace::Rect& getBubbleArea() const { return _bubbleArea; }
     int getRinseCount() const { return _rinseCount; }
@@ -117,8 +117,8 @@ private:
     void buildTools();
     void prepareDirt();
     void nextPressed(lace::Touch* touch);
-    void presentList(MyScollView* list);
-    MyScollView* makeBottomList(float height, float x, int category, int tag);
+    void presentList(ItemList* list);
+    ItemList* makeBottomList(float height, float x, int category, int tag);
     void stageSucceeded();
     void startPeel();
     void makeRinseShower();
@@ -126,13 +126,13 @@ private:
     void washBubbles(const lace::Vec2& at);
     void pickMask(int index);
     void pickEyeMask(int index);
-    void pickCategory(Button* button, int index, MyScollView* list);
+    void pickCategory(Button* button, int index, ItemList* list);
     void pickColour(int index);
     void useLipColour(int colour);
     lace::Image* lipBase(int which);
     void startWater(MoveSprite* shower);
     ScribbleNode*& canvasOf(int tag);
-    Button* categoryButton(MyScollView* list, int index) const;
+    Button* categoryButton(ItemList* list, int index) const;
     int couple() const;
 
     lace::Sprite* _neck = nullptr;
@@ -149,10 +149,10 @@ private:
     lace::Sprite* _cleanerHolder = nullptr;
     lace::Layer* _toolsLayer = nullptr;
     int _stage = 0;
-    MyPaintSprite* _maskCanvas = nullptr;
-    MyPaintSprite* _dirtCanvas = nullptr;
+    CoverageSprite* _maskCanvas = nullptr;
+    CoverageSprite* _dirtCanvas = nullptr;
     lace::NodeGrid* _maskGrid = nullptr;
-    MyScollView* _colourList = nullptr;
+    ItemList* _colourList = nullptr;
     int _currentCategory = -1;
     std::vector<std::string> _categoryIcons;
     std::vector<std::string> _selectedIcons;
@@ -171,11 +171,11 @@ private:
     std::vector<lace::RefPtr<lace::Sprite>> _bubbles;
     lace::RefPtr<lace::Action> _bubbleAnimation;
     lace::ParticleSystem* _bubbleParticles = nullptr;
-    MyScollView* _currentList = nullptr;
+    ItemList* _currentList = nullptr;
     bool _toolSoundOn = false;
     lace::Rect _washArea;
     int _rinseCount = 0;
-    MyScollView* _eyeMaskList = nullptr;
+    ItemList* _eyeMaskList = nullptr;
     lace::RefPtr<lace::Action> _hintWiggle;
 
     // The cleaner's limit: where its bubbles may be made.

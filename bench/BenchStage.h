@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "lace/lace.h"
 
 // "<root>/<name>.<pid>", made; root is the temp folder unless one is given. Runs side by side
@@ -29,8 +29,8 @@ inline bool openStage() {
         auto* view = lace::GLViewHeadless::create(1080, 1920);
         if (!view) return false;
         view->retain();
-        namespaceKW::KWVisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        VisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
+        const lace::Size& real = VisibleRect::getRealDesignSize();
         view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
         lace::Director::getInstance()->setOpenGLView(view);
         std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "BenchStage.h"
-#include "FavoriteManager.h"
+#include "Favorites.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 #include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/WeddingStepHost.h"
 #include "lace/lace.h"
 
 namespace {
@@ -38,21 +38,21 @@ bool setUp() {
 }
 
 // The ceremony with the couple on, as the church opens it.
-ShareLayer* openCeremony() {
+CeremonyLayer* openCeremony() {
     GameData::clearData();
-    GameData::set_human(2);
-    GameData::saveHuManPictrue();
-    GameData::set_human(0);
-    GameData::saveHuManPictrue();
+    GameData::setHuman(2);
+    GameData::saveHumanPicture();
+    GameData::setHuman(0);
+    GameData::saveHumanPicture();
     GameScene* scene = GameScene::create();
-    scene->setOper(MyOperateLayer::create());
+    scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);
     frames(2);
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
-    GameControl::getInstance().endStep(ShareLayer::create());
+    StepHost* host = GameControl::getInstance().getStepHost();
+    GameControl::getInstance().endStep(CeremonyLayer::create());
     host->touchEnd(nullptr, 0, nullptr);
     frames(60);
-    return dynamic_cast<ShareLayer*>(host->getCurentStep());
+    return dynamic_cast<CeremonyLayer*>(host->getCurrentStep());
 }
 
 void leave() {
@@ -62,7 +62,7 @@ void leave() {
 
 void BM_CeremonyGetImage(benchmark::State& state) {
     if (!setUp()) return state.SkipWithError("no GL view");
-    ShareLayer* ceremony = openCeremony();
+    CeremonyLayer* ceremony = openCeremony();
     if (!ceremony) return state.SkipWithError("the ceremony did not come up");
     for (auto _ : state) {
         benchmark::DoNotOptimize(ceremony->getImage());
@@ -75,13 +75,13 @@ BENCHMARK(BM_CeremonyGetImage)->Unit(benchmark::kMillisecond);
 // The picture (768 x 1365 RGB PNG) and its thumbnail at 0.27, as the dialog's yes runs it.
 void BM_SaveToFavorite(benchmark::State& state) {
     if (!setUp()) return state.SkipWithError("no GL view");
-    ShareLayer* ceremony = openCeremony();
+    CeremonyLayer* ceremony = openCeremony();
     if (!ceremony) return state.SkipWithError("the ceremony did not come up");
     lace::RenderTexture* picture = ceremony->getImage();
     picture->retain();
     bool ok = true;
     for (auto _ : state) {
-        ok = FavoriteManager::getInstace().saveToFavorite(picture, "Orvanta") && ok;
+        ok = Favorites::getInstance().saveToFavorite(picture, "Orvanta") && ok;
         lace::AutoreleasePool::getInstance().clear();
         state.PauseTiming();
         std::filesystem::remove_all(g_scratch + "/storage/Orvanta");

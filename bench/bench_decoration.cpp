@@ -10,12 +10,12 @@
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/MyOperateLayer.h"
-#include "framework/OporationLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/WeddingStepHost.h"
+#include "framework/StepHost.h"
 #include "items/ScribbleNode.h"
 #include "lace/lace.h"
-#include "widgets/MyGridView.h"
+#include "widgets/GridView.h"
 
 namespace {
 
@@ -32,17 +32,17 @@ bool setUp() {
 // A game scene showing a new cake screen with cake 1 chosen.
 CakeLayer* openCake() {
     GameData::clearData();
-    GameData::set_human(0);
-    GameData::set_game_step(3);
+    GameData::setHuman(0);
+    GameData::setGameStep(3);
     GameScene* scene = GameScene::create();
-    scene->setOper(MyOperateLayer::create());
+    scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);
     frames(2);
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    StepHost* host = GameControl::getInstance().getStepHost();
     GameControl::getInstance().endStep(CakeLayer::create());
     host->touchEnd(nullptr, 0, nullptr);
     frames(2);
-    auto* cake = dynamic_cast<CakeLayer*>(host->getCurentStep());
+    auto* cake = dynamic_cast<CakeLayer*>(host->getCurrentStep());
     if (!cake) return nullptr;
     cake->touchEnd(nullptr, 1, nullptr);
     frames(1);
@@ -160,11 +160,11 @@ void BM_CakePicture(benchmark::State& state) {
         return;
     }
     const bool keep = state.range(0) != 0;
-    const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+    const lace::Size& real = VisibleRect::getRealDesignSize();
     for (auto _ : state) {
         lace::RenderTexture* picture = FigurePicture::render(
             cake->getCakeContainer(), static_cast<int>(real.width), static_cast<int>(real.height));
-        if (keep) GameData::set_GameCake(picture);
+        if (keep) GameData::setCakePicture(picture);
         state.PauseTiming();
         lace::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();

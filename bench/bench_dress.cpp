@@ -7,12 +7,12 @@
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
-#include "framework/OporationLayer.h"
+#include "framework/WeddingStepHost.h"
+#include "framework/StepHost.h"
 #include "lace/lace.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/ClothScollView.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ClothesRail.h"
+#include "widgets/ItemList.h"
 
 namespace {
 
@@ -32,18 +32,18 @@ void BM_DressUpFrameWithRail(benchmark::State& state) {
         return;
     }
     GameData::clearData();
-    GameData::set_human(state.range(0));
-    GameData::saveHuManPictrue();
-    GameData::set_game_step(1);
+    GameData::setHuman(state.range(0));
+    GameData::saveHumanPicture();
+    GameData::setGameStep(1);
     GameScene* scene = GameScene::create();
-    scene->setOper(MyOperateLayer::create());
+    scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);
     frames(2);
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    StepHost* host = GameControl::getInstance().getStepHost();
     GameControl::getInstance().endStep(BaseDressLayer::create());
     host->touchEnd(nullptr, 0, nullptr);
     frames(60);  // the rail has slid in
-    auto* dress = dynamic_cast<BaseDressLayer*>(host->getCurentStep());
+    auto* dress = dynamic_cast<BaseDressLayer*>(host->getCurrentStep());
     if (!dress || !dress->getClothList()) {
         state.SkipWithError("the dress-up screen did not come up");
         return;
@@ -69,7 +69,7 @@ void BM_CategoryListOf30Items(benchmark::State& state) {
     }
     size_t items = 0;
     for (auto _ : state) {
-        MyScollView* list = MyScollView::create(150, 508);
+        ItemList* list = ItemList::create(150, 508);
         list->setDirection(lace::ScrollView::Direction::VERTICAL);
         list->setSpace(20);
         list->setMarginBottom(20);

@@ -9,7 +9,7 @@
 #include "BenchStage.h"
 #include "GameData.h"
 #include "ManMakeUpLayer.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "lace/lace.h"
 #include "widgets/MoveSprite.h"
 
@@ -22,7 +22,7 @@ namespace {
 ManMakeUpLayer* screen() {
     static ManMakeUpLayer* made = []() -> ManMakeUpLayer* {
         if (!openStage()) return nullptr;
-        GameData::set_human(2);
+        GameData::setHuman(2);
         ManMakeUpLayer* s = ManMakeUpLayer::create();
         if (!s) return nullptr;
         s->retain();
@@ -74,7 +74,7 @@ void BM_RazorDrag60Moves(benchmark::State& state) {
 void BM_ReleaseCoverageTest(benchmark::State& state) {
     ManMakeUpLayer* s = screen();
     if (!s) return state.SkipWithError("no GL view or no screen");
-    MyPaintSprite* beard = s->getBeard(1);
+    CoverageSprite* beard = s->getBeard(1);
     double coverage = 0;
     for (auto _ : state) {
         coverage = ManMakeUpLayer::coverage(beard);

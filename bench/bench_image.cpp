@@ -26,7 +26,7 @@
 #include "GameData.h"
 #include "Man.h"
 #include "Woman.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "lace/lace.h"
 #include "lace/platform/ImageCodec.h"
 
@@ -90,7 +90,7 @@ const std::vector<Picture>& pictures() {
     static std::vector<Picture> made = [] {
         std::vector<Picture> out;
         if (!openStage()) return out;
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        const lace::Size& real = VisibleRect::getRealDesignSize();
         auto* files = lace::FileUtils::getInstance();
         files->addSearchPath("images/cake/category/category");
         const std::string data = scratchFolder("bench_image");
@@ -100,18 +100,18 @@ const std::vector<Picture>& pictures() {
         lace::Director::getInstance()->runWithScene(scene);
 
         GameData::clearData();
-        GameData::set_human(0);
+        GameData::setHuman(0);
         Woman* bride = Woman::create();
         scene->addChild(bride);
         bride->changeCloth(3);
         bride->changeHair(1);
-        bride->changeVail(1);
+        bride->changeVeil(1);
         bride->changeNeck(1);
         bride->changeGlove(1);
         bride->saveHuman();
         lace::RefPtr<lace::Image> brideImage = lace::adopt(fromFile(dir + "womanCache.png"));
         out.push_back(prepared("bride", brideImage.get(), true));
-        GameData::set_human(2);
+        GameData::setHuman(2);
         Man* groom = Man::create();
         scene->addChild(groom);
         groom->changeCloth(4);
@@ -121,8 +121,8 @@ const std::vector<Picture>& pictures() {
         groom->saveHuman();
         lace::RefPtr<lace::Image> groomImage = lace::adopt(fromFile(dir + "manCache.png"));
         out.push_back(prepared("groom", groomImage.get(), true));
-        GameData::set_human(1);
-        GameData::saveHuManPictrue();
+        GameData::setHuman(1);
+        GameData::saveHumanPicture();
         lace::RefPtr<lace::Image> skipped = lace::adopt(fromFile(dir + "womanCache.png"));
         out.push_back(prepared("default bride", skipped.get(), true));
 

@@ -11,12 +11,12 @@
 #include "GameData.h"
 #include "WomanMakeUpLayer.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
-#include "items/MyPaintSprite.h"
+#include "framework/WeddingStepHost.h"
+#include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
 #include "lace/lace.h"
 #include "widgets/MoveSprite.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ItemList.h"
 
 using lace::Vec2;
 
@@ -30,7 +30,7 @@ bool setUp() {
         lace::FileUtils::getInstance()->setWritablePath(
             scratchFolder("bench_makeup", std::getenv("BENCH_DATA")));
         GameData::clearData();
-        GameData::set_human(0);
+        GameData::setHuman(0);
         return true;
     }();
     return ready;
@@ -39,14 +39,14 @@ bool setUp() {
 // The makeup screen made current by the host, as the map opens it.
 WomanMakeUpLayer* openScreen() {
     GameScene* scene = GameScene::create();
-    scene->setOper(MyOperateLayer::create());
+    scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);
     frames(2);
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
+    StepHost* host = GameControl::getInstance().getStepHost();
     GameControl::getInstance().endStep(WomanMakeUpLayer::create());
     host->touchEnd(nullptr, 0, nullptr);
     frames(2);
-    return dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep());
+    return dynamic_cast<WomanMakeUpLayer*>(host->getCurrentStep());
 }
 
 void closeScreen() {
@@ -57,7 +57,7 @@ void closeScreen() {
 
 // The first face mask picked, as its list reports the pick.
 MoveSprite* pickMask(WomanMakeUpLayer* screen) {
-    MyScollView* list = MyScollView::create(768, 154);
+    ItemList* list = ItemList::create(768, 154);
     list->setTag(WomanMakeUpLayer::kMaskList);
     screen->itemClick(nullptr, 2, list);
     frames(40);  // the brush has slid in
@@ -96,7 +96,7 @@ void BM_MaskStroke60Moves(benchmark::State& state) {
         // Software GL draws after the flush returns: wait until the strokes are in.
         benchmark::DoNotOptimize(screen->getMaskCanvas()->getCanvas()->readPixel(1, 1));
     }
-    state.counters["coverage"] = screen->getMaskCanvas()->getPecent();
+    state.counters["coverage"] = screen->getMaskCanvas()->coveredFraction();
     touch->release();
     closeScreen();
 }
@@ -116,8 +116,8 @@ void BM_MaskReleaseTest(benchmark::State& state) {
         screen->touchMove(brush, WomanMakeUpLayer::kMaskBrush, touch);
     }
     for (auto _ : state)
-        screen->touchCancle(brush, WomanMakeUpLayer::kMaskBrush, touch);
-    state.counters["coverage"] = screen->getMaskCanvas()->getPecent();
+        screen->touchCancel(brush, WomanMakeUpLayer::kMaskBrush, touch);
+    state.counters["coverage"] = screen->getMaskCanvas()->coveredFraction();
     touch->release();
     closeScreen();
 }

@@ -9,7 +9,7 @@
 
 #include "BenchStage.h"
 #include "BenchView.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "lace/lace.h"
 
 using lace::Vec2;
@@ -34,7 +34,7 @@ lace::Texture2D* texture(const std::vector<unsigned char>& px, int w, int h) {
 
 // A face-sized canvas at the centre of the design area, a 40-pixel round brush and a target
 // as large as the canvas. Premultiplied bytes with soft alpha, as decoded pictures hold.
-MyPaintSprite* makeCanvas() {
+CoverageSprite* makeCanvas() {
     std::vector<unsigned char> target(static_cast<size_t>(kCanvasW) * kCanvasH * 4);
     for (size_t i = 0; i < target.size(); i += 4) {
         const unsigned a = 40 + (i / 4 * 7) % 216;
@@ -49,7 +49,7 @@ MyPaintSprite* makeCanvas() {
             if ((x - 19.5f) * (x - 19.5f) + (y - 19.5f) * (y - 19.5f) < 400) {
                 brush[(y * 40 + x) * 4 + 3] = 255;
             }
-    MyPaintSprite* sprite = MyPaintSprite::create(kCanvasW, kCanvasH);
+    CoverageSprite* sprite = CoverageSprite::create(kCanvasW, kCanvasH);
     sprite->retain();
     sprite->setPosition(384, 512);
     sprite->getScribble()->setBrush(texture(brush, 40, 40));
@@ -72,7 +72,7 @@ MyPaintSprite* makeCanvas() {
 // software GL draws on threads of its own after the flush returns.
 void oneStamp(benchmark::State& state, bool finished) {
     if (!benchView()) return state.SkipWithError("no GL view");
-    MyPaintSprite* sprite = makeCanvas();
+    CoverageSprite* sprite = makeCanvas();
     int i = 0;
     for (auto _ : state) {
         sprite->paint(Vec2(260.0f + (i * 37) % 250, 400.0f + (i * 53) % 220));
@@ -93,7 +93,7 @@ void BM_OneStampFinished(benchmark::State& state) {
 // stamps from the finger back toward where it was (two stamps with this brush).
 void BM_Stroke60Moves(benchmark::State& state) {
     if (!benchView()) return state.SkipWithError("no GL view");
-    MyPaintSprite* sprite = makeCanvas();
+    CoverageSprite* sprite = makeCanvas();
     std::vector<Vec2> path;
     for (int k = 0; k <= 60; ++k) {
         const float t = k * 12.0f;
@@ -106,14 +106,14 @@ void BM_Stroke60Moves(benchmark::State& state) {
     sprite->release();
 }
 
-void BM_GetPecent(benchmark::State& state) {
+void BM_CoveredFraction(benchmark::State& state) {
     if (!benchView()) return state.SkipWithError("no GL view");
-    MyPaintSprite* sprite = makeCanvas();
+    CoverageSprite* sprite = makeCanvas();
     for (int y = 0; y < kCanvasH; y += 20)
         sprite->paint(Vec2(215, 359 + y), Vec2(553, 359 + y));
     float coverage = 0;
     for (auto _ : state) {
-        coverage = sprite->getPecent();
+        coverage = sprite->coveredFraction();
         benchmark::DoNotOptimize(coverage);
     }
     state.counters["coverage"] = coverage;
@@ -125,6 +125,6 @@ void BM_GetPecent(benchmark::State& state) {
 BENCHMARK(BM_OneStamp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneStampFinished)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stroke60Moves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetPecent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoveredFraction)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,9 +4,9 @@
 #include "CakeLayer.h"
 #include "CardsLayer.h"
 #include "autoplay/Targets.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "items/ScribbleNode.h"
-#include "widgets/MyGridView.h"
+#include "widgets/GridView.h"
 
 namespace autoplay {
 

@@ -4,7 +4,7 @@
 #include "BaseDressLayer.h"
 #include "GameData.h"
 #include "autoplay/Targets.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/AlphaButton.h"
 
 namespace autoplay {
 
@@ -16,13 +16,13 @@ std::optional<lace::Vec2> garment() {
     auto* dress = current<BaseDressLayer>();
     if (!dress || !dress->hasRail()) return std::nullopt;
     // Front garments are asked first: the bride's right neighbours, the groom's left.
-    const bool bride = GameData::isWoman();
+    const bool bride = GameData::isBride();
     const std::vector<Button*> all = dress->getGarments();
     for (int i : {1, 2, 0, 3}) {
         if (i >= static_cast<int>(all.size())) continue;
-        std::vector<TranslantEventBtn*> front;
+        std::vector<AlphaButton*> front;
         for (int j = 0; j < static_cast<int>(all.size()); ++j)
-            if (bride ? j > i : j < i) front.push_back(static_cast<TranslantEventBtn*>(all[j]));
+            if (bride ? j > i : j < i) front.push_back(static_cast<AlphaButton*>(all[j]));
         if (auto p = Autoplay::pressPoint(all[i], front)) return p;
     }
     return std::nullopt;

@@ -5,9 +5,9 @@
 
 namespace autoplay {
 
-void visitHouse(Plan& plan, const std::string& name, ChooseStep::HouseTag house) {
+void visitHouse(Plan& plan, const std::string& name, MapLayer::HouseTag house) {
     plan.tap(name, [house]() -> std::optional<lace::Vec2> {
-        auto* map = current<ChooseStep>();
+        auto* map = current<MapLayer>();
         if (!map || map->getCouplePopup()) return std::nullopt;
         return Autoplay::pressPoint(map->getHouse(house));
     });

@@ -1,26 +1,26 @@
 #include "autoplay/SharePlan.h"
 
 #include "Autoplay.h"
-#include "CameraLayer.h"
-#include "ShareLayer.h"
+#include "PhotoBoothLayer.h"
+#include "CeremonyLayer.h"
 #include "autoplay/Targets.h"
 
 namespace autoplay {
 
 namespace {
 
-std::optional<lace::Vec2> ceremonyButton(ShareLayer::Tag tag) {
-    auto* share = current<ShareLayer>();
+std::optional<lace::Vec2> ceremonyButton(CeremonyLayer::Tag tag) {
+    auto* share = current<CeremonyLayer>();
     return share ? Autoplay::pressPoint(share->getButton(tag)) : std::nullopt;
 }
 
-std::optional<lace::Vec2> menuEntry(ShareLayer::MenuIndex index) {
-    auto* share = current<ShareLayer>();
+std::optional<lace::Vec2> menuEntry(CeremonyLayer::MenuIndex index) {
+    auto* share = current<CeremonyLayer>();
     return share ? Autoplay::pressPoint(share->getMenuButton(index)) : std::nullopt;
 }
 
-std::optional<lace::Vec2> boothButton(CameraLayer::Tag tag) {
-    auto* booth = current<CameraLayer>();
+std::optional<lace::Vec2> boothButton(PhotoBoothLayer::Tag tag) {
+    auto* booth = current<PhotoBoothLayer>();
     return booth ? Autoplay::pressPoint(booth->getButton(tag)) : std::nullopt;
 }
 
@@ -44,29 +44,29 @@ std::set<std::string> cachedPictures() {
 void waitForCeremony(Plan& plan, const std::string& name,
                      std::shared_ptr<std::set<std::string>> cached) {
     plan.waitFor(name, [cached] {
-        if (!current<ShareLayer>()) return false;
+        if (!current<CeremonyLayer>()) return false;
         if (cached) *cached = cachedPictures();
         return true;
     });
 }
 
 void photoBooth(Plan& plan) {
-    plan.tap("the camera button", [] { return ceremonyButton(ShareLayer::kCamera); });
-    plan.tap("the shutter", [] { return boothButton(CameraLayer::kShutter); });
+    plan.tap("the camera button", [] { return ceremonyButton(CeremonyLayer::kCamera); });
+    plan.tap("the shutter", [] { return boothButton(PhotoBoothLayer::kShutter); });
     plan.waitFor("the photo in the booth", [] {
-        auto* booth = current<CameraLayer>();
-        return booth && booth->getPhoto() && boothButton(CameraLayer::kFavorite).has_value();
+        auto* booth = current<PhotoBoothLayer>();
+        return booth && booth->getPhoto() && boothButton(PhotoBoothLayer::kFavorite).has_value();
     });
-    plan.tap("the booth's favorites button", [] { return boothButton(CameraLayer::kFavorite); });
+    plan.tap("the booth's favorites button", [] { return boothButton(PhotoBoothLayer::kFavorite); });
     yesThenOk(plan, "keep the photo");
-    plan.tap("back to the ceremony", [] { return boothButton(CameraLayer::kBack); });
+    plan.tap("back to the ceremony", [] { return boothButton(PhotoBoothLayer::kBack); });
     waitForCeremony(plan, "the ceremony again");
 }
 
 void saveCeremony(Plan& plan) {
-    plan.tap("the menu's favorites entry", [] { return menuEntry(ShareLayer::kMenuFavorite); });
+    plan.tap("the menu's favorites entry", [] { return menuEntry(CeremonyLayer::kMenuFavorite); });
     yesThenOk(plan, "keep the ceremony");
-    plan.tap("the menu's album entry", [] { return menuEntry(ShareLayer::kMenuAlbum); });
+    plan.tap("the menu's album entry", [] { return menuEntry(CeremonyLayer::kMenuAlbum); });
     yesThenOk(plan, "copy the ceremony to the album");
 }
 

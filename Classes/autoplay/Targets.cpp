@@ -2,8 +2,8 @@
 
 #include "Autoplay.h"
 #include "GameControl.h"
-#include "framework/MyDialog.h"
-#include "framework/OporationLayer.h"
+#include "framework/Dialog.h"
+#include "framework/StepHost.h"
 
 namespace autoplay {
 
@@ -17,8 +17,8 @@ lace::Node* findFirst(lace::Node* root, bool (*match)(lace::Node*)) {
     return nullptr;
 }
 
-OporationLayer* host() {
-    return GameControl::getInstance().isOperateLayer();
+StepHost* host() {
+    return GameControl::getInstance().getStepHost();
 }
 
 }  // namespace
@@ -27,9 +27,9 @@ bool inputOn() {
     return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
-BaseStepLayer* currentStep() {
-    OporationLayer* h = host();
-    return h ? h->getCurentStep() : nullptr;
+::Step* currentStep() {
+    StepHost* h = host();
+    return h ? h->getCurrentStep() : nullptr;
 }
 
 lace::Node* findInScene(bool (*match)(lace::Node*)) {
@@ -37,14 +37,14 @@ lace::Node* findInScene(bool (*match)(lace::Node*)) {
 }
 
 std::optional<lace::Vec2> hostNext() {
-    OporationLayer* h = host();
+    StepHost* h = host();
     if (!h || !h->getNextBtn() || !h->getPendingStep()) return std::nullopt;
     return Autoplay::pressPoint(h->getNextBtn());
 }
 
 std::optional<lace::Vec2> dialogYes() {
-    auto* dialog = static_cast<MyDialog*>(
-        findFirst(host(), [](lace::Node* n) { return dynamic_cast<MyDialog*>(n) != nullptr; }));
+    auto* dialog = static_cast<Dialog*>(
+        findFirst(host(), [](lace::Node* n) { return dynamic_cast<Dialog*>(n) != nullptr; }));
     if (!dialog || dialog->isBusy()) return std::nullopt;
     return Autoplay::pressPoint(dialog->getBtnYes());
 }

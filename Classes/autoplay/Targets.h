@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "framework/BaseStepLayer.h"
+#include "framework/Step.h"
 #include "lace/lace.h"
 
 namespace autoplay {
@@ -14,7 +14,7 @@ namespace autoplay {
 bool inputOn();
 
 // The host's current step.
-BaseStepLayer* currentStep();
+::Step* currentStep();
 
 // The host's current step when it is a T.
 template <typename T>

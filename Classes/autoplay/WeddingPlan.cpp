@@ -1,8 +1,8 @@
 #include "autoplay/WeddingPlan.h"
 
-#include "FavoriteManager.h"
+#include "Favorites.h"
 #include "FileUtility.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "autoplay/CouplePlan.h"
 #include "autoplay/DecorationPlan.h"
 #include "autoplay/DressPlan.h"
@@ -19,7 +19,7 @@ namespace {
 
 size_t filesIn(const std::string& dir, const char* extension) {
     std::vector<std::string> found;
-    FavoriteManager::getInstace().getFilesPathByDir(dir, found);
+    Favorites::getInstance().getFilesPathByDir(dir, found);
     size_t n = 0;
     for (const auto& f : found)
         n += f.size() > 4 && f.compare(f.size() - 4, 4, extension) == 0;
@@ -35,14 +35,14 @@ int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
         lace::log("Autoplay: %s", what.c_str());
         ok = false;
     };
-    if (!current<ShareLayer>()) fail("not on the ceremony screen");
+    if (!current<CeremonyLayer>()) fail("not on the ceremony screen");
     const std::set<std::string> now = cachedPictures();
     for (const char* f : {"womanCache.png", "manCache.png", "cakeCache.png", "cardCache.png"})
         if (!now.count(f)) fail(std::string(f) + " is missing");
     for (const auto& f : atCeremony)
         if (!now.count(f)) fail(f + " has gone since the ceremony began");
     std::vector<std::string> pictures, thumbnails;
-    FavoriteManager::getInstace().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
+    Favorites::getInstance().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
     if (pictures.size() != 2) fail(std::to_string(pictures.size()) + " favorites, not 2");
     const std::string storage = FileUtility::getStoragePath();
     if (filesIn(storage + "/Orvanta", ".jpg") != 1) fail("not one album copy");
@@ -55,20 +55,20 @@ Plan weddingPlan() {
     Plan plan;
     startFromMenu(plan);
     pickFigure(plan, "the first bride", kFirstBride);
-    visitHouse(plan, "the makeup house", ChooseStep::kMakeup);
+    visitHouse(plan, "the makeup house", MapLayer::kMakeup);
     makeUpBride(plan);
-    visitHouse(plan, "the dress house", ChooseStep::kDress);
+    visitHouse(plan, "the dress house", MapLayer::kDress);
     dressUp(plan, "the bride");
-    visitHouse(plan, "the cake house", ChooseStep::kCake);
+    visitHouse(plan, "the cake house", MapLayer::kCake);
     decorateCake(plan);
-    visitHouse(plan, "the card house", ChooseStep::kCard);
+    visitHouse(plan, "the card house", MapLayer::kCard);
     decorateCard(plan);
-    visitHouse(plan, "the church", ChooseStep::kChurch);
+    visitHouse(plan, "the church", MapLayer::kChurch);
     answerYes(plan, "yes, prepare the groom");
     pickFigure(plan, "the first groom", kFirstGroom);
     answerYes(plan, "yes, decorate the bridegroom");
     shaveGroom(plan, "next after grooming");
-    visitHouse(plan, "the dress house again", ChooseStep::kDress);
+    visitHouse(plan, "the dress house again", MapLayer::kDress);
     dressUp(plan, "the groom");
     auto atCeremony = std::make_shared<std::set<std::string>>();
     waitForCeremony(plan, "the march into the church", atCeremony);

@@ -5,9 +5,9 @@
 #include "Autoplay.h"
 #include "WomanMakeUpLayer.h"
 #include "autoplay/Targets.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "widgets/MoveSprite.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ItemList.h"
 
 namespace autoplay {
 
@@ -59,7 +59,7 @@ std::optional<Path> stroke(MoveSprite* tool, const Path& tipPath) {
     return p;
 }
 
-std::optional<Vec2> item(MyScollView* list, int index) {
+std::optional<Vec2> item(ItemList* list, int index) {
     if (!settled() || !list) return std::nullopt;
     for (const auto& b : list->getButtons())
         if (b->getTag() == index) return Autoplay::pressPoint(b.get());
@@ -81,7 +81,7 @@ void cleanTheFace(Plan& plan) {
         [] {
             WomanMakeUpLayer* s = screen();
             return s && (!s->getDirtCanvas() ||
-                         s->getDirtCanvas()->getPecent() < WomanMakeUpLayer::kCleanBelow);
+                         s->getDirtCanvas()->coveredFraction() < WomanMakeUpLayer::kCleanBelow);
         },
         []() -> std::optional<Path> {
             WomanMakeUpLayer* s = screen();

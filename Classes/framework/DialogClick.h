@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class MyDialog;
+class Dialog;
 
 class DialogClick {
 public:
@@ -18,10 +18,10 @@ public:
     DialogClick& operator=(const DialogClick&) = delete;
     virtual ~DialogClick();
 
-    virtual void DialogBtnClick(MyDialog* /*dialog*/, int /*dialogTag*/, int /*button*/) {}
+    virtual void DialogBtnClick(Dialog* /*dialog*/, int /*dialogTag*/, int /*button*/) {}
 
 private:
-    friend class MyDialog;
+    friend class Dialog;
     // The dialogs that report here; not owned.
-    std::vector<MyDialog*> _dialogs;
+    std::vector<Dialog*> _dialogs;
 };

@@ -11,7 +11,7 @@ GameScene::~GameScene() {
     LACE_SAFE_RELEASE(_currentLayer);
 }
 
-void GameScene::setOper(OporationLayer* layer) {
+void GameScene::setOper(StepHost* layer) {
     if (layer == _currentLayer) return;
     if (_currentLayer) {
         removeChild(_currentLayer, true);

@@ -9,13 +9,13 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/SingleTon.h"
+#include "framework/Singleton.h"
 #include "lace/lace.h"
 
 // The kind of a message; 0: a camera picture has been saved.
 using kMessage = int32_t;
 
-class MainThreadCall : public SingleTon<MainThreadCall>, public lace::Ref {
+class MainThreadCall : public Singleton<MainThreadCall>, public lace::Ref {
 public:
     ~MainThreadCall() override;
 
@@ -31,7 +31,7 @@ public:
     void setCaptureHandler(std::function<void()> handler) { _captureHandler = std::move(handler); }
 
 protected:
-    friend class SingleTon<MainThreadCall>;
+    friend class Singleton<MainThreadCall>;
     MainThreadCall();
 
 private:

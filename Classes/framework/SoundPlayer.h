@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "framework/SingleTon.h"
+#include "framework/Singleton.h"
 
-class SoundPlayer : public SingleTon<SoundPlayer> {
+class SoundPlayer : public Singleton<SoundPlayer> {
 public:
     void playBackGroundMusic(const std::string& file);
     void pauseBackGroundMusic();
@@ -21,7 +21,7 @@ public:
     void setMusic();
 
 protected:
-    friend class SingleTon<SoundPlayer>;
+    friend class Singleton<SoundPlayer>;
     SoundPlayer();
 
 private:

@@ -11,7 +11,7 @@ Button::Button() : _downColor(166, 166, 166) {
     _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancle(t, e); };
+    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancel(t, e); };
     _touchListener->setSwallowTouches(false);
     lace::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         _touchListener.get(), this);
@@ -72,13 +72,13 @@ void Button::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (isContain(touch)) {
         _clickListener->touchEnd(this, getTag(), touch);
     } else {
-        _clickListener->touchCancle(this, getTag(), touch);
+        _clickListener->touchCancel(this, getTag(), touch);
     }
 }
 
-void Button::onTouchCancle(Touch* touch, Event* /*event*/) {
+void Button::onTouchCancel(Touch* touch, Event* /*event*/) {
     setColor(Color3B::WHITE);
-    if (_clickListener) _clickListener->touchCancle(this, getTag(), touch);
+    if (_clickListener) _clickListener->touchCancel(this, getTag(), touch);
 }
 
 void Button::onExit() {

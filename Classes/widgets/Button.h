@@ -11,7 +11,7 @@
 #include <string>
 
 #include "lace/lace.h"
-#include "widgets/ButtonTouchLisnter.h"
+#include "widgets/ButtonTouchListener.h"
 
 class Button : public lace::Sprite {
 public:
@@ -24,12 +24,12 @@ public:
     virtual bool onTouchBegan(lace::Touch* touch, lace::Event* event);
     virtual void onTouchMoved(lace::Touch* touch, lace::Event* event);
     virtual void onTouchEnded(lace::Touch* touch, lace::Event* event);
-    virtual void onTouchCancle(lace::Touch* touch, lace::Event* event);
+    virtual void onTouchCancel(lace::Touch* touch, lace::Event* event);
 
     void onExit() override;
 
-    void setOnClickListner(ButtonTouchLisnter* listener) { _clickListener = listener; }
-    ButtonTouchLisnter* getOnClickListner() const { return _clickListener; }
+    void setOnClickListener(ButtonTouchListener* listener) { _clickListener = listener; }
+    ButtonTouchListener* getOnClickListener() const { return _clickListener; }
     // Re-registers the listener at a fixed priority (no longer tied to drawing order).
     void setTouchProtity(int priority);
     void setSwallowTouches(bool swallow);
@@ -48,6 +48,6 @@ protected:
     ~Button() override;
 
     lace::RefPtr<lace::EventListenerTouchOneByOne> _touchListener;
-    ButtonTouchLisnter* _clickListener = nullptr;
+    ButtonTouchListener* _clickListener = nullptr;
     lace::Color3B _downColor;
 };

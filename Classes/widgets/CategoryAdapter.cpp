@@ -6,7 +6,7 @@
 CategoryAdapter* CategoryAdapter::create(int category) {
     auto* adapter = new CategoryAdapter();
     adapter->_names = ItemCategory::getInstance().getFilePath(category);
-    adapter->_itemClick = [adapter](Button* b, int i, MyScollView* l) {
+    adapter->_itemClick = [adapter](Button* b, int i, ItemList* l) {
         if (adapter->_screenClick) adapter->_screenClick(b, i, l);
     };
     adapter->autorelease();
@@ -15,7 +15,7 @@ CategoryAdapter* CategoryAdapter::create(int category) {
 
 Button* CategoryAdapter::getItem(int index) {
     if (index < 0 || index >= getCount()) return nullptr;
-    int category = ItemCategory::getInstance().getCrrentCateGory();
+    int category = ItemCategory::getInstance().getCurrentCategory();
     if (category == 18 || category == 19) return Button::create(_names[index]);
     const char* background = (category >= 10 && category <= 17) ? "box2.png" : "category.png";
     Button* item = Button::createWithCache(background);

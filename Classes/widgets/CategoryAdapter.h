@@ -2,9 +2,9 @@
 // are buttons themselves).
 #pragma once
 
-#include "widgets/MyBaseAdapter.h"
+#include "widgets/ItemAdapter.h"
 
-class CategoryAdapter : public MyBaseAdapter {
+class CategoryAdapter : public ItemAdapter {
 public:
     // The category's names from the catalogue, which makes it the current category.
     static CategoryAdapter* create(int category);

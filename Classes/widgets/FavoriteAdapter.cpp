@@ -18,7 +18,7 @@ FavoriteAdapter* FavoriteAdapter::create(const std::vector<std::string>& paths) 
     auto* adapter = new FavoriteAdapter();
     adapter->_names = paths;
     for (const std::string& path : paths)
-        adapter->_textures.emplace_back(InitBgImage::getInstance().crateBgTexNoCache(path.c_str()));
+        adapter->_textures.emplace_back(InitBgImage::getInstance().createBgTextureUncached(path.c_str()));
     adapter->autorelease();
     return adapter;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "widgets/MyBaseAdapter.h"
+#include "widgets/ItemAdapter.h"
 
-class FavoriteAdapter : public MyBaseAdapter {
+class FavoriteAdapter : public ItemAdapter {
 public:
     static FavoriteAdapter* create(const std::vector<std::string>& paths);
 

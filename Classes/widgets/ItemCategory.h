@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/SingleTon.h"
+#include "framework/Singleton.h"
 
 // File-name prefix of each category's items.
 extern const char* const Category_names[25];
 // The last item number of each category (it has that many + 1 items, numbered from 0).
 extern const int Category_num[25];
 
-class ItemCategory : public SingleTon<ItemCategory> {
+class ItemCategory : public Singleton<ItemCategory> {
 public:
     static constexpr int kCategoryCount = 25;
 
@@ -20,10 +20,10 @@ public:
     // line) and leaves the current one alone.
     std::vector<std::string> getFilePath(int category);
     // The category listed last; -1 before the first listing.
-    int getCrrentCateGory() const { return _current; }
+    int getCurrentCategory() const { return _current; }
 
 private:
-    friend class SingleTon<ItemCategory>;
+    friend class Singleton<ItemCategory>;
     ItemCategory() = default;
 
     int _current = -1;

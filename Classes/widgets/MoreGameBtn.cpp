@@ -1,8 +1,8 @@
 #include "widgets/MoreGameBtn.h"
 
-#include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+#include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "framework/Create.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 
 MoreGameBtn* MoreGameBtn::create() {
     return initAndAutorelease(new MoreGameBtn(), [](MoreGameBtn* button) {
@@ -15,7 +15,7 @@ bool MoreGameBtn::init() {
     setSwallowTouches(true);
     setAnchorPoint(lace::Vec2(1, 1));
     setDownColor(lace::Color3B::WHITE);
-    namespaceKW::KWVisibleRect::setPosition(this, 768, 1024, true, false, false, true);
+    VisibleRect::setPosition(this, 768, 1024, true, false, false, true);
     // A frame that is missing is left out of the animation.
     lace::Animation* animation = lace::Animation::create();
     for (const char* frame : {"moregame0.png", "moregame1.png", "moregame2.png", "moregame3.png"})
@@ -26,10 +26,10 @@ bool MoreGameBtn::init() {
         runAction(lace::RepeatForever::create(
             lace::Sequence::create(animate, animate->reverse(), lace::DelayTime::create(2.0f))));
     }
-    setOnClickListner(this);
+    setOnClickListener(this);
     return true;
 }
 
 void MoreGameBtn::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/) {
-    KWSystemFunction::showMoreGame();
+    SystemBridge::showMoreGame();
 }

@@ -2,9 +2,9 @@
 // area; a release over its picture opens the host's more-games page.
 #pragma once
 
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/AlphaButton.h"
 
-class MoreGameBtn : public TranslantEventBtn, public ButtonTouchLisnter {
+class MoreGameBtn : public AlphaButton, public ButtonTouchListener {
 public:
     static MoreGameBtn* create();
     bool init() override;

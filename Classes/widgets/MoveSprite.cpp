@@ -78,13 +78,13 @@ void MoveSprite::onTouchMoved(lace::Touch* touch, lace::Event* event) {
 
 void MoveSprite::onTouchEnded(lace::Touch* touch, lace::Event* event) {
     if (_moveType == MoveBackOutside && !isInLimitRect()) {
-        onTouchCancle(touch, event);
+        onTouchCancel(touch, event);
         return;
     }
     Button::onTouchEnded(touch, event);
 }
 
-void MoveSprite::onTouchCancle(lace::Touch* touch, lace::Event* event) {
+void MoveSprite::onTouchCancel(lace::Touch* touch, lace::Event* event) {
     moveBack();
-    Button::onTouchCancle(touch, event);
+    Button::onTouchCancel(touch, event);
 }

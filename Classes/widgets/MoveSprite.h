@@ -44,7 +44,7 @@ public:
     bool onTouchBegan(lace::Touch* touch, lace::Event* event) override;
     void onTouchMoved(lace::Touch* touch, lace::Event* event) override;
     void onTouchEnded(lace::Touch* touch, lace::Event* event) override;
-    void onTouchCancle(lace::Touch* touch, lace::Event* event) override;
+    void onTouchCancel(lace::Touch* touch, lace::Event* event) override;
 
 protected:
     MoveSprite();

@@ -72,7 +72,7 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
                              {}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string menu = readText(dir + "/menu.json");
-    for (const char* part : {"\"class\": \"MaiLayer\"", "\"picture\": \"btn_start.png\""})
+    for (const char* part : {"\"class\": \"MainMenuLayer\"", "\"picture\": \"btn_start.png\""})
         EXPECT_NE(menu.find(part), std::string::npos) << part;
     EXPECT_TRUE(exists(dir + "/menu.png"));
 }

@@ -1,11 +1,11 @@
 // Application start, the loading screen and the main menu, on the real asset pack.
 #include "AppDelegate.h"
-#include "FavoriteLayer.h"
+#include "GalleryLayer.h"
 #include "GameControl.h"
 #include "LoadingLayer.h"
-#include "MaiLayer.h"
+#include "MainMenuLayer.h"
 #include "framework/GameScene.h"
-#include "framework/MyDialog.h"
+#include "framework/Dialog.h"
 #include "framework/SoundPlayer.h"
 #include "widget_fixtures.h"
 
@@ -52,15 +52,15 @@ protected:
         return nullptr;
     }
     // Up to the menu with its buttons.
-    MaiLayer* toMenu() {
+    MainMenuLayer* toMenu() {
         _h->wait(1.0);
         _h->step(2);
-        EXPECT_NE(running<MaiLayer>(), nullptr);
+        EXPECT_NE(running<MainMenuLayer>(), nullptr);
         _h->wait(2.0);
-        return running<MaiLayer>();
+        return running<MainMenuLayer>();
     }
     Button* button(int tag) {
-        MaiLayer* menu = running<MaiLayer>();
+        MainMenuLayer* menu = running<MainMenuLayer>();
         return menu ? dynamic_cast<Button*>(menu->getChildByTag(tag)) : nullptr;
     }
     int count(const std::string& prefix) const {
@@ -103,45 +103,45 @@ TEST_P(AppTest, StartsOnTheAdaptedCanvasWithTheLoadingScreen) {
     _h->wait(0.9);
     EXPECT_NE(running<LoadingLayer>(), nullptr);
     _h->wait(0.2);
-    EXPECT_NE(running<MaiLayer>(), nullptr);
+    EXPECT_NE(running<MainMenuLayer>(), nullptr);
     // The menu asked for its music once; the loading screen's repeat changed nothing.
     EXPECT_EQ(count("music.play bg_JAMJ015.mp3"), 1);
 }
 
 TEST_P(AppTest, MenuButtonsComeWithTheCoupleAndTheSoundSwitchShowsItself) {
     _h->wait(1.1);
-    EXPECT_EQ(button(MaiLayer::kStart), nullptr);  // the couple is still on its way
+    EXPECT_EQ(button(MainMenuLayer::kStart), nullptr);  // the couple is still on its way
     toMenu();
-    ASSERT_NE(button(MaiLayer::kStart), nullptr);
-    ASSERT_NE(button(MaiLayer::kFavorite), nullptr);
-    Button* sound = button(MaiLayer::kSound);
+    ASSERT_NE(button(MainMenuLayer::kStart), nullptr);
+    ASSERT_NE(button(MainMenuLayer::kFavorite), nullptr);
+    Button* sound = button(MainMenuLayer::kSound);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->getPictureName(), "btn_sound.png");
     _h->tapNode(sound);
-    EXPECT_EQ(button(MaiLayer::kSound), sound);  // the same button, its frame changed
+    EXPECT_EQ(button(MainMenuLayer::kSound), sound);  // the same button, its frame changed
     EXPECT_EQ(sound->getPictureName(), "btn_sound_off.png");
     EXPECT_FALSE(SoundPlayer::getInstance().getBgMusic());
     // The favorites button opens the gallery over the menu.
-    _h->tapNode(button(MaiLayer::kFavorite));
-    FavoriteLayer* gallery = nullptr;
-    for (lace::Node* c : running<MaiLayer>()->getChildren())
-        if (auto* g = dynamic_cast<FavoriteLayer*>(c)) gallery = g;
+    _h->tapNode(button(MainMenuLayer::kFavorite));
+    GalleryLayer* gallery = nullptr;
+    for (lace::Node* c : running<MainMenuLayer>()->getChildren())
+        if (auto* g = dynamic_cast<GalleryLayer*>(c)) gallery = g;
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->getLocalZOrder(), 4);
     _h->keyBack();
     _h->step();
     bool stillOpen = false;
-    for (lace::Node* c : running<MaiLayer>()->getChildren())
-        stillOpen = stillOpen || dynamic_cast<FavoriteLayer*>(c) != nullptr;
+    for (lace::Node* c : running<MainMenuLayer>()->getChildren())
+        stillOpen = stillOpen || dynamic_cast<GalleryLayer*>(c) != nullptr;
     EXPECT_FALSE(stillOpen);
 
     // A new menu with the switch off shows it off from the start and stays silent. Another
     // track asked for meanwhile, so that the menu's own is not simply the one already on.
     SoundPlayer::getInstance().playBackGroundMusic("a track of another screen.mp3");
     sounds.clear();
-    GameControl::getInstance().changeScene(MaiLayer::scene());
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
     _h->wait(2.2);
-    EXPECT_EQ(button(MaiLayer::kSound)->getPictureName(), "btn_sound_off.png");
+    EXPECT_EQ(button(MainMenuLayer::kSound)->getPictureName(), "btn_sound_off.png");
     EXPECT_EQ(count("music.play"), 0);
     // Background and back with the switch off start nothing.
     _h->runner().enterBackground();
@@ -153,13 +153,13 @@ TEST_P(AppTest, MenuButtonsComeWithTheCoupleAndTheSoundSwitchShowsItself) {
 }
 
 TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
-    MaiLayer* menu = toMenu();
+    MainMenuLayer* menu = toMenu();
     ASSERT_NE(menu, nullptr);
     _h->keyBack();
     auto dialogs = [&] {
         int n = 0;
         for (lace::Node* c : menu->getChildren())
-            n += dynamic_cast<MyDialog*>(c) != nullptr;
+            n += dynamic_cast<Dialog*>(c) != nullptr;
         return n;
     };
     EXPECT_EQ(dialogs(), 1);
@@ -170,9 +170,9 @@ TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
 
     _h->keyBack();
     _h->wait(0.3);
-    MyDialog* dialog = nullptr;
+    Dialog* dialog = nullptr;
     for (lace::Node* c : menu->getChildren())
-        if (auto* d = dynamic_cast<MyDialog*>(c)) dialog = d;
+        if (auto* d = dynamic_cast<Dialog*>(c)) dialog = d;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getLocalZOrder(), 2);
     _h->tapNode(dialog->getBtnYes());
@@ -182,22 +182,22 @@ TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
 
 TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     toMenu();
-    EXPECT_FALSE(MaiLayer::isFirstIn);
+    EXPECT_FALSE(MainMenuLayer::isFirstIn);
     int musicBefore = count("music.play");
-    _h->tapNode(button(MaiLayer::kStart));
+    _h->tapNode(button(MainMenuLayer::kStart));
     _h->step(2);
     EXPECT_EQ(count("effect.play start.mp3"), 1);
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
     ASSERT_NE(game, nullptr);
-    EXPECT_NE(GameControl::getInstance().isOperateLayer(), nullptr);
-    EXPECT_FALSE(MaiLayer::isHome);
+    EXPECT_NE(GameControl::getInstance().getStepHost(), nullptr);
+    EXPECT_FALSE(MainMenuLayer::isHome);
     // Back on a new menu the same music goes on; the news popup was the first menu's.
     gametest::LogRecorder log;
-    GameControl::getInstance().changeScene(MaiLayer::scene());
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
     _h->step(2);
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
-    EXPECT_TRUE(MaiLayer::isHome);
+    EXPECT_TRUE(MainMenuLayer::isHome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, AppTest,

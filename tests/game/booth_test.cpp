@@ -1,16 +1,15 @@
 // The photo booth: its buttons and the couple, the capture from shutter to photo, back to
 // the ceremony from any state, the late report, the picture it saves, and camera pictures
 // in every Exif orientation.
-#include "CameraLayer.h"
-#include "FavoriteManager.h"
+#include "PhotoBoothLayer.h"
+#include "Favorites.h"
 #include "FigureLayout.h"
 #include "ceremony_fixtures.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "widgets/MoreGameBtn.h"
-#include "widgets/TranslantMoveBtn.h"
+#include "widgets/AlphaMoveButton.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -19,12 +18,12 @@ protected:
     // The ceremony, then its camera button.
     void openBooth() {
         openCeremony();
-        press(ceremony()->getButton(ShareLayer::kCamera));
+        press(ceremony()->getButton(CeremonyLayer::kCamera));
         ASSERT_NE(booth(), nullptr);
         h().step();
     }
-    CameraLayer* booth() const { return current<CameraLayer>(); }
-    Button* button(CameraLayer::Tag tag) const { return booth()->getButton(tag); }
+    PhotoBoothLayer* booth() const { return current<PhotoBoothLayer>(); }
+    Button* button(PhotoBoothLayer::Tag tag) const { return booth()->getButton(tag); }
     bool shown(Button* b) const { return b && b->isVisible() && b->isEnable(); }
     // A camera picture of one colour.
     std::string cameraPicture(int w, int h, lace::Color4B c) {
@@ -33,7 +32,7 @@ protected:
         return path;
     }
     void shutter() {
-        press(button(CameraLayer::kShutter));
+        press(button(PhotoBoothLayer::kShutter));
         h().step(CameraHost_Desktop::kAnswerFrames + 1);
     }
 };
@@ -43,7 +42,7 @@ protected:
 TEST_P(BoothTest, TheButtonsAndTheCoupleInThePhotoLayer) {
     makeCouple();
     openBooth();
-    CameraLayer* b = booth();
+    PhotoBoothLayer* b = booth();
     struct Expect {
         const char* what;
         Button* node;
@@ -51,10 +50,10 @@ TEST_P(BoothTest, TheButtonsAndTheCoupleInThePhotoLayer) {
         const char* picture;
     };
     const Expect buttons[] = {
-        {"back", button(CameraLayer::kBack),
-         KWVisibleRect::getRealPoint(65, 180, false, true, true), "btn_back.png"},
-        {"shutter", button(CameraLayer::kShutter),
-         KWVisibleRect::getRealPoint(384, 180, false, true), "btn_camara@2x.png"},
+        {"back", button(PhotoBoothLayer::kBack),
+         VisibleRect::getRealPoint(65, 180, false, true, true), "btn_back.png"},
+        {"shutter", button(PhotoBoothLayer::kShutter),
+         VisibleRect::getRealPoint(384, 180, false, true), "btn_camara@2x.png"},
     };
     for (const Expect& e : buttons) {
         SCOPED_TRACE(e.what);
@@ -65,34 +64,34 @@ TEST_P(BoothTest, TheButtonsAndTheCoupleInThePhotoLayer) {
         EXPECT_EQ(e.node->getParent(), b);
         EXPECT_TRUE(shown(e.node));
     }
-    EXPECT_EQ(button(CameraLayer::kShutter)->getTag(), 1);
-    EXPECT_EQ(button(CameraLayer::kBack)->getTag(), 0);
-    EXPECT_EQ(button(CameraLayer::kDownload), nullptr);  // only after a capture
-    EXPECT_EQ(button(CameraLayer::kFavorite), nullptr);
+    EXPECT_EQ(button(PhotoBoothLayer::kShutter)->getTag(), 1);
+    EXPECT_EQ(button(PhotoBoothLayer::kBack)->getTag(), 0);
+    EXPECT_EQ(button(PhotoBoothLayer::kDownload), nullptr);  // only after a capture
+    EXPECT_EQ(button(PhotoBoothLayer::kFavorite), nullptr);
     EXPECT_EQ(b->getPhotoLayer()->getLocalZOrder(), 1);
 
-    TranslantMoveBtn* groom = b->getGroom();
-    TranslantMoveBtn* bride = b->getBride();
+    AlphaMoveButton* groom = b->getGroom();
+    AlphaMoveButton* bride = b->getBride();
     ASSERT_NE(groom, nullptr);
     ASSERT_NE(bride, nullptr);
     EXPECT_EQ(groom->getParent(), b->getPhotoLayer());
-    EXPECT_EQ(groom->getPosition(), KWVisibleRect::getRealPoint(454, 430));
+    EXPECT_EQ(groom->getPosition(), VisibleRect::getRealPoint(454, 430));
     EXPECT_EQ(groom->getLocalZOrder(), 2);
-    EXPECT_EQ(bride->getPosition(), KWVisibleRect::getRealPoint(334, 350));
+    EXPECT_EQ(bride->getPosition(), VisibleRect::getRealPoint(334, 350));
     EXPECT_EQ(bride->getLocalZOrder(), 3);
     // Her face (118 wide) and the booth's own hair place, where she wears them on her picture.
     ASSERT_EQ(bride->getExtraSprites().size(), 2u);
     const Vec2 offset = FigureLayout::Bride::kPicture.landsAt -
-                        KWVisibleRect::getRealPoint(148.5f, 549, false, false, true);
+                        VisibleRect::getRealPoint(148.5f, 549, false, false, true);
     lace::Sprite* face = bride->getExtraSprites()[0].get();
     lace::Sprite* hair = bride->getExtraSprites()[1].get();
     EXPECT_EQ(face->getPictureName(), "famale face/head0_1.png");
     EXPECT_NEAR(face->getBoundingBox().size.width, 118, 1e-3);
     EXPECT_EQ(face->getPosition(),
-              KWVisibleRect::getRealPoint(174.5f, 943.5f, false, false, true) + offset);
-    EXPECT_EQ(hair->getPictureName(), GameData::getWoManHairPath());
+              VisibleRect::getRealPoint(174.5f, 943.5f, false, false, true) + offset);
+    EXPECT_EQ(hair->getPictureName(), GameData::getBrideHairPath());
     EXPECT_EQ(hair->getPosition(),
-              KWVisibleRect::getRealPoint(154, 925.5f, false, false, true) + offset);
+              VisibleRect::getRealPoint(154, 925.5f, false, false, true) + offset);
     EXPECT_EQ(face->getParent(), bride);
 
     // The host gives up its background and more-games button while the booth is on.
@@ -107,10 +106,10 @@ TEST_P(BoothTest, TheShutterAsksForOnePictureWhichBecomesTheBackdrop) {
     camera->setPicture(cameraPicture(600, 900, lace::Color4B(40, 90, 200, 255)));
     openBooth();
     gametest::LogRecorder log;
-    press(button(CameraLayer::kShutter));
+    press(button(PhotoBoothLayer::kShutter));
     EXPECT_TRUE(log.has("from jni: JNI: capture method exit!"));
-    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));
-    EXPECT_FALSE(button(CameraLayer::kShutter)->isVisible());
+    EXPECT_FALSE(shown(button(PhotoBoothLayer::kShutter)));
+    EXPECT_FALSE(button(PhotoBoothLayer::kShutter)->isVisible());
     EXPECT_EQ(booth()->getPhoto(), nullptr);  // waiting
     h().step(CameraHost_Desktop::kAnswerFrames + 1);
 
@@ -118,22 +117,22 @@ TEST_P(BoothTest, TheShutterAsksForOnePictureWhichBecomesTheBackdrop) {
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getParent(), booth()->getPhotoLayer());
     EXPECT_EQ(photo->getLocalZOrder(), 0);
-    EXPECT_EQ(photo->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    EXPECT_EQ(photo->getPosition(), VisibleRect::getRealPoint(384, 512));
     EXPECT_FLOAT_EQ(photo->getScaleX(), photo->getScaleY());
     EXPECT_NEAR(photo->getBoundingBox().size.height,
                 lace::Director::getInstance()->getVisibleSize().height, 1e-2);
     EXPECT_TRUE(log.has("from jni: JNI: close method exit!"));
-    Button* download = button(CameraLayer::kDownload);
-    Button* favorite = button(CameraLayer::kFavorite);
+    Button* download = button(PhotoBoothLayer::kDownload);
+    Button* favorite = button(PhotoBoothLayer::kFavorite);
     ASSERT_TRUE(shown(download));
     ASSERT_TRUE(shown(favorite));
     EXPECT_EQ(download->getPosition(),
-              KWVisibleRect::getRealPoint(703, 180, false, true, false, true));
+              VisibleRect::getRealPoint(703, 180, false, true, false, true));
     EXPECT_EQ(favorite->getPosition(),
-              KWVisibleRect::getRealPoint(703, 296, false, true, false, true));
+              VisibleRect::getRealPoint(703, 296, false, true, false, true));
     EXPECT_EQ(download->getPictureName(), "btn_download@2x.png");
     EXPECT_EQ(favorite->getPictureName(), "btn_fav.png");
-    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));  // one picture a visit
+    EXPECT_FALSE(shown(button(PhotoBoothLayer::kShutter)));  // one picture a visit
     shot("booth_with_photo");
 }
 
@@ -147,14 +146,14 @@ TEST_P(BoothTest, BackFromAnyStateReturnsToANewCeremony) {
         makeCouple();
         camera->setPicture(cameraPicture(60, 90, lace::Color4B(200, 40, 40, 255)));
         openBooth();
-        if (state != Previewing) press(button(CameraLayer::kShutter));
+        if (state != Previewing) press(button(PhotoBoothLayer::kShutter));
         if (state == Captured) h().step(CameraHost_Desktop::kAnswerFrames + 1);
         sounds.clear();
         gametest::LogRecorder log;
-        press(button(CameraLayer::kBack));
+        press(button(PhotoBoothLayer::kBack));
         h().step();
         EXPECT_NE(ceremony(), nullptr);
-        EXPECT_EQ(GameData::get_game_step(), 6);
+        EXPECT_EQ(GameData::getGameStep(), 6);
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_TRUE(host->getBgSprite()->isVisible());
         EXPECT_TRUE(host->getMoreGame()->isVisible());
@@ -174,12 +173,12 @@ TEST_P(BoothTest, ASecondVisitTakesANewPicture) {
     camera->setPicture(cameraPicture(60, 90, lace::Color4B(200, 40, 40, 255)));
     openBooth();
     shutter();
-    press(button(CameraLayer::kBack));
+    press(button(PhotoBoothLayer::kBack));
     h().step();
-    press(ceremony()->getButton(ShareLayer::kCamera));
+    press(ceremony()->getButton(CeremonyLayer::kCamera));
     h().step();
     ASSERT_NE(booth(), nullptr);
-    EXPECT_TRUE(shown(button(CameraLayer::kShutter)));
+    EXPECT_TRUE(shown(button(PhotoBoothLayer::kShutter)));
     EXPECT_EQ(booth()->getPhoto(), nullptr);
     shutter();
     EXPECT_NE(booth()->getPhoto(), nullptr);
@@ -198,8 +197,8 @@ TEST_P(BoothTest, TheSavedPictureIsThePhotoAndTheCoupleOnly) {
     ASSERT_EQ(picture->getHeight(), static_cast<int>(visible.height));
     lace::RefPtr<lace::Image> screen = h().screenshot();
     const Vec2 origin = lace::Director::getInstance()->getVisibleOrigin();
-    for (CameraLayer::Tag tag :
-         {CameraLayer::kBack, CameraLayer::kDownload, CameraLayer::kFavorite}) {
+    for (PhotoBoothLayer::Tag tag :
+         {PhotoBoothLayer::kBack, PhotoBoothLayer::kDownload, PhotoBoothLayer::kFavorite}) {
         SCOPED_TRACE(tag);
         const Vec2 at = button(tag)->getPosition();
         const Vec2 px = toPixels(at);
@@ -229,16 +228,16 @@ TEST_P(BoothTest, ThePhotoGoesToTheFavoritesAndTheAlbumWithInputOn) {
     openBooth();
     shutter();
     struct Case {
-        CameraLayer::Tag button;
+        PhotoBoothLayer::Tag button;
         const char* question;
         int tag;
         const char* done;
         size_t files;
     };
     const Case cases[] = {
-        {CameraLayer::kFavorite, "Do you want to save this picture to your favorites?", 2,
+        {PhotoBoothLayer::kFavorite, "Do you want to save this picture to your favorites?", 2,
          "Your picture has been added to your favorites", 2},
-        {CameraLayer::kDownload, "Do you want to save this picture to your album?", 3,
+        {PhotoBoothLayer::kDownload, "Do you want to save this picture to your album?", 3,
          "Your Orvanta picture has been added to your album", 3},
     };
     for (const Case& c : cases) {
@@ -255,13 +254,13 @@ TEST_P(BoothTest, ThePhotoGoesToTheFavoritesAndTheAlbumWithInputOn) {
         EXPECT_EQ(filesUnder(storageDir()).size(), c.files);
     }
     std::vector<std::string> pictures, thumbnails;
-    FavoriteManager::getInstace().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
+    Favorites::getInstance().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
     ASSERT_EQ(pictures.size(), 1u);
 
     // On a full storage the failure, and the earlier files stay.
     const auto before = filesUnder(storageDir());
     h().step(2);
-    press(button(CameraLayer::kFavorite));
+    press(button(PhotoBoothLayer::kFavorite));
     h().wait(0.3);
     withFullStorage(4096, [&] { answer(0); });
     EXPECT_EQ(textOf(dialog()),
@@ -317,8 +316,8 @@ TEST_P(BoothTest, AnUnreadablePictureLeavesTheBoothWaiting) {
     shutter();
     EXPECT_TRUE(log.has("captureEnd get texture from file " + broken + " failed"));
     EXPECT_EQ(booth()->getPhoto(), nullptr);
-    EXPECT_EQ(button(CameraLayer::kFavorite), nullptr);
-    EXPECT_FALSE(shown(button(CameraLayer::kShutter)));
+    EXPECT_EQ(button(PhotoBoothLayer::kFavorite), nullptr);
+    EXPECT_FALSE(shown(button(PhotoBoothLayer::kShutter)));
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(BoothTest);

@@ -22,7 +22,7 @@ protected:
         if (!b) return nullptr;
         b->setTag(7);
         b->setPosition(at);
-        b->setOnClickListner(recorder);
+        b->setOnClickListener(recorder);
         _scene->addChild(b, z);
         return b;
     }
@@ -147,7 +147,7 @@ TEST_F(ButtonTest, HitAreaFollowsScaleRotationAndParentsNotVisibility) {
         b->setScale(c.scale);
         b->setRotation(c.rotation);
         b->setVisible(c.visible);
-        b->setOnClickListner(&r);
+        b->setOnClickListener(&r);
         parent->addChild(b);
         h().tapScene(c.point);
         EXPECT_EQ(!r.events.empty(), c.hit);
@@ -170,14 +170,14 @@ TEST_F(ButtonTest, AfterExitTheButtonNeverReactsAgain) {
     lace::RefPtr<Button> b(addButton(&r));
     b->removeFromParent();
     EXPECT_FALSE(b->isEnable());
-    EXPECT_EQ(b->getOnClickListner(), nullptr);
+    EXPECT_EQ(b->getOnClickListener(), nullptr);
     b->setTouchProtity(-5);
     b->setSwallowTouches(true);
     b->setEnable(false);
     EXPECT_EQ(b->getColor(), kGrey);
     b->setEnable(true);
     _scene->addChild(b.get());
-    b->setOnClickListner(&r);
+    b->setOnClickListener(&r);
     h().tapScene(kIn);
     EXPECT_TRUE(r.events.empty());
 }

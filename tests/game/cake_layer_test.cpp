@@ -2,11 +2,11 @@
 // through recoloured targets, the icing replaced in place, reset, next from the map and
 // from the ceremony, the back key, and the screen's answers to broken assets.
 #include "CakeLayer.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "decoration_fixtures.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
-#include "widgets/ChangeBtnAdapter.h"
+#include "widgets/SelectableAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/ImageColorSpace.h"
 #include "widgets/ItemCategory.h"
@@ -19,9 +19,9 @@ enum ListIndex { kExtras = 0, kFrosting = 1, kIcing = 2, kToppers = 3 };
 
 class CakeLayerTest : public gametest::DecorationFixture {
 protected:
-    CakeLayer* cake() const { return dynamic_cast<CakeLayer*>(host->getCurentStep()); }
+    CakeLayer* cake() const { return dynamic_cast<CakeLayer*>(host->getCurrentStep()); }
     CakeLayer* openCake() {
-        CakeLayer* c = openFromMap<CakeLayer>(ChooseStep::kCake);
+        CakeLayer* c = openFromMap<CakeLayer>(MapLayer::kCake);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -134,7 +134,7 @@ TEST_P(CakeLayerTest, BeforeACakeIsChosenTheChooserSwallowsEveryOtherPress) {
 
     choose(2);
     EXPECT_EQ(c->getChooser(), nullptr);
-    EXPECT_EQ(GameData::get_cake(), 2);
+    EXPECT_EQ(GameData::getCake(), 2);
     auto parts = c->getCakeContainer()->getChildren();
     ASSERT_EQ(parts.size(), 3u);
     auto* chosen = static_cast<lace::Sprite*>(parts[1]);
@@ -147,7 +147,7 @@ TEST_P(CakeLayerTest, CategoriesOpenOneGridAtATimeAndCloseOnASecondTap) {
     CakeLayer* c = openCake();
     ASSERT_NE(c, nullptr);
     choose(0);
-    auto* categories = dynamic_cast<ChangeBtnAdapter*>(c->getCategoryList()->getAdapter());
+    auto* categories = dynamic_cast<SelectableAdapter*>(c->getCategoryList()->getAdapter());
     ASSERT_NE(categories, nullptr);
     struct Case {
         int index;
@@ -162,7 +162,7 @@ TEST_P(CakeLayerTest, CategoriesOpenOneGridAtATimeAndCloseOnASecondTap) {
         // Straight from the category open before: no closing first.
         openCategory(k.index);
         EXPECT_EQ(c->getOpenCategory(), k.index);
-        EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), k.category);
+        EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), k.category);
         EXPECT_EQ(c->getGridItems().size(), k.items);
         EXPECT_EQ(c->getGridItems()[0]->getPictureName(), "box2.png");
         EXPECT_EQ(categories->getSelected(), k.index);
@@ -191,7 +191,7 @@ TEST_P(CakeLayerTest, TheBlockerHoldsTheCakeOnlyWhileTheGridIsOpen) {
     auto* sticker = static_cast<DecorationMoveSprite*>(c->getDecorations()[0].get());
     EXPECT_EQ(c->getOpenCategory(), -1);
     EXPECT_TRUE(c->getGridItems().empty());
-    EXPECT_EQ(dynamic_cast<ChangeBtnAdapter*>(c->getCategoryList()->getAdapter())->getSelected(),
+    EXPECT_EQ(dynamic_cast<SelectableAdapter*>(c->getCategoryList()->getAdapter())->getSelected(),
               -1);
     const Vec2 start = sticker->getPosition();
     h().dragScene(start, start + Vec2(-60, -40), 0.3);
@@ -223,9 +223,9 @@ TEST_P(CakeLayerTest, ExtrasAndToppersAreStickersHeldInTheirRectangles) {
     };
     const Case cases[] = {
         {"category/category/extra/extra3.png", at(384, 600),
-         namespaceKW::KWVisibleRect::getRealRect(0, 127, 768, 720)},
+         VisibleRect::getRealRect(0, 127, 768, 720)},
         {"category/category/topper/topper5.png", at(384, 650),
-         namespaceKW::KWVisibleRect::getRealRect(0, 127, 768, 600)},
+         VisibleRect::getRealRect(0, 127, 768, 600)},
     };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].picture);
@@ -445,7 +445,7 @@ TEST_P(CakeLayerTest, MissingPicturesLeaveTheirItemOutAndTheScreenCanBeLeft) {
     EXPECT_EQ(c->getCakeContainer()->getChildrenCount(), parts);
     h().keyBack();
     h().step();
-    EXPECT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+    EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
 }
 
 TEST_P(CakeLayerTest, ASecondIcingReplacesTheFirstInPlace) {
@@ -498,12 +498,12 @@ TEST_P(CakeLayerTest, ResetAsksFirstAndKeepsTheCakeAndTheStand) {
         SCOPED_TRACE(k.name);
         sounds.clear();
         press(c->getResetButton());
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->getTag(), 10);
         k.answer();
         EXPECT_EQ(dialog(), nullptr);
-        EXPECT_EQ(host->getCurentStep(), c);
+        EXPECT_EQ(host->getCurrentStep(), c);
         EXPECT_EQ(countSounds("effect.play reset.mp3"), k.resets ? 1 : 0);
         EXPECT_EQ(c->getDecorations().empty(), k.resets);
         EXPECT_EQ(c->getIcing() == nullptr, k.resets);
@@ -530,7 +530,7 @@ TEST_P(CakeFinishTest, NextKeepsTheCakeZoomsAndLeavesForWhereItCameFrom) {
         SCOPED_TRACE(way.name);
         GameData::clearData();
         CakeLayer* c = way.fromCeremony ? openFromCeremony<CakeLayer>()
-                                        : openFromMap<CakeLayer>(ChooseStep::kCake);
+                                        : openFromMap<CakeLayer>(MapLayer::kCake);
         ASSERT_NE(c, nullptr);
         lace::UserDefault::getInstance()->setBoolForKey("card_key", false);
         choose(0);
@@ -540,11 +540,11 @@ TEST_P(CakeFinishTest, NextKeepsTheCakeZoomsAndLeavesForWhereItCameFrom) {
         // At once: the picture, the key, the sound; no dialog.
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_TRUE(c->isFinishing());
-        EXPECT_TRUE(GameData::get_game_data("card_key"));
+        EXPECT_TRUE(GameData::getGameData("card_key"));
         EXPECT_EQ(countSounds("effect.play female_pellory_fantastic_igirl.mp3"), 1);
         auto picture = decode(dataFile("cakeCache.png"));
         ASSERT_NE(picture, nullptr);
-        const lace::Size& real = namespaceKW::KWVisibleRect::getRealDesignSize();
+        const lace::Size& real = VisibleRect::getRealDesignSize();
         EXPECT_EQ(picture->getWidth(), static_cast<int>(real.width));
         EXPECT_EQ(picture->getHeight(), static_cast<int>(real.height));
         // The container alone, over a dimmed screen, with a cover that takes every touch.
@@ -567,15 +567,15 @@ TEST_P(CakeFinishTest, NextKeepsTheCakeZoomsAndLeavesForWhereItCameFrom) {
         // Zoomed in: the next step is handed over, the host's next button stays hidden.
         ASSERT_NE(host->getPendingStep(), nullptr);
         EXPECT_FALSE(host->getNextBtn()->isVisible());
-        EXPECT_EQ(host->getCurentStep(), c);
+        EXPECT_EQ(host->getCurrentStep(), c);
         h().wait(1.7);
-        BaseStepLayer* now = host->getCurentStep();
+        Step* now = host->getCurrentStep();
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<ShareLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::get_game_step(), 6);
+            EXPECT_NE(dynamic_cast<CeremonyLayer*>(now), nullptr);
+            EXPECT_EQ(GameData::getGameStep(), 6);
         } else {
-            EXPECT_NE(dynamic_cast<ChooseStep*>(now), nullptr);
-            EXPECT_EQ(GameData::get_game_step(), 4);
+            EXPECT_NE(dynamic_cast<MapLayer*>(now), nullptr);
+            EXPECT_EQ(GameData::getGameStep(), 4);
         }
     }
 }
@@ -585,25 +585,25 @@ TEST_P(CakeFinishTest, TheBackKeyLeavesWithoutAPictureButOpensTheCard) {
         SCOPED_TRACE(way.name);
         GameData::clearData();
         CakeLayer* c = way.fromCeremony ? openFromCeremony<CakeLayer>()
-                                        : openFromMap<CakeLayer>(ChooseStep::kCake);
+                                        : openFromMap<CakeLayer>(MapLayer::kCake);
         ASSERT_NE(c, nullptr);
         lace::UserDefault::getInstance()->setBoolForKey("card_key", false);
         sounds.clear();
         // Still choosing: the back key works all the same.
         h().keyBack();
         h().step();
-        EXPECT_NE(host->getCurentStep(), c);
+        EXPECT_NE(host->getCurrentStep(), c);
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
-        EXPECT_TRUE(GameData::get_game_data("card_key"));
+        EXPECT_TRUE(GameData::getGameData("card_key"));
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cakeCache.png")));
-        EXPECT_EQ(GameData::get_game_step(), way.fromCeremony ? 6 : 4);
+        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? 6 : 4);
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<ShareLayer*>(host->getCurentStep()), nullptr);
+            EXPECT_NE(dynamic_cast<CeremonyLayer*>(host->getCurrentStep()), nullptr);
         } else {
             // The map it returns to has the card house open.
-            auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
+            auto* map = dynamic_cast<MapLayer*>(host->getCurrentStep());
             ASSERT_NE(map, nullptr);
-            EXPECT_TRUE(map->getHouse(ChooseStep::kCard)->isEnable());
+            EXPECT_TRUE(map->getHouse(MapLayer::kCard)->isEnable());
         }
     }
 }

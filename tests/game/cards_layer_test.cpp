@@ -2,7 +2,7 @@
 // colours painted through recoloured bases, the stickers' rectangles, reset, next from the
 // map and from the ceremony with the stored card picture, and the back key.
 #include "CardsLayer.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "decoration_fixtures.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
@@ -19,9 +19,9 @@ constexpr int kW = 717, kH = 624;
 
 class CardsLayerTest : public gametest::DecorationFixture {
 protected:
-    CardsLayer* card() const { return dynamic_cast<CardsLayer*>(host->getCurentStep()); }
+    CardsLayer* card() const { return dynamic_cast<CardsLayer*>(host->getCurrentStep()); }
     CardsLayer* openCard() {
-        CardsLayer* c = openFromMap<CardsLayer>(ChooseStep::kCard);
+        CardsLayer* c = openFromMap<CardsLayer>(MapLayer::kCard);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -116,7 +116,7 @@ TEST_P(CardsLayerTest, TheScreenIsLaidOutAsOneTable) {
     const size_t items[] = {20, 20, 20, 28};
     for (int i = 0; i < 4; ++i) {
         openCategory(i);
-        EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 14 + i);
+        EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 14 + i);
         EXPECT_EQ(c->getGridItems().size(), items[i]);
     }
 }
@@ -127,7 +127,7 @@ TEST_P(CardsLayerTest, BackgroundsAreClippedToTheCardsShape) {
     CardsLayer* c = openCard();
     ASSERT_NE(c, nullptr);
     choose(3);
-    EXPECT_EQ(GameData::get_card(), 3);
+    EXPECT_EQ(GameData::getCard(), 3);
     EXPECT_EQ(c->getChooser(), nullptr);
     lace::RenderTexture* canvas = c->getCardCanvas();
     ASSERT_NE(canvas, nullptr);
@@ -329,7 +329,7 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
         SCOPED_TRACE(way.name);
         GameData::clearData();
         CardsLayer* c = way.fromCeremony ? openFromCeremony<CardsLayer>()
-                                         : openFromMap<CardsLayer>(ChooseStep::kCard);
+                                         : openFromMap<CardsLayer>(MapLayer::kCard);
         ASSERT_NE(c, nullptr);
         lace::UserDefault::getInstance()->setBoolForKey("church_key", false);
         choose(1);
@@ -338,7 +338,7 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
         sounds.clear();
         press(c->getNextButton());
         EXPECT_TRUE(c->isFinishing());
-        EXPECT_TRUE(GameData::get_game_data("church_key"));
+        EXPECT_TRUE(GameData::getGameData("church_key"));
         EXPECT_EQ(countSounds("effect.play female_pellory_fantastic_igirl.mp3"), 1);
         // The picture is the card's area, whatever the frame: here, the canvas itself.
         auto picture = decode(dataFile("cardCache.png"));
@@ -356,13 +356,13 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
         ASSERT_NE(host->getPendingStep(), nullptr);
         EXPECT_FALSE(host->getNextBtn()->isVisible());
         h().wait(1.4);
-        BaseStepLayer* now = host->getCurentStep();
+        Step* now = host->getCurrentStep();
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<ShareLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::get_game_step(), 6);
+            EXPECT_NE(dynamic_cast<CeremonyLayer*>(now), nullptr);
+            EXPECT_EQ(GameData::getGameStep(), 6);
         } else {
-            EXPECT_NE(dynamic_cast<ChooseStep*>(now), nullptr);
-            EXPECT_EQ(GameData::get_game_step(), 2);
+            EXPECT_NE(dynamic_cast<MapLayer*>(now), nullptr);
+            EXPECT_EQ(GameData::getGameStep(), 2);
         }
     }
 }
@@ -393,24 +393,24 @@ TEST_P(CardsLayerTest, TheBackKeyLeavesWithoutAPictureButOpensTheChurch) {
         SCOPED_TRACE(way.name);
         GameData::clearData();
         CardsLayer* c = way.fromCeremony ? openFromCeremony<CardsLayer>()
-                                         : openFromMap<CardsLayer>(ChooseStep::kCard);
+                                         : openFromMap<CardsLayer>(MapLayer::kCard);
         ASSERT_NE(c, nullptr);
         lace::UserDefault::getInstance()->setBoolForKey("church_key", false);
         choose(0);
         sounds.clear();
         h().keyBack();
         h().step();
-        EXPECT_NE(host->getCurentStep(), c);
+        EXPECT_NE(host->getCurrentStep(), c);
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
-        EXPECT_TRUE(GameData::get_game_data("church_key"));
+        EXPECT_TRUE(GameData::getGameData("church_key"));
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cardCache.png")));
-        EXPECT_EQ(GameData::get_game_step(), way.fromCeremony ? 6 : 2);
+        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? 6 : 2);
         if (way.fromCeremony) {
-            EXPECT_NE(dynamic_cast<ShareLayer*>(host->getCurentStep()), nullptr);
+            EXPECT_NE(dynamic_cast<CeremonyLayer*>(host->getCurrentStep()), nullptr);
         } else {
-            auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
+            auto* map = dynamic_cast<MapLayer*>(host->getCurrentStep());
             ASSERT_NE(map, nullptr);
-            EXPECT_TRUE(map->getHouse(ChooseStep::kChurch)->isEnable());
+            EXPECT_TRUE(map->getHouse(MapLayer::kChurch)->isEnable());
         }
     }
 }

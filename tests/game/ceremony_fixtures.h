@@ -12,15 +12,15 @@
 #include "CameraHelper.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 #include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
 #include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/MyDialog.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/Dialog.h"
+#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 
@@ -57,12 +57,12 @@ protected:
     // The wedding so far: the default bride and groom pictures.
     void makeCouple(bool bride = true, bool groom = true) {
         if (groom) {
-            GameData::set_human(2);
-            GameData::saveHuManPictrue();
+            GameData::setHuman(2);
+            GameData::saveHumanPicture();
         }
         if (bride) {
-            GameData::set_human(0);
-            GameData::saveHuManPictrue();
+            GameData::setHuman(0);
+            GameData::saveHumanPicture();
         }
     }
     // A stored cake (a cake on its stand) and card (717 x 624), as their screens leave them.
@@ -79,38 +79,38 @@ protected:
         cake->setPosition(w / 2.0f, h - c.height / 2);
         both->addChild(stand);
         both->addChild(cake);
-        GameData::set_GameCake(FigurePicture::render(both, w, h));
+        GameData::setCakePicture(FigurePicture::render(both, w, h));
         card->setPosition(717 / 2.0f, 624 / 2.0f);
         card->setScale(
             std::min(717 / card->getContentSize().width, 624 / card->getContentSize().height));
-        GameData::set_GameCard(FigurePicture::render(card, 717, 624));
+        GameData::setCardPicture(FigurePicture::render(card, 717, 624));
         ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cakeCache.png"));
         ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cardCache.png"));
     }
     // The game scene with the ceremony on, as the church opens it.
     void openCeremony() {
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
-        GameControl::getInstance().endStep(ShareLayer::create());
+        GameControl::getInstance().endStep(CeremonyLayer::create());
         host->touchEnd(nullptr, 0, nullptr);
         h().step(2);
         ASSERT_NE(ceremony(), nullptr);
     }
     template <typename T>
     T* current() const {
-        return host ? dynamic_cast<T*>(host->getCurentStep()) : nullptr;
+        return host ? dynamic_cast<T*>(host->getCurrentStep()) : nullptr;
     }
-    ShareLayer* ceremony() const { return current<ShareLayer>(); }
-    MyDialog* dialog() const {
+    CeremonyLayer* ceremony() const { return current<CeremonyLayer>(); }
+    Dialog* dialog() const {
         if (!host) return nullptr;
         for (lace::Node* c : host->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) return d;
         return nullptr;
     }
-    static std::string textOf(MyDialog* d) {
+    static std::string textOf(Dialog* d) {
         if (!d) return "";
         for (lace::Node* c : d->getBackground()->getChildren())
             if (auto* label = dynamic_cast<lace::Label*>(c)) return label->getString();
@@ -125,7 +125,7 @@ protected:
     // Waits for the dialog to open, presses yes (0) or no (1), waits for it to close.
     void answer(int button) {
         h().wait(0.3);
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         press(button == 0 ? d->getBtnYes() : d->getBtnNo());
         h().wait(0.3);
@@ -174,7 +174,7 @@ protected:
         return image;
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
     CameraHost_Desktop* camera = nullptr;
 };
 

@@ -8,19 +8,18 @@
 #include <fstream>
 
 #include "CakeLayer.h"
-#include "CameraLayer.h"
+#include "PhotoBoothLayer.h"
 #include "CardsLayer.h"
-#include "ChooseStep.h"
-#include "FavoriteManager.h"
-#include "MaiLayer.h"
+#include "MapLayer.h"
+#include "Favorites.h"
+#include "MainMenuLayer.h"
 #include "ceremony_fixtures.h"
 #include "framework/EventLayer.h"
-#include "framework/KWVisibleRect.h"
-#include "widgets/MyScollView.h"
-#include "widgets/TranslantEventBtn.h"
+#include "framework/VisibleRect.h"
+#include "widgets/ItemList.h"
+#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -78,8 +77,8 @@ protected:
     bool mounted = false;
     std::string readOnlyWhy;
 
-    Button* button(ShareLayer::Tag tag) const { return ceremony()->getButton(tag); }
-    Button* menu(ShareLayer::MenuIndex index) const { return ceremony()->getMenuButton(index); }
+    Button* button(CeremonyLayer::Tag tag) const { return ceremony()->getButton(tag); }
+    Button* menu(CeremonyLayer::MenuIndex index) const { return ceremony()->getMenuButton(index); }
     // Every node of the scene with this picture, the ceremony's own children only.
     lace::Sprite* childWithPicture(const std::string& picture) const {
         for (lace::Node* c : ceremony()->getChildren())
@@ -123,33 +122,33 @@ void expectPlaced(const std::vector<Placed>& table) {
 TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
     makeCouple();
     openCeremony();
-    EXPECT_TRUE(GameData::get_game_data("share_key"));
-    EXPECT_EQ(GameData::get_game_step(), 6);
-    EXPECT_FLOAT_EQ(FavoriteManager::getInstace().getThumbScale(), 0.27f);
-    auto* cakeTable = dynamic_cast<TranslantEventBtn*>(childWithPicture("table1.png"));
-    auto* cardTable = dynamic_cast<TranslantEventBtn*>(childWithPicture("table2.png"));
+    EXPECT_TRUE(GameData::getGameData("share_key"));
+    EXPECT_EQ(GameData::getGameStep(), 6);
+    EXPECT_FLOAT_EQ(Favorites::getInstance().getThumbScale(), 0.27f);
+    auto* cakeTable = dynamic_cast<AlphaButton*>(childWithPicture("table1.png"));
+    auto* cardTable = dynamic_cast<AlphaButton*>(childWithPicture("table2.png"));
     ASSERT_NE(cakeTable, nullptr);
     ASSERT_NE(cardTable, nullptr);
     lace::Sprite* groom = childWithPicture(dataDir() + "/manCache.png");
     lace::Sprite* bride = childWithPicture(dataDir() + "/womanCache.png");
     std::vector<Placed> table = {
-        {"cake table", cakeTable, KWVisibleRect::getRealPoint(648, 462, false, false, false, true),
+        {"cake table", cakeTable, VisibleRect::getRealPoint(648, 462, false, false, false, true),
          0, 12},
-        {"card table", cardTable, KWVisibleRect::getRealPoint(100, 462, false, false, true), 0, 13},
-        {"groom", groom, KWVisibleRect::getRealPoint(454, 430), 2, -1},
-        {"bride", bride, KWVisibleRect::getRealPoint(334, 350), 3, -1},
+        {"card table", cardTable, VisibleRect::getRealPoint(100, 462, false, false, true), 0, 13},
+        {"groom", groom, VisibleRect::getRealPoint(454, 430), 2, -1},
+        {"bride", bride, VisibleRect::getRealPoint(334, 350), 3, -1},
     };
     auto falling = petals();
     ASSERT_EQ(falling.size(), 3u);
     for (int n = 0; n < 3; ++n) {
         table.push_back(
-            {"petals", falling[n], KWVisibleRect::getRealPoint(384, 1024, true), n + 1, -1});
+            {"petals", falling[n], VisibleRect::getRealPoint(384, 1024, true), n + 1, -1});
         EXPECT_EQ(std::filesystem::path(falling[n]->getTexture()->getFilePath()).filename(),
                   "hb" + std::to_string(n + 1) + ".png");
     }
     expectPlaced(table);
-    EXPECT_EQ(button(ShareLayer::kCake), nullptr);
-    EXPECT_EQ(button(ShareLayer::kCard), nullptr);
+    EXPECT_EQ(button(CeremonyLayer::kCake), nullptr);
+    EXPECT_EQ(button(CeremonyLayer::kCard), nullptr);
     // Her head is back on her picture.
     EXPECT_EQ(bride->getChildrenCount(), 2u);
 
@@ -172,14 +171,14 @@ TEST_P(CeremonyTest, TheStoredCakeAndCardStandOnPlainTables) {
     ASSERT_NE(cakeTable, nullptr);
     EXPECT_EQ(dynamic_cast<Button*>(cakeTable), nullptr);
     EXPECT_EQ(dynamic_cast<Button*>(cardTable), nullptr);
-    Button* cake = button(ShareLayer::kCake);
-    Button* card = button(ShareLayer::kCard);
+    Button* cake = button(CeremonyLayer::kCake);
+    Button* card = button(CeremonyLayer::kCard);
     expectPlaced({
-        {"cake table", cakeTable, KWVisibleRect::getRealPoint(648, 462, false, false, false, true),
+        {"cake table", cakeTable, VisibleRect::getRealPoint(648, 462, false, false, false, true),
          0, -1},
-        {"card table", cardTable, KWVisibleRect::getRealPoint(100, 462, false, false, true), 0, -1},
-        {"cake", cake, KWVisibleRect::getRealPoint(664, 687), 1, 14},
-        {"card", card, KWVisibleRect::getRealPoint(114, 632), 1, 15},
+        {"card table", cardTable, VisibleRect::getRealPoint(100, 462, false, false, true), 0, -1},
+        {"cake", cake, VisibleRect::getRealPoint(664, 687), 1, 14},
+        {"card", card, VisibleRect::getRealPoint(114, 632), 1, 15},
     });
     EXPECT_FLOAT_EQ(cake->getScale(), 0.5f);
     EXPECT_FLOAT_EQ(card->getScale(), 0.25f);
@@ -205,7 +204,7 @@ TEST_P(CeremonyTest, AFigureAloneStandsInTheMiddle) {
         lace::Sprite* alone = c.bride ? bride : groom;
         ASSERT_NE(alone, nullptr);
         const Vec2 at = c.bride ? c.brideAt : c.groomAt;
-        EXPECT_EQ(alone->getPosition(), KWVisibleRect::getRealPoint(at.x, at.y));
+        EXPECT_EQ(alone->getPosition(), VisibleRect::getRealPoint(at.x, at.y));
     }
 }
 
@@ -218,9 +217,9 @@ TEST_P(CeremonyTest, TheUILayerHoldsBackTheCameraAndTheSideMenu) {
     EXPECT_EQ(ui->getContentSize(), visible);
     EXPECT_EQ(ui->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(ui->getPosition(), lace::Director::getInstance()->getVisibleOrigin());
-    Button* back = button(ShareLayer::kBack);
-    Button* camera = button(ShareLayer::kCamera);
-    MyScollView* list = ceremony()->getMenu();
+    Button* back = button(CeremonyLayer::kBack);
+    Button* camera = button(CeremonyLayer::kCamera);
+    ItemList* list = ceremony()->getMenu();
     expectPlaced({{"back", back, {65, 180}, 0, 10},
                   {"camera", camera, {visible.width / 2, 180}, 0, 11},
                   {"side menu", list, {visible.width - 65, 123.5f}, 0, -1}});
@@ -240,7 +239,7 @@ TEST_P(CeremonyTest, TheUILayerHoldsBackTheCameraAndTheSideMenu) {
     const char* pictures[] = {"btn_home.png", "btn_fav.png", "btn_download@2x.png"};
     float above = 1e9f;
     for (int i = 0; i < 3; ++i) {
-        Button* entry = menu(static_cast<ShareLayer::MenuIndex>(i));
+        Button* entry = menu(static_cast<CeremonyLayer::MenuIndex>(i));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->getPictureName(), pictures[i]);
         // Index 0 on top, every entry inside the menu's window.
@@ -258,7 +257,7 @@ TEST_P(CeremonyTest, TheSavedPictureIsTheVisibleAreaWithoutTheUIOrADialog) {
     makeCouple();
     storeCakeAndCard();
     openCeremony();
-    ShareLayer* share = ceremony();
+    CeremonyLayer* share = ceremony();
     // The petals fall on between two pictures: they are not what is compared here.
     for (lace::ParticleSystem* p : petals())
         p->removeFromParent();
@@ -270,7 +269,7 @@ TEST_P(CeremonyTest, TheSavedPictureIsTheVisibleAreaWithoutTheUIOrADialog) {
     EXPECT_EQ(share->getPosition(), Vec2(0, 0));
 
     // A dialog open over the ceremony changes nothing in the picture.
-    press(menu(ShareLayer::kMenuFavorite));
+    press(menu(CeremonyLayer::kMenuFavorite));
     h().wait(0.3);
     ASSERT_NE(dialog(), nullptr);
     lace::RefPtr<lace::Image> withDialog = lace::adopt(share->getImage()->newImage());
@@ -307,7 +306,7 @@ TEST_P(CeremonyTest, AZoomedCakeIgnoresTapsUntilItHasArrivedThenGoesBack) {
     makeCouple();
     storeCakeAndCard();
     openCeremony();
-    Button* cake = button(ShareLayer::kCake);
+    Button* cake = button(CeremonyLayer::kCake);
     const Vec2 home = cake->getPosition();
     press(cake);
     auto* overlay = dynamic_cast<EventLayer*>(ceremony()->getChildByTag(16));
@@ -319,16 +318,16 @@ TEST_P(CeremonyTest, AZoomedCakeIgnoresTapsUntilItHasArrivedThenGoesBack) {
     EXPECT_FALSE(ceremony()->isZoomReady());
 
     h().wait(0.4);
-    h().tapScene(KWVisibleRect::getRealPoint(100, 900));  // during the zoom-in: nothing
+    h().tapScene(VisibleRect::getRealPoint(100, 900));  // during the zoom-in: nothing
     h().wait(0.8);
     EXPECT_TRUE(ceremony()->isZoomReady());
-    EXPECT_EQ(cake->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    EXPECT_EQ(cake->getPosition(), VisibleRect::getRealPoint(384, 512));
     EXPECT_FLOAT_EQ(cake->getScale(), 1.0f);
     EXPECT_NE(ceremony()->getChildByTag(16), nullptr);
     shot("ceremony_zoomed_cake");
 
     // The back button lies under the overlay: the tap closes the zoom and nothing else.
-    h().tapScene(button(ShareLayer::kBack)->convertToWorldSpace(Vec2(40, 40)));
+    h().tapScene(button(CeremonyLayer::kBack)->convertToWorldSpace(Vec2(40, 40)));
     EXPECT_NE(ceremony(), nullptr);
     h().wait(0.6);
     EXPECT_EQ(ceremony()->getChildByTag(16), nullptr);
@@ -338,10 +337,10 @@ TEST_P(CeremonyTest, AZoomedCakeIgnoresTapsUntilItHasArrivedThenGoesBack) {
     EXPECT_TRUE(cake->isEnable());
 
     // The card zooms as well, and the cake again after it.
-    press(button(ShareLayer::kCard));
+    press(button(CeremonyLayer::kCard));
     h().wait(1.2);
-    EXPECT_EQ(button(ShareLayer::kCard)->getPosition(), KWVisibleRect::getRealPoint(384, 512));
-    h().tapScene(KWVisibleRect::getRealPoint(384, 100));
+    EXPECT_EQ(button(CeremonyLayer::kCard)->getPosition(), VisibleRect::getRealPoint(384, 512));
+    h().tapScene(VisibleRect::getRealPoint(384, 100));
     h().wait(0.6);
     press(cake);
     EXPECT_NE(ceremony()->getChildByTag(16), nullptr);
@@ -357,11 +356,11 @@ TEST_P(CeremonyTest, BackButtonAndBackKeyBothReturnToTheMapWithItsMusic) {
         if (key) {
             h().keyBack();
         } else {
-            press(button(ShareLayer::kBack));
+            press(button(CeremonyLayer::kBack));
         }
         h().step();
-        EXPECT_NE(current<ChooseStep>(), nullptr);
-        EXPECT_EQ(GameData::get_game_step(), 0);
+        EXPECT_NE(current<MapLayer>(), nullptr);
+        EXPECT_EQ(GameData::getGameStep(), 0);
         EXPECT_EQ(lastMusic(), "bg_JAMJ015.mp3");
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_EQ(dialog(), nullptr);
@@ -378,22 +377,22 @@ TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {
         int tag;
     };
     const Case cases[] = {
-        {"start over", [&] { return menu(ShareLayer::kMenuHome); },
+        {"start over", [&] { return menu(CeremonyLayer::kMenuHome); },
          "Do you want to start over with a new Orvanta?", 1},
-        {"favorites", [&] { return menu(ShareLayer::kMenuFavorite); },
+        {"favorites", [&] { return menu(CeremonyLayer::kMenuFavorite); },
          "Do you want to save this picture to your favorites?", 2},
-        {"album", [&] { return menu(ShareLayer::kMenuAlbum); },
+        {"album", [&] { return menu(CeremonyLayer::kMenuAlbum); },
          "Do you want to save this picture to your album?", 3},
-        {"make a cake", [&] { return button(ShareLayer::kCakeTable); },
+        {"make a cake", [&] { return button(CeremonyLayer::kCakeTable); },
          "Do you want to make a cake", 4},
-        {"make a card", [&] { return button(ShareLayer::kCardTable); },
+        {"make a card", [&] { return button(CeremonyLayer::kCardTable); },
          "Dos you want to make a card", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         press(c.opener());
         h().wait(0.3);
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(textOf(d), c.text);
         EXPECT_EQ(d->getTag(), c.tag);
@@ -412,10 +411,10 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
     makeCouple();
     storeCakeAndCard();
     openCeremony();
-    press(menu(ShareLayer::kMenuFavorite));
+    press(menu(CeremonyLayer::kMenuFavorite));
     answer(0);
     EXPECT_TRUE(inputOn());
-    MyDialog* done = dialog();
+    Dialog* done = dialog();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(textOf(done), "Your picture has been added to your favorites");
     EXPECT_EQ(done->getBtnYes()->getPictureName(), "ui02_btn_ok.png");
@@ -437,7 +436,7 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
     ASSERT_TRUE(thumb->initWithImageFile(storageDir() + "/" + files[1]));
     EXPECT_EQ(thumb->getWidth(), static_cast<int>(static_cast<int>(visible.width) * 0.27f));
 
-    press(menu(ShareLayer::kMenuAlbum));
+    press(menu(CeremonyLayer::kMenuAlbum));
     answer(0);
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(textOf(dialog()), "Your Orvanta picture has been added to your album");
@@ -449,7 +448,7 @@ TEST_P(CeremonyTest, YesSavesToTheFavoritesAndToTheAlbum) {
 }
 
 TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
-    for (ShareLayer::Tag table : {ShareLayer::kCakeTable, ShareLayer::kCardTable}) {
+    for (CeremonyLayer::Tag table : {CeremonyLayer::kCakeTable, CeremonyLayer::kCardTable}) {
         SCOPED_TRACE(table);
         GameData::clearData();
         makeCouple();
@@ -457,24 +456,24 @@ TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
         press(button(table));
         answer(0);
         // At once, and marked as opened from here (step 6), so that it comes back here.
-        if (table == ShareLayer::kCakeTable) {
+        if (table == CeremonyLayer::kCakeTable) {
             EXPECT_NE(current<CakeLayer>(), nullptr);
         } else {
             EXPECT_NE(current<CardsLayer>(), nullptr);
         }
-        EXPECT_EQ(GameData::get_game_step(), 6);
+        EXPECT_EQ(GameData::getGameStep(), 6);
     }
     GameData::clearData();
     makeCouple();
     openCeremony();
-    press(menu(ShareLayer::kMenuHome));
+    press(menu(CeremonyLayer::kMenuHome));
     answer(0);
     h().step();
     lace::Scene* running = lace::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
     bool menuShown = false;
     for (lace::Node* c : running->getChildren())
-        menuShown = menuShown || dynamic_cast<MaiLayer*>(c) != nullptr;
+        menuShown = menuShown || dynamic_cast<MainMenuLayer*>(c) != nullptr;
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(lastMusic(), "bg_JAMJ015.mp3");
     EXPECT_FALSE(std::filesystem::exists(dataDir() + "/womanCache.png"));
@@ -485,10 +484,10 @@ TEST_P(CeremonyTest, TheCameraButtonOpensTheCameraAndTheBooth) {
     makeCouple();
     openCeremony();
     gametest::LogRecorder log;
-    press(button(ShareLayer::kCamera));
+    press(button(CeremonyLayer::kCamera));
     EXPECT_TRUE(log.has("from jni: JNI: open method exit!"));
     EXPECT_TRUE(log.has("host: openCamera"));
-    EXPECT_NE(current<CameraLayer>(), nullptr);
+    EXPECT_NE(current<PhotoBoothLayer>(), nullptr);
 }
 
 // A full storage: both saves fail with the same message, and the favorites and album
@@ -496,10 +495,10 @@ TEST_P(CeremonyTest, TheCameraButtonOpensTheCameraAndTheBooth) {
 TEST_P(CeremonyTest, SavesOnAFullStorageFailAndKeepWhatWasThere) {
     makeCouple();
     openCeremony();
-    press(menu(ShareLayer::kMenuFavorite));
+    press(menu(CeremonyLayer::kMenuFavorite));
     answer(0);
     answer(0);
-    press(menu(ShareLayer::kMenuAlbum));
+    press(menu(CeremonyLayer::kMenuAlbum));
     answer(0);
     answer(0);
     const auto before = stored();
@@ -508,7 +507,7 @@ TEST_P(CeremonyTest, SavesOnAFullStorageFailAndKeepWhatWasThere) {
     for (const auto& f : before)
         contents[f] = lace::FileUtils::getInstance()->getStringFromFile(storageDir() + "/" + f);
 
-    for (ShareLayer::MenuIndex entry : {ShareLayer::kMenuFavorite, ShareLayer::kMenuAlbum}) {
+    for (CeremonyLayer::MenuIndex entry : {CeremonyLayer::kMenuFavorite, CeremonyLayer::kMenuAlbum}) {
         SCOPED_TRACE(entry);
         h().step(2);  // a new millisecond
         press(menu(entry));
@@ -548,7 +547,7 @@ TEST_P(CeremonyTest, SavesOnAReadOnlyStorageFailAndKeepWhatWasThere) {
     openCeremony();
     const auto before = stored();
     ASSERT_EQ(before.size(), 2u);
-    for (ShareLayer::MenuIndex entry : {ShareLayer::kMenuFavorite, ShareLayer::kMenuAlbum}) {
+    for (CeremonyLayer::MenuIndex entry : {CeremonyLayer::kMenuFavorite, CeremonyLayer::kMenuAlbum}) {
         SCOPED_TRACE(entry);
         press(menu(entry));
         answer(0);

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "dress_fixtures.h"
-#include "widgets/ClothScollView.h"
+#include "widgets/ClothesRail.h"
 #include "widgets/ItemCategory.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
@@ -40,14 +40,14 @@ protected:
     }
     static int dressWidth(int i) { return 600 + 10 * i; }
 
-    ClothScollView* addRail(int human) {
-        GameData::set_human(human);
-        ClothScollView* rail = ClothScollView::create(580, 763);
+    ClothesRail* addRail(int human) {
+        GameData::setHuman(human);
+        ClothesRail* rail = ClothesRail::create(580, 763);
         EXPECT_NE(rail, nullptr);
         if (!rail) return nullptr;
         rail->setAnchorPoint(Vec2(0, 0));
         rail->setPosition(128, 200);
-        rail->click = [this](Button*, int index, MyScollView*) { chosen.push_back(index); };
+        rail->click = [this](Button*, int index, ItemList*) { chosen.push_back(index); };
         _scene->addChild(rail);
         return rail;
     }
@@ -55,16 +55,16 @@ protected:
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
     // The scene point of a point of the content.
-    static Vec2 contentPoint(ClothScollView* rail, Vec2 p) {
+    static Vec2 contentPoint(ClothesRail* rail, Vec2 p) {
         return rail->getContainer()->convertToWorldSpace(p);
     }
     std::vector<int> chosen;
 };
 
 TEST_F(ClothListTest, BrideDressesOverlapBy450FromMinus80) {
-    ClothScollView* rail = addRail(1);
+    ClothesRail* rail = addRail(1);
     ASSERT_NE(rail, nullptr);
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 0);
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 0);
     const auto& dresses = rail->getButtons();
     ASSERT_EQ(dresses.size(), 11u);
     float x = -80, sum = 0;
@@ -93,16 +93,16 @@ TEST_F(ClothListTest, BrideDressesOverlapBy450FromMinus80) {
 }
 
 TEST_F(ClothListTest, GroomSuitsStartAt120WithATieBehindEach) {
-    ClothScollView* rail = addRail(2);
+    ClothesRail* rail = addRail(2);
     ASSERT_NE(rail, nullptr);
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 5);
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 5);
     const auto& suits = rail->getButtons();
     ASSERT_EQ(suits.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(suits[i]->getPosition(), Vec2(120 + 221.0f * i, 25));
         EXPECT_EQ(suits[i]->getLocalZOrder(), 10 - i);
-        auto* tb = dynamic_cast<TranslantEventBtn*>(suits[i].get());
+        auto* tb = dynamic_cast<AlphaButton*>(suits[i].get());
         ASSERT_NE(tb, nullptr);
         ASSERT_EQ(tb->getExtraSprites().size(), 1u);
         lace::Sprite* tie = tb->getExtraSprites()[0].get();
@@ -114,7 +114,7 @@ TEST_F(ClothListTest, GroomSuitsStartAt120WithATieBehindEach) {
 }
 
 TEST_F(ClothListTest, InputIsOffWhileTheRailSlidesInAndOut) {
-    ClothScollView* rail = addRail(0);
+    ClothesRail* rail = addRail(0);
     ASSERT_NE(rail, nullptr);
     EXPECT_EQ(rail->getContainer()->getPositionX(), -rail->getContentSize().width);
     h().step();
@@ -140,7 +140,7 @@ TEST_F(ClothListTest, InputIsOffWhileTheRailSlidesInAndOut) {
 }
 
 TEST_F(ClothListTest, AClearPartOfTheFrontDressSelectsTheDressBehind) {
-    ClothScollView* rail = addRail(0);
+    ClothesRail* rail = addRail(0);
     ASSERT_NE(rail, nullptr);
     h().step(40);
     // Dress 10 stands at 1870 in the content, in front of dress 9 (1630 .. 2320).
@@ -153,7 +153,7 @@ TEST_F(ClothListTest, AClearPartOfTheFrontDressSelectsTheDressBehind) {
 }
 
 TEST_F(ClothListTest, TheTieCountsForTheSuit) {
-    ClothScollView* rail = addRail(3);
+    ClothesRail* rail = addRail(3);
     ASSERT_NE(rail, nullptr);
     h().step(40);
     rail->setContentOffset(Vec2(-700, 0));
@@ -174,7 +174,7 @@ TEST_F(ClothListTest, TheTieCountsForTheSuit) {
 }
 
 TEST_F(ClothListTest, ADragThatScrollsTheRailSelectsNothing) {
-    ClothScollView* rail = addRail(0);
+    ClothesRail* rail = addRail(0);
     ASSERT_NE(rail, nullptr);
     h().step(40);
     Vec2 start = contentPoint(rail, Vec2(100, 350));

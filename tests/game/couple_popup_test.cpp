@@ -1,11 +1,10 @@
 // The couple popup: what it offers in the three situations, the choice and the call back.
-#include "ChoosePepoe.h"
+#include "CouplePicker.h"
 #include "dress_fixtures.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "widgets/Button.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -13,10 +12,10 @@ class CouplePopupTest : public gametest::AssetFixture {
 protected:
     // Writes the default picture of a figure, which marks it as made.
     static void make(int human) {
-        GameData::set_human(human);
-        GameData::saveHuManPictrue();
+        GameData::setHuman(human);
+        GameData::saveHumanPicture();
     }
-    static std::vector<Button*> buttons(ChoosePepoe* popup) {
+    static std::vector<Button*> buttons(CouplePicker* popup) {
         std::vector<Button*> v;
         for (lace::Node* c : popup->getButtonLayer()->getChildren())
             if (auto* b = dynamic_cast<Button*>(c)) v.push_back(b);
@@ -46,7 +45,7 @@ TEST_F(CouplePopupTest, OffersWhatHasNotBeenMadeYet) {
         GameData::clearData();
         for (int h : c.made)
             make(h);
-        ChoosePepoe* popup = ChoosePepoe::create();
+        CouplePicker* popup = CouplePicker::create();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getLocalZOrder(), 300);
         EXPECT_EQ(popup->getDisplayedOpacity(), 125);
@@ -56,7 +55,7 @@ TEST_F(CouplePopupTest, OffersWhatHasNotBeenMadeYet) {
             const Offer& o = c.offers[i];
             EXPECT_EQ(got[i]->getTag(), o.tag);
             EXPECT_EQ(got[i]->getPictureName(), "icon_human" + std::to_string(o.tag) + ".png");
-            EXPECT_EQ(got[i]->getPosition(), KWVisibleRect::getRealPoint(o.x, o.y));
+            EXPECT_EQ(got[i]->getPosition(), VisibleRect::getRealPoint(o.x, o.y));
             ASSERT_EQ(got[i]->getChildrenCount(), 1u);
             auto* overlay = static_cast<lace::Sprite*>(got[i]->getChildren()[0]);
             EXPECT_EQ(overlay->getPictureName(),
@@ -68,9 +67,9 @@ TEST_F(CouplePopupTest, OffersWhatHasNotBeenMadeYet) {
 }
 
 TEST_F(CouplePopupTest, AChoiceIsRecordedAndCalledBackAfterThePopupHasGone) {
-    GameData::set_human(1);  // bride 1 chosen in an earlier game
+    GameData::setHuman(1);  // bride 1 chosen in an earlier game
     make(1);
-    ChoosePepoe* popup = ChoosePepoe::create();
+    CouplePicker* popup = CouplePicker::create();
     ASSERT_NE(popup, nullptr);
     int calls = 0;
     popup->callback = [&] {
@@ -83,21 +82,21 @@ TEST_F(CouplePopupTest, AChoiceIsRecordedAndCalledBackAfterThePopupHasGone) {
     ASSERT_EQ(groom3->getTag(), 3);
     h().tapNode(groom3);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(GameData::get_human(), 3);
-    EXPECT_FALSE(GameData::isWoman());
+    EXPECT_EQ(GameData::getHuman(), 3);
+    EXPECT_FALSE(GameData::isBride());
     // The bride's index and hair stay those of bride 1.
-    EXPECT_EQ(GameData::getWomanIndex(), 1);
-    EXPECT_EQ(GameData::getWoManHairPath(), "famale_hair/f_hair1_1.png");
+    EXPECT_EQ(GameData::getBrideIndex(), 1);
+    EXPECT_EQ(GameData::getBrideHairPath(), "famale_hair/f_hair1_1.png");
 }
 
 TEST_F(CouplePopupTest, TheVeilSwallowsTouchesOutsideTheButtons) {
     gametest::Recorder below;
     Button* under = Button::create("icon_human0.png");
     ASSERT_NE(under, nullptr);
-    under->setOnClickListner(&below);
-    under->setPosition(KWVisibleRect::getRealPoint(384, 100));
+    under->setOnClickListener(&below);
+    under->setPosition(VisibleRect::getRealPoint(384, 100));
     _scene->addChild(under, 0);
-    ChoosePepoe* popup = ChoosePepoe::create();
+    CouplePicker* popup = CouplePicker::create();
     int calls = 0;
     popup->callback = [&] { ++calls; };
     _scene->addChild(popup);

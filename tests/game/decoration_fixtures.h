@@ -9,16 +9,16 @@
 
 #include "Autoplay.h"
 #include "BaseDecorationLayer.h"
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/MyDialog.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
-#include "widgets/MyGridView.h"
+#include "widgets/GridView.h"
 
 namespace gametest {
 
@@ -36,40 +36,40 @@ protected:
     // A game on the map: the bride made, every house up to the church open.
     void startOnMap() {
         for (const char* k : {"dress_key", "cake_key", "card_key"})
-            GameData::set_game_data(k, true);
-        GameData::set_human(0);
-        GameData::saveHuManPictrue();
-        GameData::set_game_step(3);
+            GameData::setGameData(k, true);
+        GameData::setHuman(0);
+        GameData::saveHumanPicture();
+        GameData::setGameStep(3);
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
-        ASSERT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+        ASSERT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     }
     // The screen of a house, pressed on the map.
     template <typename T>
-    T* openFromMap(ChooseStep::HouseTag house) {
+    T* openFromMap(MapLayer::HouseTag house) {
         startOnMap();
-        auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
+        auto* map = dynamic_cast<MapLayer*>(host->getCurrentStep());
         if (!map) return nullptr;
         press(map->getHouse(house));
         h().step();
-        return dynamic_cast<T*>(host->getCurentStep());
+        return dynamic_cast<T*>(host->getCurrentStep());
     }
     // The screen as the ceremony's empty table opens it: the ceremony has marked the game
     // with step 6, then hands the screen over and swaps at once.
     template <typename T>
     T* openFromCeremony() {
         startOnMap();
-        GameData::set_game_step(6);
+        GameData::setGameStep(6);
         GameControl::getInstance().endStep(T::create());
         host->touchEnd(nullptr, 0, nullptr);
         h().step();
-        return dynamic_cast<T*>(host->getCurentStep());
+        return dynamic_cast<T*>(host->getCurrentStep());
     }
     BaseDecorationLayer* screen() const {
-        return dynamic_cast<BaseDecorationLayer*>(host->getCurentStep());
+        return dynamic_cast<BaseDecorationLayer*>(host->getCurrentStep());
     }
 
     // A press where a finger would land on b.
@@ -96,7 +96,7 @@ protected:
     void chooseItem(int index) {
         auto items = screen()->getGridItems();
         ASSERT_LT(index, static_cast<int>(items.size()));
-        MyGridView* grid = screen()->getItemGrid();
+        GridView* grid = screen()->getItemGrid();
         const float itemBottom = items[index]->convertToWorldSpace(lace::Vec2(0, 0)).y;
         const float itemTop = items[index]->convertToWorldSpace(lace::Vec2(0, 160)).y;
         const float windowBottom = grid->convertToWorldSpace(lace::Vec2(0, 0)).y;
@@ -133,15 +133,15 @@ protected:
             h().moveScene(from + by * (static_cast<float>(i) / steps));
         h().upScene(from + by);
     }
-    MyDialog* dialog() const {
+    Dialog* dialog() const {
         for (lace::Node* c : host->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) return d;
         return nullptr;
     }
     // Waits for the dialog to open and presses one of its buttons (0 yes, 1 no).
     void answer(int button) {
         h().wait(0.3);
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         press(button == 0 ? d->getBtnYes() : d->getBtnNo());
         h().wait(0.3);
@@ -152,7 +152,7 @@ protected:
     // A canvas point as a scene point.
     static lace::Vec2 at(float x, float y, bool top = false, bool bottom = false, bool left = false,
                          bool right = false) {
-        return namespaceKW::KWVisibleRect::getRealPoint(x, y, top, bottom, left, right);
+        return VisibleRect::getRealPoint(x, y, top, bottom, left, right);
     }
     static std::string dataFile(const char* name) {
         return lace::FileUtils::getInstance()->getWritablePath() + name;
@@ -175,7 +175,7 @@ protected:
         return path;
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
 };
 
 }  // namespace gametest

@@ -1,8 +1,8 @@
 // Dialogs (animation, busy state, button indexes), the blocking veil and the
 // back-key chain.
-#include "framework/BaseStepLayer.h"
+#include "framework/Step.h"
 #include "framework/KeyBackEvent.h"
-#include "framework/MyDialog.h"
+#include "framework/Dialog.h"
 #include "widget_fixtures.h"
 
 using gametest::Recorder;
@@ -12,8 +12,8 @@ namespace {
 
 struct Answer : DialogClick {
     std::vector<std::string> answers;
-    MyDialog* last = nullptr;
-    void DialogBtnClick(MyDialog* dialog, int tag, int button) override {
+    Dialog* last = nullptr;
+    void DialogBtnClick(Dialog* dialog, int tag, int button) override {
         last = dialog;
         answers.push_back(std::to_string(tag) + ":" + std::to_string(button));
         // Still valid while being told.
@@ -21,7 +21,7 @@ struct Answer : DialogClick {
     }
 };
 
-class BackStep : public BaseStepLayer {
+class BackStep : public Step {
 public:
     static BackStep* create(bool result) {
         auto* s = new BackStep();
@@ -40,7 +40,7 @@ public:
 
 // A screen that passes itself as its dialog's listener, and may be let go while the
 // dialog is still up (a step swapped away under a dialog in its host).
-class ListeningStep : public BaseStepLayer, public DialogClick {
+class ListeningStep : public Step, public DialogClick {
 public:
     static ListeningStep* create(std::vector<std::string>* log) {
         auto* s = new ListeningStep();
@@ -50,7 +50,7 @@ public:
         return s;
     }
     ~ListeningStep() override { _log->push_back("gone"); }
-    void DialogBtnClick(MyDialog*, int tag, int button) override {
+    void DialogBtnClick(Dialog*, int tag, int button) override {
         _log->push_back("told " + std::to_string(tag) + ":" + std::to_string(button));
     }
 
@@ -71,8 +71,8 @@ protected:
         step = BackStep::create(true);
         _scene->addChild(step);
     }
-    MyDialog* open(const std::string& message, const std::string& no = "btn_no@2x.png") {
-        MyDialog* d = MyDialog::create(message, "btn_yes@2x.png", no);
+    Dialog* open(const std::string& message, const std::string& no = "btn_no@2x.png") {
+        Dialog* d = Dialog::create(message, "btn_yes@2x.png", no);
         EXPECT_NE(d, nullptr);
         d->setTag(42);
         d->setDialogClick(&answer);
@@ -88,11 +88,11 @@ protected:
 }  // namespace
 
 TEST_P(DialogTest, OpensClosesAndTellsTheButton) {
-    MyDialog* d = open("Are you sure you want to exit this game");
+    Dialog* d = open("Are you sure you want to exit this game");
     lace::Sprite* box = d->getBackground();
     EXPECT_EQ(d->getLocalZOrder(), 2);
     EXPECT_EQ(box->getScale(), 0);
-    const Vec2 centre = namespaceKW::KWVisibleRect::getRealPoint(384, 512);
+    const Vec2 centre = VisibleRect::getRealPoint(384, 512);
     EXPECT_NEAR(box->getPositionX(), centre.x, 0.01);
     EXPECT_NEAR(box->getPositionY(), centre.y, 0.01);
     // The yes button on the right, the no button on the left.
@@ -119,7 +119,7 @@ TEST_P(DialogTest, OpensClosesAndTellsTheButton) {
     EXPECT_FALSE(d->isBusy());
     EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
 
-    lace::RefPtr<MyDialog> keep(d);
+    lace::RefPtr<Dialog> keep(d);
     h().tapScene(centreOf(d->getBtnYes()));
     EXPECT_TRUE(d->isBusy());
     EXPECT_TRUE(answer.answers.empty());
@@ -132,21 +132,21 @@ TEST_P(DialogTest, OpensClosesAndTellsTheButton) {
 }
 
 TEST_P(DialogTest, OneButtonAndPictureDialogs) {
-    MyDialog* one = open("Saved", "");
+    Dialog* one = open("Saved", "");
     EXPECT_EQ(one->getBtnNo(), nullptr);
     EXPECT_EQ(one->getBtnYes()->getPosition(), Vec2(300, 80));
-    MyDialog* picture =
-        MyDialog::createWithPixtrue("box_question.png", "btn_yes@2x.png", "btn_no@2x.png");
+    Dialog* picture =
+        Dialog::createWithPixtrue("box_question.png", "btn_yes@2x.png", "btn_no@2x.png");
     ASSERT_NE(picture, nullptr);
     for (lace::Node* c : picture->getBackground()->getChildren())
         EXPECT_EQ(dynamic_cast<lace::Label*>(c), nullptr);
     EXPECT_EQ(picture->getBtnYes()->getPosition(), Vec2(350, 80));
     // A box that cannot be loaded gives no dialog, not a crash.
-    EXPECT_EQ(MyDialog::createWithPixtrue("nothing.png", "btn_yes@2x.png", ""), nullptr);
+    EXPECT_EQ(Dialog::createWithPixtrue("nothing.png", "btn_yes@2x.png", ""), nullptr);
 }
 
 TEST_P(DialogTest, BackKeyTakesTheFrontMostHandler) {
-    MyDialog* d = open("Quit?");
+    Dialog* d = open("Quit?");
     h().step();
     // Even while it opens, the back key closes the dialog (button 1); the step behind,
     // whose handler would also take the key, is not asked.
@@ -183,7 +183,7 @@ TEST_P(DialogTest, TheVeilSwallowsEveryTouch) {
     Recorder r;
     Button* below = Button::create("btn_yes@2x.png");
     below->setPosition(150, 150);  // outside the box, under the veil
-    below->setOnClickListner(&r);
+    below->setOnClickListener(&r);
     step->addChild(below, 0);
     h().tapScene(Vec2(150, 150));
     ASSERT_EQ(r.events.size(), 2u);
@@ -202,7 +202,7 @@ TEST_P(DialogTest, AFingerDownBeforeTheDialogOpensPressesNothingUnderIt) {
     Button* below = Button::create("btn_yes@2x.png");
     below->setPosition(150, 150);
     below->setTag(5);
-    below->setOnClickListner(&r);
+    below->setOnClickListener(&r);
     step->addChild(below, 0);
     h().downScene(Vec2(150, 150));
     open("Quit?");
@@ -233,12 +233,12 @@ TEST_P(DialogTest, ADialogWhoseListenerHasGoneClosesAndTellsNobody) {
         std::vector<std::string> log;
         lace::RefPtr<ListeningStep> screen(ListeningStep::create(&log));
         _scene->addChild(screen.get());
-        MyDialog* d = MyDialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
+        Dialog* d = Dialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
         ASSERT_NE(d, nullptr);
         d->setTag(42);
         d->setDialogClick(screen.get());
         _scene->addChild(d);  // beside the screen, as in the host
-        lace::RefPtr<MyDialog> keep(d);
+        lace::RefPtr<Dialog> keep(d);
         h().wait(c.waitBefore);
         if (c.yesFirst) {
             h().tapScene(centreOf(d->getBtnYes()));
@@ -257,7 +257,7 @@ TEST_P(DialogTest, ADialogWhoseListenerHasGoneClosesAndTellsNobody) {
     {
         lace::RefPtr<ListeningStep> screen(ListeningStep::create(&log));
         _scene->addChild(screen.get());
-        MyDialog* d = MyDialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
+        Dialog* d = Dialog::create("Quit?", "btn_yes@2x.png", "btn_no@2x.png");
         ASSERT_NE(d, nullptr);
         d->setTag(42);
         d->setDialogClick(screen.get());

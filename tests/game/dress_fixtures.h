@@ -32,7 +32,7 @@ protected:
         files->setSearchPaths(paths);
         lace::AudioEngine::getInstance()->useBackend(std::make_unique<RecordingAudio>(&sounds));
         GameData::clearData();
-        GameData::set_human(0);
+        GameData::setHuman(0);
     }
     void TearDown() override {
         GameFrameFixture::TearDown();

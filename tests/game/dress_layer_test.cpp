@@ -2,18 +2,18 @@
 // the first garment, the accessory bar, the category choice, the two next presses.
 #include "Autoplay.h"
 #include "BaseDressLayer.h"
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "Human.h"
 #include "Man.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
-#include "widgets/ClothScollView.h"
+#include "widgets/ClothesRail.h"
 #include "widgets/ItemCategory.h"
-#include "widgets/MyScollView.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/ItemList.h"
+#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
@@ -27,28 +27,28 @@ protected:
     }
     // The map of a game whose figure is made, then the dress house.
     void openDressUp(int human) {
-        GameData::set_game_data("dress_key", true);
-        GameData::set_human(human);
-        GameData::saveHuManPictrue();
-        GameData::set_game_step(1);
+        GameData::setGameData("dress_key", true);
+        GameData::setHuman(human);
+        GameData::saveHumanPicture();
+        GameData::setGameStep(1);
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
-        auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
+        auto* map = dynamic_cast<MapLayer*>(host->getCurrentStep());
         ASSERT_NE(map, nullptr);
         auto p = Autoplay::pressPoint(static_cast<Button*>(map->getMap()->getChildByTag(4)));
         ASSERT_TRUE(p.has_value());
         h().tapScene(*p);
         ASSERT_NE(dress(), nullptr);
     }
-    BaseDressLayer* dress() const { return dynamic_cast<BaseDressLayer*>(host->getCurentStep()); }
+    BaseDressLayer* dress() const { return dynamic_cast<BaseDressLayer*>(host->getCurrentStep()); }
     Button* next() const { return static_cast<Button*>(dress()->getChildByTag(99)); }
     bool inputOn() const {
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
-    void tapButton(Button* b, const std::vector<TranslantEventBtn*>& front = {}) {
+    void tapButton(Button* b, const std::vector<AlphaButton*>& front = {}) {
         auto p = Autoplay::pressPoint(b, front);
         ASSERT_TRUE(p.has_value());
         h().tapScene(*p);
@@ -56,17 +56,17 @@ protected:
     // Garment i of the rail where no garment in front of it is drawn.
     void tapGarment(int i) {
         const auto& all = dress()->getClothList()->getButtons();
-        std::vector<TranslantEventBtn*> front;
+        std::vector<AlphaButton*> front;
         for (int j = 0; j < static_cast<int>(all.size()); ++j)
-            if (GameData::isWoman() ? j > i : j < i)
-                front.push_back(static_cast<TranslantEventBtn*>(all[j].get()));
+            if (GameData::isBride() ? j > i : j < i)
+                front.push_back(static_cast<AlphaButton*>(all[j].get()));
         tapButton(all[i].get(), front);
     }
-    MyScollView* bar() const {
-        return dynamic_cast<MyScollView*>(dress()->getChildByTag(BaseDressLayer::kCategoryBar));
+    ItemList* bar() const {
+        return dynamic_cast<ItemList*>(dress()->getChildByTag(BaseDressLayer::kCategoryBar));
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
 };
 
 TEST_F(DressLayerTest, TheRailArrivesAFrameAfterTheFirstResumeWithInputOff) {
@@ -88,7 +88,7 @@ TEST_F(DressLayerTest, TheRailArrivesAFrameAfterTheFirstResumeWithInputOff) {
     EXPECT_TRUE(inputOn());
     int rails = 0, sticks = 0;
     for (lace::Node* c : d->getChildren()) {
-        rails += dynamic_cast<ClothScollView*>(c) != nullptr;
+        rails += dynamic_cast<ClothesRail*>(c) != nullptr;
         auto* s = dynamic_cast<lace::Sprite*>(c);
         sticks += s && s->getPictureName() == "stick.png";
     }
@@ -135,10 +135,10 @@ TEST_F(DressLayerTest, TheFirstNextBringsTheAccessoriesAndTheSecondReturnsToTheM
 
     tapButton(next());
     h().step();
-    EXPECT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
-    EXPECT_EQ(GameData::get_game_step(), 3);
-    EXPECT_TRUE(GameData::get_game_data("cake_key"));
-    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
+    EXPECT_EQ(GameData::getGameStep(), 3);
+    EXPECT_TRUE(GameData::getGameData("cake_key"));
+    EXPECT_TRUE(GameData::hasMadeBride());
     auto* data = lace::FileUtils::getInstance();
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
     ASSERT_TRUE(image->initWithImageFile(data->getWritablePath() + "womanCache.png"));
@@ -155,19 +155,19 @@ TEST_F(DressLayerTest, ChoosingCategoriesRaisesTheChosenOneAndReusesTheItemList)
     const float base = bar()->getButtons()[0]->getPositionY();
     sounds.clear();
     tapButton(bar()->getButtons()[2].get());
-    MyScollView* list = dress()->getItemList();
+    ItemList* list = dress()->getItemList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getTag(), 3);
     EXPECT_EQ(list->getLocalZOrder(), 4);
     EXPECT_TRUE(dress()->getItemFrame()->isVisible());
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 3);
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 3);
     tapButton(bar()->getButtons()[0].get());
     tapButton(bar()->getButtons()[0].get());
     EXPECT_EQ(countSounds("effect.play select.mp3"), 2);
     EXPECT_EQ(bar()->getButtons()[2]->getPositionY(), base);
     EXPECT_EQ(bar()->getButtons()[0]->getPositionY(), base + 25);
     EXPECT_EQ(dress()->getItemList(), list);
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 1);
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 1);
     EXPECT_EQ(list->getButtons().size(), 14u);
 
     h().step();
@@ -187,8 +187,8 @@ TEST_F(DressLayerTest, TheGroomsFourthCategoryIsShoes) {
     tapButton(next());
     h().wait(0.6);
     tapButton(bar()->getButtons()[3].get());
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 9);
-    MyScollView* list = dress()->getItemList();
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 9);
+    ItemList* list = dress()->getItemList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getButtons().size(), 5u);
     h().step();

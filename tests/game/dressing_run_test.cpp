@@ -2,17 +2,17 @@
 // the accessories and in the march into the church, where the dressed bride shows.
 #include "Autoplay.h"
 #include "BaseDressLayer.h"
-#include "ChoosePepoe.h"
-#include "ChooseStep.h"
+#include "CouplePicker.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "Woman.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/MyDialog.h"
-#include "framework/MyOperateLayer.h"
-#include "widgets/ClothScollView.h"
-#include "widgets/MyScollView.h"
-#include "widgets/TranslantEventBtn.h"
+#include "framework/Dialog.h"
+#include "framework/WeddingStepHost.h"
+#include "widgets/ClothesRail.h"
+#include "widgets/ItemList.h"
+#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
@@ -37,9 +37,9 @@ protected:
     }
     template <typename T>
     T* current() const {
-        return dynamic_cast<T*>(host->getCurentStep());
+        return dynamic_cast<T*>(host->getCurrentStep());
     }
-    void press(Button* b, const std::vector<TranslantEventBtn*>& front = {}) {
+    void press(Button* b, const std::vector<AlphaButton*>& front = {}) {
         ASSERT_NE(b, nullptr);
         auto p = Autoplay::pressPoint(b, front);
         ASSERT_TRUE(p.has_value()) << b->getPictureName();
@@ -66,47 +66,47 @@ protected:
         return Vec2((scene.x - o.x) * s, GetParam().height - (scene.y - o.y) * s);
     }
 
-    ChoosePepoe* findPopup() const {
-        ChooseStep* map = current<ChooseStep>();
+    CouplePicker* findPopup() const {
+        MapLayer* map = current<MapLayer>();
         if (!map) return nullptr;
         for (lace::Node* c : map->getChildren())
-            if (auto* p = dynamic_cast<ChoosePepoe*>(c)) return p;
+            if (auto* p = dynamic_cast<CouplePicker*>(c)) return p;
         return nullptr;
     }
     void answer(int button) {
         h().wait(0.3);
-        MyDialog* dialog = nullptr;
+        Dialog* dialog = nullptr;
         for (lace::Node* c : host->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) dialog = d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) dialog = d;
         ASSERT_NE(dialog, nullptr);
         press(button == 0 ? dialog->getBtnYes() : dialog->getBtnNo());
         h().wait(0.3);
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
 };
 
 TEST_P(DressingRun, TheDressedBrideOnTheRailAtTheAccessoriesAndInTheMarch) {
-    GameData::set_game_data("dress_key", true);
-    GameData::set_game_data("church_key", true);
+    GameData::setGameData("dress_key", true);
+    GameData::setGameData("church_key", true);
     GameScene* scene = GameScene::create();
-    host = MyOperateLayer::create();
+    host = WeddingStepHost::create();
     scene->setOper(host);
     GameControl::getInstance().changeScene(scene);
     h().step(2);
-    ChoosePepoe* popup = findPopup();
+    CouplePicker* popup = findPopup();
     ASSERT_NE(popup, nullptr);
     press(static_cast<Button*>(popup->getButtonLayer()->getChildByTag(0)));
     h().step();
-    press(static_cast<Button*>(current<ChooseStep>()->getMap()->getChildByTag(ChooseStep::kDress)));
+    press(static_cast<Button*>(current<MapLayer>()->getMap()->getChildByTag(MapLayer::kDress)));
     h().wait(0.8);
     BaseDressLayer* dress = current<BaseDressLayer>();
     ASSERT_NE(dress, nullptr);
     auto undressed = h().screenshot();
     const auto& rail = dress->getClothList()->getButtons();
-    std::vector<TranslantEventBtn*> front;
+    std::vector<AlphaButton*> front;
     for (size_t j = 2; j < rail.size(); ++j)
-        front.push_back(static_cast<TranslantEventBtn*>(rail[j].get()));
+        front.push_back(static_cast<AlphaButton*>(rail[j].get()));
     press(rail[1].get(), front);
     h().wait(0.5);
     auto onRail = shot("rail");
@@ -116,14 +116,14 @@ TEST_P(DressingRun, TheDressedBrideOnTheRailAtTheAccessoriesAndInTheMarch) {
 
     press(static_cast<Button*>(dress->getChildByTag(BaseDressLayer::kNextButton)));
     h().wait(0.7);
-    auto* bar = static_cast<MyScollView*>(dress->getChildByTag(BaseDressLayer::kCategoryBar));
+    auto* bar = static_cast<ItemList*>(dress->getChildByTag(BaseDressLayer::kCategoryBar));
     for (int c = 0; c < 4; ++c) {
         press(bar->getButtons()[c].get());
         h().step(2);
         press(dress->getItemList()->getButtons().back().get());
         h().wait(0.3);
     }
-    EXPECT_NE(bride->getVail(), nullptr);
+    EXPECT_NE(bride->getVeil(), nullptr);
     EXPECT_NE(bride->getGlove(), nullptr);
     EXPECT_NE(bride->getNeck(), nullptr);
     h().wait(1.0);
@@ -132,11 +132,11 @@ TEST_P(DressingRun, TheDressedBrideOnTheRailAtTheAccessoriesAndInTheMarch) {
 
     press(static_cast<Button*>(dress->getChildByTag(BaseDressLayer::kNextButton)));
     h().step(2);
-    ASSERT_NE(current<ChooseStep>(), nullptr);
+    ASSERT_NE(current<MapLayer>(), nullptr);
     shot("map");
     // The church, a groom in his default look, and the march shows the couple.
     press(
-        static_cast<Button*>(current<ChooseStep>()->getMap()->getChildByTag(ChooseStep::kChurch)));
+        static_cast<Button*>(current<MapLayer>()->getMap()->getChildByTag(MapLayer::kChurch)));
     answer(0);
     popup = findPopup();
     ASSERT_NE(popup, nullptr);
@@ -145,7 +145,7 @@ TEST_P(DressingRun, TheDressedBrideOnTheRailAtTheAccessoriesAndInTheMarch) {
     answer(1);
     h().wait(0.45);
     auto march = shot("march");
-    ChooseStep* map = current<ChooseStep>();
+    MapLayer* map = current<MapLayer>();
     ASSERT_NE(map, nullptr);
     int couple = 0;
     for (lace::Node* n : map->getMap()->getChildren())

@@ -129,12 +129,12 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
     const std::vector<Case> cases = {
         {"dressed bride",
          [this] {
-             GameData::set_human(0);
+             GameData::setHuman(0);
              Woman* w = Woman::create();
              _scene->addChild(w);
              w->changeNeck(1);
              w->changeGlove(1);
-             w->changeVail(1);
+             w->changeVeil(1);
              w->saveHuman();
          },
          "womanCache.png",
@@ -146,14 +146,14 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
           {"no hair at (153, 926.5)", {313, 824}, {2, 6}, kNothing}}},
         {"skipped bride",
          [] {
-             GameData::set_human(1);
-             GameData::saveHuManPictrue();
+             GameData::setHuman(1);
+             GameData::saveHumanPicture();
          },
          "womanCache.png",
          {{"body at (158.5, 549)", {318.5f, 446.5f}, {5, 5}, kBodyColour}}},
         {"dressed groom 3",
          [this] {
-             GameData::set_human(3);
+             GameData::setHuman(3);
              Man* m = Man::create();
              _scene->addChild(m);
              m->changeBrooch(1);
@@ -168,7 +168,7 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
           {"shoes at (151.5, 255.5)", {108.5f, 127.5f}, {5, 5}, kShoesColour}}},
         {"dressed groom 2",
          [this] {
-             GameData::set_human(2);
+             GameData::setHuman(2);
              Man* m = Man::create();
              _scene->addChild(m);
              m->saveHuman();
@@ -178,8 +178,8 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
           {"hair at (160, 964.5)", {117, 836.5f}, {2, 5}, kHairColour}}},
         {"skipped groom 2",
          [] {
-             GameData::set_human(2);
-             GameData::saveHuManPictrue();
+             GameData::setHuman(2);
+             GameData::saveHumanPicture();
          },
          "manCache.png",
          {{"body at (157.5, 574)", {114.5f, 446}, {5, 6}, kBodyColour},
@@ -205,10 +205,10 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
 }
 
 TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldPictureAndItsTexture) {
-    GameData::set_human(0);
-    GameData::saveHuManPictrue();
+    GameData::setHuman(0);
+    GameData::saveHumanPicture();
     const std::string path = data("womanCache.png");
-    lace::RefPtr<lace::Sprite> shown(GameData::get_gameWoman());
+    lace::RefPtr<lace::Sprite> shown(GameData::getBrideFigure());
     ASSERT_TRUE(shown);
     lace::Texture2D* cached = lace::TextureCache::getInstance()->getTextureForKey(path);
     ASSERT_EQ(cached, shown->getTexture());
@@ -231,7 +231,7 @@ TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldPictureAndItsTexture) {
     EXPECT_TRUE(logs.hasAll({"cannot write", "womanCache.png"})) << logs.joined();
     EXPECT_EQ(lace::FileUtils::getInstance()->getStringFromFile(path), before);
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(path), cached);
-    lace::RefPtr<lace::Sprite> again(GameData::get_gameWoman());
+    lace::RefPtr<lace::Sprite> again(GameData::getBrideFigure());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getTexture(), cached);
 
@@ -239,7 +239,7 @@ TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldPictureAndItsTexture) {
     ASSERT_TRUE(FigurePicture::writeFigure(empty, FigureLayout::Bride::kPicture, "womanCache.png"));
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(path), nullptr);
     EXPECT_EQ(at(path, {318.5f, 446.5f}), kNothing);
-    lace::RefPtr<lace::Sprite> fresh(GameData::get_gameWoman());
+    lace::RefPtr<lace::Sprite> fresh(GameData::getBrideFigure());
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh->getTexture(), cached);
 }

@@ -5,10 +5,9 @@
 #include "Man.h"
 #include "Woman.h"
 #include "dress_fixtures.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -16,14 +15,14 @@ class FigureTest : public gametest::AssetFixture {
 protected:
     template <typename T>
     T* make(int human) {
-        GameData::set_human(human);
+        GameData::setHuman(human);
         T* figure = T::create();
         EXPECT_NE(figure, nullptr);
         if (figure) _scene->addChild(figure);
         return figure;
     }
     static Vec2 left(float x, float y) {
-        return KWVisibleRect::getRealPoint(x, y, false, false, true);
+        return VisibleRect::getRealPoint(x, y, false, false, true);
     }
 };
 
@@ -50,8 +49,8 @@ TEST_F(FigureTest, BridePartsAreReplacedNeverDuplicated) {
         {"gloves", [](Human* h, int i) { h->changeGlove(i); },
          [](Human* h) { return static_cast<Woman*>(h)->getGlove(); }, "glove/glove2.png",
          "glove/glove5.png", 5, true, 3, Vec2(141, 705)},
-        {"veil", [](Human* h, int i) { h->changeVail(i); },
-         [](Human* h) { return static_cast<Woman*>(h)->getVail(); }, "vail/vail2.png",
+        {"veil", [](Human* h, int i) { h->changeVeil(i); },
+         [](Human* h) { return static_cast<Woman*>(h)->getVeil(); }, "vail/vail2.png",
          "vail/vail5.png", 5, true, -1, Vec2(106, 625.5f)},
         {"hair", [](Human* h, int i) { h->changeHair(i); }, [](Human* h) { return h->getHair(); },
          "famale_hair/f_hair0_2.png", "famale_hair/f_hair0_5.png", 5, false, 2, Vec2(153, 926.5f)},
@@ -122,7 +121,7 @@ TEST_F(FigureTest, BrideIsBuiltFromHerIndexAndHairChoicesAreStored) {
     w->changeHair(1);  // her own style already: nothing
     EXPECT_EQ(sparkles(w), 0);
     w->changeHair(7);
-    EXPECT_EQ(GameData::getWoManHairPath(), "famale_hair/f_hair1_7.png");
+    EXPECT_EQ(GameData::getBrideHairPath(), "famale_hair/f_hair1_7.png");
     EXPECT_EQ(w->getHair()->getPictureName(), "famale_hair/f_hair1_7.png");
 }
 

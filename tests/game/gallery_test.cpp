@@ -1,16 +1,15 @@
 // The favorites gallery from the main menu: the panel and its two-column grid of framed
 // thumbnails, the large view and back, deletion with its question keeping every other
 // favorite at its right place, closing by the button and by the back key.
-#include "FavoriteLayer.h"
-#include "FavoriteManager.h"
-#include "MaiLayer.h"
+#include "GalleryLayer.h"
+#include "Favorites.h"
+#include "MainMenuLayer.h"
 #include "ceremony_fixtures.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "widgets/FavoriteAdapter.h"
-#include "widgets/MyGridView.h"
+#include "widgets/GridView.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -18,32 +17,32 @@ class GalleryTest : public gametest::CeremonyFixture {
 protected:
     // Favorites of the visible size, one plain colour each, saved as the ceremony saves them.
     void saveFavorites(const std::vector<lace::Color4B>& colours) {
-        FavoriteManager::getInstace().setThumbScale(0.27f);
+        Favorites::getInstance().setThumbScale(0.27f);
         const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
         for (const lace::Color4B& c : colours) {
             lace::RenderTexture* rt = lace::RenderTexture::create(static_cast<int>(visible.width),
                                                                   static_cast<int>(visible.height));
             rt->beginWithClear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1);
             rt->end();
-            ASSERT_TRUE(FavoriteManager::getInstace().saveToFavorite(rt, "Orvanta"));
+            ASSERT_TRUE(Favorites::getInstance().saveToFavorite(rt, "Orvanta"));
             h().step();  // the next millisecond's name
         }
     }
     // The menu with its buttons, then its favorites button.
     void openGallery() {
-        GameControl::getInstance().changeScene(MaiLayer::scene());
+        GameControl::getInstance().changeScene(MainMenuLayer::scene());
         h().wait(2.2);
         menu = nullptr;
         for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* m = dynamic_cast<MaiLayer*>(c)) menu = m;
+            if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
         ASSERT_NE(menu, nullptr);
-        press(menu->getButton(MaiLayer::kFavorite));
+        press(menu->getButton(MainMenuLayer::kFavorite));
         ASSERT_NE(gallery(), nullptr);
     }
-    FavoriteLayer* gallery() const {
+    GalleryLayer* gallery() const {
         if (!menu) return nullptr;
         for (lace::Node* c : menu->getChildren())
-            if (auto* g = dynamic_cast<FavoriteLayer*>(c)) return g;
+            if (auto* g = dynamic_cast<GalleryLayer*>(c)) return g;
         return nullptr;
     }
     // Grid item i (its tag is its index).
@@ -54,18 +53,18 @@ protected:
     }
     lace::Node* inFrame(int tag) const { return gallery()->getFrame()->getChildByTag(tag); }
     lace::Sprite* largePicture() const {
-        lace::Node* large = inFrame(FavoriteLayer::kLargeFrame);
+        lace::Node* large = inFrame(GalleryLayer::kLargeFrame);
         if (!large || large->getChildren().empty()) return nullptr;
         return dynamic_cast<lace::Sprite*>(large->getChildren().front());
     }
-    MyDialog* galleryDialog() const {
+    Dialog* galleryDialog() const {
         for (lace::Node* c : gallery()->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) return d;
         return nullptr;
     }
     void answerGallery(int button) {
         h().wait(0.3);
-        MyDialog* d = galleryDialog();
+        Dialog* d = galleryDialog();
         ASSERT_NE(d, nullptr);
         press(button == 0 ? d->getBtnYes() : d->getBtnNo());
         h().wait(0.3);
@@ -75,7 +74,7 @@ protected:
     }
     float H() const { return lace::Director::getInstance()->getVisibleSize().height; }
 
-    MaiLayer* menu = nullptr;
+    MainMenuLayer* menu = nullptr;
     const std::vector<lace::Color4B> colours = {
         {220, 60, 60, 255}, {60, 200, 60, 255}, {60, 60, 220, 255}, {220, 200, 40, 255}};
 };
@@ -85,23 +84,23 @@ protected:
 TEST_P(GalleryTest, TheMenuOpensTheGridOfFramedThumbnails) {
     saveFavorites(colours);
     openGallery();
-    FavoriteLayer* g = gallery();
+    GalleryLayer* g = gallery();
     EXPECT_EQ(g->getLocalZOrder(), 4);
     EXPECT_EQ(g->getOpacity(), 125);
     EXPECT_EQ(g->getSelected(), -1);
     EXPECT_EQ(g->getViewerBlocker(), nullptr);
     lace::Sprite* frame = g->getFrame();
     EXPECT_EQ(frame->getPictureName(), "fav_frame.png");
-    EXPECT_EQ(frame->getPosition(), KWVisibleRect::getRealPoint(384, 512));
+    EXPECT_EQ(frame->getPosition(), VisibleRect::getRealPoint(384, 512));
     EXPECT_EQ(frame->getLocalZOrder(), 0);
     const lace::Size fs = frame->getContentSize();
-    auto* close = dynamic_cast<Button*>(inFrame(FavoriteLayer::kClose));
+    auto* close = dynamic_cast<Button*>(inFrame(GalleryLayer::kClose));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->getPictureName(), "btn_close@2x.png");
     EXPECT_EQ(close->getPosition(), Vec2(fs.width - 20, fs.height - 50));
     EXPECT_EQ(close->getLocalZOrder(), 30);
 
-    MyGridView* grid = g->getGrid();
+    GridView* grid = g->getGrid();
     EXPECT_EQ(grid->getParent(), frame);
     EXPECT_EQ(grid->getViewSize(), lace::Size(498, 645));
     EXPECT_EQ(grid->getPosition(), Vec2(291.5f, 370.5f));
@@ -137,14 +136,14 @@ TEST_P(GalleryTest, TheMenuOpensTheGridOfFramedThumbnails) {
 
     // The menu under it takes no touch.
     sounds.clear();
-    h().tapScene(menu->getButton(MaiLayer::kStart)->getPosition());
+    h().tapScene(menu->getButton(MainMenuLayer::kStart)->getPosition());
     EXPECT_EQ(countSounds("effect.play start.mp3"), 0);
 }
 
 TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     saveFavorites(colours);
     openGallery();
-    FavoriteLayer* g = gallery();
+    GalleryLayer* g = gallery();
     const Vec2 firstAt = item(0)->getPosition();
     press(item(1));
     EXPECT_EQ(g->getSelected(), 1);
@@ -154,7 +153,7 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     EXPECT_EQ(blocker->getOpacity(), 0);
     EXPECT_EQ(blocker->getParent(), g->getFrame());
     EXPECT_EQ(blocker->getLocalZOrder(), 2);
-    lace::Node* large = inFrame(FavoriteLayer::kLargeFrame);
+    lace::Node* large = inFrame(GalleryLayer::kLargeFrame);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(static_cast<lace::Sprite*>(large)->getPictureName(), "frame0_ipad.png");
     const lace::Size fs = g->getFrame()->getContentSize();
@@ -168,8 +167,8 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     EXPECT_FLOAT_EQ(picture->getScaleY() * large->getScaleY(), 0.46f);  // 0.46 both ways
     EXPECT_EQ(picture->getPosition(),
               Vec2(large->getContentSize().width * 0.5f, large->getContentSize().height * 0.515f));
-    auto* back = dynamic_cast<Button*>(inFrame(FavoriteLayer::kBackToGrid));
-    auto* del = dynamic_cast<Button*>(inFrame(FavoriteLayer::kDelete));
+    auto* back = dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid));
+    auto* del = dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete));
     ASSERT_TRUE(back && del);
     EXPECT_EQ(back->getPictureName(), "btn_favback.png");
     EXPECT_EQ(back->getPosition(), Vec2(145.75f, 80));
@@ -181,9 +180,9 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     press(back);
     EXPECT_FALSE(blocker->isTouchEnable());
     EXPECT_EQ(g->getGrid()->getViewSize(), lace::Size(498, 645));
-    EXPECT_EQ(inFrame(FavoriteLayer::kLargeFrame), nullptr);
-    EXPECT_EQ(inFrame(FavoriteLayer::kBackToGrid), nullptr);
-    EXPECT_EQ(inFrame(FavoriteLayer::kDelete), nullptr);
+    EXPECT_EQ(inFrame(GalleryLayer::kLargeFrame), nullptr);
+    EXPECT_EQ(inFrame(GalleryLayer::kBackToGrid), nullptr);
+    EXPECT_EQ(inFrame(GalleryLayer::kDelete), nullptr);
     EXPECT_EQ(g->getGrid()->getButtons().size(), colours.size());
     EXPECT_EQ(item(0)->getPosition(), firstAt);
     // The blocker made at the first opening is used again.
@@ -197,24 +196,24 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
 TEST_P(GalleryTest, DeletingKeepsEveryOtherFavoriteAtItsPlace) {
     saveFavorites(colours);
     openGallery();
-    FavoriteLayer* g = gallery();
+    GalleryLayer* g = gallery();
     press(item(1));
-    press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kDelete)));
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
     h().wait(0.3);
     ASSERT_NE(galleryDialog(), nullptr);
     EXPECT_EQ(textOf(galleryDialog()), "Do you want to delete your picture?");
     answerGallery(1);
-    EXPECT_NE(inFrame(FavoriteLayer::kLargeFrame), nullptr);
+    EXPECT_NE(inFrame(GalleryLayer::kLargeFrame), nullptr);
     EXPECT_EQ(g->getPictures().size(), colours.size());
 
     const std::string gonePicture = g->getPictures()[1], goneThumb = g->getThumbnails()[1];
     sounds.clear();
-    press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kDelete)));
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
     answerGallery(0);
     EXPECT_EQ(countSounds("effect.play delete.mp3"), 1);
     EXPECT_FALSE(std::filesystem::exists(gonePicture));
     EXPECT_FALSE(std::filesystem::exists(goneThumb));
-    EXPECT_EQ(inFrame(FavoriteLayer::kLargeFrame), nullptr);
+    EXPECT_EQ(inFrame(GalleryLayer::kLargeFrame), nullptr);
     EXPECT_EQ(g->getGrid()->getViewSize(), lace::Size(498, 645));
     EXPECT_FALSE(g->getViewerBlocker()->isTouchEnable());
     ASSERT_EQ(g->getPictures().size(), colours.size() - 1);
@@ -226,7 +225,7 @@ TEST_P(GalleryTest, DeletingKeepsEveryOtherFavoriteAtItsPlace) {
         press(item(i));
         ASSERT_NE(largePicture(), nullptr);
         EXPECT_EQ(name(largePicture()->getTexture()->getFilePath()), name(g->getThumbnails()[i]));
-        press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kBackToGrid)));
+        press(dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid)));
     }
     // Storage holds exactly what the gallery lists.
     EXPECT_EQ(filesUnder(storageDir() + "/Orvanta/fav").size(), 2 * (colours.size() - 1));
@@ -236,14 +235,14 @@ TEST_P(GalleryTest, DeletingTheOnlyFavoriteLeavesAnEmptyGrid) {
     saveFavorites({colours[0]});
     openGallery();
     press(item(0));
-    press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kDelete)));
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
     answerGallery(0);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
     EXPECT_TRUE(filesUnder(storageDir() + "/Orvanta/fav").empty());
     // The same with nothing saved: an empty grid in the panel.
-    press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kClose)));
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kClose)));
     EXPECT_EQ(gallery(), nullptr);
-    press(menu->getButton(MaiLayer::kFavorite));
+    press(menu->getButton(MainMenuLayer::kFavorite));
     ASSERT_NE(gallery(), nullptr);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
 }
@@ -265,13 +264,13 @@ TEST_P(GalleryTest, TheCloseButtonAndTheBackKeyCloseTheWholeGallery) {
             h().keyBack();
             h().step();
         } else {
-            press(dynamic_cast<Button*>(inFrame(FavoriteLayer::kClose)));
+            press(dynamic_cast<Button*>(inFrame(GalleryLayer::kClose)));
         }
         EXPECT_EQ(gallery(), nullptr);
         // The menu is the menu again: no quit question from that back key.
         bool question = false;
         for (lace::Node* n : menu->getChildren())
-            question = question || dynamic_cast<MyDialog*>(n) != nullptr;
+            question = question || dynamic_cast<Dialog*>(n) != nullptr;
         EXPECT_FALSE(question);
     }
 }
@@ -285,7 +284,7 @@ TEST_P(GalleryTest, TheCeremonysPicturesInTheGridAndLarge) {
     for (int i = 0; i < 3; ++i) {
         h().wait(0.5);  // the petals move on
         ASSERT_TRUE(
-            FavoriteManager::getInstace().saveToFavorite(ceremony()->getImage(), "Orvanta"));
+            Favorites::getInstance().saveToFavorite(ceremony()->getImage(), "Orvanta"));
     }
     openGallery();
     ASSERT_EQ(gallery()->getGrid()->getButtons().size(), 3u);

@@ -33,7 +33,7 @@ protected:
         gametest::writeSolid(_dir / name, 200, 300, c);
         lace::Layer* layer = lace::Layer::create();
         lace::Sprite* body = lace::Sprite::create(name);
-        namespaceKW::KWVisibleRect::setPosition(body, 148.5f, 549, false, false, true);
+        VisibleRect::setPosition(body, 148.5f, 549, false, false, true);
         layer->addChild(body);
         return layer;
     }
@@ -67,46 +67,46 @@ TEST_F(GameDataTest, HumanAndTheBridesHair) {
         {2, false, 0, "famale_hair/f_hair0_0.png"},
     };
     for (const Case& c : cases) {
-        GameData::set_human(c.human);
-        EXPECT_EQ(GameData::get_human(), c.human);
-        EXPECT_EQ(GameData::isWoman(), c.woman) << c.human;
-        EXPECT_EQ(GameData::getWomanIndex(), c.womanIndex) << c.human;
-        EXPECT_EQ(GameData::getWoManHairPath(), c.hair) << c.human;
+        GameData::setHuman(c.human);
+        EXPECT_EQ(GameData::getHuman(), c.human);
+        EXPECT_EQ(GameData::isBride(), c.woman) << c.human;
+        EXPECT_EQ(GameData::getBrideIndex(), c.womanIndex) << c.human;
+        EXPECT_EQ(GameData::getBrideHairPath(), c.hair) << c.human;
     }
-    GameData::set_human(0);
-    EXPECT_EQ(GameData::getBlusherPositon(), Vec2(373.5f, 552.5f));
-    EXPECT_EQ(GameData::getLipsPositon(), Vec2(397, 460));
-    GameData::set_human(1);
-    EXPECT_EQ(GameData::getEyeDecPositon(), Vec2(403, 597));
+    GameData::setHuman(0);
+    EXPECT_EQ(GameData::getBlusherPosition(), Vec2(373.5f, 552.5f));
+    EXPECT_EQ(GameData::getLipsPosition(), Vec2(397, 460));
+    GameData::setHuman(1);
+    EXPECT_EQ(GameData::getEyeDecorationPosition(), Vec2(403, 597));
 }
 
 TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
-    EXPECT_FALSE(GameData::get_game_data("cake_key"));
-    GameData::set_game_data("cake_key", true);
-    GameData::set_human(1);
-    GameData::setWomanHair("famale_hair/f_hair0_0.png");
-    GameData::set_game_step(4);
-    GameData::set_cake(2);
-    GameData::set_card(1);
-    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
-    GameData::set_GameCake(lace::RenderTexture::create(30, 20));
-    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_FALSE(GameData::getGameData("cake_key"));
+    GameData::setGameData("cake_key", true);
+    GameData::setHuman(1);
+    GameData::setBrideHairPath("famale_hair/f_hair0_0.png");
+    GameData::setGameStep(4);
+    GameData::setCake(2);
+    GameData::setCard(1);
+    GameData::setBrideFigure(bodyLayer(Color4B(200, 0, 0, 255)));
+    GameData::setCakePicture(lace::RenderTexture::create(30, 20));
+    EXPECT_TRUE(GameData::hasMadeBride());
     ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
     GameData::clearData();
     lace::Trace::close();
-    EXPECT_EQ(GameData::get_game_step(), 0);
-    EXPECT_EQ(GameData::get_human(), 0);
-    EXPECT_EQ(GameData::get_cake(), 0);
-    EXPECT_EQ(GameData::get_card(), 0);
-    EXPECT_FALSE(GameData::hasMakeWoman());
-    EXPECT_FALSE(GameData::hasMakeMan());
-    EXPECT_EQ(GameData::get_gameWoman(), nullptr);
-    EXPECT_EQ(GameData::get_gameCake(), nullptr);
-    EXPECT_EQ(GameData::getWomanIndex(), 1);
-    EXPECT_EQ(GameData::getWoManHairPath(), "famale_hair/f_hair0_0.png");
+    EXPECT_EQ(GameData::getGameStep(), 0);
+    EXPECT_EQ(GameData::getHuman(), 0);
+    EXPECT_EQ(GameData::getCake(), 0);
+    EXPECT_EQ(GameData::getCard(), 0);
+    EXPECT_FALSE(GameData::hasMadeBride());
+    EXPECT_FALSE(GameData::hasMadeGroom());
+    EXPECT_EQ(GameData::getBrideFigure(), nullptr);
+    EXPECT_EQ(GameData::getCakePicture(), nullptr);
+    EXPECT_EQ(GameData::getBrideIndex(), 1);
+    EXPECT_EQ(GameData::getBrideHairPath(), "famale_hair/f_hair0_0.png");
     // From the file, not from memory.
     lace::UserDefault::destroyInstance();
-    EXPECT_TRUE(GameData::get_game_data("cake_key"));
+    EXPECT_TRUE(GameData::getGameData("cake_key"));
     // One delete row per picture, in order, whether it existed or not.
     std::vector<std::string> deletes;
     for (const auto& row : gametest::readLines(_dir / "trace.jsonl"))
@@ -123,15 +123,15 @@ TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
 
 TEST_F(GameDataTest, TheBrideIsReplacedWithoutAStaleTextureAndNeverDeletedFirst) {
     ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
-    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
-    lace::RefPtr<lace::Sprite> first(GameData::get_gameWoman());
+    GameData::setBrideFigure(bodyLayer(Color4B(200, 0, 0, 255)));
+    lace::RefPtr<lace::Sprite> first(GameData::getBrideFigure());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->getContentSize(), lace::Size(637, 913));
     // The body's middle lands at (308.5, 446.5) of the picture.
     EXPECT_EQ(middleOf(first.get()), Color4B(200, 0, 0, 255));
 
-    GameData::set_GameWoman(bodyLayer(Color4B(0, 0, 200, 255)));
-    lace::RefPtr<lace::Sprite> second(GameData::get_gameWoman());
+    GameData::setBrideFigure(bodyLayer(Color4B(0, 0, 200, 255)));
+    lace::RefPtr<lace::Sprite> second(GameData::getBrideFigure());
     ASSERT_TRUE(second);
     EXPECT_EQ(middleOf(second.get()), Color4B(0, 0, 200, 255));
     lace::Trace::close();
@@ -140,11 +140,11 @@ TEST_F(GameDataTest, TheBrideIsReplacedWithoutAStaleTextureAndNeverDeletedFirst)
 }
 
 TEST_F(GameDataTest, TheBridesDefaultFaceAndHair) {
-    GameData::set_GameWoman(bodyLayer(Color4B(200, 0, 0, 255)));
+    GameData::setBrideFigure(bodyLayer(Color4B(200, 0, 0, 255)));
     for (int bride : {0, 1}) {
         SCOPED_TRACE(bride);
-        GameData::set_human(bride);
-        lace::RefPtr<lace::Sprite> woman(GameData::get_gameWoman());
+        GameData::setHuman(bride);
+        lace::RefPtr<lace::Sprite> woman(GameData::getBrideFigure());
         ASSERT_TRUE(woman);
         ASSERT_EQ(woman->getChildrenCount(), 2u);
         lace::Node* face = woman->getChildren()[0];
@@ -177,7 +177,7 @@ TEST_F(GameDataTest, SoftEdgesSurviveRepeatedSavesAndLoads) {
         rt->beginWithClear(0, 0, 0, 0);
         s->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
         rt->end();
-        GameData::set_GameCake(rt);
+        GameData::setCakePicture(rt);
         lace::RefPtr<lace::Image> back = lace::adopt(new lace::Image());
         ASSERT_TRUE(back->initWithImageFile(data("cakeCache.png")));
         std::vector<unsigned char> bytes(back->getData(), back->getData() + back->getDataLen());
@@ -190,12 +190,12 @@ TEST_F(GameDataTest, SoftEdgesSurviveRepeatedSavesAndLoads) {
 }
 
 TEST_F(GameDataTest, CakeAndCardComeBackAsButtons) {
-    EXPECT_EQ(GameData::get_gameCake(), nullptr);
-    EXPECT_EQ(GameData::get_GameCard(), nullptr);
-    GameData::set_GameCake(lace::RenderTexture::create(40, 30));
-    GameData::set_GameCard(lace::RenderTexture::create(60, 80));
-    Button* cake = GameData::get_gameCake();
-    Button* card = GameData::get_GameCard();
+    EXPECT_EQ(GameData::getCakePicture(), nullptr);
+    EXPECT_EQ(GameData::getCardPicture(), nullptr);
+    GameData::setCakePicture(lace::RenderTexture::create(40, 30));
+    GameData::setCardPicture(lace::RenderTexture::create(60, 80));
+    Button* cake = GameData::getCakePicture();
+    Button* card = GameData::getCardPicture();
     ASSERT_NE(cake, nullptr);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(cake->getScale(), 0.5f);
@@ -208,22 +208,22 @@ TEST_F(GameDataTest, FaceAndGroomPictures) {
     // The made-up face: a 516-wide snapshot scaled into 118 x 147.
     lace::RenderTexture* face = lace::RenderTexture::create(516, 642);
     face->clear(0.5f, 0, 0, 1);
-    GameData::set_GameFace(face);
+    GameData::setFacePicture(face);
     EXPECT_EQ(face->getSprite()->getAnchorPoint(), Vec2(0, 0));
-    lace::Sprite* stored = GameData::get_GameFace();
+    lace::Sprite* stored = GameData::getFacePicture();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->getContentSize(), lace::Size(118, 147));
 
     // A skipped groom gets a default picture; missing parts are left out.
     gametest::writeSolid(_dir / "groombody0_h.png", 150, 600);
-    GameData::set_human(3);
-    GameData::saveHuManPictrue();
-    EXPECT_TRUE(GameData::hasMakeMan());
-    lace::Sprite* man = GameData::get_gameman();
+    GameData::setHuman(3);
+    GameData::saveHumanPicture();
+    EXPECT_TRUE(GameData::hasMadeGroom());
+    lace::Sprite* man = GameData::getGroomFigure();
     ASSERT_NE(man, nullptr);
     EXPECT_EQ(man->getContentSize(), lace::Size(229, 913));
     // Outside the cache, decoded once while a sprite has it: two calls, one texture.
-    lace::Sprite* again = GameData::get_gameman();
+    lace::Sprite* again = GameData::getGroomFigure();
     EXPECT_EQ(again->getTexture(), man->getTexture());
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(
                   lace::FileUtils::getInstance()->getWritablePath() + "manCache.png"),

@@ -2,8 +2,8 @@
 // tap that reports an item, and a grid emptied by a tap on one of its own items.
 #include "widget_fixtures.h"
 #include "widgets/Button.h"
-#include "widgets/MyBaseAdapter.h"
-#include "widgets/MyGridView.h"
+#include "widgets/ItemAdapter.h"
+#include "widgets/GridView.h"
 
 using lace::Size;
 using lace::Vec2;
@@ -24,12 +24,12 @@ protected:
             gametest::writeSolid(_dir / name, w, h);
     }
     // A grid with its top left corner near the top left of the visible area.
-    MyGridView* addGrid(float w, float h) {
-        MyGridView* grid = MyGridView::create(w, h);
+    GridView* addGrid(float w, float h) {
+        GridView* grid = GridView::create(w, h);
         EXPECT_NE(grid, nullptr);
         grid->setDirection(lace::ScrollView::Direction::VERTICAL);
         grid->setAnchorPoint(Vec2(0, 1));
-        namespaceKW::KWVisibleRect::setPosition(grid, 20, 1000, true);
+        VisibleRect::setPosition(grid, 20, 1000, true);
         _scene->addChild(grid);
         return grid;
     }
@@ -121,7 +121,7 @@ TEST_P(GridViewTest, ItemsFillRowsFromTheTopLeftInFixedCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeItems(c.count, static_cast<int>(c.picture.width), static_cast<int>(c.picture.height));
-        MyGridView* grid = addGrid(706, c.viewHeight);
+        GridView* grid = addGrid(706, c.viewHeight);
         if (c.columns > 0) grid->setCol(c.columns);
         if (c.cell.width != 115) grid->setItemSize(c.cell);
         grid->setSpace(c.space);
@@ -129,7 +129,7 @@ TEST_P(GridViewTest, ItemsFillRowsFromTheTopLeftInFixedCells) {
         grid->setMarginRight(c.margins.right);
         grid->setMarginTop(c.margins.top);
         grid->setMarginBottom(c.margins.bottom);
-        grid->setAdapter(MyBaseAdapter::create(items(c.count)));
+        grid->setAdapter(ItemAdapter::create(items(c.count)));
 
         const auto& buttons = grid->getButtons();
         ASSERT_EQ(static_cast<int>(buttons.size()), c.count);
@@ -139,7 +139,7 @@ TEST_P(GridViewTest, ItemsFillRowsFromTheTopLeftInFixedCells) {
             EXPECT_EQ(buttons[i]->getParent(), grid->getContainer());
             EXPECT_EQ(buttons[i]->getContentSize(), c.picture);
             EXPECT_EQ(buttons[i]->getScale(), 1);
-            EXPECT_EQ(buttons[i]->getOnClickListner(), grid);
+            EXPECT_EQ(buttons[i]->getOnClickListener(), grid);
         }
         for (const auto& [index, corner] : c.corners)
             EXPECT_EQ(buttons[index]->getPosition(), corner) << "item " << index;
@@ -153,13 +153,13 @@ TEST_P(GridViewTest, ItemsFillRowsFromTheTopLeftInFixedCells) {
 
 TEST_P(GridViewTest, ATapReportsTheItemAndAScrolledOutItemTakesNoTouch) {
     writeItems(9, 160, 160);
-    MyGridView* grid = addGrid(706, 300);
+    GridView* grid = addGrid(706, 300);
     grid->setCol(4);
     grid->setItemSize(Size(160, 160));
     grid->setSpace(22);
-    MyBaseAdapter* adapter = MyBaseAdapter::create(items(9));
+    ItemAdapter* adapter = ItemAdapter::create(items(9));
     std::vector<int> clicks;
-    adapter->setItemClick([&](Button*, int index, MyScollView* list) {
+    adapter->setItemClick([&](Button*, int index, ItemList* list) {
         EXPECT_EQ(list, grid);
         clicks.push_back(index);
     });
@@ -176,12 +176,12 @@ TEST_P(GridViewTest, ATapReportsTheItemAndAScrolledOutItemTakesNoTouch) {
 // adapter go only at the end of the frame.
 TEST_P(GridViewTest, AnItemsOwnTapMayEmptyTheGrid) {
     writeItems(6, 160, 160);
-    MyGridView* grid = addGrid(706, 400);
+    GridView* grid = addGrid(706, 400);
     grid->setCol(4);
     grid->setItemSize(Size(160, 160));
-    MyBaseAdapter* adapter = MyBaseAdapter::create(items(6));
+    ItemAdapter* adapter = ItemAdapter::create(items(6));
     int clicked = -1;
-    adapter->setItemClick([&](Button* b, int index, MyScollView* list) {
+    adapter->setItemClick([&](Button* b, int index, ItemList* list) {
         clicked = index;
         list->changeAdapter(nullptr);
         // Still there for the rest of this touch.

@@ -7,20 +7,19 @@
 #include <filesystem>
 
 #include "Autoplay.h"
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "InitBgImage.h"
 #include "ManMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
-#include "items/MyPaintSprite.h"
+#include "items/CoverageSprite.h"
 #include "widgets/MoveSprite.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -60,24 +59,24 @@ protected:
 
     // The map of a game whose groom is made, then the makeup house.
     void openGrooming(int human = kGroom) {
-        GameData::set_human(human);
-        GameData::saveHuManPictrue();
-        GameData::set_game_step(2);
+        GameData::setHuman(human);
+        GameData::saveHumanPicture();
+        GameData::setGameStep(2);
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
         ASSERT_NE(map(), nullptr);
         nextY = host->getNextBtn()->getPositionY();
-        press(map()->getHouse(ChooseStep::kMakeup));
+        press(map()->getHouse(MapLayer::kMakeup));
         ASSERT_NE(screen(), nullptr);
         h().step();
     }
-    ManMakeUpLayer* screen() const { return dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()); }
-    ChooseStep* map() const { return dynamic_cast<ChooseStep*>(host->getCurentStep()); }
+    ManMakeUpLayer* screen() const { return dynamic_cast<ManMakeUpLayer*>(host->getCurrentStep()); }
+    MapLayer* map() const { return dynamic_cast<MapLayer*>(host->getCurrentStep()); }
     MoveSprite* tool(int tag) const { return screen()->getTool(tag); }
-    MyPaintSprite* beard(int level) const { return screen()->getBeard(level); }
+    CoverageSprite* beard(int level) const { return screen()->getBeard(level); }
     void press(Button* b) {
         ASSERT_NE(b, nullptr);
         auto p = Autoplay::pressPoint(b);
@@ -140,7 +139,7 @@ protected:
                std::to_string(static_cast<int>(GetParam().height)) + "_" + what + ".png";
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
     float nextY = 0;
 };
 
@@ -209,7 +208,7 @@ TEST_P(GroomingTest, TheFaceTheBeardAndTheToolsStandWhereTheyBelongPinnedToTheBo
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);
         lace::Node* n = children[i];
-        EXPECT_EQ(n->getPosition(), KWVisibleRect::getRealPoint(rows[i].x, rows[i].y, false, true));
+        EXPECT_EQ(n->getPosition(), VisibleRect::getRealPoint(rows[i].x, rows[i].y, false, true));
         EXPECT_EQ(n->getLocalZOrder(), 0);
         EXPECT_EQ(n->getTag(), rows[i].tag);
         if (*rows[i].picture) {
@@ -225,7 +224,7 @@ TEST_P(GroomingTest, TheFaceTheBeardAndTheToolsStandWhereTheyBelongPinnedToTheBo
     EXPECT_EQ(s->getHair(), children[3]);
 
     const lace::Rect faceArea = s->getFaceArea();
-    const Vec2 centre = KWVisibleRect::getRealPoint(391, 501, false, true);
+    const Vec2 centre = VisibleRect::getRealPoint(391, 501, false, true);
     EXPECT_EQ(faceArea, lace::Rect(centre.x - 169.5f, centre.y - 153, 339, 306));
     for (int level = 0; level < 3; ++level) {
         SCOPED_TRACE(level);
@@ -257,7 +256,7 @@ TEST_P(GroomingTest, TheFaceTheBeardAndTheToolsStandWhereTheyBelongPinnedToTheBo
         EXPECT_EQ(m->getRect(), faceArea);
         EXPECT_EQ(m->getMoveType(), MoveBackOutside);
         EXPECT_EQ(m->getSavedPosition(), m->getPosition());
-        EXPECT_EQ(m->getOnClickListner(), s);
+        EXPECT_EQ(m->getOnClickListener(), s);
         // Every tool is on the screen whole.
         const lace::Rect box = m->getBoundingBox();
         const Vec2 lo = h().getView()->getVisibleOrigin();
@@ -355,7 +354,7 @@ TEST_P(GroomingStagesTest, TheToolsTakeTheirTurns) {
     ASSERT_NE(s->getFoamCanvas(), nullptr);
     EXPECT_EQ(ManMakeUpLayer::coverage(s->getFoamCanvas()), 0.0);
     EXPECT_TRUE(host->getNextBtn()->isVisible());
-    EXPECT_NE(dynamic_cast<ChooseStep*>(host->getPendingStep()), nullptr);
+    EXPECT_NE(dynamic_cast<MapLayer*>(host->getPendingStep()), nullptr);
 
     // After its stage the foam tube still foams, and the razor still shaves it off.
     drag(tool(11), faceRow(60, -20, 356));
@@ -469,19 +468,19 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     Button* next = host->getNextBtn();
     ManMakeUpLayer* s = screen();
     EXPECT_EQ(next->getPositionY(), nextY + 170);
-    EXPECT_EQ(next->getOnClickListner(), s);
+    EXPECT_EQ(next->getOnClickListener(), s);
     EXPECT_FALSE(next->isVisible());
     lace::Texture2D* bg = host->getBgSprite()->getTexture();
     EXPECT_EQ(bg, InitBgImage::getInstance().addBgImage("makeup.jpg"));
-    EXPECT_EQ(GameData::get_game_step(), 1);
-    EXPECT_TRUE(GameData::get_game_data("dress_key"));
+    EXPECT_EQ(GameData::getGameStep(), 1);
+    EXPECT_TRUE(GameData::getGameData("dress_key"));
     host->setBgPath("map.jpg");
-    GameData::set_game_step(5);
+    GameData::setGameStep(5);
     s->onResume();
     EXPECT_EQ(next->getPositionY(), nextY + 170);
     EXPECT_EQ(host->getBgSprite()->getTexture()->getFilePath(), "map.jpg");
-    EXPECT_EQ(GameData::get_game_step(), 5);
-    GameData::set_game_step(1);
+    EXPECT_EQ(GameData::getGameStep(), 5);
+    GameData::setGameStep(1);
 
     trim();
     shave();
@@ -494,9 +493,9 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     ASSERT_NE(map(), nullptr);
     h().step();
     EXPECT_EQ(next->getPositionY(), nextY);
-    EXPECT_EQ(next->getOnClickListner(), host);
+    EXPECT_EQ(next->getOnClickListener(), host);
     EXPECT_FALSE(next->isVisible());
-    EXPECT_TRUE(map()->getHouse(ChooseStep::kDress)->isEnable());
+    EXPECT_TRUE(map()->getHouse(MapLayer::kDress)->isEnable());
 }
 
 // A picture that cannot be read leaves its tool or layer out with a log line; the stages

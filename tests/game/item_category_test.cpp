@@ -39,7 +39,7 @@ TEST(ItemCategory, NamesRunFromZeroToTheLastNumberAndSetTheCurrentCategory) {
         ASSERT_EQ(names.size(), c.count);
         EXPECT_EQ(names.front(), c.first);
         EXPECT_EQ(names.back(), c.last);
-        EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), c.category);
+        EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), c.category);
     }
 }
 
@@ -49,14 +49,14 @@ TEST(ItemCategory, ShoesGiveFiveNamesInOrder) {
     for (int i = 0; i < 5; ++i)
         expected.push_back("icon_decoration/icon_shoe/icon_shoes" + std::to_string(i) + ".png");
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 9);
+    EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 9);
 }
 
 TEST(ItemCategory, ACategoryOutsideTheCatalogueGivesNothingAndKeepsTheCurrentOne) {
     ItemCategory::getInstance().getFilePath(4);
     for (int bad : {-1, 25, 1000}) {
         EXPECT_TRUE(ItemCategory::getInstance().getFilePath(bad).empty());
-        EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), 4);
+        EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), 4);
     }
 }
 

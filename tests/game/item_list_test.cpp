@@ -3,10 +3,10 @@
 #include "widget_fixtures.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/ChangeBtnAdapter.h"
+#include "widgets/SelectableAdapter.h"
 #include "widgets/ItemCategory.h"
-#include "widgets/MyBaseAdapter.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ItemAdapter.h"
+#include "widgets/ItemList.h"
 
 using lace::Vec2;
 
@@ -31,8 +31,8 @@ protected:
         return v;
     }
     // A list with its bottom-left corner at (100, 100) of the scene.
-    MyScollView* addList(float w, float h, lace::ScrollView::Direction d) {
-        MyScollView* list = MyScollView::create(w, h);
+    ItemList* addList(float w, float h, lace::ScrollView::Direction d) {
+        ItemList* list = ItemList::create(w, h);
         EXPECT_NE(list, nullptr);
         list->setAnchorPoint(Vec2(0, 0));
         list->setPosition(100, 100);
@@ -46,9 +46,9 @@ protected:
         return b->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
     }
     // An adapter that records the clicks it is handed.
-    MyBaseAdapter* recordingAdapter(int n) {
-        MyBaseAdapter* a = MyBaseAdapter::create(names("n", n));
-        a->setItemClick([this](Button*, int index, MyScollView*) { clicks.push_back(index); });
+    ItemAdapter* recordingAdapter(int n) {
+        ItemAdapter* a = ItemAdapter::create(names("n", n));
+        a->setItemClick([this](Button*, int index, ItemList*) { clicks.push_back(index); });
         return a;
     }
     std::vector<int> clicks;
@@ -56,9 +56,9 @@ protected:
 
 TEST_F(ItemListTest, VerticalThreeItemsStackFromTheBottomWithIndexZeroOnTop) {
     writeItems(80, 100);
-    MyScollView* list = addList(150, 200, lace::ScrollView::Direction::VERTICAL);
+    ItemList* list = addList(150, 200, lace::ScrollView::Direction::VERTICAL);
     list->setSpace(10);
-    list->setAdapter(MyBaseAdapter::create(names("n", 3)));
+    list->setAdapter(ItemAdapter::create(names("n", 3)));
     const auto& buttons = list->getButtons();
     ASSERT_EQ(buttons.size(), 3u);
     const int tags[] = {2, 1, 0};
@@ -77,13 +77,13 @@ TEST_F(ItemListTest, VerticalThreeItemsStackFromTheBottomWithIndexZeroOnTop) {
 
 TEST_F(ItemListTest, HorizontalLayoutWithMarginsKeepsTheTrailingSpace) {
     writeItems(100, 60);
-    MyScollView* list = addList(300, 120, lace::ScrollView::Direction::HORIZONTAL);
+    ItemList* list = addList(300, 120, lace::ScrollView::Direction::HORIZONTAL);
     list->setSpace(20);
     list->setMarginLeft(7);
     list->setMarginRight(80);
     list->setMarginBottom(5);
     list->setMarginTop(3);
-    list->setAdapter(MyBaseAdapter::create(names("n", 4)));
+    list->setAdapter(ItemAdapter::create(names("n", 4)));
     const auto& buttons = list->getButtons();
     ASSERT_EQ(buttons.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -96,10 +96,10 @@ TEST_F(ItemListTest, HorizontalLayoutWithMarginsKeepsTheTrailingSpace) {
 
 TEST_F(ItemListTest, EmptyOrNullAdapterLeavesOnlyTheMargins) {
     writeItems(100, 60);
-    MyScollView* list = addList(300, 120, lace::ScrollView::Direction::HORIZONTAL);
+    ItemList* list = addList(300, 120, lace::ScrollView::Direction::HORIZONTAL);
     list->setMarginLeft(10);
     list->setMarginRight(15);
-    list->setAdapter(MyBaseAdapter::create({}));
+    list->setAdapter(ItemAdapter::create({}));
     EXPECT_TRUE(list->getButtons().empty());
     EXPECT_EQ(list->getContentSize().width, 25);
     list->changeAdapter(nullptr);
@@ -145,7 +145,7 @@ TEST_F(ItemListTest, TapIsAClickButAScrollDuringTheTouchIsNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clicks.clear();
-        MyScollView* list = addList(300, 60, lace::ScrollView::Direction::HORIZONTAL);
+        ItemList* list = addList(300, 60, lace::ScrollView::Direction::HORIZONTAL);
         list->setAdapter(recordingAdapter(10));
         h().step();
         Button* item1 = list->getButtons()[1].get();
@@ -163,7 +163,7 @@ TEST_F(ItemListTest, TapIsAClickButAScrollDuringTheTouchIsNot) {
 TEST_F(ItemListTest, AnItemPartlyOutsideTheWindowTakesTouchesOnlyInsideIt) {
     writeItems(100, 60);
     // Item 2 spans 200..300 of the content; the window ends at 250.
-    MyScollView* list = addList(250, 60, lace::ScrollView::Direction::HORIZONTAL);
+    ItemList* list = addList(250, 60, lace::ScrollView::Direction::HORIZONTAL);
     list->setAdapter(recordingAdapter(3));
     h().step();
     h().tapScene(Vec2(100 + 280, 130));
@@ -172,12 +172,12 @@ TEST_F(ItemListTest, AnItemPartlyOutsideTheWindowTakesTouchesOnlyInsideIt) {
     EXPECT_EQ(clicks, std::vector<int>{2});
 }
 
-TEST_F(ItemListTest, ChangeBtnAdapterSelectsOneAndASecondTapDeselects) {
+TEST_F(ItemListTest, SelectableAdapterSelectsOneAndASecondTapDeselects) {
     writeItems(100, 60);
-    MyScollView* list = addList(700, 60, lace::ScrollView::Direction::HORIZONTAL);
-    ChangeBtnAdapter* adapter = ChangeBtnAdapter::create(names("n", 6), names("s", 6));
+    ItemList* list = addList(700, 60, lace::ScrollView::Direction::HORIZONTAL);
+    SelectableAdapter* adapter = SelectableAdapter::create(names("n", 6), names("s", 6));
     std::vector<int> screenClicks;
-    adapter->setItemClick([&](Button*, int index, MyScollView* l) {
+    adapter->setItemClick([&](Button*, int index, ItemList* l) {
         EXPECT_EQ(l, list);
         screenClicks.push_back(index);
     });
@@ -206,8 +206,8 @@ TEST_F(ItemListTest, ChangeBtnAdapterSelectsOneAndASecondTapDeselects) {
 
 TEST_F(ItemListTest, ChangeAdapterWithTheSameAdapterRebuildsEveryItem) {
     writeItems(100, 60);
-    MyScollView* list = addList(300, 60, lace::ScrollView::Direction::HORIZONTAL);
-    MyBaseAdapter* adapter = recordingAdapter(5);
+    ItemList* list = addList(300, 60, lace::ScrollView::Direction::HORIZONTAL);
+    ItemAdapter* adapter = recordingAdapter(5);
     list->setAdapter(adapter);
     std::vector<Button*> before;
     for (const auto& b : list->getButtons())
@@ -254,7 +254,7 @@ TEST_F(CategoryAdapterTest, ItemsAreIconsOnTheBackgroundOfTheirKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         CategoryAdapter* adapter = CategoryAdapter::create(c.category);
-        EXPECT_EQ(ItemCategory::getInstance().getCrrentCateGory(), c.category);
+        EXPECT_EQ(ItemCategory::getInstance().getCurrentCategory(), c.category);
         auto names = ItemCategory::getInstance().getFilePath(c.category);
         ASSERT_EQ(adapter->getCount(), static_cast<int>(names.size()));
         Button* item = adapter->getItem(1);
@@ -275,13 +275,13 @@ TEST_F(CategoryAdapterTest, ItemsAreIconsOnTheBackgroundOfTheirKind) {
 }
 
 TEST_F(CategoryAdapterTest, AClickReachesTheScreenWithTheItemsIndex) {
-    MyScollView* list = MyScollView::create(150, 508);
+    ItemList* list = ItemList::create(150, 508);
     list->setDirection(lace::ScrollView::Direction::VERTICAL);
     list->setAnchorPoint(Vec2(0, 0));
     list->setPosition(200, 200);
     CategoryAdapter* adapter = CategoryAdapter::create(4);
     std::vector<int> got;
-    adapter->setItemClick([&](Button*, int index, MyScollView*) { got.push_back(index); });
+    adapter->setItemClick([&](Button*, int index, ItemList*) { got.push_back(index); });
     list->setAdapter(adapter);
     _scene->addChild(list);
     h().step();

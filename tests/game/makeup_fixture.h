@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "Autoplay.h"
-#include "ChooseStep.h"
+#include "MapLayer.h"
 #include "GameControl.h"
 #include "WomanMakeUpLayer.h"
 #include "autoplay/Plan.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
-#include "items/MyPaintSprite.h"
+#include "framework/WeddingStepHost.h"
+#include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
 #include "widgets/MoveSprite.h"
-#include "widgets/MyScollView.h"
+#include "widgets/ItemList.h"
 
 namespace gametest {
 
@@ -44,22 +44,22 @@ protected:
 
     // A new game with the bride chosen; the map's makeup house is tapped.
     void open(int bride = 0) {
-        GameData::set_human(bride);
-        GameData::saveHuManPictrue();
-        GameData::set_game_step(1);
+        GameData::setHuman(bride);
+        GameData::saveHumanPicture();
+        GameData::setGameStep(1);
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
-        auto* map = dynamic_cast<ChooseStep*>(host->getCurentStep());
+        auto* map = dynamic_cast<MapLayer*>(host->getCurrentStep());
         ASSERT_NE(map, nullptr);
-        press(static_cast<Button*>(map->getMap()->getChildByTag(ChooseStep::kMakeup)));
+        press(static_cast<Button*>(map->getMap()->getChildByTag(MapLayer::kMakeup)));
         ASSERT_NE(screen(), nullptr);
         h().step();
     }
 
-    W* screen() const { return host ? dynamic_cast<W*>(host->getCurentStep()) : nullptr; }
+    W* screen() const { return host ? dynamic_cast<W*>(host->getCurrentStep()) : nullptr; }
     Button* next() const { return host->getNextBtn(); }
     static bool inputOn() {
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
@@ -106,7 +106,7 @@ protected:
         const Vec2 c = node->getParent()->convertToWorldSpace(node->getPosition());
         return Rect(c.x - w / 2, c.y - h / 2, w, h);
     }
-    Button* itemOf(MyScollView* list, int index) const {
+    Button* itemOf(ItemList* list, int index) const {
         if (!list) return nullptr;
         for (const auto& b : list->getButtons())
             if (b->getTag() == index) return b.get();
@@ -194,7 +194,7 @@ protected:
         settle();
     }
     void pickColour(int k) {
-        MyScollView* list = screen()->getColourList();
+        ItemList* list = screen()->getColourList();
         Button* item = itemOf(list, k);
         ASSERT_NE(item, nullptr);
         if (!Autoplay::pressPoint(item)) {
@@ -230,7 +230,7 @@ protected:
         return n;
     }
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
     LogRecorder log;
 };
 

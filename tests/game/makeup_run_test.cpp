@@ -2,12 +2,12 @@
 // and her made-up face on the map's march, in dress-up and in the march into the church.
 // The pictures are left in the test output folder (makeup_<frame>_<what>.png).
 #include "BaseDressLayer.h"
-#include "ChoosePepoe.h"
+#include "CouplePicker.h"
 #include "Woman.h"
-#include "framework/MyDialog.h"
+#include "framework/Dialog.h"
 #include "makeup_fixture.h"
-#include "widgets/ClothScollView.h"
-#include "widgets/TranslantEventBtn.h"
+#include "widgets/ClothesRail.h"
+#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
@@ -25,13 +25,13 @@ protected:
     }
     template <typename T>
     T* current() const {
-        return dynamic_cast<T*>(host->getCurentStep());
+        return dynamic_cast<T*>(host->getCurrentStep());
     }
     void answer(int button) {
         h().wait(0.3);
-        MyDialog* dialog = nullptr;
+        Dialog* dialog = nullptr;
         for (lace::Node* c : host->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) dialog = d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) dialog = d;
         ASSERT_NE(dialog, nullptr);
         press(button == 0 ? dialog->getBtnYes() : dialog->getBtnNo());
         h().wait(0.3);
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_P(MakeUpRun, EveryStageAndTheMadeUpFaceLaterOn) {
-    GameData::set_game_data("church_key", true);
+    GameData::setGameData("church_key", true);
     open(0);
     h().wait(0.2);
     shot("0_dirty");
@@ -89,20 +89,20 @@ TEST_P(MakeUpRun, EveryStageAndTheMadeUpFaceLaterOn) {
     shot("4_made_up");
     pressNext();
     h().step();
-    ASSERT_NE(current<ChooseStep>(), nullptr);
+    ASSERT_NE(current<MapLayer>(), nullptr);
     EXPECT_TRUE(lace::FileUtils::getInstance()->isFileExist(
         lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png"));
     shot("5_map");
 
-    press(static_cast<Button*>(current<ChooseStep>()->getMap()->getChildByTag(ChooseStep::kDress)));
+    press(static_cast<Button*>(current<MapLayer>()->getMap()->getChildByTag(MapLayer::kDress)));
     h().wait(0.8);
     auto* dress = current<BaseDressLayer>();
     ASSERT_NE(dress, nullptr);
     EXPECT_TRUE(showsKeptFace(dress->getFigure()));
     const auto& rail = dress->getClothList()->getButtons();
-    std::vector<TranslantEventBtn*> front;
+    std::vector<AlphaButton*> front;
     for (size_t j = 2; j < rail.size(); ++j)
-        front.push_back(static_cast<TranslantEventBtn*>(rail[j].get()));
+        front.push_back(static_cast<AlphaButton*>(rail[j].get()));
     auto p = Autoplay::pressPoint(rail[1].get(), front);
     ASSERT_TRUE(p.has_value());
     h().tapScene(*p);
@@ -112,22 +112,22 @@ TEST_P(MakeUpRun, EveryStageAndTheMadeUpFaceLaterOn) {
     h().wait(0.7);
     press(static_cast<Button*>(dress->getChildByTag(BaseDressLayer::kNextButton)));
     h().step(2);
-    ASSERT_NE(current<ChooseStep>(), nullptr);
+    ASSERT_NE(current<MapLayer>(), nullptr);
 
     // The church with a groom in his default look: the couple marches in.
     press(
-        static_cast<Button*>(current<ChooseStep>()->getMap()->getChildByTag(ChooseStep::kChurch)));
+        static_cast<Button*>(current<MapLayer>()->getMap()->getChildByTag(MapLayer::kChurch)));
     answer(0);
-    ChoosePepoe* popup = nullptr;
-    for (lace::Node* c : current<ChooseStep>()->getChildren())
-        if (auto* pp = dynamic_cast<ChoosePepoe*>(c)) popup = pp;
+    CouplePicker* popup = nullptr;
+    for (lace::Node* c : current<MapLayer>()->getChildren())
+        if (auto* pp = dynamic_cast<CouplePicker*>(c)) popup = pp;
     ASSERT_NE(popup, nullptr);
     press(static_cast<Button*>(popup->getButtonLayer()->getChildByTag(2)));
     h().step();
     answer(1);
     h().wait(0.45);
     shot("7_march");
-    EXPECT_TRUE(showsKeptFace(current<ChooseStep>()->getMap()));
+    EXPECT_TRUE(showsKeptFace(current<MapLayer>()->getMap()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MakeUpRun,

@@ -2,22 +2,21 @@
 // the march into the church.
 #include "Autoplay.h"
 #include "BaseDressLayer.h"
-#include "ChoosePepoe.h"
-#include "ChooseStep.h"
+#include "CouplePicker.h"
+#include "MapLayer.h"
 #include "GameControl.h"
-#include "MaiLayer.h"
+#include "MainMenuLayer.h"
 #include "ManMakeUpLayer.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
-#include "framework/KWVisibleRect.h"
-#include "framework/MyDialog.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/WeddingStepHost.h"
 #include "widgets/Button.h"
 
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -25,12 +24,12 @@ class MapTest : public gametest::AssetFixture {
 protected:
     void startGame() {
         GameScene* scene = GameScene::create();
-        host = MyOperateLayer::create();
+        host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
     }
-    ChooseStep* map() const { return dynamic_cast<ChooseStep*>(host->getCurentStep()); }
+    MapLayer* map() const { return dynamic_cast<MapLayer*>(host->getCurrentStep()); }
     Button* houseOf(int tag) const {
         return map() ? dynamic_cast<Button*>(map()->getMap()->getChildByTag(tag)) : nullptr;
     }
@@ -41,15 +40,15 @@ protected:
         return v;
     }
     lace::Node* hopper() const { return map() ? map()->getMap()->getChildByTag(6) : nullptr; }
-    ChoosePepoe* popup() const {
+    CouplePicker* popup() const {
         if (!map()) return nullptr;
         for (lace::Node* c : map()->getChildren())
-            if (auto* p = dynamic_cast<ChoosePepoe*>(c)) return p;
+            if (auto* p = dynamic_cast<CouplePicker*>(c)) return p;
         return nullptr;
     }
-    MyDialog* dialog() const {
+    Dialog* dialog() const {
         for (lace::Node* c : host->getChildren())
-            if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
+            if (auto* d = dynamic_cast<Dialog*>(c)) return d;
         return nullptr;
     }
     // Taps a button where a finger would hit it (houses are alpha-tested).
@@ -60,19 +59,19 @@ protected:
         h().tapScene(*p);
     }
     void chooseFigure(int tag) {
-        ChoosePepoe* p = popup();
+        CouplePicker* p = popup();
         ASSERT_NE(p, nullptr);
         press(dynamic_cast<Button*>(p->getButtonLayer()->getChildByTag(tag)));
         h().step();
     }
     void answer(int button) {
         h().wait(0.3);
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         press(button == 0 ? d->getBtnYes() : d->getBtnNo());
         h().wait(0.3);
     }
-    ShareLayer* ceremony() const { return dynamic_cast<ShareLayer*>(host->getCurentStep()); }
+    CeremonyLayer* ceremony() const { return dynamic_cast<CeremonyLayer*>(host->getCurrentStep()); }
     // The figure hops in place above its spot.
     void expectHopsAt(Vec2 at) {
         ASSERT_NE(hopper(), nullptr);
@@ -81,8 +80,8 @@ protected:
         EXPECT_LE(hopper()->getPositionY(), at.y + 30);
     }
     static void make(int human) {
-        GameData::set_human(human);
-        GameData::saveHuManPictrue();
+        GameData::setHuman(human);
+        GameData::saveHumanPicture();
     }
     bool inputOn() const {
         return lace::Director::getInstance()->getEventDispatcher()->isEnabled();
@@ -90,7 +89,7 @@ protected:
 
     void liftOnTheHouseAfterTheStartOverQuestion(bool backAgain);
 
-    MyOperateLayer* host = nullptr;
+    WeddingStepHost* host = nullptr;
 };
 
 TEST_F(MapTest, ANewGameOpensTheCouplePopupAndTheFirstChoiceSavesADefaultPicture) {
@@ -101,8 +100,8 @@ TEST_F(MapTest, ANewGameOpensTheCouplePopupAndTheFirstChoiceSavesADefaultPicture
     EXPECT_EQ(hopper(), nullptr);
     chooseFigure(1);
     EXPECT_EQ(popup(), nullptr);
-    EXPECT_EQ(GameData::get_human(), 1);
-    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_EQ(GameData::getHuman(), 1);
+    EXPECT_TRUE(GameData::hasMadeBride());
     EXPECT_TRUE(lace::FileUtils::getInstance()->isFileExist(
         lace::FileUtils::getInstance()->getWritablePath() + "womanCache.png"));
     EXPECT_EQ(enabledHouses(), std::vector<int>{5});
@@ -128,7 +127,7 @@ TEST_F(MapTest, HousesOpenFromTheStoredKeysInEveryLaterGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* k : c.keys)
-            GameData::set_game_data(k, true);
+            GameData::setGameData(k, true);
         GameData::clearData();
         startGame();
         chooseFigure(0);
@@ -148,8 +147,8 @@ TEST_F(MapTest, TheHoppingFigureStandsByTheHouseToVisitNext) {
     make(0);  // only the bride: step 3 does not march
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        GameData::set_game_step(c.step);
-        ChooseStep* step = ChooseStep::create();
+        GameData::setGameStep(c.step);
+        MapLayer* step = MapLayer::create();
         ASSERT_NE(step, nullptr);
         lace::Node* fig = step->getMap()->getChildByTag(6);
         ASSERT_NE(fig, nullptr);
@@ -162,9 +161,9 @@ TEST_F(MapTest, TheHoppingFigureStandsByTheHouseToVisitNext) {
 TEST_F(MapTest, AfterAWeddingTheLightTurnsBehindTheChurch) {
     for (bool held : {false, true}) {
         SCOPED_TRACE(held);
-        GameData::set_game_data("share_key", held);
-        GameData::set_game_step(1);
-        ChooseStep* step = ChooseStep::create();
+        GameData::setGameData("share_key", held);
+        GameData::setGameStep(1);
+        MapLayer* step = MapLayer::create();
         int lights = 0;
         for (lace::Node* c : step->getMap()->getChildren()) {
             auto* s = dynamic_cast<lace::Sprite*>(c);
@@ -180,10 +179,10 @@ TEST_F(MapTest, AfterAWeddingTheLightTurnsBehindTheChurch) {
 
 TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     make(0);
-    GameData::set_game_step(1);
+    GameData::setGameStep(1);
     startGame();
     h().keyBack();
-    MyDialog* d = dialog();
+    Dialog* d = dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getTag(), 9);
     h().wait(0.3);
@@ -191,8 +190,8 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     h().wait(0.3);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_NE(map(), nullptr);
-    EXPECT_TRUE(GameData::hasMakeWoman());
-    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
+    EXPECT_TRUE(GameData::hasMadeBride());
+    EXPECT_EQ(GameControl::getInstance().getStepHost(), host);
 }
 
 // A finger already down on a house when the start-over question opens belongs to the
@@ -200,16 +199,16 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
 // is still there, closed by a second back before the lift or by its no button after.
 void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     make(0);
-    GameData::set_game_step(1);
+    GameData::setGameStep(1);
     startGame();
-    ChooseStep* before = map();
+    MapLayer* before = map();
     ASSERT_NE(before, nullptr);
-    const auto at = Autoplay::pressPoint(houseOf(ChooseStep::kMakeup));
+    const auto at = Autoplay::pressPoint(houseOf(MapLayer::kMakeup));
     ASSERT_TRUE(at.has_value());
     h().downScene(*at);
     h().keyBack();
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->getTag(), ChooseStep::kStartOverDialog);
+    EXPECT_EQ(dialog()->getTag(), MapLayer::kStartOverDialog);
     if (backAgain) h().keyBack();
     h().upScene(*at);
     if (backAgain) {
@@ -221,11 +220,11 @@ void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(map(), before);
     EXPECT_EQ(host->getPendingStep(), nullptr);
-    EXPECT_EQ(houseOf(ChooseStep::kMakeup)->getColor(), lace::Color3B::WHITE);
-    EXPECT_TRUE(GameData::hasMakeWoman());
+    EXPECT_EQ(houseOf(MapLayer::kMakeup)->getColor(), lace::Color3B::WHITE);
+    EXPECT_TRUE(GameData::hasMadeBride());
     // The map still takes a new tap on the house.
-    press(houseOf(ChooseStep::kMakeup));
-    EXPECT_NE(dynamic_cast<WomanMakeUpLayer*>(host->getCurentStep()), nullptr);
+    press(houseOf(MapLayer::kMakeup));
+    EXPECT_NE(dynamic_cast<WomanMakeUpLayer*>(host->getCurrentStep()), nullptr);
 }
 
 TEST_F(MapTest, AFingerLiftedOnAHouseAfterTheStartOverQuestionClosedOpensNothing) {
@@ -240,8 +239,8 @@ TEST_F(MapTest, AFingerLiftedOnAHouseUnderTheStartOverQuestionOpensNothing) {
 // dress-up screen and the host show stays.
 TEST_F(MapTest, TheMapsPicturesLeaveTheCacheOnceTheDressUpScreenIsOn) {
     make(0);
-    GameData::set_game_data("dress_key", true);
-    GameData::set_game_step(1);
+    GameData::setGameData("dress_key", true);
+    GameData::setGameStep(1);
     startGame();
     lace::FileUtils* files = lace::FileUtils::getInstance();
     auto cached = [&](const char* name) {
@@ -249,8 +248,8 @@ TEST_F(MapTest, TheMapsPicturesLeaveTheCacheOnceTheDressUpScreenIsOn) {
                    files->fullPathForFilename(name)) != nullptr;
     };
     ASSERT_TRUE(cached("map.jpg"));
-    press(houseOf(ChooseStep::kDress));
-    ASSERT_NE(dynamic_cast<BaseDressLayer*>(host->getCurentStep()), nullptr);
+    press(houseOf(MapLayer::kDress));
+    ASSERT_NE(dynamic_cast<BaseDressLayer*>(host->getCurrentStep()), nullptr);
     h().step();
     EXPECT_FALSE(cached("map.jpg"));
     EXPECT_FALSE(cached("dot.png"));
@@ -273,18 +272,18 @@ TEST_F(MapTest, BackKeyOverTheCouplePopupReachesTheMap) {
 
 TEST_F(MapTest, StartingOverClearsTheGameAndOpensTheMenu) {
     make(0);
-    GameData::set_game_step(1);
+    GameData::setGameStep(1);
     startGame();
     h().keyBack();
     answer(0);
     h().step(2);
-    EXPECT_FALSE(GameData::hasMakeWoman());
-    EXPECT_EQ(GameData::get_game_step(), 0);
-    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
+    EXPECT_FALSE(GameData::hasMadeBride());
+    EXPECT_EQ(GameData::getGameStep(), 0);
+    EXPECT_EQ(GameControl::getInstance().getStepHost(), nullptr);
     EXPECT_NE(lace::Director::getInstance()->getRunningScene(), nullptr);
     bool menu = false;
     for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
-        menu = menu || dynamic_cast<MaiLayer*>(c);
+        menu = menu || dynamic_cast<MainMenuLayer*>(c);
     EXPECT_TRUE(menu);
 }
 
@@ -294,12 +293,12 @@ TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
     for (int button : {0, 1}) {
         SCOPED_TRACE(button);
         GameData::clearData();
-        GameData::set_game_data("church_key", true);
+        GameData::setGameData("church_key", true);
         make(0);
-        GameData::set_game_step(2);
+        GameData::setGameStep(2);
         startGame();
         press(houseOf(3));
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->getTag(), 7);
         EXPECT_EQ(d->getBackground()->getPictureName(), "dialogbox0.png");
@@ -315,7 +314,7 @@ TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
             EXPECT_EQ(offered, (std::vector<int>{2, 3}));
         } else {
             EXPECT_NE(ceremony(), nullptr);
-            EXPECT_FALSE(GameData::hasMakeMan());
+            EXPECT_FALSE(GameData::hasMadeGroom());
         }
     }
 }
@@ -324,21 +323,21 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
     for (int button : {0, 1}) {
         SCOPED_TRACE(button);
         GameData::clearData();
-        GameData::set_game_data("church_key", true);
+        GameData::setGameData("church_key", true);
         make(0);
-        GameData::set_game_step(2);
+        GameData::setGameStep(2);
         startGame();
         press(houseOf(3));
         answer(0);
         chooseFigure(2);
-        MyDialog* d = dialog();
+        Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->getTag(), 8);
         EXPECT_EQ(hopper(), nullptr);
         answer(button);
-        EXPECT_TRUE(GameData::hasMakeMan());
+        EXPECT_TRUE(GameData::hasMadeGroom());
         if (button == 0) {
-            EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurentStep()), nullptr);
+            EXPECT_NE(dynamic_cast<ManMakeUpLayer*>(host->getCurrentStep()), nullptr);
         } else {
             h().wait(2.5);
             EXPECT_NE(ceremony(), nullptr);
@@ -365,7 +364,7 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
         GameData::clearData();
         for (int h : c.made)
             make(h);
-        GameData::set_game_step(c.step);
+        GameData::setGameStep(c.step);
         startGame();
         if (!c.marches) {
             EXPECT_TRUE(inputOn());
@@ -383,14 +382,14 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
         EXPECT_EQ(march->getChildrenCount(), 2u);
         EXPECT_FALSE(inputOn());
         h().wait(0.6);  // the ceremony is pending, its next button hidden
-        EXPECT_NE(dynamic_cast<ShareLayer*>(host->getPendingStep()), nullptr);
+        EXPECT_NE(dynamic_cast<CeremonyLayer*>(host->getPendingStep()), nullptr);
         EXPECT_FALSE(host->getNextBtn()->isVisible());
         EXPECT_FALSE(inputOn());
         h().wait(1.4);
         EXPECT_NE(ceremony(), nullptr);
         EXPECT_TRUE(inputOn());
-        EXPECT_EQ(GameData::get_game_step(), 6);
-        EXPECT_TRUE(GameData::get_game_data("share_key"));
+        EXPECT_EQ(GameData::getGameStep(), 6);
+        EXPECT_TRUE(GameData::getGameData("share_key"));
     }
 }
 
@@ -399,8 +398,8 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
 TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
     make(0);
     make(2);
-    GameData::set_game_data("cake_key", true);
-    GameData::set_game_step(3);
+    GameData::setGameData("cake_key", true);
+    GameData::setGameStep(3);
     startGame();
     press(houseOf(1));
     h().keyBack();
@@ -414,10 +413,10 @@ TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
 }
 
 TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
-    GameData::set_game_data("church_key", true);
+    GameData::setGameData("church_key", true);
     make(0);
     make(2);
-    GameData::set_game_step(2);
+    GameData::setGameStep(2);
     startGame();
     press(houseOf(3));
     EXPECT_EQ(dialog(), nullptr);

@@ -26,7 +26,7 @@ protected:
         s->setPosition(300, 400);
         s->savePosition();
         s->setMoveType(type);
-        s->setOnClickListner(recorder);
+        s->setOnClickListener(recorder);
         _scene->addChild(s, 3);
         return s;
     }
@@ -131,7 +131,7 @@ TEST_F(MoveSpriteTest, ReleasedOutsideGlidesBackRefusingTouches) {
     gametest::writeSolid(_dir / "under.png", 400, 400);
     Button* under = Button::create("under.png");
     under->setPosition(300, 400);
-    under->setOnClickListner(&below);
+    under->setOnClickListener(&below);
     _scene->addChild(under, 0);
     auto* s = add<MoveSprite>(&r, MoveBackOutside);
     s->setRect(Rect(200, 300, 200, 200));

@@ -66,13 +66,13 @@ TEST(SpineRun, TheScriptedMenuRunOnPhoneAndTablet) {
         EXPECT_NE(readText(dir + "/out/04_sound_on.json").find("\"picture\": \"btn_sound.png\""),
                   std::string::npos);
         std::string dialog = readText(dir + "/out/05_quit_dialog.json");
-        EXPECT_NE(dialog.find("\"class\": \"MyDialog\""), std::string::npos);
+        EXPECT_NE(dialog.find("\"class\": \"Dialog\""), std::string::npos);
         EXPECT_NE(dialog.find("\"text\": \"Are you sure you want to exit this game\""),
                   std::string::npos);
-        EXPECT_EQ(readText(dir + "/out/06_dialog_closed.json").find("MyDialog"), std::string::npos);
+        EXPECT_EQ(readText(dir + "/out/06_dialog_closed.json").find("Dialog"), std::string::npos);
         std::string game = readText(dir + "/out/07_game.json");
-        for (const char* part : {"\"class\": \"GameScene\"", "\"class\": \"MyOperateLayer\"",
-                                 "\"class\": \"ChooseStep\"", "\"tag\": 9999"})
+        for (const char* part : {"\"class\": \"GameScene\"", "\"class\": \"WeddingStepHost\"",
+                                 "\"class\": \"MapLayer\"", "\"tag\": 9999"})
             EXPECT_NE(game.find(part), std::string::npos) << part;
 
         // The trace, in order: the menu's music, the switch off and on (stored each time),

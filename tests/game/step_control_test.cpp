@@ -2,7 +2,7 @@
 // button, the shared background and the one frame without input after a swap.
 #include "GameControl.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widget_fixtures.h"
 #include "widgets/MoreGameBtn.h"
@@ -17,7 +17,7 @@ void note(const std::string& e) {
     if (g_events) g_events->push_back(e);
 }
 
-class RecStep : public BaseStepLayer {
+class RecStep : public Step {
 public:
     static RecStep* create(const std::string& name, const char* picture = nullptr) {
         auto* s = new RecStep();
@@ -30,11 +30,11 @@ public:
     ~RecStep() override { note(_name + ".deleted"); }
     void onEnter() override {
         note(_name + ".onEnter");
-        BaseStepLayer::onEnter();
+        Step::onEnter();
     }
     void onExit() override {
         note(_name + ".onExit");
-        BaseStepLayer::onExit();
+        Step::onExit();
     }
     bool onBack() override {
         note(_name + ".onBack");
@@ -79,9 +79,9 @@ protected:
         lace::AudioEngine::end();
     }
     // A game scene whose host shows `first` at once.
-    MyOperateLayer* startGame() {
+    WeddingStepHost* startGame() {
         GameScene* scene = GameScene::create();
-        MyOperateLayer* host = MyOperateLayer::create();
+        WeddingStepHost* host = WeddingStepHost::create();
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step();
@@ -100,19 +100,19 @@ protected:
 }  // namespace
 
 TEST_P(StepTest, TheSwapRunsInItsOrder) {
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     ASSERT_NE(host->getNextBtn(), nullptr);
     EXPECT_EQ(host->getNextBtn()->getTag(), 9999);
     EXPECT_EQ(host->getNextBtn()->getLocalZOrder(), 600);
     // The first step came without the next button or a sound.
-    EXPECT_NE(host->getCurentStep(), nullptr);
+    EXPECT_NE(host->getCurrentStep(), nullptr);
     EXPECT_FALSE(host->getNextBtn()->isVisible());
     EXPECT_EQ(count("effect.play"), 0);
 
     RecStep* a = RecStep::create("A", "old.png");
     host->doFirstStep(a);
     h().step();
-    EXPECT_EQ(host->getCurentStep(), a);
+    EXPECT_EQ(host->getCurrentStep(), a);
     std::string oldKey = lace::FileUtils::getInstance()->fullPathForFilename("old.png");
     events.clear();
 
@@ -139,14 +139,14 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
                                                 "A.deleted"}));
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(oldKey), nullptr);
     EXPECT_EQ(count("effect.play next.mp3"), 1);
-    EXPECT_EQ(host->getCurentStep(), b);
+    EXPECT_EQ(host->getCurrentStep(), b);
     EXPECT_EQ(host->getPendingStep(), nullptr);
     EXPECT_FALSE(host->getNextBtn()->isVisible());
     EXPECT_FALSE(host->getNextBtn()->isEnable());
 }
 
 TEST_P(StepTest, PendingStepsAndTheNextButton) {
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
     host->doFirstStep(a);
     h().step();
@@ -159,7 +159,7 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
     // A press with nothing pending does nothing and plays nothing.
     host->touchEnd(host->getNextBtn(), 9999, nullptr);
     EXPECT_EQ(count("effect.play"), 0);
-    EXPECT_EQ(host->getCurentStep(), a);
+    EXPECT_EQ(host->getCurrentStep(), a);
 
     RecStep* b = RecStep::create("B");
     RecStep* c = RecStep::create("C");
@@ -169,14 +169,14 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
     EXPECT_EQ(events, (std::vector<std::string>{"B.onDestroy"}));
     h().step();  // b is dropped with the pool
     h().tapNode(host->getNextBtn());
-    EXPECT_EQ(host->getCurentStep(), c);
+    EXPECT_EQ(host->getCurrentStep(), c);
     EXPECT_EQ(events,
               (std::vector<std::string>{"B.onDestroy", "B.deleted", "A.stepEnd", "A.onDestroy",
                                         "A.onExit", "C.onEnter", "C.onResume", "A.deleted"}));
 }
 
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
     a->backResult = true;
     host->doFirstStep(a);
@@ -196,7 +196,7 @@ TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
 }
 
 TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     GameControl::getInstance().endStep(RecStep::create("B"));
     host->touchEnd(nullptr, 0, nullptr);
     GameControl::getInstance().changeScene(lace::Scene::create());
@@ -207,26 +207,26 @@ TEST_P(StepTest, SharedBackground) {
     // Outside a game (a game scene is made but the menu runs) the controller has no host:
     // ignored, nothing loaded, and the waiting game's host gets no background.
     lace::RefPtr<GameScene> waiting(GameScene::create());
-    waiting->setOper(MyOperateLayer::create());
+    waiting->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
-    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), nullptr);
-    GameControl::getInstance().setOperateBg("bg_big.png");
-    GameControl::getInstance().setOperateBg(
+    EXPECT_EQ(GameControl::getInstance().getStepHost(), nullptr);
+    GameControl::getInstance().setHostBackground("bg_big.png");
+    GameControl::getInstance().setHostBackground(
         lace::TextureCache::getInstance()->addImage("bg_small.png"));
-    EXPECT_EQ(waiting->getCurentLayer()->getBgSprite(), nullptr);
+    EXPECT_EQ(waiting->getCurrentLayer()->getBgSprite(), nullptr);
     const std::string bigKey = lace::FileUtils::getInstance()->fullPathForFilename("bg_big.png");
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(bigKey), nullptr);
 
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     EXPECT_EQ(host->getBgSprite(), nullptr);
-    EXPECT_EQ(GameControl::getInstance().isOperateLayer(), host);
-    GameControl::getInstance().setOperateBg("bg_big.png");
+    EXPECT_EQ(GameControl::getInstance().getStepHost(), host);
+    GameControl::getInstance().setHostBackground("bg_big.png");
     lace::Sprite* bg = host->getBgSprite();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getLocalZOrder(), -1);
-    const Vec2 centre = namespaceKW::KWVisibleRect::getCenterOfScene();
-    const float scale = namespaceKW::KWVisibleRect::getRealDesignScale();
+    const Vec2 centre = VisibleRect::getCenterOfScene();
+    const float scale = VisibleRect::getRealDesignScale();
     EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);
     EXPECT_NEAR(bg->getPositionY(), centre.y, 0.01);
     EXPECT_NEAR(bg->getScale(), scale, 1e-5);
@@ -236,7 +236,7 @@ TEST_P(StepTest, SharedBackground) {
     EXPECT_NEAR(covered.height, lace::Director::getInstance()->getWinSize().height, 0.01);
     // Another picture, of another size: only the texture changes.
     lace::Texture2D* small = lace::TextureCache::getInstance()->addImage("bg_small.png");
-    GameControl::getInstance().setOperateBg(small);
+    GameControl::getInstance().setHostBackground(small);
     EXPECT_EQ(host->getBgSprite(), bg);
     EXPECT_EQ(bg->getTexture(), small);
     EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);
@@ -245,10 +245,10 @@ TEST_P(StepTest, SharedBackground) {
 
 TEST_P(StepTest, TheGameSceneGoesWithEverythingInIt) {
     gametest::LogRecorder log;
-    MyOperateLayer* host = startGame();
+    WeddingStepHost* host = startGame();
     EXPECT_NE(host->getMoreGame(), nullptr);
     EXPECT_EQ(host->getMoreGame()->getLocalZOrder(), 500);
-    lace::Scene* current = GameControl::getInstance().getCurentScene();
+    lace::Scene* current = GameControl::getInstance().getCurrentScene();
     GameControl::getInstance().changeScene(current);  // already current: nothing
     EXPECT_EQ(lace::Director::getInstance()->getRunningScene(), current);
     GameControl::getInstance().changeScene(lace::Scene::create());

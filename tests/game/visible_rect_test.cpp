@@ -2,12 +2,11 @@
 // 3:4, and wider than 3:4.
 #include <gtest/gtest.h>
 
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "lace/lace.h"
 
 using lace::Size;
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -130,27 +129,27 @@ void expectNear(const Vec2& actual, const Vec2& expected, const std::string& wha
 
 }  // namespace
 
-TEST(KWVisibleRect, FrameShapes) {
+TEST(VisibleRect, FrameShapes) {
     for (const FrameCase& c : frameCases()) {
         SCOPED_TRACE(c.name);
-        KWVisibleRect::setupVisibleRect(c.frame, kDesign);
-        EXPECT_EQ(KWVisibleRect::getFrameSize(), c.frame);
-        EXPECT_EQ(KWVisibleRect::getDesignSize(), kDesign);
-        EXPECT_NEAR(KWVisibleRect::getRealDesignScale(), c.scale, 1e-5);
-        EXPECT_NEAR(KWVisibleRect::getRealDesignSize().width, c.realSize.width, kEps);
-        EXPECT_NEAR(KWVisibleRect::getRealDesignSize().height, c.realSize.height, kEps);
-        expectNear(KWVisibleRect::getTopLeftOffset(), c.topLeft, "top-left offset");
-        expectNear(KWVisibleRect::getDesignOffset(), c.designOffset, "design offset");
+        VisibleRect::setupVisibleRect(c.frame, kDesign);
+        EXPECT_EQ(VisibleRect::getFrameSize(), c.frame);
+        EXPECT_EQ(VisibleRect::getDesignSize(), kDesign);
+        EXPECT_NEAR(VisibleRect::getRealDesignScale(), c.scale, 1e-5);
+        EXPECT_NEAR(VisibleRect::getRealDesignSize().width, c.realSize.width, kEps);
+        EXPECT_NEAR(VisibleRect::getRealDesignSize().height, c.realSize.height, kEps);
+        expectNear(VisibleRect::getTopLeftOffset(), c.topLeft, "top-left offset");
+        expectNear(VisibleRect::getDesignOffset(), c.designOffset, "design offset");
         // The canvas corner, not the visible corner.
-        expectNear(KWVisibleRect::getPointOfSceneLeftBottom(), c.designOffset, "left bottom");
-        expectNear(KWVisibleRect::getPointOfSceneRightUp(), c.designOffset + Vec2(768, 1024),
+        expectNear(VisibleRect::getPointOfSceneLeftBottom(), c.designOffset, "left bottom");
+        expectNear(VisibleRect::getPointOfSceneRightUp(), c.designOffset + Vec2(768, 1024),
                    "right up");
-        expectNear(KWVisibleRect::getDesignCeneter(), Vec2(384, 512), "design centre");
+        expectNear(VisibleRect::getDesignCeneter(), Vec2(384, 512), "design centre");
 
         // What the view shows with the real design size under the no-border policy.
         lace::RefPtr<FitOnlyView> view = lace::adopt(new FitOnlyView());
         view->setFrameSize(c.frame.width, c.frame.height);
-        const Size& real = KWVisibleRect::getRealDesignSize();
+        const Size& real = VisibleRect::getRealDesignSize();
         view->setDesignResolutionSize(real.width, real.height, lace::ResolutionPolicy::NO_BORDER);
         expectNear(view->getVisibleOrigin(), c.visibleOrigin, "visible origin");
         EXPECT_NEAR(view->getVisibleSize().width, c.visibleSize.width, kEps);
@@ -158,7 +157,7 @@ TEST(KWVisibleRect, FrameShapes) {
         // The centre of the scene is the centre of the visible area.
         Vec2 visibleCentre = view->getVisibleOrigin() + Vec2(view->getVisibleSize().width / 2,
                                                              view->getVisibleSize().height / 2);
-        expectNear(KWVisibleRect::getCenterOfScene(), visibleCentre, "scene centre");
+        expectNear(VisibleRect::getCenterOfScene(), visibleCentre, "scene centre");
 
         lace::RefPtr<lace::Node> node(lace::Node::create());
         lace::AutoreleasePool::getInstance().clear();  // the RefPtr is the only owner
@@ -167,49 +166,49 @@ TEST(KWVisibleRect, FrameShapes) {
                                std::to_string(p.canvas.y) + ") flags " +
                                std::to_string(p.flags.top) + std::to_string(p.flags.bottom) +
                                std::to_string(p.flags.left) + std::to_string(p.flags.right);
-            expectNear(KWVisibleRect::getRealPoint(p.canvas.x, p.canvas.y, p.flags.top,
+            expectNear(VisibleRect::getRealPoint(p.canvas.x, p.canvas.y, p.flags.top,
                                                    p.flags.bottom, p.flags.left, p.flags.right),
                        p.realPoint, "getRealPoint " + what);
-            KWVisibleRect::setPosition(node.get(), p.canvas.x, p.canvas.y, p.flags.top,
+            VisibleRect::setPosition(node.get(), p.canvas.x, p.canvas.y, p.flags.top,
                                        p.flags.bottom, p.flags.left, p.flags.right);
             expectNear(node->getPosition(), p.setPosition, "setPosition " + what);
             // With no retain offsets the retain variant is getRealPoint without side flags.
-            KWVisibleRect::setPositionWithRetainOffset(node.get(), p.canvas.x, p.canvas.y,
+            VisibleRect::setPositionWithRetainOffset(node.get(), p.canvas.x, p.canvas.y,
                                                        p.flags.top, p.flags.bottom);
             expectNear(
                 node->getPosition(),
-                KWVisibleRect::getRealPoint(p.canvas.x, p.canvas.y, p.flags.top, p.flags.bottom),
+                VisibleRect::getRealPoint(p.canvas.x, p.canvas.y, p.flags.top, p.flags.bottom),
                 "retain " + what);
         }
     }
 }
 
-TEST(KWVisibleRect, RealRectShiftsOnlyTheOrigin) {
-    KWVisibleRect::setupVisibleRect(Size(1080, 1920), kDesign);
-    lace::Rect r = KWVisibleRect::getRealRect(10, 20, 300, 400);
+TEST(VisibleRect, RealRectShiftsOnlyTheOrigin) {
+    VisibleRect::setupVisibleRect(Size(1080, 1920), kDesign);
+    lace::Rect r = VisibleRect::getRealRect(10, 20, 300, 400);
     EXPECT_NEAR(r.origin.x, 138, kEps);
     EXPECT_NEAR(r.origin.y, 190.667f, kEps);
     EXPECT_EQ(r.size, Size(300, 400));
 }
 
-TEST(KWVisibleRect, RetainOffsetsAreDesignUnitsAndOnlyMoveRealPoints) {
-    KWVisibleRect::setupVisibleRect(Size(1080, 1920), kDesign);
+TEST(VisibleRect, RetainOffsetsAreDesignUnitsAndOnlyMoveRealPoints) {
+    VisibleRect::setupVisibleRect(Size(1080, 1920), kDesign);
     int posted = 0;
     int observer = 0;
     lace::NotificationCenter::getInstance()->addObserver(
         &observer, [&](lace::Ref* object) { posted += object == nullptr; }, "NotifyRetainOffset");
     // 100 frame pixels at 1365.33 / 1920 design units per pixel: 71.1, truncated to 71.
-    KWVisibleRect::initRetainOffset(0, 100, 0, 50);
-    EXPECT_EQ(KWVisibleRect::getRetainOffsetTop(), 71);
+    VisibleRect::initRetainOffset(0, 100, 0, 50);
+    EXPECT_EQ(VisibleRect::getRetainOffsetTop(), 71);
     EXPECT_EQ(posted, 1);
     lace::NotificationCenter::getInstance()->removeAllObservers(&observer);
-    expectNear(KWVisibleRect::getRealPoint(65, 959, true), Vec2(193, 1300.333f - 71), "top");
-    expectNear(KWVisibleRect::getRealPoint(65, 65, false, true), Vec2(193, 65 + 35), "bottom");
+    expectNear(VisibleRect::getRealPoint(65, 959, true), Vec2(193, 1300.333f - 71), "top");
+    expectNear(VisibleRect::getRealPoint(65, 65, false, true), Vec2(193, 65 + 35), "bottom");
     lace::RefPtr<lace::Node> node(lace::Node::create());
     lace::AutoreleasePool::getInstance().clear();  // the RefPtr is the only owner
-    KWVisibleRect::setPosition(node.get(), 65, 959, true);
+    VisibleRect::setPosition(node.get(), 65, 959, true);
     expectNear(node->getPosition(), Vec2(193, 1300.333f), "setPosition ignores them");
-    KWVisibleRect::setPositionWithRetainOffset(node.get(), 65, 959, true, false);
+    VisibleRect::setPositionWithRetainOffset(node.get(), 65, 959, true, false);
     expectNear(node->getPosition(), Vec2(193, 1300.333f - 71), "retain variant uses them");
-    KWVisibleRect::initRetainOffset(0, 0, 0, 0);
+    VisibleRect::initRetainOffset(0, 0, 0, 0);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "game_test_util.h"
 #include "lace/lace.h"
 #include "support/Harness.h"
@@ -28,7 +28,7 @@ inline void writeSolid(const std::string& path, int width, int height,
     writePicture(path, width, height, [c](int, int) { return c; });
 }
 
-struct Recorder : ButtonTouchLisnter {
+struct Recorder : ButtonTouchListener {
     std::vector<std::string> events;
     bool accept = true;
     std::function<void(Button*, int)> onEnd;
@@ -44,7 +44,7 @@ struct Recorder : ButtonTouchLisnter {
         events.push_back("end " + std::to_string(tag));
         if (onEnd) onEnd(b, tag);
     }
-    void touchCancle(Button*, int tag, lace::Touch*) override {
+    void touchCancel(Button*, int tag, lace::Touch*) override {
         events.push_back("cancel " + std::to_string(tag));
     }
 };
@@ -89,11 +89,11 @@ protected:
     lace::Size frame() const { return _frame; }
     void useFrame(lace::Size f) { _frame = f; }
     lace::test::Harness::Config config() override {
-        namespaceKW::KWVisibleRect::setupVisibleRect(_frame, lace::Size(768, 1024));
+        VisibleRect::setupVisibleRect(_frame, lace::Size(768, 1024));
         lace::test::Harness::Config c;
         c.width = static_cast<int>(_frame.width);
         c.height = static_cast<int>(_frame.height);
-        c.design = namespaceKW::KWVisibleRect::getRealDesignSize();
+        c.design = VisibleRect::getRealDesignSize();
         return c;
     }
 

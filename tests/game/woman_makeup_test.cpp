@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "FigurePicture.h"
-#include "framework/KWVisibleRect.h"
+#include "framework/VisibleRect.h"
 #include "framework/PictureName.h"
 #include "makeup_fixture.h"
 #include "widgets/ImageColorSpace.h"
@@ -12,7 +12,6 @@
 using lace::Rect;
 using lace::Size;
 using lace::Vec2;
-using namespaceKW::KWVisibleRect;
 
 namespace {
 
@@ -61,7 +60,7 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
         const Vec2 expected =
             r.at == Vec2(0, 0) && !r.bottom && !r.left
                 ? Vec2(0, 0)
-                : KWVisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom, r.left, false);
+                : VisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom, r.left, false);
         EXPECT_NEAR(r.node->getPositionX(), expected.x, 1e-3);
         EXPECT_NEAR(r.node->getPositionY(), expected.y, 1e-3);
         EXPECT_EQ(r.node->getLocalZOrder(), r.z);
@@ -99,10 +98,10 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     EXPECT_FALSE(s->getShower()->isEnable());
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(next()->isEnable());
-    EXPECT_EQ(next()->getOnClickListner(), static_cast<ButtonTouchLisnter*>(s));
+    EXPECT_EQ(next()->getOnClickListener(), static_cast<ButtonTouchListener*>(s));
     EXPECT_FALSE(s->getBubbleParticles()->isActive());
     // The face starts fully dirty.
-    EXPECT_NEAR(s->getDirtCanvas()->getPecent(), 1.0f, 1e-6);
+    EXPECT_NEAR(s->getDirtCanvas()->coveredFraction(), 1.0f, 1e-6);
 }
 
 TEST_P(MakeUpTest, TheHeadbandDroppedOffTheHairGoesBackAndOnTheHairFreesTheTools) {
@@ -207,7 +206,7 @@ TEST_P(MakeUpTest, TheFaceIsCleanOnlyWithNoBubbleAndLittleDirtLeft) {
     EXPECT_FALSE(next()->isVisible());
 
     foam();
-    ASSERT_LT(s->getDirtCanvas()->getPecent(), W::kCleanBelow);
+    ASSERT_LT(s->getDirtCanvas()->coveredFraction(), W::kCleanBelow);
     ASSERT_GT(s->getBubbles().size(), 2u);
     // All bubbles but the last made (the one the sweep below leaves alone).
     const Vec2 last = s->getBubbles().back()->getPosition();
@@ -260,7 +259,7 @@ TEST_P(MakeUpTest, ACancelledNextRunsOnlyTheCommonSteps) {
 TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     open(0);
     clean();
-    auto previewFrames = [](MyScollView* list) {
+    auto previewFrames = [](ItemList* list) {
         const float overflow = list->getContentSize().width - list->getViewSize().width;
         EXPECT_GT(overflow, 0);
         return std::lround((0.4 + overflow / 1920 + 0.2 + 0.8) * 60);
@@ -301,10 +300,10 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     lace::RefPtr<W> kept(screen());
     pressNext();
     EXPECT_EQ(kept->getStage(), 4);
-    EXPECT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+    EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     EXPECT_TRUE(inputOn());
-    EXPECT_EQ(GameData::get_game_step(), 1);
-    EXPECT_TRUE(GameData::get_game_data("dress_key"));
+    EXPECT_EQ(GameData::getGameStep(), 1);
+    EXPECT_TRUE(GameData::getGameData("dress_key"));
 }
 
 // Presses while a list slides in and previews itself, and while the makeup bar slides in,
@@ -315,7 +314,7 @@ TEST_P(MakeUpTest, TouchesDuringASlideOrAPreviewHaveNoEffect) {
     pressNext();
     h().wait(0.5);  // the mask list is in place and previewing
     ASSERT_TRUE(screen()->isSliding());
-    MyScollView* masks = screen()->getCurrentList();
+    ItemList* masks = screen()->getCurrentList();
     ASSERT_NE(masks, nullptr);
     Button* mask = itemOf(masks, 1);
     h().tapScene(mask->convertToWorldSpace(Vec2(60, 70)));
@@ -398,7 +397,7 @@ TEST_P(MakeUpTest, TheHundredthRinseMovePeelsTheMasksOff) {
     EXPECT_EQ(s->getRinseCount(), 100);
     EXPECT_FALSE(inputOn());
     EXPECT_FALSE(shower->isEnable());
-    EXPECT_EQ(shower->getOnClickListner(), nullptr);
+    EXPECT_EQ(shower->getOnClickListener(), nullptr);
     EXPECT_EQ(shower->getChildByTag(W::kWater), nullptr);
     h().upScene(inside[99]);
     h().wait(1.25);  // the masks peel once the new face is under them
@@ -422,9 +421,9 @@ TEST_P(MakeUpTest, TheFirstEyeMaskShowsNextAndLaterOnesOnlyChangeThePicture) {
     EXPECT_EQ(eyes->getParent(), s->getMaskGrid());
     EXPECT_TRUE(next()->isVisible());
     settle();
-    const float x = KWVisibleRect::getRealPoint(413.5f - 15, 590).x;
+    const float x = VisibleRect::getRealPoint(413.5f - 15, 590).x;
     EXPECT_NEAR(eyes->getPositionX(), x, 1e-3);
-    EXPECT_NEAR(eyes->getPositionY(), KWVisibleRect::getRealPoint(0, 590, false, true).y, 1e-3);
+    EXPECT_NEAR(eyes->getPositionY(), VisibleRect::getRealPoint(0, 590, false, true).y, 1e-3);
     lace::Texture2D* before = eyes->getTexture();
     press(itemOf(s->getEyeMaskList(), 6));
     EXPECT_EQ(s->getEyeMask(), eyes);
@@ -442,16 +441,16 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     EXPECT_EQ(s->getCurrentCategory(), 0);
     EXPECT_EQ(itemOf(s->getCategoryList(), 0)->getTexture(),
               lace::Sprite::create("blushes_h.png")->getTexture());
-    const float out = KWVisibleRect::getRealPoint(80, 226, false, false, true).x;
+    const float out = VisibleRect::getRealPoint(80, 226, false, false, true).x;
     EXPECT_NEAR(s->getColourPanel()->getPositionX(), out, 1e-3);
     MoveSprite* tool = s->getMakeupTool();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->getTag(), 20);
     EXPECT_EQ(tool->getLocalZOrder(), 60);
-    EXPECT_EQ(tool->getPosition(), KWVisibleRect::getRealPoint(384, 400, false, true));
+    EXPECT_EQ(tool->getPosition(), VisibleRect::getRealPoint(384, 400, false, true));
     pickColour(2);
     EXPECT_NEAR(s->getColourPanel()->getPositionX(),
-                KWVisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
+                VisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
     paintCategory(W::kBlusher);
     const int painted = paintedPixels(s->getMakeupCanvas(20));
     EXPECT_GT(painted, 1000);
@@ -492,8 +491,8 @@ TEST_P(MakeUpTest, AColourOrCategoryChangeClearsOnlyItsOwnCanvas) {
     ASSERT_GT(lipped, 500);
     // Canvases sit over their features, inside the face layer.
     const Vec2 lipsAt = s->getFaceLayer()->convertToWorldSpace(lips->getPosition());
-    EXPECT_NEAR(lipsAt.x, KWVisibleRect::getRealPoint(405, 450, false, true).x, 1e-3);
-    EXPECT_NEAR(lipsAt.y, KWVisibleRect::getRealPoint(405, 450, false, true).y, 1e-3);
+    EXPECT_NEAR(lipsAt.x, VisibleRect::getRealPoint(405, 450, false, true).x, 1e-3);
+    EXPECT_NEAR(lipsAt.y, VisibleRect::getRealPoint(405, 450, false, true).y, 1e-3);
 
     pickCategory(W::kBlusher);
     EXPECT_EQ(paintedPixels(blusher), 0);
@@ -522,11 +521,11 @@ TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
         int z;
     };
     const Row rows[] = {
-        {20, {347, 235}, GameData::getBlusherPositon(), 0},
-        {21, {267, 90}, GameData::getEyeDecPositon(), 1},
-        {22, {267, 90}, GameData::getEyeDecPositon(), 0},
-        {23, {142, 56}, GameData::getLipsPositon(), 0},
-        {24, {267, 90}, GameData::getEyeDecPositon(), 2},
+        {20, {347, 235}, GameData::getBlusherPosition(), 0},
+        {21, {267, 90}, GameData::getEyeDecorationPosition(), 1},
+        {22, {267, 90}, GameData::getEyeDecorationPosition(), 0},
+        {23, {142, 56}, GameData::getLipsPosition(), 0},
+        {24, {267, 90}, GameData::getEyeDecorationPosition(), 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tag);
@@ -536,7 +535,7 @@ TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
         EXPECT_EQ(canvas->getLocalZOrder(), r.z);
         EXPECT_EQ(canvas->getCanvas()->getSprite()->getContentSize(), r.size);
         const Vec2 at = s->getFaceLayer()->convertToWorldSpace(canvas->getPosition());
-        const Vec2 expected = KWVisibleRect::getRealPoint(r.centre.x, r.centre.y, false, true);
+        const Vec2 expected = VisibleRect::getRealPoint(r.centre.x, r.centre.y, false, true);
         EXPECT_NEAR(at.x, expected.x, 1e-3);
         EXPECT_NEAR(at.y, expected.y, 1e-3);
     }
@@ -617,7 +616,7 @@ TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
     const Vec2 placed = s->getFaceLayer()->getPosition();
     pressNext();
     EXPECT_EQ(s->getFaceLayer()->getPosition(), placed);
-    ASSERT_NE(dynamic_cast<ChooseStep*>(host->getCurentStep()), nullptr);
+    ASSERT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     const std::string file =
         lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png";
     lace::RefPtr<lace::Image> kept(new lace::Image());

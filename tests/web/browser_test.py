@@ -401,7 +401,7 @@ class LoadingAndMenu(BrowserTest):
                 self.assertFrameMatches(game.page, shot, native["loading.png"],
                                         "loading_%s.png" % tag)
                 game.hold(240)
-                self.assertEqual(game.dump()["children"][0]["class"], "MaiLayer")
+                self.assertEqual(game.dump()["children"][0]["class"], "MainMenuLayer")
                 shot = game.screenshot("menu_%s.png" % tag)
                 self.assertFrameMatches(game.page, shot, native["menu.png"], "menu_%s.png" % tag)
                 game.page.close()
@@ -409,12 +409,12 @@ class LoadingAndMenu(BrowserTest):
     def test_unheld_page_reaches_the_menu_and_times_it(self):
         game = self.game()
         game.open()
-        marks = game.page.wait_for("Module.orvantaPage.marks['scene:MaiLayer'] && "
+        marks = game.page.wait_for("Module.orvantaPage.marks['scene:MainMenuLayer'] && "
                                    "Module.orvantaPage.marks", what="the menu")
         self.assertLess(marks["first-frame"], marks["scene:LoadingLayer"] + 100)
-        self.assertGreater(marks["scene:MaiLayer"], marks["first-frame"] + 900)
+        self.assertGreater(marks["scene:MainMenuLayer"], marks["first-frame"] + 900)
         FIGURES["page load to first frame (ms)"] = round(marks["first-frame"])
-        FIGURES["page load to the menu (ms)"] = round(marks["scene:MaiLayer"])
+        FIGURES["page load to the menu (ms)"] = round(marks["scene:MainMenuLayer"])
 
     def test_loading_cover_shows_the_pack_arriving(self):
         game = self.game()
@@ -449,7 +449,7 @@ class Input(BrowserTest):
     def test_a_touch_on_start_reaches_the_game_and_starts_the_sound(self):
         g = self.g
         self.assertEqual(g.js("Module.SDL2.audioContext.state"), "suspended")
-        start = find(find(g.dump(), "MaiLayer"), "Button", 1)
+        start = find(find(g.dump(), "MainMenuLayer"), "Button", 1)
         x, y = g.scene_to_frame(start["x"], start["y"])
         g.tap_frame(x, y)
         rows = self.input_rows()
@@ -458,7 +458,7 @@ class Input(BrowserTest):
         self.assertAlmostEqual(rows[0]["y"], start["y"], delta=1)
         self.assertEqual(rows[0]["frame"], 240)
         g.hold(260)
-        self.assertEqual(g.dump()["children"][0]["class"], "MyOperateLayer")
+        self.assertEqual(g.dump()["children"][0]["class"], "WeddingStepHost")
         sounds = [r for r in g.trace() if r["kind"] == "sound" and r["op"] == "effect.play"]
         self.assertIn("start.mp3", [r["file"] for r in sounds])
         g.page.wait_for("Module.SDL2.audioContext.state === 'running'", what="the sound")
@@ -503,7 +503,7 @@ class Input(BrowserTest):
         self.assertEqual(keys, [("key.back", True), ("key.back", False)])
         # The quit question is up; the browser's back answers it as the back key does.
         g.hold(260)
-        self.assertIsNotNone(find(g.dump(), "MyDialog"))
+        self.assertIsNotNone(find(g.dump(), "Dialog"))
         # The page's history entry exists once the player has touched the page.
         g.tap_frame(5, 5)
         self.assertEqual(g.js("history.state && history.state.orvanta"), "back")
@@ -513,7 +513,7 @@ class Input(BrowserTest):
         keys = [(r["op"], r["pressed"]) for r in self.input_rows() if r["op"] == "key.back"]
         self.assertEqual(keys, [("key.back", True), ("key.back", False)] * 2)
         g.hold(g.frames() + 40)
-        self.assertIsNone(find(g.dump(), "MyDialog"))
+        self.assertIsNone(find(g.dump(), "Dialog"))
 
     def test_a_hidden_page_is_in_the_background_and_cancels_its_touches(self):
         g = self.g
@@ -545,7 +545,7 @@ class Input(BrowserTest):
         g.page.key("keyDown", "Escape", "Escape", 27)
         g.page.key("keyUp", "Escape", "Escape", 27)
         g.hold(280)
-        yes = find(find(g.dump(), "MyDialog"), "Button", 0)
+        yes = find(find(g.dump(), "Dialog"), "Button", 0)
         g.tap_frame(*g.scene_to_frame(yes["x"], yes["y"]))
         g.release()
         g.page.wait_for("Module.orvantaPage.ended", what="the end of the game")
@@ -584,8 +584,8 @@ class Input(BrowserTest):
         self.assertAlmostEqual(began["x"], v["origin"][0] + 405 / v["scale"], delta=0.5)
         self.assertAlmostEqual(began["y"], v["origin"][1] + 720 / v["scale"], delta=0.5)
         # The game's layout is what it was.
-        self.assertEqual(find(before, "MaiLayer", None)["children"][0]["x"],
-                         find(g.dump(), "MaiLayer", None)["children"][0]["x"])
+        self.assertEqual(find(before, "MainMenuLayer", None)["children"][0]["x"],
+                         find(g.dump(), "MainMenuLayer", None)["children"][0]["x"])
 
 
 # Listens to what the page sends to its speakers: the first node connected to the output
@@ -632,7 +632,7 @@ class Sound(BrowserTest):
         # The track plays at volume 0.1.
         self.assertGreater(self.loudest(g, 2.0), 0.01)
         g.hold(g.frames() + 1)
-        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
         g.release()
         g.browser.pump(0.5)
@@ -646,7 +646,7 @@ class SoundSwitch(BrowserTest):
         g.hold(240)
         music = [r for r in g.trace() if r["kind"] == "sound" and r["op"] == "music.play"]
         self.assertEqual([r["file"] for r in music], ["bg_JAMJ015.mp3"])
-        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         self.assertEqual(sound["picture"], "btn_sound.png")
         writes = g.writes()
         g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
@@ -660,7 +660,7 @@ class SoundSwitch(BrowserTest):
 
         g.reload()
         g.hold(240)
-        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         self.assertEqual(sound["picture"], "btn_sound_off.png")
         self.assertEqual([r for r in g.trace() if r["kind"] == "sound" and r["op"] == "music.play"],
                          [])
@@ -671,7 +671,7 @@ class LostContext(BrowserTest):
         g = self.game()
         g.open("?hold=240")
         g.hold(240)
-        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         writes = g.writes()
         g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
         g.wait_written(writes)
@@ -684,7 +684,7 @@ class LostContext(BrowserTest):
                         "Module.orvantaPage.marks['first-frame']", timeout=120,
                         what="the first frame after it")
         g.hold(240)
-        sound = find(find(g.dump(), "MaiLayer"), "Button", 4)
+        sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         self.assertEqual(sound["picture"], "btn_sound_off.png")
 
 
@@ -863,9 +863,9 @@ class Camera(BrowserTest):
         for x, y, seconds in ((532.7, 1402.1, 0.3), (295.6, 583.9, 0.3), (231.5, 393.5, 0.3),
                               (774.7, 1145.4, 0.5), (295.6, 966.4, 0.3), (395.0, 1145.4, 3.7)):
             tap(x, y, seconds)
-        self.assertIsNotNone(find(g.dump(), "ShareLayer"), "not in the church")
+        self.assertIsNotNone(find(g.dump(), "CeremonyLayer"), "not in the church")
         tap(*BOOTH_BUTTON, 0.2)
-        self.assertIsNotNone(find(g.dump(), "CameraLayer"), "not in the booth")
+        self.assertIsNotNone(find(g.dump(), "PhotoBoothLayer"), "not in the booth")
         g.release()
         g.page.wait_for("Module.orvantaPage.camera.video && "
                         "Module.orvantaPage.camera.video.videoWidth > 0", what="the live picture")
@@ -881,7 +881,7 @@ class Camera(BrowserTest):
                       report["path"], logs)
         self.assertIn("captureEnd " + report["path"], logs)
         self.assertFalse([t for t in logs if "get texture from file" in t])
-        booth = find(g.dump(), "CameraLayer")
+        booth = find(g.dump(), "PhotoBoothLayer")
         self.assertIsNotNone(booth, "not in the booth")
         g.screenshot("booth_with_camera_photo.png")
         # Captured: the camera is closed and the live picture gone.
@@ -963,7 +963,7 @@ class OfflineApp(BrowserTest):
         self.server.stop()
         g.reload()
         g.hold(240)
-        self.assertEqual(g.dump()["children"][0]["class"], "MaiLayer")
+        self.assertEqual(g.dump()["children"][0]["class"], "MainMenuLayer")
         self.server = serve.Server(ARGS.web)  # for tearDown
 
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "CameraLayer.h"
+#include "PhotoBoothLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "ShareLayer.h"
+#include "CeremonyLayer.h"
 #include "framework/GameScene.h"
-#include "framework/MyOperateLayer.h"
+#include "framework/WeddingStepHost.h"
 #include "lace/lace.h"
 #include "lace/view/GLViewHeadless.h"
 #include "widgets/Button.h"
@@ -44,8 +44,8 @@ void tap(lace::Node* node) {
 
 template <typename T>
 T* current() {
-    OporationLayer* host = GameControl::getInstance().isOperateLayer();
-    return host ? dynamic_cast<T*>(host->getCurentStep()) : nullptr;
+    StepHost* host = GameControl::getInstance().getStepHost();
+    return host ? dynamic_cast<T*>(host->getCurrentStep()) : nullptr;
 }
 
 }  // namespace
@@ -65,28 +65,28 @@ extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_openBooth(JNIEnv* env, jc
     step(1);
 
     GameData::clearData();
-    GameData::set_human(2);
-    GameData::saveHuManPictrue();
-    GameData::set_human(0);
-    GameData::saveHuManPictrue();
+    GameData::setHuman(2);
+    GameData::saveHumanPicture();
+    GameData::setHuman(0);
+    GameData::saveHumanPicture();
     GameScene* scene = GameScene::create();
-    MyOperateLayer* host = MyOperateLayer::create();
+    WeddingStepHost* host = WeddingStepHost::create();
     scene->setOper(host);
     GameControl::getInstance().changeScene(scene);
     step(2);
-    GameControl::getInstance().endStep(ShareLayer::create());
+    GameControl::getInstance().endStep(CeremonyLayer::create());
     host->touchEnd(nullptr, 0, nullptr);
     step(2);
-    ShareLayer* ceremony = current<ShareLayer>();
-    if (!ceremony || !ceremony->getButton(ShareLayer::kCamera)) return JNI_FALSE;
-    tap(ceremony->getButton(ShareLayer::kCamera));
+    CeremonyLayer* ceremony = current<CeremonyLayer>();
+    if (!ceremony || !ceremony->getButton(CeremonyLayer::kCamera)) return JNI_FALSE;
+    tap(ceremony->getButton(CeremonyLayer::kCamera));
     step(1);
-    return current<CameraLayer>() ? JNI_TRUE : JNI_FALSE;
+    return current<PhotoBoothLayer>() ? JNI_TRUE : JNI_FALSE;
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_pressShutter(JNIEnv*, jclass) {
-    CameraLayer* booth = current<CameraLayer>();
-    Button* shutter = booth ? booth->getButton(CameraLayer::kShutter) : nullptr;
+    PhotoBoothLayer* booth = current<PhotoBoothLayer>();
+    Button* shutter = booth ? booth->getButton(PhotoBoothLayer::kShutter) : nullptr;
     if (!shutter || !shutter->isVisible()) return JNI_FALSE;
     tap(shutter);
     return JNI_TRUE;
@@ -97,11 +97,11 @@ extern "C" JNIEXPORT void JNICALL Java_CameraProbe_stepFrames(JNIEnv*, jclass, j
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_CameraProbe_photo(JNIEnv* env, jclass) {
-    CameraLayer* booth = current<CameraLayer>();
+    PhotoBoothLayer* booth = current<PhotoBoothLayer>();
     lace::Sprite* photo = booth ? booth->getPhoto() : nullptr;
     if (!photo) return env->NewStringUTF("none");
     const lace::Size size = photo->getTexture()->getContentSize();
-    Button* favorite = booth->getButton(CameraLayer::kFavorite);
+    Button* favorite = booth->getButton(PhotoBoothLayer::kFavorite);
     std::string out = std::to_string(static_cast<int>(size.width)) + "x" +
                       std::to_string(static_cast<int>(size.height)) +
                       (favorite && favorite->isVisible() ? " saving" : " not saving");

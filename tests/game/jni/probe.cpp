@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codebase/core/platform/systemfunction/KWSystemFunction.h"
+#include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "lace/lace.h"
 
 namespace {
@@ -19,14 +19,14 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_runGameCode(JNIEnv* env, j
     std::string name = chars ? chars : "";
     if (chars) env->ReleaseStringUTFChars(folder, chars);
 
-    std::string storage = KWSystemFunction::getSDCardPath();
+    std::string storage = SystemBridge::getSDCardPath();
     std::vector<unsigned char> rgba(8 * 8 * 4, 180);
     lace::RefPtr<lace::Image> picture = lace::adopt(new lace::Image());
     picture->initWithRawData(rgba.data(), 8, 8);
     bool saved = false;
-    KWSystemFunction::saveToAlbum(
+    SystemBridge::saveToAlbum(
         picture.get(), [&](bool ok) { saved = ok; }, name);
-    KWSystemFunction::showMoreGame();
+    SystemBridge::showMoreGame();
     std::string result = storage + "|" + (saved ? "ok" : "failed");
     return env->NewStringUTF(result.c_str());
 }

@@ -1,7 +1,7 @@
 // The process-wide bridge to the host application: the storage location, the photo
 // album and the promotion screens. A host installs one form (the Android one over
 // JNI from nativeInit, the desktop one from the orvanta program); without one the
-// bridge is unusable and every call through KWSystemFunction is a log line.
+// bridge is unusable and every call through SystemBridge is a log line.
 #pragma once
 
 #include <mutex>

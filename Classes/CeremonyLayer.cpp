@@ -1,0 +1,396 @@
+#include "CeremonyLayer.h"
+
+#include <cstdio>
+
+#include "CakeLayer.h"
+#include "CameraHelper.h"
+#include "PhotoBoothLayer.h"
+#include "CardsLayer.h"
+#include "MapLayer.h"
+#include "Favorites.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "InitBgImage.h"
+#include "MainMenuLayer.h"
+#include "framework/Create.h"
+#include "framework/EventLayer.h"
+#include "framework/InputSwitch.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/StepHost.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/ItemAdapter.h"
+#include "widgets/ItemList.h"
+#include "widgets/AlphaButton.h"
+
+using lace::Vec2;
+
+namespace {
+
+constexpr const char* kYes = "btn_yes@2x.png";
+constexpr const char* kNo = "btn_no@2x.png";
+constexpr const char* kOk = "ui02_btn_ok.png";
+constexpr const char* kSaveFailed =
+    "Pictrue was unable to be saved. Please check your device storage and try again";
+
+// The scene, canvas points placed through VisibleRect.
+constexpr Vec2 kCakeTablePoint{648, 462};
+constexpr Vec2 kCardTablePoint{100, 462};
+constexpr Vec2 kCakePoint{664, 687};
+constexpr Vec2 kCardPoint{114, 632};
+constexpr Vec2 kGroomWithBride{454, 430}, kGroomAlone{384, 430};
+constexpr Vec2 kBrideWithGroom{334, 350}, kBrideAlone{384, 350};
+constexpr Vec2 kPetals{384, 1024};
+
+// The UI layer, in visible-area points.
+constexpr float kButtonsY = 180;
+constexpr float kEdgeX = 65;
+constexpr float kMenuY = 123.5f;
+
+}  // namespace
+
+CeremonyLayer::CeremonyLayer() {
+    GameData::setGameData("share_key", true);
+    GameData::setGameStep(6);
+}
+
+CeremonyLayer::~CeremonyLayer() {
+    lace::log("decoration release");
+}
+
+CeremonyLayer* CeremonyLayer::create() {
+    return initAndAutorelease(new CeremonyLayer(), &CeremonyLayer::init);
+}
+
+bool CeremonyLayer::init() {
+    if (!Step::init()) return false;
+    Favorites::getInstance().setThumbScale(0.27f);
+    initUI();
+    initScene();
+    return true;
+}
+
+void CeremonyLayer::initScene() {
+    Button* cake = GameData::getCakePicture();
+    Button* card = GameData::getCardPicture();
+
+    struct Table {
+        const char* picture;
+        Vec2 at;
+        bool right;
+        int tag;
+        bool stored;
+    };
+    const Table tables[] = {{"table1.png", kCakeTablePoint, true, kCakeTable, cake != nullptr},
+                            {"table2.png", kCardTablePoint, false, kCardTable, card != nullptr}};
+    for (const Table& t : tables) {
+        lace::Sprite* table = nullptr;
+        if (t.stored) {
+            table = lace::Sprite::create(t.picture);
+        } else if (AlphaButton* button = AlphaButton::create(t.picture)) {
+            // Without its cake or card the table offers to make one.
+            button->setTag(t.tag);
+            button->setOnClickListener(this);
+            table = button;
+        }
+        if (!table) continue;
+        VisibleRect::setPosition(table, t.at.x, t.at.y, false, false, !t.right, t.right);
+        addChild(table, 0);
+    }
+    for (auto [button, at, tag] :
+         {std::tuple{cake, kCakePoint, kCake}, std::tuple{card, kCardPoint, kCard}}) {
+        if (!button) continue;
+        button->setTag(tag);
+        button->setOnClickListener(this);
+        VisibleRect::setPosition(button, at.x, at.y);
+        addChild(button, 1);
+    }
+
+    lace::Sprite* groom = GameData::getGroomFigure();
+    lace::Sprite* bride = GameData::getBrideFigure();
+    if (groom) {
+        const Vec2 at = bride ? kGroomWithBride : kGroomAlone;
+        VisibleRect::setPosition(groom, at.x, at.y);
+        addChild(groom, 2);
+    }
+    if (bride) {
+        const Vec2 at = groom ? kBrideWithGroom : kBrideAlone;
+        VisibleRect::setPosition(bride, at.x, at.y);
+        addChild(bride, 3);
+    }
+
+    for (int n = 1; n <= 3; ++n) {
+        lace::ParticleSystemQuad* petals = lace::ParticleSystemQuad::create("roseParticle.plist");
+        if (!petals) continue;
+        char texture[16];
+        std::snprintf(texture, sizeof texture, "hb%d.png", n);
+        if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage(texture))
+            petals->setTexture(t);
+        // The saved picture moves the screen by the visible origin: the petals move with it.
+        petals->setPositionType(lace::ParticleSystem::PositionType::RELATIVE);
+        VisibleRect::setPosition(petals, kPetals.x, kPetals.y, true);
+        addChild(petals, n);
+    }
+}
+
+void CeremonyLayer::initUI() {
+    lace::Director* director = lace::Director::getInstance();
+    const lace::Size visible = director->getVisibleSize();
+    _uiLayer = lace::Layer::create();
+    _uiLayer->setIgnoreAnchorPointForPosition(false);
+    _uiLayer->setContentSize(visible);
+    _uiLayer->setAnchorPoint(Vec2(0, 0));
+    _uiLayer->setPosition(director->getVisibleOrigin());
+    addChild(_uiLayer, kUILayerZ);
+
+    struct Spec {
+        const char* picture;
+        float x;
+        int tag;
+    };
+    for (const Spec& s : {Spec{"btn_back.png", kEdgeX, kBack},
+                          Spec{"btn_camara@2x.png", visible.width / 2, kCamera}}) {
+        Button* button = Button::create(s.picture);
+        if (!button) continue;
+        button->setTag(s.tag);
+        button->setOnClickListener(this);
+        button->setSwallowTouches(true);
+        button->setPosition(s.x, kButtonsY);
+        _uiLayer->addChild(button);
+        if (s.tag != kCamera) continue;
+        if (auto* sparkles = lace::ParticleSystemQuad::create("camerPati.plist")) {
+            if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("addPlist.png"))
+                sparkles->setTexture(t);
+            const lace::Size size = button->getContentSize();
+            sparkles->setPosition(size.width / 2, size.height / 2);
+            button->addChild(sparkles);
+        }
+    }
+
+    _menu = ItemList::create(113, 357);
+    _menu->setAnchorPoint(Vec2(0.5f, 0));
+    _menu->setDirection(lace::ScrollView::Direction::VERTICAL);
+    _menu->setSpace(3);
+    _menu->setScrollEnabled(false);
+    ItemAdapter* adapter =
+        ItemAdapter::create({"btn_home.png", "btn_fav.png", "btn_download@2x.png"});
+    adapter->setItemClick(
+        [this](Button* button, int index, ItemList* list) { itemClick(button, index, list); });
+    _menu->setAdapter(adapter);
+    for (const auto& button : _menu->getButtons())
+        button->setSwallowTouches(true);
+    _menu->setPosition(visible.width - kEdgeX, kMenuY);
+    _uiLayer->addChild(_menu);
+}
+
+void CeremonyLayer::onResume() {
+    if (!_backgroundPending) return;
+    _backgroundPending = false;
+    GameControl::getInstance().setHostBackground(
+        InitBgImage::getInstance().createBgTextureUncached("weddingbk.jpg"));
+    SoundPlayer::getInstance().playBackGroundMusic("bg_marry_Tolvane.mp3");
+}
+
+void CeremonyLayer::onEnter() {
+    Step::onEnter();
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void CeremonyLayer::onExit() {
+    Step::onExit();
+}
+
+bool CeremonyLayer::onBack() {
+    touchEnd(nullptr, kBack, nullptr);
+    return true;
+}
+
+Button* CeremonyLayer::getMenuButton(MenuIndex index) const {
+    if (!_menu) return nullptr;
+    for (const auto& button : _menu->getButtons())
+        if (button->getTag() == index) return button.get();
+    return nullptr;
+}
+
+Button* CeremonyLayer::getButton(Tag tag) const {
+    if (tag == kBack || tag == kCamera)
+        return _uiLayer ? dynamic_cast<Button*>(_uiLayer->getChildByTag(tag)) : nullptr;
+    return dynamic_cast<Button*>(getChildByTag(tag));
+}
+
+void CeremonyLayer::swapTo(Step* next) {
+    GameControl& control = GameControl::getInstance();
+    control.endStep(next);
+    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
+}
+
+void CeremonyLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
+    Dialog* dialog = Dialog::create(text, question ? kYes : kOk, question ? kNo : "");
+    if (!dialog) return;
+    if (tag >= 0) dialog->setTag(tag);
+    if (listener) dialog->setDialogClick(listener);
+    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
+}
+
+void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
+    switch (tag) {
+        case kBack:
+            SoundPlayer::getInstance().playEffect("previous.mp3");
+            swapTo(MapLayer::create());
+            SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
+            GameData::setGameStep(0);
+            break;
+        case kCamera:
+            if (!CameraHelper::getInstance().isCameraEnable()) {
+                showDialog(
+                    "This app does not have access to your camera.You can enable access in "
+                    "Privacy Setting",
+                    -1, this, false);
+                break;
+            }
+            CameraHelper::getInstance().open();
+            swapTo(PhotoBoothLayer::create());
+            break;
+        case kCakeTable:
+            showDialog("Do you want to make a cake", kMakeCakeDialog, this, true);
+            break;
+        case kCardTable:
+            showDialog("Dos you want to make a card", kMakeCardDialog, this, true);
+            break;
+        case kCake:
+        case kCard:
+            cakeOrCard(button, tag);
+            break;
+        default:
+            break;
+    }
+}
+
+void CeremonyLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
+    switch (index) {
+        case kMenuHome:
+            showDialog("Do you want to start over with a new Orvanta?", kStartOverDialog, this,
+                       true);
+            break;
+        case kMenuFavorite:
+            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
+                       true);
+            break;
+        case kMenuAlbum:
+            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void CeremonyLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
+    if (button != 0) return;
+    switch (tag) {
+        case kStartOverDialog:
+            GameData::clearData();
+            GameControl::getInstance().changeScene(MainMenuLayer::scene());
+            SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
+            break;
+        case kFavoriteDialog: {
+            setInput(false);
+            bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
+            showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1,
+                       nullptr, false);
+            setInput(true);
+            break;
+        }
+        case kAlbumDialog: {
+            setInput(false);
+            lace::RenderTexture* picture = getImage();
+            lace::Image* image = picture ? picture->newImage() : nullptr;
+            SystemBridge::saveToAlbum(
+                image,
+                [this, image](bool ok) {
+                    if (image) image->release();
+                    showDialog(
+                        ok ? "Your Orvanta picture has been added to your album" : kSaveFailed, -1,
+                        nullptr, false);
+                    setInput(true);
+                },
+                "Orvanta");
+            break;
+        }
+        case kMakeCakeDialog:
+            swapTo(CakeLayer::create());
+            break;
+        case kMakeCardDialog:
+            swapTo(CardsLayer::create());
+            break;
+        default:
+            break;
+    }
+}
+
+lace::RenderTexture* CeremonyLayer::getImage() {
+    lace::Director* director = lace::Director::getInstance();
+    const lace::Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    lace::RenderTexture* picture = lace::RenderTexture::create(static_cast<int>(visible.width),
+                                                               static_cast<int>(visible.height));
+    if (!picture) return nullptr;
+    StepHost* host = GameControl::getInstance().getStepHost();
+    lace::Sprite* background = host ? host->getBgSprite() : nullptr;
+    const Vec2 backgroundAt = background ? background->getPosition() : Vec2();
+
+    if (_uiLayer) _uiLayer->setVisible(false);
+    setPosition(Vec2() - origin);
+    if (background) background->setPosition(backgroundAt - origin);
+    lace::Renderer* renderer = director->getRenderer();
+    picture->begin();
+    if (background) background->visit(renderer, lace::Mat4(), 0);
+    visit(renderer, lace::Mat4(), 0);
+    picture->end();
+    renderer->render();
+    setPosition(0, 0);
+    if (background) background->setPosition(backgroundAt);
+    if (_uiLayer) _uiLayer->setVisible(true);
+    return picture;
+}
+
+void CeremonyLayer::cakeOrCard(Button* button, int /*tag*/) {
+    if (!button) return;
+    button->stopAllActions();
+    const Vec2 position = button->getPosition();
+    const float scaleX = button->getScaleX(), scaleY = button->getScaleY();
+    button->setEnable(false);
+    button->setLocalZOrder(802);
+
+    EventLayer* overlay = EventLayer::create();
+    overlay->setOpacity(180);
+    overlay->setTag(kZoomOverlay);
+    overlay->setTouchEndFunc([this, button, position, scaleX, scaleY](lace::Touch*) {
+        closeZoom(button, position, scaleX, scaleY);
+    });
+    addChild(overlay, 801);
+    _zoomReady = false;
+
+    button->runAction(lace::Sequence::create(
+        lace::Spawn::create(lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.3f)),
+                            lace::EaseExponentialOut::create(
+                                lace::MoveTo::create(0.8f, VisibleRect::getRealPoint(384, 512)))),
+        lace::DelayTime::create(0.1f),
+        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.2f, 1.0f)),
+        lace::CallFunc::create([this] { _zoomReady = true; })));
+}
+
+void CeremonyLayer::closeZoom(Button* button, const Vec2& position, float scaleX, float scaleY) {
+    if (!_zoomReady) return;
+    _zoomReady = false;
+    button->stopAllActions();
+    button->runAction(lace::Sequence::create(
+        lace::Spawn::create(
+            lace::EaseExponentialIn::create(lace::ScaleTo::create(0.5f, scaleX, scaleY)),
+            lace::EaseExponentialIn::create(lace::MoveTo::create(0.5f, position))),
+        lace::CallFunc::create([this, button] {
+            removeChildByTag(kZoomOverlay, true);
+            button->setEnable(true);
+            button->setLocalZOrder(1);
+        })));
+}

@@ -1,0 +1,41 @@
+// The favorites: pictures the player keeps inside the game (the ceremony, a photo-booth
+// picture), each a full-size PNG with a small PNG thumbnail of the same name on the host's
+// shared storage S, under the game's folder N:
+//   S/N/fav/<t>.png            the picture, without alpha, upright
+//   S/N/fav/thumbnail/<t>.png  the thumbnail, the picture at the thumbnail scale
+// t is the wrapping 32-bit millisecond clock; a name already taken in either folder moves on
+// to the next free number, so a favorite is never overwritten. A favorite is kept whole or
+// not at all: when its thumbnail cannot be written the picture goes again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lace/lace.h"
+
+class Favorites {
+public:
+    static Favorites& getInstance();
+
+    void setThumbScale(float scale) { _thumbScale = scale; }
+    float getThumbScale() const { return _thumbScale; }
+
+    // True when both the picture and its thumbnail were written.
+    bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
+    // Appends, for each listed thumbnail whose picture exists, the picture and the thumbnail:
+    // position i of both lists names the same favorite.
+    void obtainFavoritePaths(std::vector<std::string>& pictures,
+                             std::vector<std::string>& thumbnails, const std::string& folder);
+    // Appends the regular files of dir named "*.png" or "*.jpg" (exact case), in directory order.
+    void getFilesPathByDir(const std::string& dir, std::vector<std::string>& out);
+    void deleteFile(const std::string& path);
+
+    // S/N/fav and S/N/fav/thumbnail; "" when the host gives no storage path.
+    static std::string favoriteDir(const std::string& folder);
+    static std::string thumbnailDir(const std::string& folder);
+
+private:
+    Favorites() = default;
+
+    float _thumbScale = 0.25f;
+};

@@ -1,0 +1,167 @@
+#include "GalleryLayer.h"
+
+#include "Favorites.h"
+#include "InitBgImage.h"
+#include "SpriteHelper.h"
+#include "framework/Create.h"
+#include "framework/VisibleRect.h"
+#include "framework/KeyBackEvent.h"
+#include "framework/Dialog.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/FavoriteAdapter.h"
+#include "widgets/GridView.h"
+
+namespace {
+
+constexpr float kGridWidth = 498, kGridHeight = 645;
+constexpr float kLargeFrameHeight = 536;
+
+float visibleHeight() {
+    return lace::Director::getInstance()->getVisibleSize().height;
+}
+
+}  // namespace
+
+GalleryLayer* GalleryLayer::create() {
+    return initAndAutorelease(new GalleryLayer(), &GalleryLayer::init);
+}
+
+bool GalleryLayer::init() {
+    _selected = -1;
+    _viewerBlocker = nullptr;
+    if (!EventLayer::init()) return false;
+
+    _frame = SpriteHelper::spriteCreateWithNoCache("fav_frame.png");
+    if (!_frame) return false;
+    VisibleRect::setPosition(_frame, 384, 512);
+    addChild(_frame, 0);
+    const lace::Size frameSize = _frame->getContentSize();
+
+    if (Button* close = Button::create("btn_close@2x.png")) {
+        close->setTag(kClose);
+        close->setOnClickListener(this);
+        close->setPosition(frameSize.width - 20, frameSize.height - 50);
+        _frame->addChild(close, 30);
+    }
+
+    Favorites::getInstance().obtainFavoritePaths(_pictures, _thumbnails, "Orvanta");
+    _adapter = FavoriteAdapter::create(_thumbnails);
+    _adapter->setItemClick(
+        [this](Button* button, int index, ItemList* list) { itemClick(button, index, list); });
+
+    _grid = GridView::create(kGridWidth, kGridHeight);
+    _grid->setItemSize(lace::Size(249, visibleHeight() * 0.27f + 50));
+    _grid->setCol(2);
+    _grid->setDirection(lace::ScrollView::Direction::VERTICAL);
+    _grid->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
+    _grid->setPosition(291.5f, 370.5f);
+    _grid->setAdapter(_adapter);
+    _frame->addChild(_grid);
+    return true;
+}
+
+void GalleryLayer::onEnter() {
+    KeyBackEvent::getInstance().addBackEvent([this]() { return onBack(); }, this);
+    EventLayer::onEnter();
+}
+
+bool GalleryLayer::onBack() {
+    removeFromParentAndCleanup(true);
+    return true;
+}
+
+void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
+    if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
+    lace::Texture2D* texture =
+        InitBgImage::getInstance().createBgTextureUncached(_pictures[index].c_str());
+    lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr;
+    if (!picture) return;
+    _selected = index;
+    _grid->setViewSize(lace::Size(0, 0));
+
+    if (!_viewerBlocker) {
+        _viewerBlocker = EventLayer::create();
+        _viewerBlocker->setOpacity(0);
+        _frame->addChild(_viewerBlocker, 2);
+    } else {
+        _viewerBlocker->setTouchEnable(true);
+    }
+
+    const lace::Size frameSize = _frame->getContentSize();
+    const float H = visibleHeight();
+    if (lace::Sprite* large = lace::Sprite::create("frame0_ipad.png")) {
+        large->setTag(kLargeFrame);
+        large->setPosition(frameSize.width / 2, frameSize.height / 2);
+        large->setScaleY((H * 0.46f + 65) / kLargeFrameHeight);
+        _frame->addChild(large, 2);
+        // Shown at 0.46 of its size both ways, whatever the frame's stretch.
+        picture->setScaleX(0.46f);
+        picture->setScaleY(kLargeFrameHeight / (H * 0.46f + 65) * 0.46f);
+        const lace::Size largeSize = large->getContentSize();
+        picture->setPosition(largeSize.width * 0.5f, largeSize.height * 0.515f);
+        large->addChild(picture);
+    }
+    struct Spec {
+        const char* picture;
+        int tag;
+        float x;
+    };
+    for (const Spec& s :
+         {Spec{"btn_favback.png", kBackToGrid, 145.75f}, Spec{"btn_delete.png", kDelete, 437}}) {
+        Button* button = Button::createWithCache(s.picture);
+        if (!button) continue;
+        button->setTag(s.tag);
+        button->setOnClickListener(this);
+        button->setPosition(s.x, 80);
+        _frame->addChild(button, 3);
+    }
+}
+
+void GalleryLayer::backToGrid() {
+    _grid->setViewSize(lace::Size(kGridWidth, kGridHeight));
+    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
+    for (int tag :
+         {static_cast<int>(kLargeFrame), static_cast<int>(kBackToGrid), static_cast<int>(kDelete)})
+        _frame->removeChildByTag(tag, true);
+}
+
+void GalleryLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    switch (tag) {
+        case kClose:
+            onBack();
+            break;
+        case kBackToGrid:
+            backToGrid();
+            break;
+        case kDelete:
+            if (Dialog* dialog = Dialog::create("Do you want to delete your picture?",
+                                                    "btn_yes@2x.png", "btn_no@2x.png")) {
+                dialog->setDialogClick(this);
+                addChild(dialog);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GalleryLayer::DialogBtnClick(Dialog* /*dialog*/, int /*tag*/, int button) {
+    if (button != 0) return;
+    deleteSelected();
+}
+
+void GalleryLayer::deleteSelected() {
+    SoundPlayer::getInstance().playEffect("delete.mp3");
+    backToGrid();
+    const int index = _selected;
+    if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
+    _adapter->deleteTex(index);
+    _grid->changeAdapter(_adapter);
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    files->removeFile(_thumbnails[index]);
+    files->removeFile(_pictures[index]);
+    _thumbnails.erase(_thumbnails.begin() + index);
+    _pictures.erase(_pictures.begin() + index);
+    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
+}

@@ -1,0 +1,31 @@
+// The main menu: the title picture with the couple sliding in, then the start,
+// favorites, sound and more-games buttons. The back key asks whether to quit.
+#pragma once
+
+#include "framework/Step.h"
+#include "framework/DialogClick.h"
+#include "widgets/Button.h"
+
+class MainMenuLayer : public Step, public ButtonTouchListener, public DialogClick {
+public:
+    static lace::Scene* scene();
+    static MainMenuLayer* create();
+    bool init() override;
+    void onEnter() override;
+    bool onBack() override;
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+    void DialogBtnClick(Dialog* dialog, int dialogTag, int button) override;
+
+    // The menu has not been shown yet in this run.
+    static bool isFirstIn;
+    // The main menu is on screen.
+    static bool isHome;
+
+    enum Tag { kStart = 1, kFavorite = 3, kSound = 4 };
+    // The menu's button of a tag (what autoplay taps).
+    Button* getButton(Tag tag) const { return dynamic_cast<Button*>(getChildByTag(tag)); }
+
+protected:
+    MainMenuLayer() = default;
+    void addButtons();
+};

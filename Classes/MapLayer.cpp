@@ -1,0 +1,333 @@
+#include "MapLayer.h"
+
+#include <cstdio>
+
+#include "BaseDressLayer.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
+#include "CouplePicker.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "InitBgImage.h"
+#include "MainMenuLayer.h"
+#include "ManMakeUpLayer.h"
+#include "CeremonyLayer.h"
+#include "WomanMakeUpLayer.h"
+#include "framework/InputSwitch.h"
+#include "framework/Create.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/StepHost.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/AlphaButton.h"
+
+
+float house_y = 56;
+
+namespace {
+
+struct House {
+    int tag;
+    const char* picture;
+    bool alphaTested;
+    float x, y;
+    int z;
+};
+
+const House kHouses[] = {
+    {MapLayer::kCake, "house_cake.png", true, 165.5f, 380, 3},
+    {MapLayer::kCard, "house_card.png", true, 383.5f, 618, 3},
+    {MapLayer::kChurch, "house_church.png", false, 206, 853, 1},
+    {MapLayer::kDress, "house_dress.png", true, 459, 262, 3},
+    {MapLayer::kMakeup, "house_makeup.png", true, 624.5f, 432, 3},
+};
+
+}  // namespace
+
+MapLayer* MapLayer::create() {
+    return initAndAutorelease(new MapLayer(), &MapLayer::init);
+}
+
+bool MapLayer::init() {
+    if (!Step::init()) return false;
+    const lace::Size& real = VisibleRect::getRealDesignSize();
+    const float sy = real.height / 1136;
+    const float sx = real.width / 768;
+
+    lace::Texture2D* mapTexture = InitBgImage::getInstance().createBgTextureUncached("map.jpg");
+    _map = mapTexture ? lace::Sprite::createWithTexture(mapTexture) : lace::Sprite::create();
+    _map->setPosition(VisibleRect::getCenterOfScene());
+    const lace::Size mapSize = _map->getContentSize();
+
+    if (auto* dots = lace::ParticleSystemQuad::create("dot.plist")) {
+        if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("dot.png"))
+            dots->setTexture(t);
+        dots->setPosition(mapSize.width * 0.5f, mapSize.height * 0.72f);
+        _map->addChild(dots, 0);
+    }
+    if (sy > 1) {
+        _map->setScale(sy);
+    } else if (sx > 1) {
+        _map->setScale(sx);
+    }
+    addChild(_map, 0);
+
+    for (const House& h : kHouses) {
+        Button* house =
+            h.alphaTested ? AlphaButton::create(h.picture) : Button::create(h.picture);
+        if (!house) continue;
+        house->setTag(h.tag);
+        house->setSwallowTouches(true);
+        house->setEnable(false);
+        house->setOnClickListener(this);
+        house->setPosition(h.x, h.y + house_y);
+        _map->addChild(house, h.z);
+    }
+
+    if (GameData::getGameStep() == 0) {
+        openCouplePopup();
+    } else {
+        initButtonState();
+    }
+    return true;
+}
+
+void MapLayer::openCouplePopup() {
+    CouplePicker* popup = CouplePicker::create();
+    if (!popup) return;
+    popup->callback = [this] { enterMap(); };
+    addChild(popup);
+}
+
+void MapLayer::initButtonState() {
+    struct Gate {
+        int tag;
+        const char* key;  // null: always open
+    };
+    const Gate gates[] = {{kMakeup, nullptr},
+                          {kDress, "dress_key"},
+                          {kCake, "cake_key"},
+                          {kCard, "card_key"},
+                          {kChurch, "church_key"}};
+    for (const Gate& g : gates) {
+        auto* house = dynamic_cast<Button*>(_map->getChildByTag(g.tag));
+        if (house && (!g.key || GameData::getGameData(g.key))) house->setEnable(true);
+    }
+    initPeope2();
+    if (GameData::getGameStep() == 3 && GameData::hasMadeGroom() && GameData::hasMadeBride()) {
+        _marching = true;
+        setInput(false);
+        _map->removeChildByTag(kHoppingFigureTag);
+        scheduleOnce(&MapLayer::goTohouse_church, 0.2f);
+    }
+}
+
+void MapLayer::initPeope2() {
+    char name[32];
+    std::snprintf(name, sizeof name, "s_human%d.png", GameData::getHuman());
+    if (lace::Sprite* figure = lace::Sprite::create(name)) {
+        lace::Vec2 at;
+        switch (GameData::getGameStep()) {
+            case 0:
+            case 6:
+                at = lace::Vec2(656, 359);
+                break;
+            case 1:
+                at = lace::Vec2(314, 183);
+                break;
+            case 3:
+                at = lace::Vec2(80, 293);
+                break;
+            case 4:
+                at = lace::Vec2(395, 573);
+                break;
+            default:
+                at = lace::Vec2(360, 888);
+                break;
+        }
+        figure->setPosition(at);
+        _map->addChild(figure, 10, kHoppingFigureTag);
+        figure->runAction(lace::RepeatForever::create(lace::Sequence::create(
+            lace::JumpBy::create(1.6f, lace::Vec2(0, 0), 30, 2), lace::DelayTime::create(3))));
+    }
+    if (GameData::getGameData("share_key")) {
+        if (lace::Sprite* light = lace::Sprite::create("light-test.png")) {
+            light->setPosition(206, 853 + house_y);
+            light->setAnchorPoint(lace::Vec2(0.533175f, 0.674483f));
+            _map->addChild(light, 0);
+            light->runAction(lace::RepeatForever::create(lace::RotateBy::create(1.6f, 40)));
+        }
+    }
+}
+
+Step* MapLayer::makeupStep() const {
+    if (GameData::isBride()) return WomanMakeUpLayer::create();
+    return ManMakeUpLayer::create();
+}
+
+void MapLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    if (_marching) return;
+    SoundPlayer::getInstance().stopAllEffect();
+    _map->removeChildByTag(kHoppingFigureTag);
+    GameControl& control = GameControl::getInstance();
+    switch (tag) {
+        case kCake:
+            control.endStep(CakeLayer::create());
+            break;
+        case kCard:
+            control.endStep(CardsLayer::create());
+            break;
+        case kDress:
+            control.endStep(BaseDressLayer::create());
+            break;
+        case kMakeup:
+            control.endStep(makeupStep());
+            break;
+        case kChurch:
+            if (!GameData::hasMadeBride() || !GameData::hasMadeGroom()) {
+                Dialog* dialog = Dialog::createWithPixtrue(
+                    GameData::hasMadeBride() ? "dialogbox0.png" : "dialogbox1.png",
+                    "btn_yes@2x.png", "btn_no@2x.png");
+                if (dialog) {
+                    dialog->setTag(kPartnerDialog);
+                    dialog->setDialogClick(this);
+                    for (Button* b : {dialog->getBtnYes(), dialog->getBtnNo()})
+                        if (b) b->setPositionX(b->getPositionX() + 70);
+                    if (getParent()) getParent()->addChild(dialog);
+                }
+            } else {
+                control.endStep(CeremonyLayer::create());
+            }
+            break;
+        default:
+            break;
+    }
+    // The chosen screen opens without a further press.
+    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
+}
+
+void MapLayer::enterMap() {
+    initButtonState();
+    if (!GameData::hasMadeBride() && !GameData::hasMadeGroom()) {
+        GameData::saveHumanPicture();
+        return;
+    }
+    _map->removeChildByTag(kHoppingFigureTag);
+    const char* text = !GameData::hasMadeGroom() ? "Would you like to decorate your Bridegroom?"
+                                               : "Would you like to decorate  your Bride?";
+    Dialog* dialog = Dialog::create(text, "btn_yes@2x.png", "btn_no@2x.png");
+    if (!dialog) return;
+    dialog->setTag(kDecorateDialog);
+    dialog->setDialogClick(this);
+    if (getParent()) getParent()->addChild(dialog);
+}
+
+void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
+    GameControl& control = GameControl::getInstance();
+    switch (tag) {
+        case kPartnerDialog:
+            if (button == 0) {
+                openCouplePopup();
+            } else {
+                control.endStep(CeremonyLayer::create());
+                if (StepHost* host = control.getStepHost())
+                    host->touchEnd(nullptr, 0, nullptr);
+            }
+            break;
+        case kDecorateDialog:
+            GameData::saveHumanPicture();
+            if (button == 0) {
+                control.endStep(makeupStep());
+                if (StepHost* host = control.getStepHost())
+                    host->touchEnd(nullptr, 0, nullptr);
+            } else {
+                goTohouse_church(0);
+            }
+            break;
+        case kStartOverDialog:
+            if (button == 0) {
+                GameData::clearData();
+                control.changeScene(MainMenuLayer::scene());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool MapLayer::onBack() {
+    if (_marching) return true;
+    Dialog* dialog = Dialog::create("Do you want to start over with a new Orvanta?",
+                                        "btn_yes@2x.png", "btn_no@2x.png");
+    if (dialog) {
+        dialog->setTag(kStartOverDialog);
+        dialog->setDialogClick(this);
+        if (getParent()) getParent()->addChild(dialog);
+    }
+    return true;
+}
+
+void MapLayer::goTohouse_church(float /*dt*/) {
+    _marching = true;
+    setInput(false);
+    lace::Layer* march = lace::Layer::create();
+    march->setIgnoreAnchorPointForPosition(false);
+    march->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
+    const lace::Size mapSize = _map->getContentSize();
+    march->setPosition(mapSize.width / 2, mapSize.height / 2);
+    _map->addChild(march, 60);
+
+    lace::Sprite* groom = GameData::getGroomFigure();
+    lace::Sprite* bride = GameData::getBrideFigure();
+    if (groom) groom->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
+    if (bride) bride->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
+    if (groom && bride) {
+        VisibleRect::setPosition(groom, 454, 430);
+        VisibleRect::setPosition(bride, 334, 350);
+    } else if (bride) {
+        VisibleRect::setPosition(bride, 384, 350);
+    } else if (groom) {
+        VisibleRect::setPosition(groom, 384, 430);
+    }
+    if (groom) march->addChild(groom, 2);
+    if (bride) march->addChild(bride, 3);
+
+    march->setScale(0.3f);
+    march->runAction(lace::Sequence::create(
+        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.5f, 1.0f)),
+        lace::CallFunc::create([march] {
+            if (auto* stars = lace::ParticleSystemQuad::create("makeup.plist")) {
+                if (lace::Texture2D* t =
+                        lace::TextureCache::getInstance()->addImage("starParticle.png"))
+                    stars->setTexture(t);
+                stars->setPosition(VisibleRect::getRealPoint(384, 512));
+                march->addChild(stars, 4);
+            }
+        }),
+        lace::CallFunc::create([] {
+            GameControl::getInstance().endStep(CeremonyLayer::create());
+            if (StepHost* host = GameControl::getInstance().getStepHost())
+                host->showNextBtn(false);
+        }),
+        lace::DelayTime::create(0.15f),
+        lace::Spawn::create(lace::EaseExponentialIn::create(lace::ScaleTo::create(1.0f, 0.0f)),
+                            lace::EaseExponentialIn::create(
+                                lace::MoveTo::create(1.0f, lace::Vec2(206, 853 + house_y)))),
+        lace::CallFunc::create([march] {
+            march->removeFromParent();
+            setInput(true);
+            if (StepHost* host = GameControl::getInstance().getStepHost())
+                host->touchEnd(nullptr, 0, nullptr);
+        })));
+}
+
+Button* MapLayer::getHouse(HouseTag tag) const {
+    return _map ? dynamic_cast<Button*>(_map->getChildByTag(tag)) : nullptr;
+}
+
+CouplePicker* MapLayer::getCouplePopup() const {
+    for (lace::Node* child : getChildren())
+        if (auto* popup = dynamic_cast<CouplePicker*>(child)) return popup;
+    return nullptr;
+}

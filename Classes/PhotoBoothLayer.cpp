@@ -1,0 +1,264 @@
+#include "PhotoBoothLayer.h"
+
+#include "Favorites.h"
+#include "FigureLayout.h"
+#include "GameControl.h"
+#include "GameData.h"
+#include "CeremonyLayer.h"
+#include "framework/Create.h"
+#include "framework/VisibleRect.h"
+#include "framework/Dialog.h"
+#include "framework/WeddingStepHost.h"
+#include "framework/PictureName.h"
+#include "framework/SoundPlayer.h"
+#include "widgets/Button.h"
+#include "widgets/MoreGameBtn.h"
+#include "widgets/AlphaMoveButton.h"
+
+using lace::Vec2;
+namespace Bride = FigureLayout::Bride;
+
+namespace {
+
+constexpr const char* kSaveFailed =
+    "Pictrue was unable to be saved. Please check your device storage and try again";
+constexpr int kButtonZ = 10;
+
+Vec2 leftPinned(const Vec2& canvas) {
+    return VisibleRect::getRealPoint(canvas.x, canvas.y, false, false, true);
+}
+
+}  // namespace
+
+PhotoBoothLayer* PhotoBoothLayer::create() {
+    return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
+}
+
+PhotoBoothLayer::~PhotoBoothLayer() {
+    CameraHelper& camera = CameraHelper::getInstance();
+    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
+}
+
+bool PhotoBoothLayer::init() {
+    if (!Step::init()) return false;
+    _photoLayer = lace::Layer::create();
+    addChild(_photoLayer, 1);
+    setCamer(true);
+    placeCouple();
+    return true;
+}
+
+void PhotoBoothLayer::placeCouple() {
+    const std::string dir = lace::FileUtils::getInstance()->getWritablePath();
+    _groom = AlphaMoveButton::create(dir + "manCache.png");
+    _bride = AlphaMoveButton::create(dir + "womanCache.png");
+    if (_groom) {
+        const Vec2 at = _bride ? Vec2(454, 430) : Vec2(384, 430);
+        VisibleRect::setPosition(_groom, at.x, at.y);
+        _groom->setSwallowTouches(true);
+        _photoLayer->addChild(_groom, 2);
+    }
+    if (!_bride) return;
+    const Vec2 at = _groom ? Vec2(334, 350) : Vec2(384, 350);
+    VisibleRect::setPosition(_bride, at.x, at.y);
+    _bride->setSwallowTouches(true);
+    _photoLayer->addChild(_bride, 3);
+
+    // Her picture is the body alone: face and hair go back on top, and take part in her
+    // touches as the rest of her does.
+    const Vec2 offset = Bride::kPicture.landsAt - leftPinned(Bride::kPicture.standsOn);
+    const int index = GameData::getBrideIndex();
+    lace::Sprite* face = GameData::getFacePicture();
+    if (!face) face = lace::Sprite::create(pictureName("famale face/head%d_1.png", index));
+    if (face) {
+        face->setAnchorPoint(Vec2(0.5f, 0.5f));
+        face->setScale(118 / face->getContentSize().width);
+        face->setPosition(leftPinned(Bride::face(index)) + offset);
+        _bride->addChild(face, 1);
+        _bride->addExtraSprite(face);
+    }
+    if (lace::Sprite* hair = lace::Sprite::create(GameData::getBrideHairPath())) {
+        hair->setPosition(leftPinned(Bride::kBoothHair) + offset);
+        _bride->addChild(hair, 1);
+        _bride->addExtraSprite(hair);
+    }
+}
+
+Button* PhotoBoothLayer::makeButton(const char* picture, int tag, float x, float y, bool left,
+                                bool right) {
+    Button* button = Button::create(picture);
+    if (!button) return nullptr;
+    button->setTag(tag);
+    button->setSwallowTouches(true);
+    button->setOnClickListener(this);
+    VisibleRect::setPosition(button, x, y, false, true, left, right);
+    addChild(button, kButtonZ);
+    return button;
+}
+
+void PhotoBoothLayer::setCamer(bool show) {
+    if (!_backButton) _backButton = makeButton("btn_back.png", kBack, 65, 180, true, false);
+    if (!_shutterButton) {
+        _shutterButton = makeButton("btn_camara@2x.png", kShutter, 384, 180, false, false);
+        if (_shutterButton) {
+            if (auto* sparkles = lace::ParticleSystemQuad::create("camerPati.plist")) {
+                if (lace::Texture2D* t =
+                        lace::TextureCache::getInstance()->addImage("addPlist.png"))
+                    sparkles->setTexture(t);
+                const lace::Size size = _shutterButton->getContentSize();
+                sparkles->setPosition(size.width / 2, size.height / 2);
+                _shutterButton->addChild(sparkles);
+            }
+        }
+    }
+    if (!_shutterButton) return;
+    _shutterButton->setVisible(show);
+    _shutterButton->setEnable(show);
+}
+
+void PhotoBoothLayer::setSaveBtn(bool show) {
+    if (!_downloadButton)
+        _downloadButton = makeButton("btn_download@2x.png", kDownload, 703, 180, false, true);
+    if (!_favoriteButton)
+        _favoriteButton = makeButton("btn_fav.png", kFavorite, 703, 296, false, true);
+    for (Button* button : {_downloadButton, _favoriteButton}) {
+        if (!button) continue;
+        button->setVisible(show);
+        button->setEnable(show);
+    }
+}
+
+Button* PhotoBoothLayer::getButton(Tag tag) const {
+    switch (tag) {
+        case kBack:
+            return _backButton;
+        case kShutter:
+            return _shutterButton;
+        case kDownload:
+            return _downloadButton;
+        case kFavorite:
+            return _favoriteButton;
+    }
+    return nullptr;
+}
+
+lace::RenderTexture* PhotoBoothLayer::getImage() {
+    lace::Director* director = lace::Director::getInstance();
+    const lace::Size visible = director->getVisibleSize();
+    lace::RenderTexture* picture = lace::RenderTexture::create(static_cast<int>(visible.width),
+                                                               static_cast<int>(visible.height));
+    if (!picture) return nullptr;
+    _photoLayer->setPosition(Vec2() - director->getVisibleOrigin());
+    picture->begin();
+    _photoLayer->visit(director->getRenderer(), lace::Mat4(), 0);
+    picture->end();
+    director->getRenderer()->render();
+    _photoLayer->setPosition(0, 0);
+    return picture;
+}
+
+void PhotoBoothLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
+    Dialog* dialog = Dialog::create(text, question ? "btn_yes@2x.png" : "ui02_btn_ok.png",
+                                        question ? "btn_no@2x.png" : "");
+    if (!dialog) return;
+    if (tag >= 0) dialog->setTag(tag);
+    if (listener) dialog->setDialogClick(listener);
+    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
+}
+
+void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    switch (tag) {
+        case kBack: {
+            GameControl& control = GameControl::getInstance();
+            control.endStep(CeremonyLayer::create());
+            if (StepHost* host = control.getStepHost())
+                host->touchEnd(nullptr, 0, nullptr);
+            SoundPlayer::getInstance().playEffect("previous.mp3");
+            break;
+        }
+        case kShutter:
+            CameraHelper::getInstance().capture();
+            setCamer(false);
+            break;
+        case kDownload:
+            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            break;
+        case kFavorite:
+            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
+                       true);
+            break;
+        default:
+            break;
+    }
+}
+
+void PhotoBoothLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
+    if (button != 0) return;
+    if (tag == kFavoriteDialog) {
+        bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
+        showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1, nullptr,
+                   false);
+    } else if (tag == kAlbumDialog) {
+        lace::RenderTexture* picture = getImage();
+        lace::Image* image = picture ? picture->newImage() : nullptr;
+        SystemBridge::saveToAlbum(
+            image,
+            [this, image](bool ok) {
+                if (image) image->release();
+                showDialog(ok ? "Your Orvanta picture has been added to your album" : kSaveFailed,
+                           -1, nullptr, false);
+            },
+            "Orvanta");
+    }
+}
+
+void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
+    if (!texture) return;
+    if (!_photo) {
+        _photo = lace::Sprite::createWithTexture(texture);
+        if (!_photo) return;
+        VisibleRect::setPosition(_photo, 384, 512);
+        _photo->setScale(lace::Director::getInstance()->getVisibleSize().height /
+                         texture->getContentSize().height);
+        _photoLayer->addChild(_photo, 0);
+    } else {
+        _photo->setTexture(texture);
+        _photo->setTextureRect(lace::Rect(Vec2(), texture->getContentSize()));
+    }
+    CameraHelper::getInstance().close();
+    setSaveBtn(true);
+}
+
+void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
+
+void PhotoBoothLayer::onResume() {
+    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
+    if (host) {
+        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(false);
+        if (MoreGameBtn* more = host->getMoreGame()) {
+            more->setEnable(false);
+            more->setVisible(false);
+        }
+    }
+    CameraHelper::getInstance().setCaptureCall(this);
+}
+
+void PhotoBoothLayer::onEnter() {
+    Step::onEnter();
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void PhotoBoothLayer::onExit() {
+    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
+    if (host) {
+        if (MoreGameBtn* more = host->getMoreGame()) {
+            more->setEnable(true);
+            more->setVisible(true);
+        }
+        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(true);
+    }
+    CameraHelper& camera = CameraHelper::getInstance();
+    camera.close();
+    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
+    Step::onExit();
+}

@@ -1,0 +1,66 @@
+// The photo booth: the host's camera takes a picture, which becomes the backdrop of the
+// couple. Previewing (camera open, shutter shown) -> waiting (shutter gone, picture asked
+// for) -> captured (camera closed, the download and favorites buttons shown). The photo
+// layer holds the picture and the couple and is exactly what is saved. Leaving, by back
+// from any state, always closes the camera and gives the host its background and
+// more-games button back; a picture reported after that finds no callback and is dropped.
+#pragma once
+
+#include "CameraHelper.h"
+#include "codebase/core/platform/systemfunction/SystemBridge.h"
+#include "framework/Step.h"
+#include "framework/DialogClick.h"
+#include "widgets/ButtonTouchListener.h"
+
+class Button;
+class AlphaMoveButton;
+
+class PhotoBoothLayer : public Step,
+                    public ButtonTouchListener,
+                    public CaptureCallback,
+                    public DialogClick {
+public:
+    enum Tag { kBack = 0, kShutter = 1, kDownload = 3, kFavorite = 4 };
+    enum DialogTag { kFavoriteDialog = 2, kAlbumDialog = 3 };
+
+    static PhotoBoothLayer* create();
+    ~PhotoBoothLayer() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onResume() override;
+
+    // The shutter shown and enabled, or hidden and disabled (back always stays).
+    void setCamer(bool show);
+    void setSaveBtn(bool show);
+    // The photo layer drawn into a picture of the visible size; lives to the end of the frame.
+    lace::RenderTexture* getImage();
+
+    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
+    void completeCapture(lace::Texture2D* texture) override;
+    void saveToAlbum(bool ok) override;
+    void DialogBtnClick(Dialog* dialog, int tag, int button) override;
+
+    // What autoplay and the tests press and look at.
+    lace::Layer* getPhotoLayer() const { return _photoLayer; }
+    lace::Sprite* getPhoto() const { return _photo; }
+    Button* getButton(Tag tag) const;
+    AlphaMoveButton* getGroom() const { return _groom; }
+    AlphaMoveButton* getBride() const { return _bride; }
+
+protected:
+    PhotoBoothLayer() = default;
+    void placeCouple();
+    Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
+    void showDialog(const char* text, int tag, DialogClick* listener, bool question);
+
+    lace::Layer* _photoLayer = nullptr;
+    lace::Sprite* _photo = nullptr;
+    Button* _backButton = nullptr;
+    Button* _shutterButton = nullptr;
+    Button* _downloadButton = nullptr;
+    Button* _favoriteButton = nullptr;
+    SystemBridge _systemFunction;
+    AlphaMoveButton* _groom = nullptr;
+    AlphaMoveButton* _bride = nullptr;
+};
