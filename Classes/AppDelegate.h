@@ -20,6 +20,4 @@ public:
                              bool right) override;
     // --autoplay: a first wedding played by taps.
     lace::FrameDriver* createAutoplay() override;
-    // --camera-image FILE, and a picture dropped on the window: what the desktop camera takes.
-    bool setCameraImage(const std::string& path) override;
 };

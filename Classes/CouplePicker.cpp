@@ -6,6 +6,7 @@
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "widgets/Button.h"
+#include "widgets/Captions.h"
 
 
 CouplePicker* CouplePicker::create() {
@@ -61,6 +62,7 @@ void CouplePicker::initView() {
         std::snprintf(name, sizeof name, "icon_human%d.png", o.tag);
         Button* button = Button::create(name);
         if (!button) continue;
+        Captions::addTo(button, name);
         button->setOnClickListener(this);
         button->setTag(o.tag);
         button->setPosition(VisibleRect::getRealPoint(o.x, o.y));

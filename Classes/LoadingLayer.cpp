@@ -6,6 +6,7 @@
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
+#include "widgets/Captions.h"
 
 
 lace::Scene* LoadingLayer::scene() {
@@ -24,6 +25,7 @@ bool LoadingLayer::init() {
     if (lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr) {
         VisibleRect::setPosition(picture, 384, 512);
         picture->setScale(VisibleRect::getRealDesignScale());
+        Captions::addTo(picture, "loading_1024X768.png");
         addChild(picture, 0);
     }
     scheduleOnce(&LoadingLayer::goToManiLayer, 1.0f);

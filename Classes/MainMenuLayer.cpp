@@ -12,6 +12,7 @@
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
+#include "widgets/Captions.h"
 
 
 bool MainMenuLayer::isFirstIn = true;
@@ -41,6 +42,7 @@ bool MainMenuLayer::init() {
         background->setScale(VisibleRect::getRealDesignScale());
         background->setPosition(VisibleRect::getCenterOfScene());
         addChild(background, -1);
+        Captions::addTo(background, "start.jpg");
     }
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
     if (isFirstIn) {
@@ -85,6 +87,7 @@ void MainMenuLayer::addButtons() {
     for (const Spec& s : specs) {
         Button* button = s.cached ? Button::createWithCache(s.picture) : Button::create(s.picture);
         if (!button) continue;
+        Captions::addTo(button, s.picture);
         button->setTag(s.tag);
         button->setOnClickListener(this);
         if (s.tag == kStart) button->setSwallowTouches(true);

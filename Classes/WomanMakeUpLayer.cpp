@@ -15,6 +15,7 @@
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
+#include "makeup/BrideMakeupLayout.h"
 #include "items/ScribbleNode.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
@@ -26,15 +27,17 @@ using lace::Rect;
 using lace::Size;
 using lace::Vec2;
 
+namespace layout = BrideMakeupLayout;
+namespace Clean = BrideMakeupLayout::Clean;
+namespace Mask = BrideMakeupLayout::Mask;
+namespace EyeMask = BrideMakeupLayout::EyeMask;
+namespace Rinse = BrideMakeupLayout::Rinse;
+namespace Paint = BrideMakeupLayout::Paint;
+using layout::kFigure;
+
 namespace {
 
 constexpr int kNextTag = StepHost::kNextButtonTag;
-
-// How fast a list's preview runs to its right end, and how long it rests there.
-constexpr float kPreviewSpeed = 1920;
-constexpr float kPreviewRest = 0.2f;
-constexpr float kPreviewBack = 0.8f;
-constexpr float kToolsSlide = 0.4f;
 
 StepHost* host() {
     return GameControl::getInstance().getStepHost();
@@ -77,22 +80,7 @@ std::string eyePicture(const char* kind, int couple, int colour) {
     return buf;
 }
 
-struct CanvasInfo {
-    int width, height;
-    int z;
-    Vec2 target;  // in the canvas
-};
-
-// By makeup category (tag - 20).
-const CanvasInfo kCanvases[WomanMakeUpLayer::kCategoryCount] = {
-    {347, 235, 0, Vec2(173.5f, 117.5f)},  // blusher
-    {267, 90, 1, Vec2(133.5f, 45)},       // eyeliner
-    {267, 90, 0, Vec2(133.5f, 45)},       // eye shadow
-    {142, 56, 0, Vec2(71, 28)},           // lips
-    {267, 90, 2, Vec2(133.5f, 45)},       // lashes
-};
-
-const char* const kLoopSounds[WomanMakeUpLayer::kCategoryCount] = {
+const char* const kLoopSounds[layout::kCategoryCount] = {
     "blusher_use.mp3", "eyeliner_use.mp3", "eyeliner_use.mp3", "add.mp3", "eyeliner_use.mp3"};
 
 }  // namespace
@@ -121,44 +109,46 @@ bool WomanMakeUpLayer::init() {
     const int c = couple();
     _neck = lace::Sprite::create(pictureName("famale face/neck%d.png", c));
     if (_neck) {
-        setPosition(_neck, 384, 596);
-        addChild(_neck, 0);
+        setPosition(_neck, kFigure.x, kFigure.y);
+        addChild(_neck, layout::kFaceZ);
     }
-    _faceLayer = lace::LayerColor::create(lace::Color4B(0, 0, 0, 0), kFaceWidth, kFaceHeight);
+    _faceLayer = lace::LayerColor::create(lace::Color4B(0, 0, 0, 0), layout::kFaceWidth,
+                                          layout::kFaceHeight);
     _faceLayer->setIgnoreAnchorPointForPosition(true);
-    setPosition(_faceLayer, 126, 275);
-    addChild(_faceLayer, 0);
+    setPosition(_faceLayer, layout::kFaceCorner.x, layout::kFaceCorner.y);
+    addChild(_faceLayer, layout::kFaceZ);
     _head = lace::Sprite::create(pictureName("famale face/head%d_0.png", c));
     if (_head) {
-        setPosition(_head, 384, 596);
+        setPosition(_head, kFigure.x, kFigure.y);
         _head->setPosition(
             _faceLayer->convertToNodeSpace(convertToWorldSpace(_head->getPosition())));
         _faceLayer->addChild(_head, 0);
     }
-    _dirtCanvas = CoverageSprite::create(308, 383);
+    _dirtCanvas = CoverageSprite::create(layout::kPadWidth, layout::kPadHeight);
     if (_dirtCanvas) {
-        setPosition(_dirtCanvas, 397, 540);
-        addChild(_dirtCanvas, 0);
+        setPosition(_dirtCanvas, Clean::kDirt.x, Clean::kDirt.y);
+        addChild(_dirtCanvas, Clean::kDirtZ);
         prepareDirt();
     }
     _hair = lace::Sprite::create(pictureName("famale face/hair%d_0.png", c));
     if (_hair) {
-        setPosition(_hair, 384, 596);
-        addChild(_hair, 1);
+        setPosition(_hair, kFigure.x, kFigure.y);
+        addChild(_hair, layout::kHairZ);
     }
     _maskGrid = lace::NodeGrid::create();
-    addChild(_maskGrid, 2);
+    addChild(_maskGrid, layout::kMaskGridZ);
     _toolsLayer = lace::Layer::create();
     _toolsLayer->setIgnoreAnchorPointForPosition(true);
     _toolsLayer->setPosition(0, 0);
-    addChild(_toolsLayer, 2);
+    addChild(_toolsLayer, layout::kToolsZ);
     buildTools();
 
     _colourPanel = lace::Sprite::create("frame.png");
     if (_colourPanel) {
-        _colourPanel->setAnchorPoint(Vec2(0.5f, 0));
-        VisibleRect::setPosition(_colourPanel, -116, 226, false, false, true, false);
-        addChild(_colourPanel, 10);
+        _colourPanel->setAnchorPoint(Paint::kPanelAnchor);
+        VisibleRect::setPosition(_colourPanel, Paint::kPanel.x, Paint::kPanel.y, false, false, true,
+                                 false);
+        addChild(_colourPanel, Paint::kPanelZ);
     }
     _lipColours = lace::FileUtils::getInstance()->getValueMapFromFile("lipsHSV.plist");
     if (_lipColours.empty())
@@ -168,8 +158,8 @@ bool WomanMakeUpLayer::init() {
         if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("faceBuble.png"))
             bubbles->setTexture(t);
         bubbles->stopSystem();
-        setPosition(bubbles, 384, 600);
-        addChild(bubbles, 2);
+        setPosition(bubbles, Clean::kFoam.x, Clean::kFoam.y);
+        addChild(bubbles, Clean::kFoamZ);
         _bubbleParticles = bubbles;
     }
     return true;
@@ -191,48 +181,49 @@ void WomanMakeUpLayer::prepareDirt() {
 void WomanMakeUpLayer::buildTools() {
     _headband = MoveSprite::create("headband.png");
     if (_headband) {
-        setPosition(_headband, 127, 151);
-        _headband->setTag(kHeadband);
+        setPosition(_headband, Clean::kHeadband.x, Clean::kHeadband.y);
+        _headband->setTag(layout::kHeadband);
         _headband->setMoveType(MoveBackOutside);
         _headband->setRect(_hair ? _hair->getBoundingBox() : _faceLayer->getBoundingBox());
         _headband->savePosition();
         _headband->setOnClickListener(this);
-        _toolsLayer->addChild(_headband, 1);
+        _toolsLayer->addChild(_headband, Clean::kToolZ);
         _headband->runAction(_hintWiggle.get());
     }
     _cleanerHolder = lace::Sprite::create("cleaner_h.png");
     if (_cleanerHolder) {
-        setPosition(_cleanerHolder, 384, 168);
-        _toolsLayer->addChild(_cleanerHolder, 0);
+        setPosition(_cleanerHolder, Clean::kCleaner.x, Clean::kCleaner.y);
+        _toolsLayer->addChild(_cleanerHolder, Clean::kHolderZ);
     }
-    Vec2 cleanerAt = bottomPoint(384, 168);
+    Vec2 cleanerAt = bottomPoint(Clean::kCleaner.x, Clean::kCleaner.y);
     _cleaner = MoveSprite::create("cleaner.png");
     if (_cleaner) {
-        setPosition(_cleaner, 384, 168);
+        setPosition(_cleaner, Clean::kCleaner.x, Clean::kCleaner.y);
         cleanerAt = _cleaner->getPosition();
     }
-    _bubbleArea = Rect(cleanerAt.x - 150, cleanerAt.y + 200, 370, 400);
-    _washArea = Rect(cleanerAt.x - 150, cleanerAt.y + 200, 500, 530);
+    const Vec2 areaAt = cleanerAt + Clean::kBubbleAreaOffset;
+    _bubbleArea = Rect(areaAt, Clean::kBubbleArea);
+    _washArea = Rect(areaAt, Clean::kWashArea);
     if (_cleaner) {
-        _cleaner->setTag(kCleaner);
+        _cleaner->setTag(layout::kCleaner);
         _cleaner->setMoveType(MoveFree);
         _cleaner->setRect(_bubbleArea);
         _cleaner->savePosition();
         _cleaner->setOnClickListener(this);
-        _toolsLayer->addChild(_cleaner, 1);
+        _toolsLayer->addChild(_cleaner, Clean::kToolZ);
         _cleaner->setEnable(false);
     }
     _shower = MoveSprite::create("shower.png");
     if (_shower) {
-        _shower->setTag(kShower);
-        _shower->setAnchorPoint(Vec2(0.2230f, 0.8412f));
-        _shower->setTargetAnPoint(Vec2(0.0534f, 0.9088f));
+        _shower->setTag(layout::kShower);
+        _shower->setAnchorPoint(Clean::kShowerAnchor);
+        _shower->setTargetAnPoint(Clean::kShowerTip);
         _shower->setMoveType(MoveInRect);
         _shower->setRect(_washArea);
-        setPosition(_shower, 654.3f, 234.8f);
+        setPosition(_shower, Clean::kShower.x, Clean::kShower.y);
         _shower->savePosition();
         _shower->setOnClickListener(this);
-        _toolsLayer->addChild(_shower);
+        _toolsLayer->addChild(_shower, Clean::kShowerZ);
         _shower->setEnable(false);
     }
     if (!_headband) {
@@ -289,11 +280,11 @@ bool WomanMakeUpLayer::touchDown(Button* /*button*/, int tag, lace::Touch* /*tou
 void WomanMakeUpLayer::startWater(MoveSprite* shower) {
     lace::ParticleSystemQuad* water = lace::ParticleSystemQuad::create("water.plist");
     if (!water) return;
-    water->setPosition(37, 810);
+    water->setPosition(Clean::kWater);
     if (lace::Sprite* drop = lace::Sprite::create("bath_water.png"))
         water->setDisplayFrame(drop->getSpriteFrame());
-    water->setTag(kWater);
-    shower->addChild(water, 10);
+    water->setTag(layout::kWaterTag);
+    shower->addChild(water, Clean::kWaterZ);
 }
 
 void WomanMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch) {
@@ -304,16 +295,18 @@ void WomanMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch
             if (!_cleaner || !_cleaner->isInLimitRect()) break;
             if (_bubbleParticles && !_bubbleParticles->isActive()) _bubbleParticles->resetSystem();
             const Vec2 at = convertToNodeSpace(location);
+            const lace::Size box = Clean::kBubbleBox;
             const bool onABubble =
                 std::any_of(_bubbles.begin(), _bubbles.end(), [&](const auto& b) {
                     const Vec2& p = b->getPosition();
-                    return Rect(p.x - 55, p.y - 45, 110, 90).containsPoint(at);
+                    return Rect(p.x - box.width / 2, p.y - box.height / 2, box.width, box.height)
+                        .containsPoint(at);
                 });
             if (!onABubble) makeBubble(at);
             break;
         }
         case kShower:
-            if (_shower) washBubbles(tipAt(_shower, location) - Vec2(50, 50));
+            if (_shower) washBubbles(tipAt(_shower, location) - Clean::kWashOffset);
             break;
         case kMaskBrush:
             if (!_toolSoundOn) {
@@ -327,10 +320,10 @@ void WomanMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch
         case kRinseShower:
             if (!_rinseShower || !_rinseShower->isInLimitRect()) break;
             ++_rinseCount;
-            if (_rinseCount > kRinseMoves - 1) startPeel();
+            if (_rinseCount > Rinse::kMoves - 1) startPeel();
             break;
         default:
-            if (tag >= kMakeupToolFirst && tag < kMakeupToolFirst + kCategoryCount) {
+            if (tag >= kMakeupToolFirst && tag < kMakeupToolFirst + layout::kCategoryCount) {
                 hideCataGriList();
                 if (!_toolSoundOn) {
                     _toolSoundOn = true;
@@ -364,7 +357,7 @@ void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* /*t
                 _cleaner->moveBack();
                 MoveSprite* cleaner = _cleaner;
                 _cleaner->runAction(lace::Sequence::create(
-                    lace::DelayTime::create(0.2f),
+                    lace::DelayTime::create(Clean::kCleanerLookBack),
                     lace::CallFunc::create([cleaner] { showPicture(cleaner, "cleaner.png"); })));
             }
             break;
@@ -382,9 +375,9 @@ void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* /*t
         case kShower:
             if (!_shower) break;
             showPicture(_shower, "shower.png");
-            _shower->removeChildByTag(kWater, true);
+            _shower->removeChildByTag(layout::kWaterTag, true);
             _shower->moveBack();
-            if (_bubbles.empty() && _dirtCanvas && _dirtCanvas->coveredFraction() < kCleanBelow) {
+            if (_bubbles.empty() && _dirtCanvas && _dirtCanvas->coveredFraction() < Clean::kCleanBelow) {
                 _dirtCanvas->removeFromParent();
                 _dirtCanvas = nullptr;
                 stageSucceeded();
@@ -395,7 +388,7 @@ void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* /*t
             const float covered = _maskCanvas->coveredFraction();
             lace::log("pecent%f", covered);
             if (nextShown()) break;
-            if (covered > kMaskAbove) {
+            if (covered > Mask::kMaskAbove) {
                 stageSucceeded();
             } else if (_maskCanvas->getTargetPixelCount() == 0) {
                 // A mask without a picture can never be covered: the stage must not stall.
@@ -405,7 +398,7 @@ void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* /*t
             break;
         }
         case kRinseShower:
-            if (_rinseShower) _rinseShower->removeChildByTag(kWater, true);
+            if (_rinseShower) _rinseShower->removeChildByTag(layout::kWaterTag, true);
             break;
         default:
             break;
@@ -423,7 +416,7 @@ void WomanMakeUpLayer::makeBubble(const Vec2& at) {
         auto* animation = lace::Animation::create();
         for (const char* frame : {"Bubble_1@2x.png", "Bubble_2@2x.png", "Bubble_3@2x.png"})
             animation->addSpriteFrameWithFile(frame);
-        animation->setDelayPerUnit(0.35f);
+        animation->setDelayPerUnit(Clean::kBubbleFrame);
         _bubbleAnimation = lace::RepeatForever::create(lace::Animate::create(animation));
     }
     bubble->runAction(_bubbleAnimation->clone());
@@ -438,7 +431,7 @@ void WomanMakeUpLayer::washBubbles(const Vec2& world) {
             continue;
         }
         (*it)->runAction(
-            lace::Sequence::create(lace::FadeTo::create(0.3f, 0), lace::RemoveSelf::create()));
+            lace::Sequence::create(lace::FadeTo::create(Clean::kBubbleFade, 0), lace::RemoveSelf::create()));
         it = _bubbles.erase(it);
     }
 }
@@ -448,8 +441,8 @@ void WomanMakeUpLayer::stageSucceeded() {
         if (lace::Texture2D* t = lace::TextureCache::getInstance()->addImage("starParticle.png"))
             stars->setTexture(t);
         stars->setAutoRemoveOnFinish(true);
-        setPosition(stars, 414, 512);
-        addChild(stars, 5);
+        setPosition(stars, layout::kStars.x, layout::kStars.y);
+        addChild(stars, layout::kStarsZ);
     }
     SoundPlayer::getInstance().playEffect("star effect.mp3");
     showNext(true);
@@ -465,22 +458,25 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
         case 0: {
             for (const auto& bubble : _bubbles)
                 bubble->removeFromParent();
-            ItemList* masks = makeBottomList(154, 1402, 18, kMaskList);
+            ItemList* masks =
+                makeBottomList(Mask::kListHeight, Mask::kListX, Mask::kListCategory, kMaskList);
             _toolsLayer->runAction(lace::Sequence::create(
-                lace::MoveBy::create(kToolsSlide, Vec2(-1018, 0)),
+                lace::MoveBy::create(layout::kToolsSlide, Vec2(Mask::kToolsBy, 0)),
                 lace::CallFunc::create([this, masks] { presentList(masks); })));
             break;
         }
         case 1: {
             if (_maskBrush) {
-                const float away = VisibleRect::getPointOfSceneRightUp().x + 200;
-                _maskBrush->runAction(lace::EaseExponentialIn::create(
-                    lace::MoveTo::create(0.5f, Vec2(away, _maskBrush->getPositionY()))));
+                const float away =
+                    VisibleRect::getPointOfSceneRightUp().x + Mask::kBrushOutPastEdge;
+                _maskBrush->runAction(lace::EaseExponentialIn::create(lace::MoveTo::create(
+                    Mask::kBrushOut, Vec2(away, _maskBrush->getPositionY()))));
             }
-            _eyeMaskList = makeBottomList(92, 2188, 19, kEyeMaskList);
+            _eyeMaskList = makeBottomList(EyeMask::kListHeight, EyeMask::kListX,
+                                          EyeMask::kListCategory, kEyeMaskList);
             ItemList* eyeMasks = _eyeMaskList;
             _toolsLayer->runAction(lace::Sequence::create(
-                lace::MoveBy::create(kToolsSlide, Vec2(-788, 0)),
+                lace::MoveBy::create(layout::kToolsSlide, Vec2(EyeMask::kToolsBy, 0)),
                 lace::CallFunc::create([this, eyeMasks] { presentList(eyeMasks); })));
             break;
         }
@@ -491,8 +487,8 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
                 if (_eyeMaskList) {
                     if (ItemAdapter* adapter = _eyeMaskList->getAdapter())
                         adapter->setItemClick(nullptr);
-                    _eyeMaskList->runAction(
-                        lace::EaseExponentialIn::create(lace::MoveBy::create(0.7f, Vec2(-768, 0))));
+                    _eyeMaskList->runAction(lace::EaseExponentialIn::create(
+                        lace::MoveBy::create(EyeMask::kListOut, Vec2(EyeMask::kListOutBy, 0))));
                 }
             }
             break;
@@ -523,12 +519,12 @@ ItemList* WomanMakeUpLayer::makeBottomList(float height, float x, int category, 
     ItemList* list = ItemList::create(768, height);
     if (!list) return nullptr;
     list->setAnchorPoint(Vec2(0.5f, 0.5f));
-    setPosition(list, x, 178);
+    setPosition(list, x, layout::kListY);
     _toolsLayer->addChild(list);
     list->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     CategoryAdapter* adapter = CategoryAdapter::create(category);
     adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
-    list->setSpace(20);
+    list->setSpace(layout::kListSpace);
     list->setAdapter(adapter);
     list->setTag(tag);
     return list;
@@ -548,9 +544,10 @@ void WomanMakeUpLayer::showListView(ItemList* list) {
     if (!list) return;
     const float overflow = std::max(0.0f, list->getContentSize().width - list->getViewSize().width);
     list->getContainer()->runAction(lace::Sequence::create(
-        lace::MoveBy::create(overflow / kPreviewSpeed, Vec2(-overflow, 0)),
-        lace::DelayTime::create(kPreviewRest),
-        lace::EaseExponentialIn::create(lace::MoveBy::create(kPreviewBack, Vec2(overflow, 0))),
+        lace::MoveBy::create(overflow / layout::kPreviewSpeed, Vec2(-overflow, 0)),
+        lace::DelayTime::create(layout::kPreviewRest),
+        lace::EaseExponentialIn::create(
+            lace::MoveBy::create(layout::kPreviewBack, Vec2(overflow, 0))),
         lace::CallFunc::create([] { setInput(true); })));
 }
 
@@ -565,23 +562,24 @@ void WomanMakeUpLayer::initMakeUpList() {
     _toolTips = {Vec2(0.2885f, 0.7107f), Vec2(0.0994f, 0.9000f), Vec2(0.1176f, 0.9231f),
                  Vec2(0.2111f, 0.8741f), Vec2(0.1322f, 0.8923f)};
 
-    if (ItemList* bar = ItemList::create(768, 244)) {
+    if (ItemList* bar = ItemList::create(768, Paint::kBarHeight)) {
         bar->setAnchorPoint(Vec2(0.5f, 0.5f));
-        setPosition(bar, 2956, 178);
-        bar->setMarginRight(20);
+        setPosition(bar, Paint::kBarX, layout::kListY);
+        bar->setMarginRight(Paint::kBarMarginRight);
         _toolsLayer->addChild(bar);
         bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
         ItemAdapter* adapter = ItemAdapter::create(_categoryIcons);
         adapter->setItemClick([this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
-        bar->setSpace(20);
+        bar->setSpace(layout::kListSpace);
         bar->setAdapter(adapter);
         bar->setTag(kCategoryList);
     }
-    _toolsLayer->runAction(lace::Sequence::create(lace::MoveBy::create(kToolsSlide, Vec2(-768, 0)),
-                                                  lace::CallFunc::create([] {
-                                                      setInput(true);
-                                                      showNext(true);
-                                                  })));
+    _toolsLayer->runAction(
+        lace::Sequence::create(lace::MoveBy::create(layout::kToolsSlide, Vec2(Paint::kToolsBy, 0)),
+                               lace::CallFunc::create([] {
+                                   setInput(true);
+                                   showNext(true);
+                               })));
 }
 
 void WomanMakeUpLayer::makeRinseShower() {
@@ -593,33 +591,33 @@ void WomanMakeUpLayer::makeRinseShower() {
         return;
     }
     _rinseShower->setTag(kRinseShower);
-    _rinseShower->setAnchorPoint(Vec2(0.2722f, 0.7759f));
-    _rinseShower->setTargetAnPoint(Vec2(0.0534f, 0.9088f));
+    _rinseShower->setAnchorPoint(Rinse::kShowerAnchor);
+    _rinseShower->setTargetAnPoint(Clean::kShowerTip);
     _rinseShower->setMoveType(MoveInRect);
     _rinseShower->setRect(_washArea);
     _rinseShower->setOnClickListener(this);
-    setPosition(_rinseShower, 884.3f, 429.8f);
-    addChild(_rinseShower, 10);
+    setPosition(_rinseShower, Rinse::kShower.x, Rinse::kShower.y);
+    addChild(_rinseShower, Rinse::kShowerZ);
     _rinseShower->savePosition();
     _rinseShower->runAction(
-        lace::EaseExponentialOut::create(lace::MoveBy::create(0.5f, Vec2(-200, 0))));
+        lace::EaseExponentialOut::create(lace::MoveBy::create(Rinse::kIn, Vec2(Rinse::kInBy, 0))));
 }
 
 void WomanMakeUpLayer::startPeel() {
     if (_rinseShower) {
         _rinseShower->setEnable(false);
         _rinseShower->setOnClickListener(nullptr);
-        _rinseShower->removeChildByTag(kWater, true);
-        _rinseShower->runAction(
-            lace::EaseExponentialIn::create(lace::MoveBy::create(0.8f, Vec2(600, 0))));
+        _rinseShower->removeChildByTag(layout::kWaterTag, true);
+        _rinseShower->runAction(lace::EaseExponentialIn::create(
+            lace::MoveBy::create(Rinse::kOut, Vec2(Rinse::kOutBy, 0))));
     }
     SoundPlayer::getInstance().stopAllEffect();
     setInput(false);
     _maskGrid->runAction(lace::Sequence::create(
-        lace::DelayTime::create(1.2f), lace::CallFunc::create([this] {
+        lace::DelayTime::create(Rinse::kPeelAfter), lace::CallFunc::create([this] {
             showPicture(_head, pictureName("famale face/head%d_1.png", couple()));
         }),
-        lace::PageTurn3D::create(0.5f, Size(20, 20)), lace::CallFunc::create([this] {
+        lace::PageTurn3D::create(Rinse::kPeel, Rinse::kPeelGrid), lace::CallFunc::create([this] {
             stageSucceeded();
             setInput(true);
         })));
@@ -653,28 +651,29 @@ void WomanMakeUpLayer::pickMask(int index) {
         if (_maskBrush) {
             _maskBrush->setTag(kMaskBrush);
             _maskBrush->setOnClickListener(this);
-            _maskBrush->setTargetAnPoint(Vec2(0.1776f, 0.7697f));
+            _maskBrush->setTargetAnPoint(Mask::kBrushTip);
             _maskBrush->setMoveType(MoveFree);
-            addChild(_maskBrush, 1);
+            addChild(_maskBrush, Mask::kBrushZ);
         }
     }
     if (_maskBrush) {
         _maskBrush->setEnable(true);
         _maskBrush->stopAllActions();
-        _maskBrush->setPosition(bottomPoint(868, 400));
-        _maskBrush->runAction(
-            lace::EaseExponentialOut::create(lace::MoveTo::create(0.5f, bottomPoint(384, 400))));
+        _maskBrush->setPosition(bottomPoint(Mask::kBrushFrom.x, Mask::kBrushFrom.y));
+        _maskBrush->runAction(lace::EaseExponentialOut::create(lace::MoveTo::create(
+            Mask::kBrushIn, bottomPoint(Mask::kBrushAt.x, Mask::kBrushAt.y))));
     }
     const std::string mask = pictureName("mask/mask%d%d.png", couple(), index);
     if (_maskCanvas) {
         _maskCanvas->resetCanvas();
         _maskCanvas->useTarget(mask);
     } else {
-        _maskCanvas = CoverageSprite::create(308, 383);
+        _maskCanvas = CoverageSprite::create(layout::kPadWidth, layout::kPadHeight);
         if (_maskCanvas) {
             _maskCanvas->useTarget(mask);
-            setPosition(_maskCanvas, 391, 553.5f + 10.0f * (1 - couple()));
-            _maskGrid->addChild(_maskCanvas, 0);
+            const Vec2 at = Mask::mask(couple());
+            setPosition(_maskCanvas, at.x, at.y);
+            _maskGrid->addChild(_maskCanvas, Mask::kMaskZ);
             _maskCanvas->useBrush("hole_stencimiddle.png", Scribble::BrushPaint);
         }
         if (_maskBrush) _maskBrush->setEnable(true);
@@ -691,7 +690,7 @@ void WomanMakeUpLayer::pickEyeMask(int index) {
     lace::Sprite* picture = SpriteHelper::spriteCreateWithNoCache(file.c_str());
     if (!_eyeMask) {
         _eyeMask = picture;
-        if (_eyeMask) _maskGrid->addChild(_eyeMask, 1);
+        if (_eyeMask) _maskGrid->addChild(_eyeMask, EyeMask::kEyeMaskZ);
         // Even without the picture the stage is done: the choice was made.
         showNext(true);
     } else if (picture) {
@@ -699,10 +698,10 @@ void WomanMakeUpLayer::pickEyeMask(int index) {
     }
     if (!_eyeMask) return;
     _eyeMask->stopAllActions();
-    setPosition(_eyeMask, 908, 590);
-    const float x = VisibleRect::getRealPoint(413.5f - 15.0f * (1 - couple()), 590).x;
+    setPosition(_eyeMask, EyeMask::kFrom.x, EyeMask::kFrom.y);
+    const float x = VisibleRect::getRealPoint(EyeMask::eyesX(couple()), EyeMask::kFrom.y).x;
     _eyeMask->runAction(lace::EaseExponentialOut::create(
-        lace::MoveTo::create(0.5f, Vec2(x, _eyeMask->getPositionY()))));
+        lace::MoveTo::create(EyeMask::kIn, Vec2(x, _eyeMask->getPositionY()))));
 }
 
 Button* WomanMakeUpLayer::categoryButton(ItemList* list, int index) const {
@@ -722,7 +721,7 @@ ItemList* WomanMakeUpLayer::getCategoryList() const {
 }
 
 void WomanMakeUpLayer::pickCategory(Button* /*button*/, int index, ItemList* list) {
-    if (index < 0 || index >= kCategoryCount) return;
+    if (index < 0 || index >= layout::kCategoryCount) return;
     if (index == _currentCategory) {
         showCataGriList();
         return;
@@ -737,14 +736,14 @@ void WomanMakeUpLayer::pickCategory(Button* /*button*/, int index, ItemList* lis
     if (_colourList) {
         _colourList->changeAdapter(adapter);
     } else if (_colourPanel) {
-        _colourList = ItemList::create(135, 613);
+        _colourList = ItemList::create(Paint::kColourList.width, Paint::kColourList.height);
         if (_colourList) {
             _colourList->setTag(kColourList);
             _colourList->setAnchorPoint(Vec2(0.5f, 0.5f));
-            _colourList->setPosition(134.5f, 358.5f);
+            _colourList->setPosition(Paint::kColourListAt);
             _colourList->setDirection(lace::ScrollView::Direction::VERTICAL);
-            _colourList->setSpace(20);
-            _colourList->setMarginBottom(20);
+            _colourList->setSpace(layout::kListSpace);
+            _colourList->setMarginBottom(Paint::kColourListMarginBottom);
             _colourList->setAdapter(adapter);
             _colourPanel->addChild(_colourList);
         }
@@ -763,16 +762,21 @@ void WomanMakeUpLayer::pickColour(int index) {
 
 void WomanMakeUpLayer::showCataGriList() {
     if (!_colourPanel) return;
-    const Vec2 out = VisibleRect::getRealPoint(80, 226, false, false, true);
+    const Vec2 out =
+        VisibleRect::getRealPoint(Paint::kPanelOut.x, Paint::kPanelOut.y, false, false, true);
     if (_colourPanel->getPositionX() < out.x)
-        _colourPanel->runAction(lace::EaseExponentialOut::create(lace::MoveTo::create(0.3f, out)));
+        _colourPanel->runAction(
+            lace::EaseExponentialOut::create(lace::MoveTo::create(Paint::kPanelMove, out)));
 }
 
 void WomanMakeUpLayer::hideCataGriList() {
     if (!_colourPanel) return;
-    if (_colourPanel->getPositionX() > VisibleRect::getRealPoint(-80, 226, false, false, true).x)
+    const Vec2 in =
+        VisibleRect::getRealPoint(Paint::kPanelInBelow.x, Paint::kPanelInBelow.y, false, false, true);
+    if (_colourPanel->getPositionX() > in.x)
         _colourPanel->runAction(lace::EaseExponentialIn::create(lace::MoveTo::create(
-            0.3f, VisibleRect::getRealPoint(-118, 226, false, false, true))));
+            Paint::kPanelMove, VisibleRect::getRealPoint(Paint::kPanelHidden.x, Paint::kPanelHidden.y,
+                                                         false, false, true))));
 }
 
 // --- makeup ---------------------------------------------------------------------------------
@@ -783,7 +787,7 @@ void WomanMakeUpLayer::initMakeUpTool(int tag, int colour) {
         _makeupTool = nullptr;
     }
     const int c = tag - kMakeupToolFirst;
-    if (c < 0 || c >= kCategoryCount || c >= static_cast<int>(_toolPictures.size())) return;
+    if (c < 0 || c >= layout::kCategoryCount || c >= static_cast<int>(_toolPictures.size())) return;
     const std::string file =
         c == kLipstick ? pictureName("famale face/lips/uselip_%d.png", colour) : _toolPictures[c];
     MoveSprite* tool = MoveSprite::create(file);
@@ -796,11 +800,12 @@ void WomanMakeUpLayer::initMakeUpTool(int tag, int colour) {
     tool->setOnClickListener(this);
     tool->setAnchorPoint(_toolAnchors[c]);
     tool->setTargetAnPoint(_toolTips[c]);
-    addChild(tool, 60);
+    addChild(tool, Paint::kToolZ);
     tool->setEnable(false);
-    VisibleRect::setPosition(tool, 868, 400, false, true, false, true);
+    VisibleRect::setPosition(tool, Paint::kToolFrom.x, Paint::kToolFrom.y, false, true, false, true);
     tool->runAction(lace::Sequence::create(
-        lace::EaseExponentialOut::create(lace::MoveTo::create(0.4f, bottomPoint(384, 400))),
+        lace::EaseExponentialOut::create(
+            lace::MoveTo::create(Paint::kToolIn, bottomPoint(Paint::kToolAt.x, Paint::kToolAt.y))),
         lace::CallFunc::create([tool] { tool->setEnable(true); })));
     _makeupTool = tool;
 }
@@ -821,14 +826,14 @@ ScribbleNode*& WomanMakeUpLayer::canvasOf(int tag) {
 }
 
 ScribbleNode* WomanMakeUpLayer::getMakeupCanvas(int tag) const {
-    if (tag < kMakeupToolFirst || tag >= kMakeupToolFirst + kCategoryCount) return nullptr;
+    if (tag < kMakeupToolFirst || tag >= kMakeupToolFirst + layout::kCategoryCount) return nullptr;
     return const_cast<WomanMakeUpLayer*>(this)->canvasOf(tag);
 }
 
 void WomanMakeUpLayer::initSNode(int tag, int colour) {
     const int c = tag - kMakeupToolFirst;
-    if (c < 0 || c >= kCategoryCount) return;
-    const CanvasInfo& info = kCanvases[c];
+    if (c < 0 || c >= layout::kCategoryCount) return;
+    const Paint::Canvas& info = Paint::kCanvases[c];
     ScribbleNode*& canvas = canvasOf(tag);
     if (canvas) {
         canvas->resetCanvas();
@@ -892,13 +897,13 @@ lace::Image* WomanMakeUpLayer::lipBase(int which) {
 
 void WomanMakeUpLayer::useLipColour(int colour) {
     if (!_lipsCanvas) return;
-    const Vec2 at = kCanvases[kLipstick].target;
+    const Vec2 at = Paint::kCanvases[kLipstick].target;
     const std::string name = pictureName("famale face/lips/lip%d_%d.png", couple(), colour);
     if (_lipsCanvas->isHasTarget(name)) {
         _lipsCanvas->useTarget(nullptr, name, at);
         return;
     }
-    lace::Image* base = lipBase(colour <= 7 ? 0 : 1);
+    lace::Image* base = lipBase(colour <= Paint::kLastOnFirstLipBase ? 0 : 1);
     if (!base) return;
     lace::Image* coloured = base;
     char key[16];
@@ -930,7 +935,8 @@ void WomanMakeUpLayer::useLipColour(int colour) {
 void WomanMakeUpLayer::keepFace() {
     const Vec2 placed = _faceLayer->getPosition();
     _faceLayer->setPosition(0, 0);
-    lace::RenderTexture* face = FigurePicture::render(_faceLayer, kFaceWidth, kFaceHeight);
+    lace::RenderTexture* face =
+        FigurePicture::render(_faceLayer, layout::kFaceWidth, layout::kFaceHeight);
     GameData::setFacePicture(face);
     _faceLayer->setPosition(placed);
 }

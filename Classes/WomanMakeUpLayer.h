@@ -13,6 +13,7 @@
 
 #include "MakeUpLayer.h"
 #include "lace/lace.h"
+#include "makeup/BrideMakeupLayout.h"
 #include "widgets/ImageColorSpace.h"
 
 class Button;
@@ -23,29 +24,18 @@ class ScribbleNode;
 
 class WomanMakeUpLayer : public MakeUpLayer {
 public:
-    // Tools and lists, by tag.
-    enum Tags {
-        kCleaner = 0,
-        kHeadband = 1,
-        kShower = 2,
-        kMaskBrush = 3,
-        kRinseShower = 1089,
-        kMaskList = 0,
-        kEyeMaskList = 1,
-        kCategoryList = 2,
-        kColourList = 3,
-        kWater = 1,  // a shower's water, a child of the shower
-    };
-    // The makeup categories in the bar's order; a category's tool has tag 20 + category.
-    enum Category { kBlusher = 0, kEyeliner, kEyeShadow, kLipstick, kMascara };
-    static constexpr int kCategoryCount = 5;
-    static constexpr int kMakeupToolFirst = 20;
-
-    static constexpr int kRinseMoves = 100;
-    static constexpr float kCleanBelow = 0.55f;
-    static constexpr float kMaskAbove = 0.85f;
-    static constexpr int kFaceWidth = 516;
-    static constexpr int kFaceHeight = 642;
+    // Tools, lists and categories, by the names of the layout table.
+    using enum BrideMakeupLayout::ToolTag;
+    using enum BrideMakeupLayout::ListTag;
+    using enum BrideMakeupLayout::Category;
+    static constexpr int kCategoryCount = BrideMakeupLayout::kCategoryCount;
+    static constexpr int kMakeupToolFirst = BrideMakeupLayout::kMakeupToolFirst;
+    static constexpr int kWater = BrideMakeupLayout::kWaterTag;
+    static constexpr int kRinseMoves = BrideMakeupLayout::Rinse::kMoves;
+    static constexpr float kCleanBelow = BrideMakeupLayout::Clean::kCleanBelow;
+    static constexpr float kMaskAbove = BrideMakeupLayout::Mask::kMaskAbove;
+    static constexpr int kFaceWidth = BrideMakeupLayout::kFaceWidth;
+    static constexpr int kFaceHeight = BrideMakeupLayout::kFaceHeight;
 
     static WomanMakeUpLayer* create();
     bool init() override;

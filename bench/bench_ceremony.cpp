@@ -12,7 +12,7 @@
 #include "GameData.h"
 #include "CeremonyLayer.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
-#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "desktop/bridges/SystemFunctionManager_Desktop.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "lace/lace.h"

@@ -22,6 +22,7 @@
 #include "lace/view/GLViewHeadless.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
+#include "desktop/bridges/DesktopBridges.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ Game& game() {
         made.app = std::make_unique<AppDelegate>();
         made.runner = std::make_unique<orvanta::Runner>(made.view.get(), made.app.get(),
                                                         orvanta::RunConfig());
+        installDesktopBridges();
         made.ready = made.app->applicationDidFinishLaunching();
         return made;
     }();

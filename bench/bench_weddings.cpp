@@ -15,7 +15,9 @@
 #include <string>
 
 #include "lace/lace.h"
+#include "lace/view/GLViewHeadless.h"
 #include "runner/Runner.h"
+#include "desktop/bridges/DesktopBridges.h"
 
 extern "C" lace::Application* laceCreateApplication();
 
@@ -67,6 +69,7 @@ void BM_TenWeddingsInOneProcess(benchmark::State& state) {
             lace::UserDefault::destroyInstance();
             lace::Random::seed(1);
             lace::Clock::useVirtualClock(1767225600000LL);
+            installDesktopBridges();
             if (!app->applicationDidFinishLaunching()) {
                 state.SkipWithError("the game did not start");
                 failed = true;

@@ -1,8 +1,8 @@
 # The engine's modules form a ladder: a file includes its own module and the modules
 # below it, never one above, so no two modules ever need each other. From the ground up.
-# Services that need only the platform (sound) stand low: nodes and actions may use them,
-# and they never learn of nodes.
-set(LADDER base platform audio renderer view events scene actions director)
+# Services that need only the platform (sound, languages) stand low: nodes and actions
+# may use them, and they never learn of nodes.
+set(LADDER base platform audio i18n renderer view events scene actions director)
 # lace/lace.h stands above them all (the game's one header) and no module includes it.
 #
 # usage: cmake -DROOT=<dir holding lace/> -P ladder.cmake

@@ -13,7 +13,7 @@ PLAY_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libcairo2-dev libmp3lame-dev lame fonts-comic-neue
+  libcairo2-dev libmp3lame-dev lame fonts-comic-neue fonts-sil-andika gettext
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev

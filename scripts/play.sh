@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_PLAY_ONLY=ON >/dev/null
 fi
-cmake --build build -j "$(nproc)" --target orvanta assets
+cmake --build build -j "$(nproc)" --target orvanta assets catalogues
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/orvanta "$@"
 fi

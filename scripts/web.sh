@@ -42,7 +42,7 @@ cache=${ORVANTA_WEB_CACHE:-$PWD/.cache/web}
 
 # The asset pack (and, for the tests, the native program the browser's frames are held
 # against) come from the native build.
-native_targets=(assets)
+native_targets=(assets catalogues)
 if [ "$mode" = --test ]; then native_targets+=(orvanta); fi
 if [ ! -f build/build.ninja ]; then
   ./scripts/install-deps.sh

@@ -3,6 +3,7 @@
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/KeyBackEvent.h"
+#include "widgets/Captions.h"
 
 Dialog* Dialog::create(const std::string& message, const std::string& yesPicture,
                            const std::string& noPicture) {
@@ -62,11 +63,9 @@ bool Dialog::init() {
     _background->setScale(0);
     const lace::Size box = _background->getContentSize();
 
+    Captions::addTo(_background, _backgroundPath);
     if (!_message.empty()) {
-        lace::Label* text =
-            lace::Label::createWithTTF(_message, "myfelt.ttf", 36, lace::Size(540, 220),
-                                       lace::TextHAlignment::CENTER, lace::TextVAlignment::CENTER);
-        if (text) {
+        if (lace::Label* text = Captions::text(_message, Captions::kMessage)) {
             text->setPosition(box.width / 2, box.height / 2 + 50);
             _background->addChild(text);
         }
@@ -75,6 +74,7 @@ bool Dialog::init() {
     // A missing button picture leaves that button out; the back key still closes the dialog.
     if (!_yesPath.empty()) _yesButton = Button::createWithCache(_yesPath);
     if (_yesButton) {
+        Captions::addTo(_yesButton, _yesPath);
         _yesButton->setTag(0);
         _yesButton->setOnClickListener(this);
         _background->addChild(_yesButton);

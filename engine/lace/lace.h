@@ -13,6 +13,7 @@
 // clang-format off
 #include "lace/platform/all.h"
 #include "lace/audio/all.h"
+#include "lace/i18n/all.h"
 #include "lace/renderer/all.h"
 #include "lace/view/all.h"
 #include "lace/events/all.h"

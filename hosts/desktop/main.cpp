@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "UserPlaces.h"
+#include "desktop/bridges/DesktopBridges.h"
 #include "lace/lace.h"
 #include "lace/view/GLViewHeadless.h"
 #include "lace/view/GLViewSDL.h"
@@ -92,7 +94,7 @@ lace::Image* loadIcon() {
 // is what the game's camera takes.
 class WindowBridge : public lace::WindowInput {
 public:
-    WindowBridge(Runner& runner, lace::Application& app) : _runner(runner), _app(app) {}
+    explicit WindowBridge(Runner& runner) : _runner(runner) {}
     void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
         _runner.touch(phase, id, _runner.screenToScene(pixels));
     }
@@ -101,17 +103,39 @@ public:
     void onForeground() override { _runner.enterForeground(); }
     void onQuit() override { _runner.requestStop(); }
     void onFileDrop(const std::string& path) override {
-        if (!_app.setCameraImage(path))
+        if (!setDesktopCameraPicture(path))
             lace::log("orvanta: a dropped file has no use: %s", path.c_str());
     }
 
 private:
     Runner& _runner;
-    lace::Application& _app;
 };
 
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words)
+        s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+// The player's language: --lang, else what the environment says, as gettext reads it.
+// A --lang the pack has no catalogue for is an error (with the codes it has).
+std::string preferLanguage(const Options& o) {
+    lace::Catalogue& catalogue = lace::Catalogue::getInstance();
+    if (!o.lang.empty()) {
+        const std::vector<std::string> codes = catalogue.availableLanguages();
+        if (std::find(codes.begin(), codes.end(), o.lang) == codes.end())
+            return "--lang '" + o.lang + "' is not a language of this game (" + joined(codes) + ")";
+        catalogue.prefer({o.lang}, "--lang " + o.lang);
+        return "";
+    }
+    lace::Wishes w = lace::wishesFromEnvironment([](const char* name) { return ::getenv(name); });
+    catalogue.prefer(std::move(w.names), w.because.empty() ? "nothing set" : w.because);
+    return "";
+}
+
 // The options, then what the defaults are on this machine now.
-void printHelp() {
+void printHelp(const Options& o) {
     std::fputs(usageText(), stdout);
     const UserPlaces places = findUserPlaces();
     const std::string assets = defaultAssetsDir();
@@ -127,6 +151,13 @@ void printHelp() {
         shown(places.data, "none: HOME is not set").c_str(),
         shown(places.storage, "none: HOME is not set").c_str(),
         shown(assets, "none beside the program").c_str());
+    lace::FileUtils::getInstance()->setResourceRoot(o.assetsDir.empty() ? assets : o.assetsDir);
+    const std::string refused = preferLanguage(o);
+    lace::Catalogue& catalogue = lace::Catalogue::getInstance();
+    std::printf("\nLanguage in use:  %s (%s)\n  the game has:    %s\n",
+                refused.empty() ? catalogue.language().c_str() : "none",
+                refused.empty() ? catalogue.because().c_str() : refused.c_str(),
+                joined(catalogue.availableLanguages()).c_str());
 }
 
 lace::Application* createApplication() {
@@ -172,7 +203,7 @@ Stop checkGameOffers(const Options& o, lace::Application& app, const Command* fi
     if (!o.cameraImage.empty()) {
         if (::access(o.cameraImage.c_str(), R_OK) != 0)
             return runError("cannot read camera image '" + o.cameraImage + "'");
-        if (!app.setCameraImage(o.cameraImage))
+        if (!setDesktopCameraPicture(o.cameraImage))
             return usageError(
                 "orvanta: --camera-image is not available yet (no camera in this "
                 "build of the game)");
@@ -392,7 +423,7 @@ int main(int argc, char** argv) {
     // The terminal gets what a player should see; the log and the trace get every line.
     lace::Log::setTerminalLevel(o.verbose ? lace::LogLevel::DEBUG : lace::LogLevel::WARNING);
     if (o.help) {
-        printHelp();
+        printHelp(o);
         return 0;
     }
     if (o.version) {
@@ -412,6 +443,8 @@ int main(int argc, char** argv) {
 
     if (Stop stop = startClockAndTrace(o)) return *stop;
     if (Stop stop = setUpFolders(o)) return *stop;
+    if (std::string refused = preferLanguage(o); !refused.empty())
+        return usageError("orvanta: " + refused);
     lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
                                                          : lace::AudioEngine::Mode::Desktop);
     lace::RefPtr<lace::GLView> view;
@@ -422,8 +455,9 @@ int main(int argc, char** argv) {
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
-    WindowBridge bridge(runner, *app);
+    WindowBridge bridge(runner);
     int status = 0;
+    installDesktopBridges();
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");
     } else {

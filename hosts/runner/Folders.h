@@ -12,11 +12,20 @@ namespace orvanta {
 bool lockDataFolder(const std::string& dir, std::string* error);
 
 // Removes the temporary files interrupted writes left (FileUtils' rule: none of a live
-// writer's in flight) in the data folder and in the game's own folders of the shared
-// storage (kStorageFolders: album copies, favorites, their thumbnails), never elsewhere
-// in it (the storage may be the user's Pictures folder); the count removed.
+// writer's in flight; each delete traced) in the data folder and in the game's own folders
+// of the shared storage (kStorageFolders: album copies, favorites, their thumbnails), never
+// elsewhere in it. Those folders sit in the user's Pictures, where a file of the user's may
+// look like a temporary one: there only the temporaries of the names the game saves in
+// that folder go (isGamePictureName). The count removed.
 int sweepStaleTempFiles(const std::string& dataDir, const std::string& storageDir);
-inline constexpr const char* kStorageFolders[] = {"Orvanta", "Orvanta/fav",
-                                                  "Orvanta/fav/thumbnail"};
+struct StorageFolder {
+    const char* path;       // below the storage root
+    const char* extension;  // of the pictures the game saves there
+};
+inline constexpr StorageFolder kStorageFolders[] = {
+    {"Orvanta", ".jpg"}, {"Orvanta/fav", ".png"}, {"Orvanta/fav/thumbnail", ".png"}};
+// A picture name the game saves: its millisecond stamp in decimal (with a minus before it
+// in names that runs before the stamp was unsigned wrote), then the extension.
+bool isGamePictureName(const std::string& name, const char* extension);
 
 }  // namespace orvanta

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "lace/i18n/Languages.h"
 #include "runner/Numbers.h"
 
 namespace orvanta {
@@ -15,7 +16,8 @@ const char* usageText() {
            "               [--assets DIR] [--script FILE | --autoplay | --monkey N]\n"
            "               [--camera-image FILE] [--trace FILE] [--screenshot-dir DIR]\n"
            "               [--seconds T | --frames N] [--draw-every-frame] [--seed S]\n"
-           "               [--epoch-ms MS] [--verbose] [--version] [-h | --help]\n"
+           "               [--epoch-ms MS] [--lang CODE] [--verbose] [--version]\n"
+           "               [-h | --help]\n"
            "\n"
            "  --headless          run without a window (EGL, offscreen)\n"
            "  --frame WxH         frame size in pixels (headless default 1080x1920; the window's\n"
@@ -36,9 +38,11 @@ const char* usageText() {
            "  --draw-every-frame  headless: draw every frame, not only for shots\n"
            "  --seed S            random seed (default 1)\n"
            "  --epoch-ms MS       virtual wall clock start (headless default 1767225600000)\n"
+           "  --lang CODE         the language of the texts (de, pt_BR, ...; default as\n"
+           "                      LANGUAGE, LC_ALL, LC_MESSAGES and LANG say)\n"
            "  --verbose           every log line on the terminal (default: warnings, errors)\n"
            "  --version           the program's version\n"
-           "  -h, --help          this text and the folders in use\n"
+           "  -h, --help          this text, the folders and the language in use\n"
            "\n"
            "In the window: the mouse or a touch screen is the finger, Escape or Backspace the\n"
            "back key, F11 or Alt+Return fullscreen.\n"
@@ -127,6 +131,16 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
               long long n = 0;
               if (!parseInteger(v, n) || n < 0) return false;
               o.epochMs = n;
+              return true;
+          }}},
+        {"--lang",
+         {"CODE (a language code, e.g. de or pt_BR)",
+          [&](const std::string& v) {
+              // The pack is not read yet: whether it has this language is checked at start.
+              lace::LanguageTag tag;
+              if (!lace::parseLanguageTag(v, &tag) || v.find_first_of(".@") != std::string::npos)
+                  return false;
+              o.lang = tag.code();
               return true;
           }}},
     };

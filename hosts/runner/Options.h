@@ -27,6 +27,7 @@ struct Options {
     bool drawEveryFrame = false;
     uint32_t seed = 1;
     std::optional<int64_t> epochMs;
+    std::string lang;      // "": as the environment says; else a catalogue code ("pt_BR")
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;     // --help or -h
     bool version = false;

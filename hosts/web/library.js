@@ -20,6 +20,9 @@ mergeInto(LibraryManager.library, {
   web_page_number: function(name) {
     return Module['orvantaPage'].number(UTF8ToString(name));
   },
+  web_page_languages: function(out, size) {
+    stringToUTF8(Module['orvantaPage'].languages(), out, size);
+  },
   web_page_quit: function() {
     Module['orvantaPage'].quit();
   },

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lace/lace.h"
 #include "runner/Dump.h"
@@ -36,6 +37,8 @@ void web_page_scene(const char* name);
 // ("?hold=30"), or -1.
 int web_page_option(const char* name);
 double web_page_number(const char* name);
+// The player's languages as "WHERE=CODE,CODE,...", written into out (size bytes).
+void web_page_languages(char* out, int size);
 // The game has quit.
 void web_page_quit();
 }
@@ -159,6 +162,23 @@ lace::Application* createApplication() {
     return laceCreateApplication();
 }
 
+// What the page says the player reads: its address's ?lang=, else navigator.languages.
+void preferLanguages() {
+    char buffer[1024] = {};
+    web_page_languages(buffer, sizeof buffer);
+    const std::string said(buffer);
+    const size_t eq = said.find('=');
+    std::vector<std::string> wishes;
+    std::string rest = eq == std::string::npos ? "" : said.substr(eq + 1);
+    for (size_t start = 0; start <= rest.size();) {
+        size_t comma = rest.find(',', start);
+        if (comma == std::string::npos) comma = rest.size();
+        if (comma > start) wishes.push_back(rest.substr(start, comma - start));
+        start = comma + 1;
+    }
+    lace::Catalogue::getInstance().prefer(std::move(wishes), said);
+}
+
 }  // namespace
 
 int main() {
@@ -175,9 +195,10 @@ int main() {
     if (!files->setWritablePath(WebStorage::kDataDir)) lace::log("web: no data folder");
     files->setStorageRoot(WebStorage::kStorageDir);
     WebStorage::start();
+    preferLanguages();
     lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Desktop);
     SystemFunctionManager::install(new orvanta::web::SystemFunctionManager_Web());
-    // Before the game starts, which installs the desktop camera when no host has one.
+    // Before the game starts: the host gives the game its bridges.
     CameraHost::install(new orvanta::web::CameraHost_Web());
 
     int width = 0, height = 0;

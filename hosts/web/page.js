@@ -24,6 +24,16 @@
     return value !== null && /^\d+$/.test(value) ? parseInt(value, 10) : -1;
   };
 
+  // The player's languages: "?lang=CODE" in the address, else the browser's list, as
+  // "WHERE=CODE,CODE,..." (navigator.languages holds the user's choice, most wanted first).
+  page.languages = function() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    if (asked) return '?lang=' + asked;
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                 : [navigator.language || ''];
+    return 'navigator.languages=' + Array.prototype.join.call(list, ',');
+  };
+
   // --- layout -------------------------------------------------------------------------
   // The frame in device pixels; the canvas's box is the frame at the device's pixel ratio,
   // centred. The shape is fixed at start, so the game's layout never changes.

@@ -122,7 +122,9 @@ TEST(Files, ShotAndDumpAreWrittenBesideAndRenamed) {
 
 // At start the program clears what killed runs left in its folders (data, and its own
 // folders of the storage, which may be the user's Pictures), never a temporary file
-// another live run is writing.
+// another live run is writing. In the storage only the temporaries of the names the game
+// saves in each folder go: a user's file that only looks like one stays. Each delete is a
+// trace row.
 TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
     std::string dir = freshDir("sweep");
     pid_t dead = fork();
@@ -138,9 +140,21 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
         {"data/womanCache.png.tmp." + gone + ".1", true},
         {"data/UserDefault.xml.tmp." + gone + ".2", true},
         {"storage/Orvanta/fav/1234.png.tmp." + gone + ".3", true},
+        {"storage/Orvanta/fav/thumbnail/1234.png.tmp." + gone + ".7", true},
         {"storage/Orvanta/9876.jpg.tmp." + gone + ".4", true},
+        // A name an older run wrote, its stamp wrapped below zero.
+        {"storage/Orvanta/fav/thumbnail/-508584142.png.tmp." + gone + ".6", true},
         {"storage/holiday.jpg.tmp." + gone + ".4", false},  // the user's, not the game's
         {"storage/Other/1.jpg.tmp." + gone + ".4", false},
+        // The user's look-alikes in the game's folders.
+        {"storage/Orvanta/my photo.tmp.99999.1", false},
+        {"storage/Orvanta/fav/my photo.tmp." + gone + ".1", false},
+        {"storage/Orvanta/notes.txt.tmp.4000000.0", false},
+        {"storage/Orvanta/fav/thumbnail/holiday.png.tmp." + gone + ".2", false},
+        {"storage/Orvanta/1234.png.tmp." + gone + ".5", false},      // the album saves .jpg
+        {"storage/Orvanta/fav/1234.jpg.tmp." + gone + ".5", false},  // favorites save .png
+        {"storage/Orvanta/fav/12a4.png.tmp." + gone + ".5", false},
+        {"storage/Orvanta/fav/1234.png.tmp.0" + gone + ".5", false},  // not a pid as written
         {"data/cakeCache.png.tmp." + live + ".5", false},  // this test is alive: in flight
         {"data/cakeCache.png", false},
     };
@@ -149,11 +163,18 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
             std::filesystem::path(dir + "/" + f.path).parent_path());
         ASSERT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
     }
-    RunResult r = runProgram(kBin, headless({"--frames", "1", "--verbose"}), {}, 120, dir);
+    RunResult r = runProgram(
+        kBin, headless({"--frames", "1", "--verbose", "--trace", "trace.jsonl"}), {}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const File& f : files)
+    const std::string trace = readText(dir + "/trace.jsonl");
+    for (const File& f : files) {
         EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
-    EXPECT_NE(r.err.find("removed 5 temporary file(s)"), std::string::npos) << r.err;
+        const size_t slash = f.path.find('/');
+        const std::string row = "\"op\":\"delete\",\"dir\":\"" + f.path.substr(0, slash) +
+                                "\",\"path\":\"" + f.path.substr(slash + 1) + "\",\"existed\":true";
+        EXPECT_EQ(trace.find(row) != std::string::npos, f.swept) << f.path;
+    }
+    EXPECT_NE(r.err.find("removed 7 temporary file(s)"), std::string::npos) << r.err;
 }
 
 // A second run on a data folder in use is refused with one clear line; once the first has

@@ -156,9 +156,9 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
 // written.
 TEST(GameRun, ScriptedDressingOfTheBride) {
     std::string dir = freshDir("dress_bride");
-    std::string script = (std::filesystem::path(ORVANTA_SOURCE_DIR) / "tests" / "cli" / "scripts" /
-                          "dress_bride.txt")
-                             .string();
+    std::string script =
+        (std::filesystem::path(ORVANTA_SOURCE_DIR) / "tests" / "cli" / "scripts" / "dress_bride.txt")
+            .string();
     RunResult r =
         runProgram(kBin,
                    {"--headless", "--script", script, "--data-dir", "data", "--storage-dir",

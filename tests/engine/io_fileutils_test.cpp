@@ -373,6 +373,9 @@ TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
         {"notes.tmp.txt", 3600, false},
         {"manCache.png.tmp." + gone, 0, false},  // no counter
         {"manCache.png.tmp.12x.3", 0, false},
+        {"manCache.png.tmp.0" + gone + ".3", 0, false},  // not a pid as it is written
+        {"manCache.png.tmp.+" + gone + ".3", 0, false},
+        {"manCache.png.tmp." + gone + ".07", 0, false},
         {"manCache.png", 0, false},
     };
     for (const Case& c : cases) {
@@ -395,4 +398,13 @@ TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
     EXPECT_FALSE(std::filesystem::exists(dir / ("womanCache.png.tmp." + gone + ".1")));
     EXPECT_TRUE(std::filesystem::exists(dir / ("womanCache.png.bak.tmp." + gone + ".1")));
     EXPECT_TRUE(std::filesystem::exists(dir / ("cakeCache.png.tmp." + other + ".3")));
+
+    // Told which targets are its own, the sweep leaves every other writer's alone.
+    makeFile(dir / ("1234.png.tmp." + gone + ".1"));
+    makeFile(dir / ("my photo.tmp." + gone + ".1"));
+    EXPECT_EQ(fu->removeStaleTempFilesIn(
+                  dir.path(), [](const std::string& target) { return target == "1234.png"; }),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(dir / ("1234.png.tmp." + gone + ".1")));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("my photo.tmp." + gone + ".1")));
 }

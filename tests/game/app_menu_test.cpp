@@ -6,8 +6,11 @@
 #include "MainMenuLayer.h"
 #include "framework/GameScene.h"
 #include "framework/Dialog.h"
+#include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
+#include "scene_dump.h"
 #include "widget_fixtures.h"
+#include "desktop/bridges/DesktopBridges.h"
 
 using lace::Vec2;
 
@@ -32,6 +35,7 @@ protected:
         // The switch on, whatever an earlier test in this process left.
         if (!SoundPlayer::getInstance().getBgMusic()) SoundPlayer::getInstance().setMusic();
         SoundPlayer::getInstance().playBackGroundMusic("a track of an earlier run.mp3");
+        installDesktopBridges();
         ASSERT_TRUE(_h->launch(&_app));
         sounds.clear();
     }
@@ -198,6 +202,35 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
     EXPECT_TRUE(MainMenuLayer::isHome);
+}
+
+// The menu once the couple has arrived, as the dump shows it: the three buttons in a row
+// 200 above the canvas's bottom, over the title picture.
+TEST_P(AppTest, TheMenuIsLaidOutAsOneTable) {
+    toMenu();
+    gametest::SceneDump d(*_h);
+    struct Row {
+        const char* picture;
+        Vec2 at;  // canvas point
+        int z, tag;
+    };
+    const Row rows[] = {
+        {"start.jpg", {384, 512}, -1, -1},
+        {"btn_start.png", {384, 200}, 1, MainMenuLayer::kStart},
+        {"btn_favorite.png", {594, 200}, 1, MainMenuLayer::kFavorite},
+        {"btn_sound.png", {174, 200}, 1, MainMenuLayer::kSound},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.picture);
+        const gametest::Json* n = d.picture(r.picture);
+        ASSERT_NE(n, nullptr);
+        const Vec2 at = VisibleRect::getRealPoint(r.at.x, r.at.y);
+        EXPECT_NEAR((*n)["x"].number, at.x, 1e-3);
+        EXPECT_NEAR((*n)["y"].number, at.y, 1e-3);
+        EXPECT_EQ((*n)["z"].number, r.z);
+        EXPECT_EQ((*n)["tag"].number, r.tag);
+        EXPECT_TRUE((*n)["visible"].boolean);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, AppTest,

@@ -9,7 +9,7 @@
 #include "CameraHelper.h"
 #include "camera_fixture.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
-#include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
+#include "desktop/bridges/CameraHost_Desktop.h"
 #include "framework/MainThreadCall.h"
 #include "game_test_util.h"
 

@@ -6,6 +6,7 @@
 #include "decoration_fixtures.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
+#include "scene_dump.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/ImageColorSpace.h"
 #include "widgets/ItemCategory.h"
@@ -201,6 +202,10 @@ TEST_P(CardsLayerTest, ColoursTakeTheirBaseAndTheirNumbers) {
                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                         "<key>color3</key><array><integer>100</integer><integer>30</integer>"
                         "<integer>-20</integer></array>"
+                        "<key>color9</key><array><integer>-60</integer><integer>40</integer>"
+                        "<integer>10</integer></array>"
+                        "<key>color10</key><array><integer>30</integer><integer>-40</integer>"
+                        "<integer>20</integer></array>"
                         "<key>color12</key><array><integer>72</integer><integer>50</integer>"
                         "<integer>-50</integer></array>"
                         "</dict></plist>\n");
@@ -213,7 +218,8 @@ TEST_P(CardsLayerTest, ColoursTakeTheirBaseAndTheirNumbers) {
         int base;
         int hue, saturation, brightness;
     };
-    const Case cases[] = {{3, 0, 100, 30, -20}, {12, 1, 72, 0, 0}, {7, 0, 0, 0, 0}};
+    const Case cases[] = {{3, 0, 100, 30, -20}, {9, 0, -60, 40, 10}, {10, 1, 30, 0, 0},
+                          {12, 1, 72, 0, 0},    {7, 0, 0, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.colour);
         apply(kColours, k.colour);
@@ -365,6 +371,44 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
             EXPECT_EQ(GameData::getGameStep(), 2);
         }
     }
+}
+
+// After next the card grows to 1.2 times its size, stays, then shrinks to a fifth while it
+// rises by 93.6 towards the map's card house, and goes: the dump of every frame until then.
+TEST_P(CardsLayerTest, TheFinishedCardGrowsThenShrinksAndRisesAway) {
+    CardsLayer* c = openCard();
+    ASSERT_NE(c, nullptr);
+    choose(1);
+    press(c->getNextButton());
+    // The card's layer: the one holding the card's canvas.
+    auto container = [&](const gametest::SceneDump& d) -> const gametest::Json* {
+        for (const gametest::Json* n :
+             d.all([](const gametest::Json& n) { return n["class"].text == "RenderTexture"; })) {
+            const gametest::Json* parent = d.parentOf(n);
+            if (parent && (*parent)["class"].text == "Layer") return parent;
+        }
+        return nullptr;
+    };
+    struct Frame {
+        double scale, y;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 200; ++i) {
+        gametest::SceneDump d(h());
+        const gametest::Json* layer = container(d);
+        if (!layer) break;
+        frames.push_back({(*layer)["scaleX"].number, (*layer)["y"].number});
+        h().step();
+    }
+    ASSERT_GT(frames.size(), 100u);
+    EXPECT_NEAR(frames.size() / 60.0, 0.8 + 0.8 + 0.5, 0.05);
+    int atPeak = 0;
+    for (const Frame& f : frames)
+        atPeak += std::abs(f.scale - 1.2) < 1e-6;
+    EXPECT_NEAR(atPeak / 60.0, 0.8, 0.05);  // it rests at its largest
+    EXPECT_EQ(frames[atPeak].y, frames.front().y);  // grown in place
+    EXPECT_NEAR(frames.back().scale, 0.2, 0.005);
+    EXPECT_NEAR(frames.back().y - frames.front().y, 93.6, 0.5);
 }
 
 TEST_P(CardsLayerTest, TheStoredCardHoldsItsStickersWhereTheyStand) {

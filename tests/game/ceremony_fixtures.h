@@ -15,8 +15,8 @@
 #include "CeremonyLayer.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
-#include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
-#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "desktop/bridges/CameraHost_Desktop.h"
+#include "desktop/bridges/SystemFunctionManager_Desktop.h"
 #include "dress_fixtures.h"
 #include "framework/GameScene.h"
 #include "framework/Dialog.h"
@@ -66,7 +66,7 @@ protected:
         }
     }
     // A stored cake (a cake on its stand) and card (717 x 624), as their screens leave them.
-    void storeCakeAndCard() {
+    void storeCakeAndCard(bool storeCake = true, bool storeCard = true) {
         lace::Sprite* stand = lace::Sprite::create("cake_stand0.png");
         lace::Sprite* cake = lace::Sprite::create("cake0.png");
         lace::Sprite* card = lace::Sprite::create("card0.png");
@@ -79,13 +79,13 @@ protected:
         cake->setPosition(w / 2.0f, h - c.height / 2);
         both->addChild(stand);
         both->addChild(cake);
-        GameData::setCakePicture(FigurePicture::render(both, w, h));
+        if (storeCake) GameData::setCakePicture(FigurePicture::render(both, w, h));
         card->setPosition(717 / 2.0f, 624 / 2.0f);
         card->setScale(
             std::min(717 / card->getContentSize().width, 624 / card->getContentSize().height));
-        GameData::setCardPicture(FigurePicture::render(card, 717, 624));
-        ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cakeCache.png"));
-        ASSERT_TRUE(std::filesystem::exists(dataDir() + "/cardCache.png"));
+        if (storeCard) GameData::setCardPicture(FigurePicture::render(card, 717, 624));
+        ASSERT_EQ(std::filesystem::exists(dataDir() + "/cakeCache.png"), storeCake);
+        ASSERT_EQ(std::filesystem::exists(dataDir() + "/cardCache.png"), storeCard);
     }
     // The game scene with the ceremony on, as the church opens it.
     void openCeremony() {

@@ -16,6 +16,7 @@
 #include "ceremony_fixtures.h"
 #include "framework/EventLayer.h"
 #include "framework/VisibleRect.h"
+#include "scene_dump.h"
 #include "widgets/ItemList.h"
 #include "widgets/AlphaButton.h"
 
@@ -185,6 +186,87 @@ TEST_P(CeremonyTest, TheStoredCakeAndCardStandOnPlainTables) {
     EXPECT_EQ(cake->getPictureName(), dataDir() + "/cakeCache.png");
     h().wait(1.0);  // the petals on their way
     shot("ceremony");
+}
+
+// Each table offers to make its own cake or card when that one is missing, whatever the
+// other: a button that asks, else a plain table under what was made.
+TEST_P(CeremonyTest, EachTableOffersOnlyWhatIsMissingOnIt) {
+    struct Case {
+        bool cake, card;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true},
+                          Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.cake ? "cake" : "no cake") + ", " + (c.card ? "card" : "no card"));
+        GameData::clearData();
+        std::filesystem::remove(dataDir() + "/cakeCache.png");
+        std::filesystem::remove(dataDir() + "/cardCache.png");
+        makeCouple();
+        storeCakeAndCard(c.cake, c.card);
+        openCeremony();
+        struct Table {
+            const char* picture;
+            bool made;
+            const char* asks;
+            CeremonyLayer::Tag tag, madeTag;
+        };
+        for (const Table& t : {Table{"table1.png", c.cake, "Do you want to make a cake",
+                                     CeremonyLayer::kCakeTable, CeremonyLayer::kCake},
+                               Table{"table2.png", c.card, "Dos you want to make a card",
+                                     CeremonyLayer::kCardTable, CeremonyLayer::kCard}}) {
+            SCOPED_TRACE(t.picture);
+            gametest::SceneDump d(h());
+            const gametest::Json* table = d.picture(t.picture);
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ((*table)["enabled"].boolean, !t.made);  // plain sprites have no "enabled"
+            EXPECT_EQ(d.all([&](const gametest::Json& n) {
+                           return n["tag"].number == static_cast<int>(t.madeTag);
+                       }).size(),
+                      t.made ? 1u : 0u);
+            if (t.made) continue;
+            press(button(t.tag));
+            h().wait(0.3);
+            gametest::SceneDump asked(h());
+            EXPECT_EQ(asked.all([&](const gametest::Json& n) { return n["text"].text == t.asks; })
+                          .size(),
+                      1u);
+            answer(1);
+        }
+    }
+}
+
+// A tapped cake or card grows to 1.3 times its size in the middle of the screen, then settles
+// at its own size there.
+TEST_P(CeremonyTest, AZoomedCakeOrCardPeaksAtOnePointThreeInTheMiddle) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    for (int tag : {CeremonyLayer::kCake, CeremonyLayer::kCard}) {
+        SCOPED_TRACE(tag);
+        auto scaleAt = [&](double seconds, float* x, float* y) {
+            h().wait(seconds);
+            gametest::SceneDump d(h());
+            auto found = d.all([&](const gametest::Json& n) { return n["tag"].number == tag; });
+            EXPECT_EQ(found.size(), 1u);
+            if (found.empty()) return -1.0;
+            *x = static_cast<float>((*found[0])["x"].number);
+            *y = static_cast<float>((*found[0])["y"].number);
+            return (*found[0])["scaleX"].number;
+        };
+        float x = 0, y = 0;
+        press(button(static_cast<CeremonyLayer::Tag>(tag)));
+        struct Sample {
+            double after;  // seconds since the last sample
+            double scale;
+        };
+        const Vec2 middle = VisibleRect::getRealPoint(384, 512);
+        for (const Sample& s : {Sample{0.8, 1.3}, Sample{0.05, 1.3}, Sample{0.25, 1.0}}) {
+            EXPECT_NEAR(scaleAt(s.after, &x, &y), s.scale, 1e-4) << s.after;
+            EXPECT_NEAR(x, middle.x, 1e-3);
+            EXPECT_NEAR(y, middle.y, 1e-3);
+        }
+        h().tapScene(VisibleRect::getRealPoint(384, 100));
+        h().wait(0.6);
+    }
 }
 
 TEST_P(CeremonyTest, AFigureAloneStandsInTheMiddle) {

@@ -56,8 +56,19 @@ TEST_F(CouplePopupTest, OffersWhatHasNotBeenMadeYet) {
             EXPECT_EQ(got[i]->getTag(), o.tag);
             EXPECT_EQ(got[i]->getPictureName(), "icon_human" + std::to_string(o.tag) + ".png");
             EXPECT_EQ(got[i]->getPosition(), VisibleRect::getRealPoint(o.x, o.y));
-            ASSERT_EQ(got[i]->getChildrenCount(), 1u);
-            auto* overlay = static_cast<lace::Sprite*>(got[i]->getChildren()[0]);
+            // The right-hand picture of a row carries the row's question, centred on its
+            // left edge (canvas x 384), under the overlay.
+            const bool right = o.tag % 2 == 1;
+            ASSERT_EQ(got[i]->getChildrenCount(), right ? 2u : 1u);
+            if (right) {
+                auto* heading = dynamic_cast<lace::Label*>(got[i]->getChildren()[0]);
+                ASSERT_NE(heading, nullptr);
+                EXPECT_EQ(heading->getString(), o.tag < 2 ? "Who is the bride?" : "Who is the groom?");
+                EXPECT_EQ(heading->getLanguage(), "en");
+                EXPECT_EQ(heading->getPosition(), Vec2(0, got[i]->getContentSize().height - 44));
+                EXPECT_TRUE(heading->textFits());
+            }
+            auto* overlay = static_cast<lace::Sprite*>(got[i]->getChildren().back());
             EXPECT_EQ(overlay->getPictureName(),
                       "human_unlock" + std::to_string(o.tag / 2) + ".png");
             EXPECT_EQ(overlay->getAnchorPoint(), Vec2(0, 0));

@@ -9,7 +9,7 @@
 
 #include "Favorites.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
-#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "desktop/bridges/SystemFunctionManager_Desktop.h"
 #include "game_test_util.h"
 #include "support/Harness.h"
 

@@ -17,6 +17,7 @@
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
+#include "scene_dump.h"
 #include "widgets/MoveSprite.h"
 
 using lace::Vec2;
@@ -179,6 +180,18 @@ public:
         drag(tool(ManMakeUpLayer::kFoamTube), faceRow(250, 80, 260));
     }
     void razor() { drag(tool(ManMakeUpLayer::kRazor), faceRow(153, 100, 240)); }
+};
+
+// The razor's beard has five blocks: three in the row the razor takes, one at each edge
+// higher up; so the row leaves 0.4 of it, one edge block more exactly 0.2.
+class GroomingRazorTest : public GroomingStagesTest {
+protected:
+    void writePictures() override {
+        GroomingStagesTest::writePictures();
+        for (int n : {3, 4})
+            writeBlocks(_dir / "stages/male face/beard" + std::to_string(n) + "_0.png",
+                        {{130, 153}, {169, 153}, {208, 153}, {40, 250}, {300, 250}});
+    }
 };
 
 TEST_P(GroomingTest, TheFaceTheBeardAndTheToolsStandWhereTheyBelongPinnedToTheBottom) {
@@ -604,7 +617,37 @@ TEST_P(GroomingTest, AWholeShaveWithThePacksPictures) {
     EXPECT_TRUE(host->getNextBtn()->isVisible());
 }
 
+// The razor's stage ends at the first release with less than 0.2 of the beard left: the
+// stars and their sound, and the way to the map.
+TEST_P(GroomingRazorTest, TheRazorsStageEndsBelowAFifthOfTheBeard) {
+    openGrooming();
+    trim();
+    shave();
+    foam();
+    struct Stroke {
+        const char* what;
+        float y, x0, x1;
+        bool done;
+    };
+    const Stroke strokes[] = {
+        {"the row: 0.4 left", 153, 100, 240, false},
+        {"the left edge: 0.2 left", 250, 20, 60, false},
+        {"the right edge: none left", 250, 280, 320, true},
+    };
+    for (const Stroke& st : strokes) {
+        SCOPED_TRACE(st.what);
+        sounds.clear();
+        drag(tool(ManMakeUpLayer::kRazor), faceRow(st.y, st.x0, st.x1));
+        gametest::SceneDump d(h());
+        const gametest::Json* next = d.picture("btn_next.png");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ((*next)["visible"].boolean, st.done);
+        EXPECT_EQ(countSounds("effect.play star effect.mp3"), st.done ? 1 : 0);
+    }
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(GroomingTest);
 GAMETEST_ON_PHONE_AND_TABLET(GroomingStagesTest);
+GAMETEST_ON_PHONE_AND_TABLET(GroomingRazorTest);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lace/lace.h"
+#include "lace/view/GLViewHeadless.h"
 #include "lace/scene/SceneSize.h"
 #include "support/TestFiles.h"
 

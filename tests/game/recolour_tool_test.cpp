@@ -197,4 +197,58 @@ TEST_F(RecolourTool, UnwritableResultFailsWithoutLeavingAFile) {
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
+// The result goes through a temporary name of the run's own, made exclusively: a link
+// lying where a fixed temporary name would be is never followed (the file it points to
+// keeps its bytes), and the picture is written whole.
+TEST_F(RecolourTool, ALinkBesideTheOutputIsNeverWrittenThrough) {
+    fs::create_directories(dir / "victim");
+    std::ofstream(dir / "victim" / "notes.txt") << "the user's notes";
+    fs::create_symlink("victim/notes.txt", dir / "out.png.part");
+    ToolRun run = runTool({in, "10", "0", "0", out});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream notes(dir / "victim" / "notes.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(notes)), {}), "the user's notes");
+    EXPECT_TRUE(fs::is_symlink(dir / "out.png.part"));
+    png_uint_32 format = 0;
+    int width = 0, height = 0;
+    EXPECT_EQ(readPng(out, &format, &width, &height).size(), pixels.size());
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+}
+
+// Two runs on one output at once: each writes a file of its own and renames it whole, so
+// the output is always one whole picture, never two writers' bytes mixed.
+TEST_F(RecolourTool, TwoRunsOnOneOutputLeaveOneWholePicture) {
+    // Large enough that the two writes overlap.
+    const int w = 1200, h = 1200;
+    std::vector<unsigned char> noise(size_t(w) * h * 4);
+    uint32_t seed = 12345;
+    for (unsigned char& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(seed >> 24);
+    }
+    writePng(in, w, h, noise, PNG_FORMAT_RGBA);
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string command = std::string(ORVANTA_RECOLOUR_PATH) + " '" + in.string() +
+                                    "' 10 0 0 '" + out.string() + "' 2>&1";
+        FILE* a = popen(command.c_str(), "r");
+        FILE* b = popen(command.c_str(), "r");
+        ASSERT_TRUE(a && b);
+        char buffer[256];
+        std::string said;
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, a)) > 0)
+            said.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, b)) > 0)
+            said.append(buffer, n);
+        const int ra = pclose(a), rb = pclose(b);
+        EXPECT_EQ(ra, 0) << said;
+        EXPECT_EQ(rb, 0) << said;
+        png_uint_32 format = 0;
+        int width = 0, height = 0;
+        EXPECT_EQ(readPng(out, &format, &width, &height).size(), noise.size());
+    }
+}
+
 }  // namespace

@@ -5,7 +5,7 @@
 #include "FileUtility.h"
 #include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
-#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "desktop/bridges/SystemFunctionManager_Desktop.h"
 #include "game_test_util.h"
 #include "lace/lace.h"
 

@@ -2,11 +2,13 @@
 // where input comes back, the tools of each stage and the tests that end the stages, the
 // makeup categories and colours, the lip recolouring, and the face kept at the end.
 #include <filesystem>
+#include <functional>
 
 #include "FigurePicture.h"
 #include "framework/VisibleRect.h"
 #include "framework/PictureName.h"
 #include "makeup_fixture.h"
+#include "scene_dump.h"
 #include "widgets/ImageColorSpace.h"
 
 using lace::Rect;
@@ -15,7 +17,15 @@ using lace::Vec2;
 
 namespace {
 
-class MakeUpTest : public gametest::MakeUpFixture {};
+class MakeUpTest : public gametest::MakeUpFixture {
+protected:
+    // A canvas point pinned to the bottom edge, in the scene.
+    static Vec2 bottom(float x, float y) { return VisibleRect::getRealPoint(x, y, false, true); }
+    static bool nextShown(const gametest::SceneDump& d) {
+        const gametest::Json* next = d.picture("btn_next.png");
+        return next && (*next)["visible"].boolean;
+    }
+};
 
 // One row of the screen's layout: a canvas point placed with edge flags.
 struct Placed {
@@ -694,6 +704,167 @@ TEST_P(MakeUpTest, BrokenPiecesAreLeftOutAndTheStagesStillEnd) {
     pressNext();
     settle();
     EXPECT_EQ(s->getStage(), 2);
+}
+
+// Each press of next slides the tools away and the stage's list into the middle of the
+// bottom edge: the cleaner's holder shows how far the tools went, the list where it came.
+TEST_P(MakeUpTest, EachStageSlidesItsListIntoTheMiddleOfTheBottomEdge) {
+    open(0);
+    clean();
+    struct Stage {
+        const char* what;
+        std::function<void()> reach;
+        float toolsMoved;         // canvas points, to the left
+        const char* firstItem;    // the list's first item
+        float listX;              // where the list's centre comes to rest
+    };
+    const Stage stages[] = {
+        {"masks", [&] { pressNext(); settle(); }, 1018, "mask/icon_mask0.png", 384},
+        {"eye masks",
+         [&] {
+             pickMask();
+             paintMask();
+             pressNext();
+             settle();
+         },
+         1018 + 788, "mask/icon_eyemask0.png", 382},
+        {"makeup bar",
+         [&] {
+             press(itemOf(screen()->getEyeMaskList(), 1));
+             settle();
+             pressNext();
+             settle();
+             stroke(screen()->getRinseShower(), rinsePath(110));
+             h().wait(1.9);
+             settle();
+             pressNext();
+             settle();
+         },
+         1018 + 788 + 768, "blushes.png", 382},
+    };
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.what);
+        st.reach();
+        gametest::SceneDump d(h());
+        for (const char* tool : {"cleaner_h.png", "cleaner.png"}) {
+            const gametest::Json* n = d.picture(tool);
+            ASSERT_NE(n, nullptr) << tool;
+            EXPECT_EQ(gametest::SceneDump::at(*n), bottom(384 - st.toolsMoved, 168)) << tool;
+        }
+        const gametest::Json* item = d.picture(st.firstItem);
+        ASSERT_NE(item, nullptr);
+        const gametest::Json* list = d.parentOf(d.parentOf(item));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(gametest::SceneDump::at(*list), bottom(st.listX, 178));
+    }
+}
+
+// The face counts as clean at a release of the shower with no bubble left and less than
+// 0.55 of the dirt: foam over more and more of a face that is dirt all over.
+TEST_P(MakeUpTest, TheFaceIsCleanWithLittleMoreThanHalfTheDirtWashedOff) {
+    struct Case {
+        const char* what;
+        float depth;  // of the band foamed from the face's top; 0: one line along the top
+        bool clean;   // about 0.74, 0.58 and 0.53 of the dirt are left
+    };
+    const Case cases[] = {
+        {"a line along the top", 0, false},
+        {"a band of 70", 70, false},
+        {"a band of 100", 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gametest::ScratchDir fixture;
+        std::filesystem::create_directories(fixture / "famale face");
+        gametest::writeSolid(fixture / "famale face/dirty0.png", 308, 383);
+        searchFirst(fixture.path());
+        open(0);
+        dropHeadband();
+        EXPECT_FALSE(nextShown(gametest::SceneDump(h())));
+        // The dirt lies over the face, centred on (397, 540).
+        const Rect face(bottom(397, 540) - Vec2(154, 191.5f), Size(308, 383));
+        const Path foam =
+            c.depth == 0
+                ? autoplay::line(Vec2(face.getMinX(), face.getMaxY()),
+                                 Vec2(face.getMaxX(), face.getMaxY()), 12)
+                : autoplay::sweep(Rect(face.getMinX(), face.getMaxY() - c.depth,
+                                       face.size.width, c.depth),
+                                  3, 12);
+        stroke(screen()->getCleaner(), foam);
+        h().wait(0.3);
+        sounds.clear();
+        showerBubbles();
+        gametest::SceneDump d(h());
+        EXPECT_TRUE(d.all([](const gametest::Json& n) {
+                         return n["picture"].text.rfind("Bubble_", 0) == 0;
+                     }).empty());
+        EXPECT_EQ(nextShown(d), c.clean);
+        EXPECT_EQ(countSounds("effect.play star effect.mp3"), c.clean ? 1 : 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The makeup bar's five categories: the icon the picked one shows (the eye shadow's two
+// pictures are the other way round), the colours offered, the tool and its loop sound.
+TEST_P(MakeUpTest, EachMakeupCategoryOffersItsColoursToolAndSound) {
+    open(0);
+    toMakeup();
+    const std::vector<std::string> resting = {"blushes.png", "eyeliner.png", "eyeshadow_h.png",
+                                              "lips.png", "masecura.png"};
+    struct Row {
+        int category;
+        const char* picked;
+        const char* icons;  // the colour list's icons are <icons>0.png ...
+        int colours;
+        const char* tool;
+        const char* sound;
+    };
+    const Row rows[] = {
+        {W::kBlusher, "blushes_h.png", "famale face/icon_blusher/icon_blusher", 5,
+         "blushes_use.png", "blusher_use.mp3"},
+        {W::kEyeliner, "eyeliner_h.png", "famale face/icon_eyeline/icon_eyeline", 6,
+         "eyeliner_use.png", "eyeliner_use.mp3"},
+        {W::kEyeShadow, "eyeshadow.png", "famale face/icon_eyeshodow/icon_eyeshadow", 8,
+         "eyeshadow_use.png", "eyeliner_use.mp3"},
+        {W::kLipstick, "lips_h.png", "famale face/icon_lips/icon_lips", 13,
+         "famale face/lips/uselip_0.png", "add.mp3"},
+        {W::kMascara, "masecura_h.png", "famale face/icon_eyelash/icon_eyelash", 7,
+         "masecura_use.png", "eyeliner_use.mp3"},
+    };
+    {
+        gametest::SceneDump d(h());
+        const gametest::Json* first = d.picture("blushes.png");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(gametest::SceneDump::pictures(*d.parentOf(first)), resting);
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.picked);
+        pickCategory(r.category);
+        gametest::SceneDump d(h());
+        std::vector<std::string> bar = resting;
+        bar[r.category] = r.picked;
+        const gametest::Json* icon = d.picture(r.picked);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(gametest::SceneDump::pictures(*d.parentOf(icon)), bar);
+        // The colour panel's list, its items by tag.
+        const gametest::Json* panel = d.picture("frame.png");
+        ASSERT_NE(panel, nullptr);
+        std::vector<std::string> offered, expected;
+        for (const std::string& p : gametest::SceneDump::pictures(*panel))
+            if (p != "frame.png" && p != "category.png") offered.push_back(p);
+        for (int k = r.colours - 1; k >= 0; --k)
+            expected.push_back(r.icons + std::to_string(k) + ".png");
+        EXPECT_EQ(offered, expected);
+        const auto tools = d.all([](const gametest::Json& n) { return n["z"].number == 60; });
+        ASSERT_EQ(tools.size(), 1u);
+        EXPECT_EQ((*tools[0])["picture"].text, r.tool);
+        EXPECT_EQ((*tools[0])["tag"].number, 20 + r.category);
+        sounds.clear();
+        paintCategory(r.category);
+        EXPECT_EQ(countSounds(std::string("effect.play ") + r.sound + " loop"), 1);
+        EXPECT_EQ(countSounds("effect.stopAll"), 1);
+    }
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);

@@ -94,7 +94,15 @@ bool readStraightPng(FILE* file, StraightPicture& picture, std::string& error) {
 
 namespace {
 
-bool writeRows(FILE* file, const StraightPicture& picture, std::string& error) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+bool encodeRows(const StraightPicture& picture, std::vector<unsigned char>& out,
+                std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -111,7 +119,7 @@ bool writeRows(FILE* file, const StraightPicture& picture, std::string& error) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
     png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -129,26 +137,19 @@ bool writeStraightPng(const std::string& path, const StraightPicture& picture, s
         error = "empty picture";
         return false;
     }
-    // A failed write must not leave half a picture where the old one was.
-    const std::string temp = path + ".part";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        error = "cannot create";
-        return false;
+    std::vector<unsigned char> bytes;
+    if (!encodeRows(picture, bytes, error)) return false;
+    // The game's own atomic write: a temporary name of this run's own, made exclusively (a
+    // link in its place is never followed), synced, then renamed over the target. Its log
+    // line says which step failed.
+    std::string reason;
+    const int id = lace::Log::addObserver([&](const std::string& line) { reason = line; });
+    const bool ok = lace::FileUtils::getInstance()->writeDataToFile(bytes, path);
+    lace::Log::removeObserver(id);
+    if (!ok) {
+        const size_t open = reason.rfind(" ("), close = reason.rfind(')');
+        error = open != std::string::npos && close > open ? reason.substr(open + 2, close - open - 2)
+                                                          : "write failed";
     }
-    bool ok = writeRows(file, picture, error);
-    if (std::fflush(file) != 0 && ok) {
-        error = "write failed";
-        ok = false;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        error = "write failed";
-        ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot rename";
-        ok = false;
-    }
-    if (!ok) std::remove(temp.c_str());
     return ok;
 }

@@ -16,5 +16,6 @@ struct StraightPicture {
 bool readStraightPng(const std::string& path, StraightPicture& picture, std::string& error);
 // The same from a file open for reading, at its start; the file stays open.
 bool readStraightPng(FILE* file, StraightPicture& picture, std::string& error);
-// An 8-bit RGBA PNG, written beside the target and renamed over it.
+// An 8-bit RGBA PNG, written as the game writes its files: a temporary file of this run's
+// own beside the target, synced, renamed over it.
 bool writeStraightPng(const std::string& path, const StraightPicture& picture, std::string& error);

@@ -38,8 +38,5 @@ FrameDriver* Application::createAutoplay() {
 FrameDriver* Application::createMonkey(int, uint32_t) {
     return nullptr;
 }
-bool Application::setCameraImage(const std::string&) {
-    return false;
-}
 
 }  // namespace lace

@@ -4,13 +4,12 @@
 // it through laceCreateApplication() and runs the frame loop itself.
 //
 // Beyond the three callbacks, the host's command line reaches a few things only the
-// game knows (canvas points in scripts, autoplay, the monkey, the headless camera).
+// game knows (canvas points in scripts, autoplay, the monkey).
 // Each is a virtual that answers "not available" here, so a host without a game, or a
 // game that has not built one yet, says so instead of failing silently.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "lace/base/Geometry.h"
 
@@ -40,8 +39,6 @@ public:
     // --autoplay and --monkey N: a driver the host steps before every frame, or null.
     virtual FrameDriver* createAutoplay();
     virtual FrameDriver* createMonkey(int events, uint32_t seed);
-    // --camera-image FILE: false when the game has no headless camera.
-    virtual bool setCameraImage(const std::string& path);
 };
 
 }  // namespace lace

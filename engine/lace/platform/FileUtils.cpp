@@ -326,6 +326,57 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return data;
 }
 
+bool FileUtils::readFileBounded(const std::string& fullPath, size_t maxBytes,
+                                std::vector<unsigned char>* out, std::string* error) {
+    out->clear();
+    error->clear();
+    // Not blocking: a FIFO without a writer would hold the open for ever.
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        *error = "file too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                 std::to_string(maxBytes) + ")";
+        ::close(fd);
+        return false;
+    }
+    out->resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    // One byte past the size checked tells a file that grew since.
+    unsigned char extra = 0;
+    for (;;) {
+        unsigned char* into = got < out->size() ? out->data() + got : &extra;
+        size_t want = got < out->size() ? out->size() - got : 1;
+        ssize_t n = ::read(fd, into, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        if (into == &extra) {
+            *error = "file grew while it was read";
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!error->empty()) {
+        out->clear();
+        return false;
+    }
+    out->resize(got);
+    return true;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::vector<unsigned char> data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());
@@ -423,19 +474,28 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
 
 namespace {
 
-// The writer's pid when the name is <target>.tmp.<pid>.<n>, else 0.
-long tempFileWriter(const std::string& name) {
+bool allDigits(const char* p, size_t n) {
+    if (n == 0) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(p[i]))) return false;
+    return true;
+}
+
+// The writer's pid when the name is exactly <target>.tmp.<pid>.<n> as writeDataToFile makes
+// it (decimal numbers without sign, blanks or leading zeros), else 0; *target its target.
+long tempFileWriter(const std::string& name, std::string* target = nullptr) {
     size_t at = name.rfind(FileUtils::kTempMarker);
     if (at == std::string::npos || at == 0) return 0;
-    const char* p = name.c_str() + at + std::strlen(FileUtils::kTempMarker);
-    char* end = nullptr;
-    long pid = std::strtol(p, &end, 10);
-    if (end == p || *end != '.' || pid <= 0) return 0;
-    const char* n = end + 1;
-    if (!*n) return 0;
-    for (; *n; ++n)
-        if (!std::isdigit(static_cast<unsigned char>(*n))) return 0;
-    return pid;
+    const size_t pidAt = at + std::strlen(FileUtils::kTempMarker);
+    const size_t dot = name.find('.', pidAt);
+    if (dot == std::string::npos) return 0;
+    const char* pid = name.c_str() + pidAt;
+    const size_t pidLen = dot - pidAt, countLen = name.size() - dot - 1;
+    const char* count = name.c_str() + dot + 1;
+    if (!allDigits(pid, pidLen) || pid[0] == '0' || pidLen > 9) return 0;
+    if (!allDigits(count, countLen) || (count[0] == '0' && countLen > 1) || countLen > 10) return 0;
+    if (target) *target = name.substr(0, at);
+    return std::strtol(pid, nullptr, 10);
 }
 
 // Whether a temporary file another writer may still finish should be left alone.
@@ -455,30 +515,25 @@ void FileUtils::removeStaleTempFiles(const std::string& fullPath) {
     std::filesystem::path target(fullPath);
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     // Exactly this target's: <name>.tmp.<pid>.<n>, where <name> has no ".tmp." of its own.
-    std::string name = target.filename().string();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
-        if (candidate.rfind(FileUtils::kTempMarker) != name.size() ||
-            candidate.compare(0, name.size(), name) != 0)
-            continue;
-        long pid = tempFileWriter(candidate);
-        std::error_code typeEc;
-        if (pid == 0 || !it->is_regular_file(typeEc) || mayBeInFlight(it->path(), pid)) continue;
-        ::unlink(it->path().c_str());
-    }
+    const std::string name = target.filename().string();
+    removeStaleTempFilesIn(folder.string(), [&](const std::string& of) { return of == name; });
 }
 
-int FileUtils::removeStaleTempFilesIn(const std::string& folder) {
+int FileUtils::removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget) {
     int removed = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
-        long pid = tempFileWriter(it->path().filename().string());
+        std::string target;
+        long pid = tempFileWriter(it->path().filename().string(), &target);
+        if (pid == 0 || (isOwnTarget && !isOwnTarget(target))) continue;
         std::error_code typeEc;
-        if (pid == 0 || !it->is_regular_file(typeEc) || mayBeInFlight(it->path(), pid)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc) || mayBeInFlight(it->path(), pid))
+            continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            traceDelete(it->path().string(), true);
+        }
     }
     return removed;
 }

@@ -45,6 +45,11 @@ public:
     const std::string& getStorageRoot() const { return _storageRoot; }
 
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    // A file from outside the game, read only when it is a regular file (a FIFO or a device
+    // is never read) of at most maxBytes, checked before a byte is read; false and the
+    // reason otherwise.
+    static bool readFileBounded(const std::string& fullPath, size_t maxBytes,
+                                std::vector<unsigned char>* out, std::string* error);
     std::string getStringFromFile(const std::string& filename) const;
     // An XML property list whose top element is a dict; a broken one gives an empty map
     // and a log line.
@@ -70,11 +75,13 @@ public:
     // Removes temporary files that interrupted writes of this target left behind. Never
     // one of this process's own (it may be in flight on another thread), nor a younger
     // than kStaleTempSeconds one of a process still alive (a second instance on the same
-    // folder writing now). Not traced: the game never asked for them.
+    // folder writing now). Each delete is traced, as any delete of the game's files.
     void removeStaleTempFiles(const std::string& fullPath);
-    // The same for every target in the folder (not below it): what kills during picture
+    // The same for every target in the folder (not below it) that isOwnTarget accepts (by
+    // its name, without the folder; none given: every target): what kills during picture
     // saves left; the host sweeps its data and storage folders at start. The count removed.
-    int removeStaleTempFilesIn(const std::string& folder);
+    using TargetFilter = std::function<bool(const std::string& targetName)>;
+    int removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget = {});
     // True when the file is gone afterwards (a missing file is no error).
     bool removeFile(const std::string& fullPath);
     // Creates the folder and its parents; true if it exists afterwards.

@@ -86,7 +86,8 @@ void Image::unpremultiplyPixels(unsigned char* rgba, size_t pixelCount) {
     }
 }
 
-bool Image::decode(const unsigned char* data, size_t len, const std::string& what) {
+bool Image::decode(const unsigned char* data, size_t len, const std::string& what, bool outside,
+                   int fitWidth, int fitHeight) {
     _data.clear();
     _width = _height = 0;
     _premultiplied = false;
@@ -100,14 +101,21 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
     std::string error;
     bool ok = false;
     Format format = Format::UNKNOWN;
+    codec::DecodeLimits limits;
+    if (outside) {
+        limits.fitWidth = fitWidth > 0 ? std::min(fitWidth, kOutsideMaxSide) : kOutsideMaxSide;
+        limits.fitHeight = fitHeight > 0 ? std::min(fitHeight, kOutsideMaxSide) : kOutsideMaxSide;
+    }
     switch (codec::sniff(data, len)) {
         case codec::FileKind::PNG:
             format = Format::PNG;
-            ok = codec::decodePng(data, len, &pixels, &w, &h, &error);
+            if (outside) limits.maxSourcePixels = kOutsideMaxPngPixels;
+            ok = codec::decodePng(data, len, &pixels, &w, &h, &error, limits);
             break;
         case codec::FileKind::JPG:
             format = Format::JPG;
-            ok = codec::decodeJpeg(data, len, &pixels, &w, &h, &error);
+            if (outside) limits.maxSourcePixels = kOutsideMaxJpegPixels;
+            ok = codec::decodeJpeg(data, len, &pixels, &w, &h, &error, limits);
             break;
         case codec::FileKind::UNKNOWN:
             error = "neither PNG nor JPEG";
@@ -149,6 +157,30 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     return decode(bytes.data(), bytes.size(), "\"" + path + "\"");
+}
+
+Image* Image::createWithOutsideFile(const std::string& fullPath, int fitWidth, int fitHeight) {
+    auto* image = new Image();
+    if (!image->initWithOutsideFile(fullPath, fitWidth, fitHeight)) {
+        image->release();
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
+bool Image::initWithOutsideFile(const std::string& fullPath, int fitWidth, int fitHeight) {
+    _filePath = fullPath;
+    _data.clear();
+    _width = _height = 0;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!FileUtils::readFileBounded(fullPath, kOutsideMaxFileBytes, &bytes, &error)) {
+        logWarning("Image: cannot load \"%s\": %s", fullPath.c_str(), error.c_str());
+        return false;
+    }
+    return decode(bytes.data(), bytes.size(), "\"" + fullPath + "\"",
+                  true, fitWidth, fitHeight);
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t len) {

@@ -28,6 +28,18 @@ public:
     static constexpr int kMaxSide = 16384;
     static constexpr size_t kMaxBytes = size_t(1) << 28;
 
+    // Pictures from outside the asset pack (the player's favorites and their thumbnails, a
+    // camera's picture, a dropped file) are bounded further, so that one file can neither
+    // exhaust memory nor hold the main thread for long: the file is refused unread past
+    // kOutsideMaxFileBytes (a 50-megapixel camera JPEG is about 20 MB); a PNG, all of whose
+    // pixels are inflated whatever the result, past kOutsideMaxPngPixels (4096 x 4096); a
+    // JPEG past kOutsideMaxJpegPixels (8192 x 8192: it scales down while it decodes); and
+    // the result is at most kOutsideMaxSide a side (what every GPU takes as a texture).
+    static constexpr size_t kOutsideMaxFileBytes = size_t(32) << 20;
+    static constexpr long long kOutsideMaxPngPixels = 4096LL * 4096;
+    static constexpr long long kOutsideMaxJpegPixels = 8192LL * 8192;
+    static constexpr int kOutsideMaxSide = 4096;
+
     Image();
     ~Image() override;
 
@@ -36,6 +48,13 @@ public:
     static Image* createWithImageFile(const std::string& path);
 
     bool initWithImageFile(const std::string& path);                // resolved through FileUtils
+    // A picture from outside the asset pack, under the bounds above, shrunk while it
+    // decodes to fit inside fitWidth x fitHeight pixels when they are given (keeping its
+    // shape; never grown). An absolute path, taken as it is.
+    bool initWithOutsideFile(const std::string& fullPath, int fitWidth = 0, int fitHeight = 0);
+    // The same, autoreleased, or null with initWithOutsideFile's log line.
+    static Image* createWithOutsideFile(const std::string& fullPath, int fitWidth = 0,
+                                        int fitHeight = 0);
     bool initWithImageData(const unsigned char* data, size_t len);  // PNG or JPEG bytes
     bool initWithRawData(const unsigned char* rgba, int width, int height,
                          bool premultiplied = false);
@@ -65,7 +84,9 @@ public:
     static void unpremultiplyPixels(unsigned char* rgba, size_t pixelCount);
 
 private:
-    bool decode(const unsigned char* data, size_t len, const std::string& what);
+    // outside: under the bounds for pictures from outside, fitted as initWithOutsideFile says.
+    bool decode(const unsigned char* data, size_t len, const std::string& what,
+                bool outside = false, int fitWidth = 0, int fitHeight = 0);
 
     std::vector<unsigned char> _data;
     int _width = 0;

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <cstdio>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,67 @@
 namespace lace::codec {
 
 namespace {
+
+// Averages a picture's rows, given in order, into a smaller one. Colour is weighted by
+// alpha, so the colour of transparent pixels does not bleed into what shows.
+class RowShrinker {
+public:
+    RowShrinker(int sourceWidth, int sourceHeight, int width, int height,
+                std::vector<unsigned char>* out)
+        : _sh(sourceHeight), _w(width), _h(height), _out(out), _column(size_t(sourceWidth)),
+          _sums(size_t(width) * 4), _counts(size_t(width)) {
+        for (int x = 0; x < sourceWidth; ++x)
+            _column[size_t(x)] = static_cast<int>(int64_t(x) * width / sourceWidth);
+        out->assign(size_t(width) * size_t(height) * 4, 0);
+    }
+
+    void addRow(const unsigned char* rgba) {
+        const int band = static_cast<int>(int64_t(_y) * _h / _sh);
+        for (size_t x = 0; x < _column.size(); ++x, rgba += 4) {
+            const size_t at = size_t(_column[x]);
+            const uint64_t a = rgba[3];
+            uint64_t* sum = &_sums[at * 4];
+            sum[0] += rgba[0] * a;
+            sum[1] += rgba[1] * a;
+            sum[2] += rgba[2] * a;
+            sum[3] += a;
+            ++_counts[at];
+        }
+        ++_y;
+        if (_y == _sh || static_cast<int>(int64_t(_y) * _h / _sh) != band) flush(band);
+    }
+
+private:
+    void flush(int band) {
+        unsigned char* row = _out->data() + size_t(band) * size_t(_w) * 4;
+        for (size_t x = 0; x < size_t(_w); ++x) {
+            uint64_t* sum = &_sums[x * 4];
+            const uint64_t a = sum[3], n = _counts[x];
+            for (int c = 0; c < 3 && a > 0; ++c)
+                row[x * 4 + size_t(c)] = static_cast<unsigned char>((sum[c] + a / 2) / a);
+            row[x * 4 + 3] = n ? static_cast<unsigned char>((a + n / 2) / n) : 0;
+            sum[0] = sum[1] = sum[2] = sum[3] = 0;
+            _counts[x] = 0;
+        }
+    }
+
+    int _sh, _w, _h, _y = 0;
+    std::vector<unsigned char>* _out;
+    std::vector<int> _column;
+    std::vector<uint64_t> _sums;
+    std::vector<uint64_t> _counts;
+};
+
+bool sourceAllowed(unsigned width, unsigned height, const DecodeLimits& limits, char* error,
+                   size_t errorSize) {
+    if (!Image::isSizeAllowed(width, height) ||
+        (limits.maxSourcePixels > 0 &&
+         static_cast<long long>(width) * static_cast<long long>(height) > limits.maxSourcePixels)) {
+        std::snprintf(error, errorSize, "picture too large (%ux%u)", width, height);
+        return false;
+    }
+    return true;
+}
 
 // ---- PNG reading ----
 
@@ -27,6 +89,7 @@ struct PngReadContext {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     png_bytep* rows = nullptr;
+    bool interlaced = false;
     char error[256] = {};
     std::jmp_buf jump;
 };
@@ -47,7 +110,7 @@ void pngReadData(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Reads the header and sets up the expansion to RGBA8. No C++ objects live here.
-bool pngBegin(PngReadContext* ctx) {
+bool pngBegin(PngReadContext* ctx, const DecodeLimits* limits) {
     if (setjmp(ctx->jump)) return false;
     png_set_read_fn(ctx->png, ctx, pngReadData);
     // Only the pixels and their transparency are read; every other chunk (text, profiles,
@@ -59,11 +122,9 @@ bool pngBegin(PngReadContext* ctx) {
     int depth = 0, colorType = 0;
     png_get_IHDR(ctx->png, ctx->info, &ctx->width, &ctx->height, &depth, &colorType, nullptr,
                  nullptr, nullptr);
-    if (!Image::isSizeAllowed(ctx->width, ctx->height)) {
-        std::snprintf(ctx->error, sizeof ctx->error, "picture too large (%ux%u)",
-                      static_cast<unsigned>(ctx->width), static_cast<unsigned>(ctx->height));
+    if (!sourceAllowed(ctx->width, ctx->height, *limits, ctx->error, sizeof ctx->error))
         return false;
-    }
+    ctx->interlaced = png_get_interlace_type(ctx->png, ctx->info) != PNG_INTERLACE_NONE;
     bool hasTrns = png_get_valid(ctx->png, ctx->info, PNG_INFO_tRNS) != 0;
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(ctx->png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(ctx->png);
@@ -85,6 +146,18 @@ bool pngBegin(PngReadContext* ctx) {
 bool pngFinish(PngReadContext* ctx) {
     if (setjmp(ctx->jump)) return false;
     png_read_image(ctx->png, ctx->rows);
+    png_read_end(ctx->png, nullptr);
+    return true;
+}
+
+bool pngReadRow(PngReadContext* ctx, png_bytep row) {
+    if (setjmp(ctx->jump)) return false;
+    png_read_row(ctx->png, row, nullptr);
+    return true;
+}
+
+bool pngEnd(PngReadContext* ctx) {
+    if (setjmp(ctx->jump)) return false;
     png_read_end(ctx->png, nullptr);
     return true;
 }
@@ -162,35 +235,91 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
     }
 }
 
+// Refuses a progressive file past its allowance of scans while its input is read.
+struct JpegScanLimit {
+    jpeg_progress_mgr mgr;
+    JpegError* err = nullptr;
+    int maxScans = kMaxJpegScans;
+};
+
+void jpegCountScans(j_common_ptr cinfo) {
+    auto* limit = reinterpret_cast<JpegScanLimit*>(cinfo->progress);
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number <= limit->maxScans) return;
+    std::snprintf(limit->err->message, sizeof limit->err->message,
+                  "more than %d scans in a progressive picture", limit->maxScans);
+    std::longjmp(limit->err->jump, 1);
+}
+
 struct JpegReadContext {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    JpegScanLimit scans;
     bool created = false;
     // The saved markers go with the image's memory at the end of decompression: read first.
     jpeg_saved_marker_ptr markers = nullptr;
     int orientation = 1;
 };
 
-bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len) {
+// The largest DCT scale (1/2, 1/4, 1/8) whose result still covers the size wanted.
+int jpegScaleDenominator(unsigned width, unsigned height, int wantWidth, int wantHeight) {
+    for (int denom = 8; denom > 1; denom /= 2) {
+        if ((width + unsigned(denom) - 1) / unsigned(denom) >= unsigned(wantWidth) &&
+            (height + unsigned(denom) - 1) / unsigned(denom) >= unsigned(wantHeight))
+            return denom;
+    }
+    return 1;
+}
+
+int exifOrientation(jpeg_saved_marker_ptr marker);
+
+// Reads the header, then sets the scale for the size wanted (*fitWidth x *fitHeight, in
+// the stored orientation, worked out here) and starts decompressing.
+bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len,
+               const DecodeLimits* limits, int* fitWidth, int* fitHeight) {
     if (setjmp(ctx->err.jump)) return false;
     jpeg_create_decompress(&ctx->cinfo);
     ctx->created = true;
+    // Set after the create, which clears the struct.
+    ctx->cinfo.progress = &ctx->scans.mgr;
     jpeg_mem_src(&ctx->cinfo, data, static_cast<unsigned long>(len));
     // APP1 holds the Exif block with the orientation a camera wrote its picture in.
     jpeg_save_markers(&ctx->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&ctx->cinfo, TRUE);
     ctx->markers = ctx->cinfo.marker_list;
-    if (!Image::isSizeAllowed(ctx->cinfo.image_width, ctx->cinfo.image_height)) {
-        std::snprintf(ctx->err.message, sizeof ctx->err.message, "picture too large (%ux%u)",
-                      ctx->cinfo.image_width, ctx->cinfo.image_height);
-        return false;
-    }
+    const unsigned sw = ctx->cinfo.image_width, sh = ctx->cinfo.image_height;
+    if (!sourceAllowed(sw, sh, *limits, ctx->err.message, sizeof ctx->err.message)) return false;
+    ctx->orientation = exifOrientation(ctx->markers);
+    // The box is upright; the stored rows of orientations 5 to 8 are turned a quarter.
+    const bool swaps = ctx->orientation >= 5;
+    fitInside(static_cast<int>(sw), static_cast<int>(sh),
+              swaps ? limits->fitHeight : limits->fitWidth,
+              swaps ? limits->fitWidth : limits->fitHeight, fitWidth, fitHeight);
+    ctx->cinfo.scale_num = 1;
+    ctx->cinfo.scale_denom =
+        static_cast<unsigned>(jpegScaleDenominator(sw, sh, *fitWidth, *fitHeight));
+    const long long pixels = static_cast<long long>(sw) * sh;
+    ctx->scans.maxScans =
+        static_cast<int>(std::max(1LL, std::min<long long>(kMaxJpegScans, kMaxJpegScanPixels / pixels)));
     ctx->cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&ctx->cinfo);
     if (ctx->cinfo.output_components != 4) {
         std::snprintf(ctx->err.message, sizeof ctx->err.message, "unexpected pixel layout");
         return false;
     }
+    return true;
+}
+
+bool jpegReadRow(JpegReadContext* ctx, unsigned char* row) {
+    if (setjmp(ctx->err.jump)) return false;
+    JSAMPROW rows[1] = {row};
+    jpeg_read_scanlines(&ctx->cinfo, rows, 1);
+    return true;
+}
+
+bool jpegEnd(JpegReadContext* ctx) {
+    if (setjmp(ctx->err.jump)) return false;
+    jpeg_finish_decompress(&ctx->cinfo);
     return true;
 }
 
@@ -270,8 +399,24 @@ FileKind sniff(const unsigned char* data, size_t len) {
     return FileKind::UNKNOWN;
 }
 
+void fitInside(int width, int height, int boxWidth, int boxHeight, int* fitWidth, int* fitHeight) {
+    *fitWidth = width;
+    *fitHeight = height;
+    if (boxWidth <= 0 || boxHeight <= 0 || (width <= boxWidth && height <= boxHeight)) return;
+    // The side that meets the box first decides; the other follows, rounded.
+    if (int64_t(width) * boxHeight >= int64_t(height) * boxWidth) {
+        *fitWidth = boxWidth;
+        *fitHeight = static_cast<int>((int64_t(height) * boxWidth + width / 2) / width);
+    } else {
+        *fitHeight = boxHeight;
+        *fitWidth = static_cast<int>((int64_t(width) * boxHeight + height / 2) / height);
+    }
+    *fitWidth = std::max(1, *fitWidth);
+    *fitHeight = std::max(1, *fitHeight);
+}
+
 bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-               int* height, std::string* error) {
+               int* height, std::string* error, const DecodeLimits& limits) {
     PngReadContext ctx;
     ctx.data = data;
     ctx.len = len;
@@ -282,14 +427,37 @@ bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>
         *error = "out of memory";
         return false;
     }
-    bool ok = pngBegin(&ctx);
-    std::vector<png_bytep> rows;
+    bool ok = pngBegin(&ctx, &limits);
+    int w = 0, h = 0;
     if (ok) {
-        size_t stride = size_t(ctx.width) * 4;
-        rgba->assign(stride * ctx.height, 0);
-        rows = rowPointers(rgba->data(), static_cast<int>(ctx.height), stride);
-        ctx.rows = rows.data();
-        ok = pngFinish(&ctx);
+        const int sw = static_cast<int>(ctx.width), sh = static_cast<int>(ctx.height);
+        fitInside(sw, sh, limits.fitWidth, limits.fitHeight, &w, &h);
+        const size_t stride = size_t(sw) * 4;
+        if (w == sw && h == sh) {
+            rgba->assign(stride * size_t(sh), 0);
+            std::vector<png_bytep> rows = rowPointers(rgba->data(), sh, stride);
+            ctx.rows = rows.data();
+            ok = pngFinish(&ctx);
+        } else if (ctx.interlaced) {
+            // Each pass fills rows all over the picture: it is held whole, then averaged.
+            std::vector<unsigned char> whole(stride * size_t(sh), 0);
+            std::vector<png_bytep> rows = rowPointers(whole.data(), sh, stride);
+            ctx.rows = rows.data();
+            ok = pngFinish(&ctx);
+            if (ok) {
+                RowShrinker shrinker(sw, sh, w, h, rgba);
+                for (int y = 0; y < sh; ++y)
+                    shrinker.addRow(whole.data() + stride * size_t(y));
+            }
+        } else {
+            std::vector<unsigned char> row(stride);
+            RowShrinker shrinker(sw, sh, w, h, rgba);
+            for (int y = 0; ok && y < sh; ++y) {
+                ok = pngReadRow(&ctx, row.data());
+                if (ok) shrinker.addRow(row.data());
+            }
+            if (ok) ok = pngEnd(&ctx);
+        }
     }
     png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
     if (!ok) {
@@ -297,8 +465,8 @@ bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>
         *error = ctx.error;
         return false;
     }
-    *width = static_cast<int>(ctx.width);
-    *height = static_cast<int>(ctx.height);
+    *width = w;
+    *height = h;
     return true;
 }
 
@@ -391,22 +559,36 @@ void applyOrientation(int o, std::vector<unsigned char>* rgba, int* width, int* 
 }  // namespace
 
 bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-                int* height, std::string* error) {
+                int* height, std::string* error, const DecodeLimits& limits) {
     JpegReadContext ctx;
     std::memset(&ctx.cinfo, 0, sizeof ctx.cinfo);
     ctx.cinfo.err = jpeg_std_error(&ctx.err.mgr);
     ctx.err.mgr.error_exit = jpegErrorExit;
     ctx.err.mgr.emit_message = jpegEmitMessage;
-    bool ok = jpegBegin(&ctx, data, len);
-    if (ok) ctx.orientation = exifOrientation(ctx.markers);
+    ctx.scans.mgr.progress_monitor = jpegCountScans;
+    ctx.scans.err = &ctx.err;
+    int fw = 0, fh = 0;
+    bool ok = jpegBegin(&ctx, data, len, &limits, &fw, &fh);
     if (ok) {
-        rgba->assign(size_t(ctx.cinfo.output_width) * ctx.cinfo.output_height * 4, 0);
-        ok = jpegFinish(&ctx, rgba->data());
+        const int ow = static_cast<int>(ctx.cinfo.output_width);
+        const int oh = static_cast<int>(ctx.cinfo.output_height);
+        if (ow == fw && oh == fh) {
+            rgba->assign(size_t(ow) * size_t(oh) * 4, 0);
+            ok = jpegFinish(&ctx, rgba->data());
+        } else {
+            std::vector<unsigned char> row(size_t(ow) * 4);
+            RowShrinker shrinker(ow, oh, fw, fh, rgba);
+            for (int y = 0; ok && y < oh; ++y) {
+                ok = jpegReadRow(&ctx, row.data());
+                if (ok) shrinker.addRow(row.data());
+            }
+            if (ok) ok = jpegEnd(&ctx);
+        }
     }
     if (ok && ctx.err.warned) ok = false;
     if (ok) {
-        *width = static_cast<int>(ctx.cinfo.output_width);
-        *height = static_cast<int>(ctx.cinfo.output_height);
+        *width = fw;
+        *height = fh;
     }
     if (ctx.created) jpeg_destroy_decompress(&ctx.cinfo);
     if (ok) applyOrientation(ctx.orientation, rgba, width, height);

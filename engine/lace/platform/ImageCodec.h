@@ -34,11 +34,33 @@ bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels
 enum class FileKind { UNKNOWN, PNG, JPG };
 FileKind sniff(const unsigned char* data, size_t len);
 
+// What a decode may cost. The defaults are Image's own bounds, for the asset pack.
+struct DecodeLimits {
+    // Pixels the stored picture may have; 0: only Image's bounds. Every stored pixel of a
+    // PNG is inflated whatever the result, so this bounds the time too.
+    long long maxSourcePixels = 0;
+    // The result fits inside fitWidth x fitHeight (0 x 0: stored size), keeping its shape
+    // and never growing: a JPEG is scaled while it decodes, the rest averaged row by row,
+    // so no full-size copy is held unless a PNG is interlaced.
+    int fitWidth = 0;
+    int fitHeight = 0;
+};
+
+// A progressive JPEG is decoded once per scan: more scans than any encoder writes (about
+// ten) only cost time, so past this many, or past kMaxJpegScanPixels stored pixels times
+// scans, the file is refused.
+inline constexpr int kMaxJpegScans = 100;
+inline constexpr long long kMaxJpegScanPixels = 1LL << 30;
+
 // Decodes into straight RGBA8. Refuses (false, with the reason in error) a broken
-// stream or a picture larger than Image allows, before allocating for it.
+// stream or a picture larger than the limits allow, before allocating for it.
 bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-               int* height, std::string* error);
+               int* height, std::string* error, const DecodeLimits& limits = {});
 bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-                int* height, std::string* error);
+                int* height, std::string* error, const DecodeLimits& limits = {});
+
+// The largest size of the picture's shape that fits inside the box and is no larger than the
+// picture (a side is at least 1); a 0 x 0 box keeps the size.
+void fitInside(int width, int height, int boxWidth, int boxHeight, int* fitWidth, int* fitHeight);
 
 }  // namespace lace::codec

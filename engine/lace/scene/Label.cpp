@@ -1,6 +1,7 @@
 #include "lace/scene/Label.h"
 
 #include "lace/base/Log.h"
+#include "lace/base/Trace.h"
 #include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLProgram.h"
@@ -46,7 +47,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
 bool Label::layout() {
     TextBitmap b;
     if (!TextRasterizer::render(_fontPath, _fontSize, _text, _dimensions, _hAlignment, _vAlignment,
-                                &b)) {
+                                _style, &b)) {
         logWarning("Label: cannot lay out \"%s\" in \"%s\"", _text.c_str(), _fontFile.c_str());
         return false;
     }
@@ -63,6 +64,44 @@ void Label::setString(const std::string& text) {
     if (text == _text) return;
     _text = text;
     layout();
+    traceShown();
+}
+
+void Label::setOverflow(Overflow overflow) {
+    _style.shrinkToFit = overflow == Overflow::SHRINK;
+    layout();
+}
+
+void Label::setOutline(const Color3B& color, float width) {
+    _style.outline = color;
+    _style.outlineWidth = width > 0 ? width : 0;
+    _style.fill = Color3B(_textColor.r, _textColor.g, _textColor.b);
+    layout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    _textColor = color;
+    // An outlined picture holds its colours: the fill is drawn into it.
+    if (_style.outlineWidth > 0) {
+        _style.fill = Color3B(color.r, color.g, color.b);
+        layout();
+    }
+}
+
+void Label::setLanguage(const std::string& code) {
+    if (code == _language) return;
+    _language = code;
+    traceShown();
+}
+
+void Label::traceShown() const {
+    if (_language.empty() || !Trace::isOpen()) return;
+    Trace::Row("label")
+        .str("text", _text)
+        .str("language", _language)
+        .num("fontSize", _bitmap.fontSize)
+        .flag("fits", _bitmap.fits)
+        .emit();
 }
 
 void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
@@ -120,7 +159,10 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     corner(q.tr, w, h, 1, 0);
     Color3B c = getDisplayedColor();
     uint8_t a = static_cast<uint8_t>((unsigned(_textColor.a) * getDisplayedOpacity() + 127) / 255);
+    // The outlined picture has the text colour in it already.
+    const bool coloured = _style.outlineWidth > 0;
     auto channel = [&](uint8_t node, uint8_t text) {
+        if (coloured) text = 255;
         uint8_t straight = static_cast<uint8_t>((unsigned(node) * text + 127) / 255);
         return Image::premultiplyChannel(straight, a);
     };
@@ -133,6 +175,17 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
 void Label::describe(NodeDescription& d) const {
     Node::describe(d);
     d.set("text", Value(_text));
+    if (_language.empty()) return;
+    // What a review needs to see a text fit: the size drawn, its lines and its extent.
+    d.set("language", Value(_language));
+    d.set("fontSize", Value(double(_bitmap.fontSize)));
+    ValueVector lines;
+    for (const std::string& l : _bitmap.lines)
+        lines.push_back(Value(l));
+    d.set("lines", Value(std::move(lines)));
+    d.set("textWidth", Value(double(_bitmap.textWidth)));
+    d.set("textHeight", Value(double(_bitmap.textHeight)));
+    d.set("fits", Value(_bitmap.fits));
 }
 
 }  // namespace lace

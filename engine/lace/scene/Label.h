@@ -50,10 +50,27 @@ public:
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
 
-    void setTextColor(const Color4B& color) { _textColor = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
     const BlendFunc& getBlendFunc() const { return _blend; }
+
+    // A text too large for its box: SHRINK draws it smaller until it fits whole (broken only
+    // at spaces); CLIP (the default) wraps and clips at the box, cutting a word too wide.
+    enum class Overflow { CLIP, SHRINK };
+    void setOverflow(Overflow overflow);
+    Overflow getOverflow() const { return _style.shrinkToFit ? Overflow::SHRINK : Overflow::CLIP; }
+    // An outline of the given whole width (half of it outside the glyphs) in this colour
+    // under the text colour; width 0 removes it.
+    void setOutline(const Color3B& color, float width);
+    // The language the text is in, for the dump and the trace ("" when nobody said).
+    void setLanguage(const std::string& code);
+    const std::string& getLanguage() const { return _language; }
+    // The size drawn: the font size, or smaller when SHRINK made it fit.
+    float getRenderedFontSize() const { return _bitmap.fontSize; }
+    // The laid-out block (outline included), and whether it lies whole inside the box.
+    Size getTextExtent() const { return Size(_bitmap.textWidth, _bitmap.textHeight); }
+    bool textFits() const { return _bitmap.fits; }
 
     // Lines as laid out now.
     int getStringNumLines() const { return static_cast<int>(_bitmap.lines.size()); }
@@ -65,6 +82,8 @@ public:
 protected:
     Label();
     bool layout();
+    // A "label" trace row of the text shown, for a label that knows its language.
+    void traceShown() const;
 
     std::string _text;
     std::string _fontFile;  // as given
@@ -76,6 +95,8 @@ protected:
     Color4B _textColor{255, 255, 255, 255};
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
 
+    TextStyle _style;
+    std::string _language;
     TextBitmap _bitmap;
     bool _textureDirty = true;
     RefPtr<Texture2D> _texture;

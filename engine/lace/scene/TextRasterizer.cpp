@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,8 @@ struct Glyph {
 struct SizedFace {
     long ascender = 0, lineHeight = 0;  // 26.6
     std::unordered_map<uint32_t, Glyph> glyphs;
+    // Outlines by (stroke radius in 26.6, code point): only the coverage is used.
+    std::unordered_map<uint64_t, Glyph> outlines;
 };
 
 struct Font {
@@ -123,6 +127,42 @@ const Glyph& glyphFor(Font* font, SizedFace* size, uint32_t codepoint) {
     return size->glyphs.emplace(codepoint, std::move(g)).first->second;
 }
 
+// The glyph's outline stroked by radius (26.6) and filled: the glyph grown by the radius.
+const Glyph& outlineFor(Font* font, SizedFace* size, uint32_t codepoint, long radius) {
+    const uint64_t key = uint64_t(radius) << 32 | codepoint;
+    auto it = size->outlines.find(key);
+    if (it != size->outlines.end()) return it->second;
+    if (size->outlines.size() >= kMaxGlyphsPerSize) size->outlines.clear();
+    Glyph g;
+    FT_Stroker stroker = nullptr;
+    FT_Glyph glyph = nullptr;
+    if (FT_Load_Char(font->face, codepoint, FT_LOAD_NO_BITMAP) == 0 &&
+        font->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        FT_Stroker_New(library().ft, &stroker) == 0 &&
+        FT_Get_Glyph(font->face->glyph, &glyph) == 0) {
+        FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        if (FT_Glyph_StrokeBorder(&glyph, stroker, false, true) == 0 &&
+            FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+            auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+            const FT_Bitmap& bm = bitmapGlyph->bitmap;
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer) {
+                g.left = bitmapGlyph->left;
+                g.top = bitmapGlyph->top;
+                g.width = static_cast<int>(bm.width);
+                g.height = static_cast<int>(bm.rows);
+                g.coverage.resize(size_t(g.width) * size_t(g.height));
+                for (int y = 0; y < g.height; ++y) {
+                    const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
+                    std::copy(row, row + g.width, g.coverage.begin() + long(y) * g.width);
+                }
+            }
+        }
+    }
+    if (glyph) FT_Done_Glyph(glyph);
+    if (stroker) FT_Stroker_Done(stroker);
+    return size->outlines.emplace(key, std::move(g)).first->second;
+}
+
 // UTF-8 to code points; a broken sequence becomes U+FFFD rather than ending the text.
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
@@ -211,7 +251,8 @@ public:
         return w;
     }
 
-    // Greedy breaking: as many words as fit the width (0 = no limit).
+    // Greedy breaking: as many words as fit the width (0 = no limit). A word wider than
+    // the width alone is cut where it stops fitting, and `cutWord` says so.
     std::vector<Line> breakLines(long maxWidth) {
         std::vector<Line> lines;
         size_t i = 0;
@@ -244,6 +285,7 @@ private:
                 if (maxWidth > 0 && width(lineStart, wordEnd) > maxWidth) {
                     if (lineEnd == lineStart) {
                         // The first word alone is too wide: cut it where it stops fitting.
+                        cutWord = true;
                         size_t cut = lineStart + 1;
                         while (cut < wordEnd && width(lineStart, cut + 1) <= maxWidth)
                             ++cut;
@@ -271,6 +313,9 @@ private:
     Font* _font;
     SizedFace* _size;
     const std::vector<uint32_t>& _text;
+
+public:
+    bool cutWord = false;
 };
 
 long ceil26_6(long v) {
@@ -287,9 +332,29 @@ void TextRasterizer::purge() {
     library().fonts.clear();
 }
 
+std::vector<uint32_t> TextRasterizer::missingGlyphs(const std::string& fontPath,
+                                                    const std::string& text) {
+    std::vector<uint32_t> missing;
+    Font* font = fontFor(fontPath);
+    if (!font) return decodeUtf8(text);
+    for (uint32_t cp : decodeUtf8(text)) {
+        if (cp == '\n' || cp == ' ') continue;
+        if (FT_Get_Char_Index(font->face, cp) == 0 &&
+            std::find(missing.begin(), missing.end(), cp) == missing.end())
+            missing.push_back(cp);
+    }
+    return missing;
+}
+
 bool TextRasterizer::render(const std::string& fontPath, float fontSize, const std::string& text,
                             const Size& box, TextHAlignment hAlign, TextVAlignment vAlign,
                             TextBitmap* out) {
+    return render(fontPath, fontSize, text, box, hAlign, vAlign, TextStyle(), out);
+}
+
+bool TextRasterizer::render(const std::string& fontPath, float fontSize, const std::string& text,
+                            const Size& box, TextHAlignment hAlign, TextVAlignment vAlign,
+                            const TextStyle& style, TextBitmap* out) {
     *out = TextBitmap();
     Font* font = fontFor(fontPath);
     if (!font) return false;
@@ -297,33 +362,53 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
         logWarning("TextRasterizer: bad font size %g", static_cast<double>(fontSize));
         return false;
     }
-    // Clamped as a float first: a huge size must not overflow the conversion.
-    long size26_6 = std::lround(std::clamp(fontSize, 1.0f, float(kMaxFontSize26_6 / 64)) * 64);
-    SizedFace* size = sizeFor(font, size26_6);
-    if (!size) {
-        logWarning("TextRasterizer: '%s' has no size %g", fontPath.c_str(),
-                   static_cast<double>(fontSize));
-        return false;
-    }
-
-    std::vector<uint32_t> cps = decodeUtf8(text);
-    Layout layout(font, size, cps);
     if (!(box.width < kMaxSide) || !(box.height < kMaxSide)) {
         logWarning("TextRasterizer: text box of %gx%g is too large", double(box.width),
                    double(box.height));
         return false;
     }
+    const float outlineWidth =
+        std::isfinite(style.outlineWidth) ? std::clamp(style.outlineWidth, 0.0f, 64.0f) : 0.0f;
+    // Half the outline lies outside each glyph: the text keeps that margin inside its box.
+    const long pad = std::lround(std::ceil(outlineWidth / 2));
     const long boxW = box.width > 0 ? std::lround(std::ceil(box.width)) : 0;
     const long boxH = box.height > 0 ? std::lround(std::ceil(box.height)) : 0;
-    std::vector<Line> lines = layout.breakLines(boxW * 64);
+    const long roomW = boxW > 0 ? std::max(1L, boxW - 2 * pad) : 0;
+    const long roomH = boxH > 0 ? std::max(1L, boxH - 2 * pad) : 0;
+    std::vector<uint32_t> cps = decodeUtf8(text);
 
-    long widest = 0;
-    for (const Line& l : lines)
-        widest = std::max(widest, l.width);
+    // The size asked for, and when shrinking, a twentieth smaller each step until it fits.
+    float drawn = std::clamp(fontSize, 1.0f, float(kMaxFontSize26_6 / 64));
+    const float step = std::max(drawn / 20, 0.5f);
+    long size26_6 = 0;
+    SizedFace* size = nullptr;
+    std::vector<Line> lines;
+    bool cutWord = false;
+    long widest = 0, blockHeight = 0;
+    while (true) {
+        // Clamped as a float first: a huge size must not overflow the conversion.
+        size26_6 = std::lround(drawn * 64);
+        size = sizeFor(font, size26_6);
+        if (!size) {
+            logWarning("TextRasterizer: '%s' has no size %g", fontPath.c_str(),
+                       static_cast<double>(drawn));
+            return false;
+        }
+        Layout layout(font, size, cps);
+        lines = layout.breakLines(roomW * 64);
+        cutWord = layout.cutWord;
+        widest = 0;
+        for (const Line& l : lines)
+            widest = std::max(widest, l.width);
+        blockHeight = size->lineHeight * long(lines.size());
+        const bool fits = !cutWord && (roomH == 0 || blockHeight <= roomH * 64);
+        if (fits || !style.shrinkToFit || drawn - step < 1.0f) break;
+        drawn -= step;
+    }
     const long lineHeight = size->lineHeight;
-    const long blockHeight = lineHeight * long(lines.size());
-    long w = boxW > 0 ? boxW : ceil26_6(widest);
-    long h = boxH > 0 ? boxH : ceil26_6(blockHeight);
+    Layout layout(font, size, cps);
+    long w = boxW > 0 ? boxW : ceil26_6(widest) + 2 * pad;
+    long h = boxH > 0 ? boxH : ceil26_6(blockHeight) + 2 * pad;
     if (w * h > kMaxPixels) {
         logWarning("TextRasterizer: text picture of %ldx%ld is too large", w, h);
         return false;
@@ -331,39 +416,71 @@ bool TextRasterizer::render(const std::string& fontPath, float fontSize, const s
     out->width = static_cast<int>(w);
     out->height = static_cast<int>(h);
     out->lineHeight = float(lineHeight) / 64.0f;
+    out->fontSize = drawn;
+    out->textWidth = float(widest) / 64.0f + float(2 * pad);
+    out->textHeight = float(blockHeight) / 64.0f + float(2 * pad);
+    out->fits = !cutWord && (boxW == 0 || out->textWidth <= float(boxW) + 0.01f) &&
+                (boxH == 0 || out->textHeight <= float(boxH) + 0.01f);
     out->rgba.assign(size_t(w) * size_t(h) * 4, 0);
     for (const Line& l : lines)
         out->lines.push_back(encodeUtf8(cps, l.from, l.to));
 
-    long top = 0;  // 26.6, from the picture's top edge down to the first line's top
-    if (vAlign == TextVAlignment::CENTER) top = (h * 64 - blockHeight) / 2;
-    if (vAlign == TextVAlignment::BOTTOM) top = h * 64 - blockHeight;
+    // Coverage planes: the fill, and the outline under it when there is one.
+    const bool outlined = outlineWidth > 0;
+    std::vector<unsigned char> fill(size_t(w) * size_t(h), 0), rim;
+    if (outlined) rim.assign(fill.size(), 0);
+    const long radius = std::lround(outlineWidth / 2 * 64);
+    auto stamp = [&](std::vector<unsigned char>& plane, const Glyph& g, long gx, long gy) {
+        for (int y = 0; y < g.height; ++y) {
+            long py = gy + y;
+            if (py < 0 || py >= h) continue;
+            for (int x = 0; x < g.width; ++x) {
+                long px = gx + x;
+                if (px < 0 || px >= w) continue;
+                unsigned char a = g.coverage[size_t(y) * size_t(g.width) + size_t(x)];
+                unsigned char& d = plane[size_t(py) * size_t(w) + size_t(px)];
+                // Neighbouring glyphs may overlap by a pixel: keep the stronger coverage.
+                if (a > d) d = a;
+            }
+        }
+    };
 
+    const long innerW = w - 2 * pad, innerH = h - 2 * pad;
+    long top = pad * 64;  // 26.6, from the picture's top edge down to the first line's top
+    if (vAlign == TextVAlignment::CENTER) top = (h * 64 - blockHeight) / 2;
+    if (vAlign == TextVAlignment::BOTTOM) top = (pad + innerH) * 64 - blockHeight;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
-        long penX = 0;
+        long penX = pad * 64;
         if (hAlign == TextHAlignment::CENTER) penX = (w * 64 - l.width) / 2;
-        if (hAlign == TextHAlignment::RIGHT) penX = w * 64 - l.width;
+        if (hAlign == TextHAlignment::RIGHT) penX = (pad + innerW) * 64 - l.width;
         long baseline = top + long(li) * lineHeight + size->ascender;
         for (size_t i = l.from; i < l.to; ++i) {
             if (i > l.from) penX += layout.advance(i) - glyphFor(font, size, cps[i]).advance;
             const Glyph& g = glyphFor(font, size, cps[i]);
-            long gx = (penX >> 6) + g.left;
-            long gy = (baseline >> 6) - g.top;
-            for (int y = 0; y < g.height; ++y) {
-                long py = gy + y;
-                if (py < 0 || py >= h) continue;
-                for (int x = 0; x < g.width; ++x) {
-                    long px = gx + x;
-                    if (px < 0 || px >= w) continue;
-                    unsigned char a = g.coverage[size_t(y) * size_t(g.width) + size_t(x)];
-                    unsigned char* d = &out->rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
-                    // Neighbouring glyphs may overlap by a pixel: keep the stronger coverage.
-                    if (a > d[3]) d[0] = d[1] = d[2] = d[3] = a;
-                }
+            stamp(fill, g, (penX >> 6) + g.left, (baseline >> 6) - g.top);
+            if (outlined) {
+                const Glyph& o = outlineFor(font, size, cps[i], radius);
+                stamp(rim, o, (penX >> 6) + o.left, (baseline >> 6) - o.top);
             }
             penX += g.advance;
         }
+    }
+    for (size_t i = 0; i < fill.size(); ++i) {
+        unsigned char* d = &out->rgba[i * 4];
+        if (!outlined) {
+            d[0] = d[1] = d[2] = d[3] = fill[i];
+            continue;
+        }
+        // Fill over outline, premultiplied: c = fill·f + outline·o·(1 − f).
+        const unsigned f = fill[i], o = rim[i], under = o * (255 - f);
+        auto mix = [&](unsigned fc, unsigned oc) {
+            return static_cast<unsigned char>((fc * f * 255 + oc * under + 32512) / 65025);
+        };
+        d[0] = mix(style.fill.r, style.outline.r);
+        d[1] = mix(style.fill.g, style.outline.g);
+        d[2] = mix(style.fill.b, style.outline.b);
+        d[3] = static_cast<unsigned char>((f * 255 + under + 127) / 255);
     }
     return true;
 }

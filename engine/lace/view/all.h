@@ -1,6 +1,4 @@
-// Public headers of the view module.
+// Public headers of the view module (the concrete views are the hosts' to include).
 #pragma once
 
 #include "lace/view/GLView.h"
-#include "lace/view/GLViewHeadless.h"
-#include "lace/view/GLViewSDL.h"

@@ -5,6 +5,9 @@ final class BridgeProbe {
     /** Runs the game's bridge calls; returns "storage path|ok" or "storage path|failed". */
     static native String runGameCode(String folder);
 
+    /** With the pack at resources: "language|why|the menu's start word in it". */
+    static native String languageInUse(String resources);
+
     static native void startLogCapture();
 
     /** The log lines since startLogCapture, one a line. */

@@ -2,6 +2,7 @@ import com.common.android.jni.HostBridge;
 import com.common.android.jni.KWSystemFunction;
 import java.io.File;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * The JNI bridge on a real JVM: the game library is loaded as a device host loads
@@ -9,7 +10,9 @@ import java.util.List;
  * game code reaches the bridge's methods; after nativeDestroy, and with a bridge that
  * lacks a method, nothing reaches Java and nothing crashes.
  *
- * usage: BridgeTest LIBORVANTA PROBE_LIBRARY STORAGE_DIR
+ * The device's language reaches the game through the bridge too.
+ *
+ * usage: BridgeTest LIBORVANTA PROBE_LIBRARY STORAGE_DIR RESOURCES_DIR
  */
 public final class BridgeTest {
     private static int failures = 0;
@@ -25,8 +28,14 @@ public final class BridgeTest {
         String storage = args[2];
         new File(storage).mkdirs();
 
+        // The device reads Turkish: the dotted and dotless i's language.
+        Locale.setDefault(Locale.forLanguageTag("tr-TR"));
         HostBridge bridge = new HostBridge(storage);
         bridge.nativeInit();
+        String language = BridgeProbe.languageInUse(args[3]);
+        check(bridge.calls().contains("getDeviceLanguages"), "the game asked for the device's languages");
+        check(language.equals("tr|device languages tr-TR|Başla"),
+                "the device's language chose the Turkish catalogue: " + language);
         String result = BridgeProbe.runGameCode("Orvanta");
         List<String> calls = bridge.calls();
         check(result.equals(storage + "|ok"), "the game read the storage path and saved: " + result);

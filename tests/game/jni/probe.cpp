@@ -31,6 +31,17 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_runGameCode(JNIEnv* env, j
     return env->NewStringUTF(result.c_str());
 }
 
+extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_languageInUse(JNIEnv* env, jclass,
+                                                                    jstring resources) {
+    const char* chars = env->GetStringUTFChars(resources, nullptr);
+    lace::FileUtils::getInstance()->setResourceRoot(chars ? chars : "");
+    if (chars) env->ReleaseStringUTFChars(resources, chars);
+    lace::Catalogue& catalogue = lace::Catalogue::getInstance();
+    std::string result =
+        catalogue.language() + "|" + catalogue.because() + "|" + catalogue.translate("Start").text;
+    return env->NewStringUTF(result.c_str());
+}
+
 extern "C" JNIEXPORT void JNICALL Java_BridgeProbe_startLogCapture(JNIEnv*, jclass) {
     g_lines.clear();
     if (g_observer < 0)

@@ -95,9 +95,9 @@ Surface startBackground() {
         p.flower(x, y, 26, 5, k * 13.0);
         p.styled(pastel(k % 3 == 0 ? 0 : k % 3 == 1 ? 8 : 2), 2.5);
     }
-    // the title stays inside rows 128 to 896 and columns 96 to 672, which every screen shape
-    // shows of this picture; the ribbon lies over the top of the arch
-    p.outlinedText("Orvanta", 384, 188, 80, hsv(340, 0.35, 1.0), shade(hsv(340, 0.5, 0.9), 0.6), 10);
+    // The title's words are drawn by the game over this picture (its captions table), inside
+    // rows 128 to 896 and columns 96 to 672, which every screen shape shows of it; the
+    // ribbon under them lies over the top of the arch.
     p.moveTo(190, 232);
     p.lineTo(578, 232);
     p.lineTo(560, 256);
@@ -106,7 +106,6 @@ Surface startBackground() {
     p.lineTo(208, 256);
     p.close();
     p.styled(hsv(280, 0.3, 0.95), 4, 0.35);
-    p.outlinedText("wedding day", 384, 254, 36, {1, 1, 1}, shade(hsv(280, 0.4, 0.9), 0.6), 7);
     return s;
 }
 
@@ -116,7 +115,7 @@ Surface loadingPicture() {
     gradient(p, 768, 1024, hsv(340, 0.2, 1.0), hsv(20, 0.2, 1.0));
     twinkles(p, "loading", 768, 1024, 34);
     drawGlyph(p, Glyph::Ring, 384, 470, 220, hsv(45, 0.55, 1.0));
-    p.outlinedText("Loading...", 384, 680, 56, {1, 1, 1}, shade(hsv(340, 0.5, 0.9), 0.6), 8);
+    // "Loading..." is drawn by the game under the ring, centred at (384, 680).
     return s;
 }
 

@@ -26,8 +26,9 @@ Surface roundButton(int d, Rgb fill, Glyph g, double glyphScale = 0.52) {
     return s;
 }
 
-// Pill button with a glyph and a word.
-Surface pill(int w, int h, Rgb fill, Glyph g, const std::string& label) {
+// Pill button with a glyph, alone in the middle or, with a word, at the left; the word
+// itself is drawn by the game (its captions table) at (w / 2 + h * 0.22, cy).
+Surface pill(int w, int h, Rgb fill, Glyph g, bool word) {
     Surface s = makeSurface(w, h);
     Pen p(s);
     const double o = h * 0.06;
@@ -36,12 +37,10 @@ Surface pill(int w, int h, Rgb fill, Glyph g, const std::string& label) {
     p.roundRect(o, o, w - o * 2, h - o * 2.8, h / 2.0);
     p.glossy(fill, o);
     const double cy = (h - o * 1.8) / 2.0;
-    if (label.empty()) {
+    if (!word) {
         drawGlyph(p, g, w / 2.0, cy, h * 0.5, tint(fill, 0.85));
     } else {
         drawGlyph(p, g, h * 0.55, cy, h * 0.46, tint(fill, 0.85));
-        p.outlinedText(label, w / 2.0 + h * 0.22, cy, h * 0.36, {1, 1, 1}, shade(fill, 0.55),
-                       h * 0.07);
     }
     return s;
 }
@@ -134,8 +133,7 @@ Surface humanButton(int i) {
     p.lineTo(mid - 232, 44);
     p.close();
     p.styled(shade(fill, 0.92), 4, 0.35);
-    p.outlinedText(bride ? "Who is the bride?" : "Who is the groom?", mid, 44, 40, {1, 1, 1},
-                   shade(fill, 0.5), 7);
+    // The question on the band is drawn by the game, centred on x 384, y 44.
     p.restore();
     // the portrait card
     const double cx = popupCardX(i), top = kHeadingH + 4;
@@ -204,15 +202,14 @@ Surface dialogQuestion(bool bride) {
     Surface s = dialogBox(620, 420);
     Pen p(s);
     drawGlyph(p, bride ? Glyph::Dress : Glyph::Suit, 310, 130, 80, bride ? kPink : kSky);
-    p.outlinedText(bride ? "Prepare the bride?" : "Prepare the groom?", 310, 225, 54, {1, 1, 1},
-                   shade(kPink, 0.55), 9);
+    // The question under the glyph is drawn by the game, centred at (310, 225).
     return s;
 }
 }  // namespace
 
 void addUiRules(Registry& r) {
     r.add("btn_start\\.png",
-          [](const Item&, auto&) { return pill(260, 112, kPink, Glyph::Play, "Start"); });
+          [](const Item&, auto&) { return pill(260, 112, kPink, Glyph::Play, true); });
     r.add("btn_favorite\\.png",
           [](const Item&, auto&) { return roundButton(128, kPeach, Glyph::Heart); });
     r.add("btn_sound\\.png",
@@ -229,11 +226,11 @@ void addUiRules(Registry& r) {
     r.add("ui02_popup\\.png", [](const Item&, auto&) { return dialogBox(620, 420); });
     r.add("dialogbox([01])\\.png", [](const Item&, auto& n) { return dialogQuestion(n[0] == 1); });
     r.add("btn_yes@2x\\.png",
-          [](const Item&, auto&) { return pill(150, 90, kMint, Glyph::Check, ""); });
+          [](const Item&, auto&) { return pill(150, 90, kMint, Glyph::Check, false); });
     r.add("btn_no@2x\\.png",
-          [](const Item&, auto&) { return pill(150, 90, kPink, Glyph::Cross, ""); });
+          [](const Item&, auto&) { return pill(150, 90, kPink, Glyph::Cross, false); });
     r.add("ui02_btn_ok\\.png",
-          [](const Item&, auto&) { return pill(170, 90, kMint, Glyph::Check, "OK"); });
+          [](const Item&, auto&) { return pill(170, 90, kMint, Glyph::Check, true); });
     r.add("btn_back\\.png",
           [](const Item&, auto&) { return roundButton(110, kPeach, Glyph::Back); });
     r.add("btn_reset\\.png",
@@ -248,9 +245,9 @@ void addUiRules(Registry& r) {
     r.add("btn_close@2x\\.png",
           [](const Item&, auto&) { return roundButton(80, kPink, Glyph::Close); });
     r.add("btn_favback\\.png",
-          [](const Item&, auto&) { return pill(160, 90, kSky, Glyph::Back, ""); });
+          [](const Item&, auto&) { return pill(160, 90, kSky, Glyph::Back, false); });
     r.add("btn_delete\\.png",
-          [](const Item&, auto&) { return pill(160, 90, kPeach, Glyph::Trash, ""); });
+          [](const Item&, auto&) { return pill(160, 90, kPeach, Glyph::Trash, false); });
     struct Cat {
         const char* name;
         Rgb fill;

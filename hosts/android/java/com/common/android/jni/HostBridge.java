@@ -3,6 +3,7 @@ package com.common.android.jni;
 import java.io.File;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 
 /**
  * The host's bridge object, in the form a plain JVM can run: the storage path is
@@ -34,6 +35,15 @@ public class HostBridge extends KWSystemFunction {
         record("getSdCardPath");
         if (storagePath == null || !new File(storagePath).isDirectory()) return null;
         return storagePath;
+    }
+
+    /**
+     * The languages the player reads, most wanted first, as language tags ("pt-BR"). A
+     * device answers with its locale list (LocaleList.getDefault()); a plain JVM has one.
+     */
+    public String[] getDeviceLanguages() {
+        record("getDeviceLanguages");
+        return new String[] {Locale.getDefault().toLanguageTag()};
     }
 
     public void refreshDCIM(String path) {

@@ -1,8 +1,10 @@
-#include "codebase/core/platform/systemfunction/android/SystemFunctionManager_Android.h"
+#include "android/jni/SystemFunctionManager_Android.h"
 
 #include <cctype>
 
+#include "android/jni/JniEnv.h"
 #include "codebase/core/platform/systemfunction/JniLog.h"
+#include "lace/lace.h"
 
 namespace {
 
@@ -72,6 +74,13 @@ bool SystemFunctionManager_Android::lookUp(JNIEnv* env, jobject bridge) {
             break;
         }
     }
+    if (ok) {
+        _getDeviceLanguages = env->GetMethodID(clazz, "getDeviceLanguages", "()[Ljava/lang/String;");
+        if (!_getDeviceLanguages) {
+            env->ExceptionClear();
+            jniLogError("no getDeviceLanguages on the bridge: the texts stay in English");
+        }
+    }
     env->DeleteLocalRef(clazz);
     if (!ok) return false;
     _bridge = env->NewGlobalRef(bridge);
@@ -84,19 +93,7 @@ SystemFunctionManager_Android::~SystemFunctionManager_Android() {
 }
 
 JNIEnv* SystemFunctionManager_Android::currentEnv() {
-    if (!_vm) return nullptr;
-    void* env = nullptr;
-    jint status = _vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (status == JNI_EDETACHED) {
-        if (_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-            jniLogError("cannot attach this thread to the Java VM");
-            return nullptr;
-        }
-    } else if (status != JNI_OK) {
-        jniLogError("no JNI environment on this thread");
-        return nullptr;
-    }
-    return static_cast<JNIEnv*>(env);
+    return currentJniEnv(_vm);
 }
 
 bool SystemFunctionManager_Android::threw(JNIEnv* env, const char* method) {
@@ -118,6 +115,26 @@ std::string SystemFunctionManager_Android::getSdCardPath() {
     }
     env->DeleteLocalRef(result);
     return path;
+}
+
+std::vector<std::string> SystemFunctionManager_Android::getDeviceLanguages() {
+    std::vector<std::string> tags;
+    JNIEnv* env = currentEnv();
+    if (!env || !_getDeviceLanguages) return tags;
+    auto list = static_cast<jobjectArray>(env->CallObjectMethod(_bridge, _getDeviceLanguages));
+    if (threw(env, "getDeviceLanguages") || !list) return tags;
+    const jsize n = env->GetArrayLength(list);
+    for (jsize i = 0; i < n && i < 64; ++i) {
+        auto tag = static_cast<jstring>(env->GetObjectArrayElement(list, i));
+        if (!tag) continue;
+        if (const char* chars = env->GetStringUTFChars(tag, nullptr)) {
+            tags.emplace_back(chars);
+            env->ReleaseStringUTFChars(tag, chars);
+        }
+        env->DeleteLocalRef(tag);
+    }
+    env->DeleteLocalRef(list);
+    return tags;
 }
 
 void SystemFunctionManager_Android::refreshDCIM(const std::string& path) {
@@ -150,7 +167,16 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_common_android_jni_KWSystemFunction_nativeInit(JNIEnv* env,
                                                                                jobject bridge) {
     // A failed lookup also drops any bridge from before: the host asked for this one.
-    SystemFunctionManager::install(SystemFunctionManager_Android::create(env, bridge));
+    SystemFunctionManager_Android* manager = SystemFunctionManager_Android::create(env, bridge);
+    SystemFunctionManager::install(manager);
+    // The device's languages are the player's wish; the catalogue is chosen at the first text.
+    if (manager) {
+        std::vector<std::string> tags = manager->getDeviceLanguages();
+        std::string because = "device languages";
+        for (size_t i = 0; i < tags.size(); ++i)
+            because += (i == 0 ? " " : ",") + tags[i];
+        lace::Catalogue::getInstance().prefer(std::move(tags), because);
+    }
 }
 
 JNIEXPORT void JNICALL

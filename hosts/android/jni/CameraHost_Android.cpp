@@ -1,8 +1,9 @@
-#include "codebase/core/platform/systemfunction/android/CameraHost_Android.h"
+#include "android/jni/CameraHost_Android.h"
 
 #include <string>
 
 #include "CameraHelper.h"
+#include "android/jni/JniEnv.h"
 #include "codebase/core/platform/systemfunction/JniLog.h"
 
 CameraHost_Android::CameraHost_Android(JavaVM* vm, jclass cameraClass)
@@ -14,19 +15,7 @@ CameraHost_Android::~CameraHost_Android() {
 }
 
 JNIEnv* CameraHost_Android::currentEnv() {
-    if (!_vm) return nullptr;
-    void* env = nullptr;
-    jint status = _vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (status == JNI_EDETACHED) {
-        if (_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-            jniLogError("cannot attach this thread to the Java VM");
-            return nullptr;
-        }
-    } else if (status != JNI_OK) {
-        jniLogError("no JNI environment on this thread");
-        return nullptr;
-    }
-    return static_cast<JNIEnv*>(env);
+    return currentJniEnv(_vm);
 }
 
 jclass CameraHost_Android::cameraClass(JNIEnv* env) {

@@ -6,6 +6,9 @@
 
 #include <jni.h>
 
+#include <string>
+#include <vector>
+
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
 
 class SystemFunctionManager_Android : public SystemFunctionManager {
@@ -15,6 +18,9 @@ public:
     ~SystemFunctionManager_Android() override;
 
     std::string getSdCardPath() override;
+    // The device's languages, most wanted first (language tags); empty when the host's
+    // bridge has no getDeviceLanguages (an older host) or says nothing.
+    std::vector<std::string> getDeviceLanguages();
     void refreshDCIM(const std::string& path) override;
     void showMoreGame() override;
     void showNewsPopup() override;
@@ -33,6 +39,8 @@ private:
     jmethodID _refreshDCIM = nullptr;
     jmethodID _showMoreGame = nullptr;
     jmethodID _showNewsPopup = nullptr;
+    // Not required: a host from before it keeps its bridge, and the game its source language.
+    jmethodID _getDeviceLanguages = nullptr;
     // Looked up for the host's sake, not called by this game.
     jmethodID _sendMailByIntent = nullptr;
     jmethodID _popAlertDialog = nullptr;

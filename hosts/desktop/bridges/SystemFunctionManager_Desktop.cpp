@@ -1,4 +1,4 @@
-#include "codebase/core/platform/systemfunction/desktop/SystemFunctionManager_Desktop.h"
+#include "desktop/bridges/SystemFunctionManager_Desktop.h"
 
 #include "lace/lace.h"
 

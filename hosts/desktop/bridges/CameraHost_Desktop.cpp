@@ -1,7 +1,8 @@
-#include "codebase/core/platform/systemfunction/desktop/CameraHost_Desktop.h"
+#include "desktop/bridges/CameraHost_Desktop.h"
 
 #include "CameraHelper.h"
 #include "lace/lace.h"
+#include "lace/view/GLViewSDL.h"
 
 namespace {
 

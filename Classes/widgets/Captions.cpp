@@ -1,0 +1,70 @@
+#include "widgets/Captions.h"
+
+namespace Captions {
+
+namespace {
+
+// Where each picture's words go: points from the picture's top-left corner, in its pixels,
+// with the colours, size and outline its art had them in (tools/assetgen draws the rest of
+// each picture around these places).
+struct Caption {
+    const char* picture;
+    const char* english;
+    float x, yFromTop;
+    Look look;
+};
+
+constexpr lace::Color3B kWhite{255, 255, 255};
+const Caption kCaptions[] = {
+    // the menu's title over its arch, and the ribbon under it
+    {"start.jpg", "Orvanta", 384, 188, {80, {560, 110}, {255, 166, 195}, {138, 69, 92}, 10}},
+    {"start.jpg", "wedding day", 384, 254, {36, {330, 46}, kWhite, {119, 83, 138}, 7}},
+    {"loading_1024X768.png", "Loading...", 384, 680, {56, {600, 84}, kWhite, {138, 69, 92}, 8}},
+    // the word right of the pill's glyph; "OK" centred on the room between the glyph and the
+    // pill's end (its art had it 7 units further left, where "Tamam" would not fit)
+    {"btn_start.png", "Start", 154.64f, 49.95f, {40.32f, {130, 64}, kWhite, {137, 80, 99}, 7.84f}},
+    {"ui02_btn_ok.png", "OK", 112, 40.14f, {32.4f, {86, 52}, kWhite, {74, 123, 99}, 6.3f}},
+    // the couple popup's row heading, centred on canvas x 384: the left edge of the row's
+    // right-hand picture
+    {"icon_human1.png", "Who is the bride?", 0, 44, {40, {440, 62}, kWhite, {125, 72, 90}, 7}},
+    {"icon_human3.png", "Who is the groom?", 0, 44, {40, {440, 62}, kWhite, {72, 102, 124}, 7}},
+    // the map's questions under the glyph of their box
+    {"dialogbox0.png", "Prepare the groom?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},
+    {"dialogbox1.png", "Prepare the bride?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},
+};
+
+}  // namespace
+
+std::vector<PictureWords> pictureWords() {
+    std::vector<PictureWords> all;
+    for (const Caption& c : kCaptions)
+        all.push_back({c.picture, c.english, c.look});
+    return all;
+}
+
+lace::Label* text(const std::string& english, const Look& look) {
+    const lace::Translated shown = lace::Catalogue::getInstance().translate(english);
+    lace::Label* label = lace::Label::createWithTTF(shown.text, kFont, look.size, look.box,
+                                                    lace::TextHAlignment::CENTER,
+                                                    lace::TextVAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setTextColor(lace::Color4B(look.fill.r, look.fill.g, look.fill.b, 255));
+    if (look.outlineWidth > 0) label->setOutline(look.outline, look.outlineWidth);
+    label->setOverflow(lace::Label::Overflow::SHRINK);
+    label->setLanguage(shown.language);
+    return label;
+}
+
+void addTo(lace::Node* node, const std::string& picture) {
+    if (!node) return;
+    const float height = node->getContentSize().height;
+    for (const Caption& c : kCaptions) {
+        if (picture != c.picture) continue;
+        if (lace::Label* label = text(c.english, c.look)) {
+            label->setPosition(c.x, height - c.yFromTop);
+            node->addChild(label);
+        }
+    }
+}
+
+}  // namespace Captions

@@ -1,0 +1,8 @@
+// The program built without a game (the fuzzing build): nothing to give it.
+#include "desktop/bridges/DesktopBridges.h"
+
+void installDesktopBridges() {}
+
+bool setDesktopCameraPicture(const std::string&) {
+    return false;
+}

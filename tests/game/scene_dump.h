@@ -1,0 +1,82 @@
+// The running scene as the program's `dump` command writes it, read back as JSON: a screen's
+// layout and state checked where a player sees them (pictures, places, z-orders, tags), not
+// through the screen's own fields, so the checks outlive a reshaping of its classes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/Json.h"
+#include "support/Harness.h"
+
+namespace gametest {
+
+using clitest::Json;
+
+class SceneDump {
+public:
+    explicit SceneDump(const lace::test::Harness& h) {
+        std::string error;
+        _ok = clitest::parseJson(h.dump(), _root, &error);
+        EXPECT_TRUE(_ok) << error;
+        index(_root, nullptr);
+    }
+    SceneDump(const SceneDump&) = delete;
+    SceneDump& operator=(const SceneDump&) = delete;
+
+    const Json& root() const { return _root; }
+    // Every node, depth first in drawing order, that `match` accepts.
+    std::vector<const Json*> all(const std::function<bool(const Json&)>& match) const {
+        std::vector<const Json*> out;
+        for (const Entry& e : _nodes)
+            if (match(*e.node)) out.push_back(e.node);
+        return out;
+    }
+    // The index-th node showing the picture, or null.
+    const Json* picture(const std::string& name, size_t index = 0) const {
+        auto found = all([&](const Json& n) { return n["picture"].text == name; });
+        return index < found.size() ? found[index] : nullptr;
+    }
+    // The node a child hangs from (null for the scene).
+    const Json* parentOf(const Json* node) const {
+        for (const Entry& e : _nodes)
+            if (e.node == node) return e.parent;
+        return nullptr;
+    }
+    // The pictures of a subtree in drawing order (the node's own first).
+    static std::vector<std::string> pictures(const Json& node) {
+        std::vector<std::string> out;
+        collect(node, out);
+        return out;
+    }
+    // Where a node's anchor point lies in the scene.
+    static lace::Vec2 at(const Json& node) {
+        return lace::Vec2(static_cast<float>(node["x"].number),
+                          static_cast<float>(node["y"].number));
+    }
+
+private:
+    struct Entry {
+        const Json* node;
+        const Json* parent;
+    };
+    void index(const Json& node, const Json* parent) {
+        _nodes.push_back({&node, parent});
+        for (const Json& c : node["children"].items)
+            index(c, &node);
+    }
+    static void collect(const Json& node, std::vector<std::string>& out) {
+        if (node.has("picture")) out.push_back(node["picture"].text);
+        for (const Json& c : node["children"].items)
+            collect(c, out);
+    }
+
+    Json _root;
+    bool _ok = false;
+    std::vector<Entry> _nodes;
+};
+
+}  // namespace gametest
