@@ -263,17 +263,17 @@ Step* BaseDecorationLayer::ceremonyStep() {
     return CeremonyLayer::create();
 }
 
-Step* BaseDecorationLayer::stepAfter(int gameStep) {
-    const int from = GameData::getGameStep();
+Step* BaseDecorationLayer::stepAfter(GameStep gameStep) {
+    const GameStep from = GameData::getGameStep();
     GameData::setGameStep(gameStep);
-    // The ceremony marks every wedding that reached it with 6.
-    if (from == 6) return ceremonyStep();
+    // The ceremony marks every wedding that reached it.
+    if (from == GameStep::Married) return ceremonyStep();
     return MapLayer::create();
 }
 
-void BaseDecorationLayer::leave(int gameStep, const char* key) {
+void BaseDecorationLayer::leave(GameStep gameStep, Progress progress) {
     // The key first: the map made next reads it to open its houses.
-    GameData::setGameData(key, true);
+    GameData::reach(progress);
     GameControl& control = GameControl::getInstance();
     control.endStep(stepAfter(gameStep));
     if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);

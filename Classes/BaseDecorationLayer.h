@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameData.h"
 #include "framework/Step.h"
 #include "framework/DialogClick.h"
 #include "lace/lace.h"
@@ -80,7 +81,7 @@ public:
     // Where a decoration screen goes when it is done or left: the ceremony when it was opened
     // from there (the game step then reads 6), else a new map. The game step becomes
     // gameStep first.
-    static Step* stepAfter(int gameStep);
+    static Step* stepAfter(GameStep gameStep);
     // The ceremony screen, as the decoration screens and the map open it.
     static Step* ceremonyStep();
 
@@ -118,7 +119,7 @@ protected:
     // over a dimmed screen, scaled about anchor, and nothing can be touched any more.
     void showFinished(lace::Node* container, const lace::Vec2& anchor);
     // The back key: leave at once, with the game step and the key the screen sets.
-    void leave(int gameStep, const char* key);
+    void leave(GameStep gameStep, Progress progress);
     // A picture recoloured for drawing: base holds straight colour; the result is
     // premultiplied (so soft edges keep their brightness) and flagged so.
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);

@@ -217,8 +217,8 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         return;
     }
     if (_figure) _figure->saveHuman();
-    GameData::setGameStep(3);
-    GameData::setGameData("cake_key", true);
+    GameData::setGameStep(GameStep::Dressed);
+    GameData::reach(Progress::CakeHouse);
     GameControl::getInstance().endStep(MapLayer::create());
     if (StepHost* host = GameControl::getInstance().getStepHost())
         host->touchEnd(nullptr, 0, nullptr);

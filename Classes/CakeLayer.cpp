@@ -231,13 +231,13 @@ void CakeLayer::next() {
         })));
 
     if (picture) GameData::setCakePicture(picture);
-    GameData::setGameData("card_key", true);
+    GameData::reach(Progress::CardHouse);
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CakeLayer::finishedZoomedIn() {
     GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(4));
+    control.endStep(stepAfter(GameStep::CakeDone));
     if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
     addFinishStars(_cakeContainer);
 }
@@ -251,6 +251,6 @@ void CakeLayer::onResume() {
 
 bool CakeLayer::onBack() {
     // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave(4, "card_key");
+    if (!_finishing) leave(GameStep::CakeDone, Progress::CardHouse);
     return true;
 }

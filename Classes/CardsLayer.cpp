@@ -235,13 +235,13 @@ void CardsLayer::next() {
         })));
 
     if (picture) GameData::setCardPicture(picture);
-    GameData::setGameData("church_key", true);
+    GameData::reach(Progress::Church);
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CardsLayer::finishedZoomedIn() {
     GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(2));
+    control.endStep(stepAfter(GameStep::CardDone));
     if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
     addFinishStars(_cardContainer);
 }
@@ -255,6 +255,6 @@ void CardsLayer::onResume() {
 
 bool CardsLayer::onBack() {
     // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave(2, "church_key");
+    if (!_finishing) leave(GameStep::CardDone, Progress::Church);
     return true;
 }

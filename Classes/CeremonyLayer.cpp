@@ -51,12 +51,12 @@ constexpr float kMenuY = 123.5f;
 }  // namespace
 
 CeremonyLayer::CeremonyLayer() {
-    GameData::setGameData("share_key", true);
-    GameData::setGameStep(6);
+    GameData::reach(Progress::Wedding);
+    GameData::setGameStep(GameStep::Married);
 }
 
 CeremonyLayer::~CeremonyLayer() {
-    lace::log("decoration release");
+    lace::log("ceremony release");
 }
 
 CeremonyLayer* CeremonyLayer::create() {
@@ -239,7 +239,7 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             SoundPlayer::getInstance().playEffect("previous.mp3");
             swapTo(MapLayer::create());
             SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-            GameData::setGameStep(0);
+            GameData::setGameStep(GameStep::NewGame);
             break;
         case kCamera:
             if (!CameraHelper::getInstance().isCameraEnable()) {

@@ -1,7 +1,9 @@
-// Owns the running scene and swaps whole scenes without a transition (the
-// loading scene, the main menu, the game scene); steps reach their host layer
-// through it.
+// Swaps whole scenes without a transition (the loading scene, the main menu, the
+// game scene); the director holds the running scene, this keeps no hold of its own.
+// Steps reach their host layer through it.
 #pragma once
+
+#include <utility>
 
 #include "framework/Singleton.h"
 #include "lace/lace.h"
@@ -20,8 +22,12 @@ public:
     void setHostBackground(const char* path);
     void setHostBackground(lace::Texture2D* texture);
     void bakcToHomeLayer(lace::Scene* scene);
+    // True the first time it is asked in a run (the first main menu), false ever after.
+    bool takeFirstMenu() { return std::exchange(_firstMenu, false); }
 
 protected:
     friend class Singleton<GameControl>;
     GameControl() = default;
+
+    bool _firstMenu = true;
 };

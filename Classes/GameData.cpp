@@ -11,7 +11,7 @@ namespace GameData {
 
 namespace {
 
-int s_gameStep = 0;
+GameStep s_gameStep = GameStep::NewGame;
 int s_human = 0;
 int s_cake = 0;
 int s_card = 0;
@@ -67,10 +67,34 @@ bool getGameData(const char* key) {
     return lace::UserDefault::getInstance()->getBoolForKey(key, false);
 }
 
-void setGameStep(int step) {
+const char* progressKey(Progress progress) {
+    switch (progress) {
+        case Progress::DressHouse:
+            return "dress_key";
+        case Progress::CakeHouse:
+            return "cake_key";
+        case Progress::CardHouse:
+            return "card_key";
+        case Progress::Church:
+            return "church_key";
+        case Progress::Wedding:
+            return "share_key";
+    }
+    return "";
+}
+
+void reach(Progress progress) {
+    setGameData(progressKey(progress), true);
+}
+
+bool hasReached(Progress progress) {
+    return getGameData(progressKey(progress));
+}
+
+void setGameStep(GameStep step) {
     s_gameStep = step;
 }
-int getGameStep() {
+GameStep getGameStep() {
     return s_gameStep;
 }
 
@@ -118,7 +142,7 @@ bool hasMadeGroom() {
 void clearData() {
     for (const char* file : {kFaceFile, kCakeFile, kCardFile, kWomanFile, kManFile})
         removePicture(file);
-    s_gameStep = 0;
+    s_gameStep = GameStep::NewGame;
     s_human = 0;
     s_cake = 0;
     s_card = 0;

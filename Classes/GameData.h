@@ -17,13 +17,40 @@
 
 class Button;
 
+// How far the wedding has come, as the screens mark it and the map reads it (where the
+// hopping figure waits, whether the march starts). Kept in memory only.
+enum class GameStep {
+    NewGame = 0,   // a new game, or back from the ceremony
+    MadeUp = 1,    // the makeup or grooming screen became current
+    CardDone = 2,  // the card screen finished or left with back
+    Dressed = 3,   // the dress-up screen left with next
+    CakeDone = 4,  // the cake screen finished or left with back
+    Married = 6,   // the ceremony screen was made
+};
+
+// The map's progress, stored as settings that only ever become true, so a house once
+// reached stays open in every later game.
+enum class Progress {
+    DressHouse,  // "dress_key"
+    CakeHouse,   // "cake_key"
+    CardHouse,   // "card_key"
+    Church,      // "church_key"
+    Wedding,     // "share_key": a wedding has been held (the light behind the church)
+};
+
 namespace GameData {
 
+// A stored boolean setting by its key, flushed at once.
 void setGameData(const char* key, bool value);
 bool getGameData(const char* key);
+// The stored key of a progress mark (the one table of them).
+const char* progressKey(Progress progress);
+// Stores the mark (at once); it is never taken back.
+void reach(Progress progress);
+bool hasReached(Progress progress);
 
-void setGameStep(int step);
-int getGameStep();
+void setGameStep(GameStep step);
+GameStep getGameStep();
 void setHuman(int human);
 int getHuman();
 bool isBride();

@@ -15,10 +15,8 @@
 #include "widgets/Captions.h"
 
 
-bool MainMenuLayer::isFirstIn = true;
-bool MainMenuLayer::isHome = true;
-
 namespace {
+
 const char* soundPicture() {
     return SoundPlayer::getInstance().getBgMusic() ? "btn_sound.png" : "btn_sound_off.png";
 }
@@ -45,12 +43,8 @@ bool MainMenuLayer::init() {
         Captions::addTo(background, "start.jpg");
     }
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-    if (isFirstIn) {
-        SystemBridge::showNewsPopup(0);
-        isFirstIn = false;
-    } else {
-        isHome = true;
-    }
+    // The host's news come with the first menu of a run only.
+    if (GameControl::getInstance().takeFirstMenu()) SystemBridge::showNewsPopup(0);
 
     lace::Sprite* couple = lace::Sprite::create("couple.png");
     auto buttons = lace::CallFunc::create([this]() { addButtons(); });
@@ -114,7 +108,6 @@ bool MainMenuLayer::onBack() {
 void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kStart: {
-            isHome = false;
             SoundPlayer::getInstance().playEffect("start.mp3");
             GameData::clearData();
             GameScene* game = GameScene::create();

@@ -16,11 +16,6 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void DialogBtnClick(Dialog* dialog, int dialogTag, int button) override;
 
-    // The menu has not been shown yet in this run.
-    static bool isFirstIn;
-    // The main menu is on screen.
-    static bool isHome;
-
     enum Tag { kStart = 1, kFavorite = 3, kSound = 4 };
     // The menu's button of a tag (what autoplay taps).
     Button* getButton(Tag tag) const { return dynamic_cast<Button*>(getChildByTag(tag)); }

@@ -26,8 +26,8 @@ void MakeUpLayer::onResume() {
     if (!_firstResume) return;
     _firstResume = false;
     GameControl::getInstance().setHostBackground(InitBgImage::getInstance().addBgImage("makeup.jpg"));
-    GameData::setGameStep(1);
-    GameData::setGameData("dress_key", true);
+    GameData::setGameStep(GameStep::MadeUp);
+    GameData::reach(Progress::DressHouse);
     StepHost* host = GameControl::getInstance().getStepHost();
     if (Button* next = host ? host->getNextBtn() : nullptr) {
         next->setPositionY(next->getPositionY() + kNextButtonRaise);

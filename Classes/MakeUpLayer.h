@@ -1,7 +1,8 @@
 // The base of the two grooming steps (the bride's makeup, the groom's shaving): the mirror
 // table, the "makeup.jpg" background, the progress the map reads once the step is current,
-// and the host's next button raised by 170 while the step lives. Every node of both
-// screens is placed through setPosition, pinned to the bottom edge.
+// and the host's next button raised by 170 while the step lives. Both screens place their
+// nodes through setPosition, pinned to the bottom edge, but for what moves in from a side:
+// the bride's colour panel is pinned to the left edge, her makeup tools start off the right.
 #pragma once
 
 #include "framework/Step.h"

@@ -53,11 +53,6 @@ ManMakeUpLayer* ManMakeUpLayer::create() {
 bool ManMakeUpLayer::init() {
     if (!MakeUpLayer::init()) return false;
 
-    auto* swing =
-        lace::Sequence::create(lace::RotateTo::create(0.05f, 10), lace::RotateTo::create(0.1f, -10),
-                               lace::RotateTo::create(0.05f, 0));
-    _hintWiggle = lace::RepeatForever::create(
-        lace::Sequence::create(lace::Repeat::create(swing, 2), lace::DelayTime::create(1.5f)));
     lace::Animation* snip = lace::Animation::create();
     snip->addSpriteFrameWithFile("scissors_use0.png");
     snip->addSpriteFrameWithFile("scissors_use1.png");
@@ -240,15 +235,12 @@ void ManMakeUpLayer::finishWork() {
 
 void ManMakeUpLayer::wiggle() {
     stopWiggle();
-    if (_hintedTool && _hintWiggle) _hintedTool->runAction(_hintWiggle.get());
+    _wiggle.start(_hintedTool);
 }
 
 void ManMakeUpLayer::stopWiggle() {
-    // One action, so it runs on one tool at a time; that tool stands upright again.
-    lace::Node* tool = _hintWiggle ? _hintWiggle->getTarget() : nullptr;
-    if (!tool) return;
-    tool->stopAction(_hintWiggle.get());
-    tool->setRotation(0);
+    // The tool it ran on stands upright again.
+    if (lace::Node* tool = _wiggle.stop()) tool->setRotation(0);
 }
 
 void ManMakeUpLayer::show(MoveSprite* tool, const char* picture) {

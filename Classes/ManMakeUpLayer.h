@@ -8,6 +8,7 @@
 
 #include "MakeUpLayer.h"
 #include "lace/lace.h"
+#include "widgets/HintWiggle.h"
 
 class MoveSprite;
 class CoverageSprite;
@@ -83,7 +84,7 @@ private:
     lace::RefPtr<lace::Action> _snipAnimation;
     CoverageSprite* _beard[kBeardLevels] = {};  // by level; 2 is on top
     CoverageSprite* _foamCanvas = nullptr;
-    lace::RefPtr<lace::Action> _hintWiggle;
+    HintWiggle _wiggle;
     MoveSprite* _hintedTool = nullptr;
     bool _toolSoundOn = false;
     bool _done = false;

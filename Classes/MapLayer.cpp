@@ -1,6 +1,7 @@
 #include "MapLayer.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "BaseDressLayer.h"
 #include "CakeLayer.h"
@@ -22,26 +23,45 @@
 #include "widgets/Button.h"
 #include "widgets/AlphaButton.h"
 
-
-float house_y = 56;
-
 namespace {
+
+// Added to the y of every house (and of the church light and the march's target).
+constexpr float kHouseRaise = 56;
 
 struct House {
     int tag;
     const char* picture;
     bool alphaTested;
-    float x, y;
+    float x, y;  // in the map picture, before the raise
     int z;
+    std::optional<Progress> opensWith;  // none: always open
 };
 
 const House kHouses[] = {
-    {MapLayer::kCake, "house_cake.png", true, 165.5f, 380, 3},
-    {MapLayer::kCard, "house_card.png", true, 383.5f, 618, 3},
-    {MapLayer::kChurch, "house_church.png", false, 206, 853, 1},
-    {MapLayer::kDress, "house_dress.png", true, 459, 262, 3},
-    {MapLayer::kMakeup, "house_makeup.png", true, 624.5f, 432, 3},
+    {MapLayer::kCake, "house_cake.png", true, 165.5f, 380, 3, Progress::CakeHouse},
+    {MapLayer::kCard, "house_card.png", true, 383.5f, 618, 3, Progress::CardHouse},
+    {MapLayer::kChurch, "house_church.png", false, 206, 853, 1, Progress::Church},
+    {MapLayer::kDress, "house_dress.png", true, 459, 262, 3, Progress::DressHouse},
+    {MapLayer::kMakeup, "house_makeup.png", true, 624.5f, 432, 3, std::nullopt},
 };
+
+// Where the hopping figure waits (in the map picture, no raise): by the house to visit next.
+lace::Vec2 hopPoint(GameStep step) {
+    switch (step) {
+        case GameStep::NewGame:
+        case GameStep::Married:
+            return {656, 359};  // makeup
+        case GameStep::MadeUp:
+            return {314, 183};  // dress
+        case GameStep::Dressed:
+            return {80, 293};  // cake
+        case GameStep::CakeDone:
+            return {395, 573};  // card
+        case GameStep::CardDone:
+            break;
+    }
+    return {360, 888};  // church
+}
 
 }  // namespace
 
@@ -81,11 +101,11 @@ bool MapLayer::init() {
         house->setSwallowTouches(true);
         house->setEnable(false);
         house->setOnClickListener(this);
-        house->setPosition(h.x, h.y + house_y);
+        house->setPosition(h.x, h.y + kHouseRaise);
         _map->addChild(house, h.z);
     }
 
-    if (GameData::getGameStep() == 0) {
+    if (GameData::getGameStep() == GameStep::NewGame) {
         openCouplePopup();
     } else {
         initButtonState();
@@ -101,21 +121,12 @@ void MapLayer::openCouplePopup() {
 }
 
 void MapLayer::initButtonState() {
-    struct Gate {
-        int tag;
-        const char* key;  // null: always open
-    };
-    const Gate gates[] = {{kMakeup, nullptr},
-                          {kDress, "dress_key"},
-                          {kCake, "cake_key"},
-                          {kCard, "card_key"},
-                          {kChurch, "church_key"}};
-    for (const Gate& g : gates) {
-        auto* house = dynamic_cast<Button*>(_map->getChildByTag(g.tag));
-        if (house && (!g.key || GameData::getGameData(g.key))) house->setEnable(true);
+    for (const House& h : kHouses) {
+        Button* house = getHouse(static_cast<HouseTag>(h.tag));
+        if (house && (!h.opensWith || GameData::hasReached(*h.opensWith))) house->setEnable(true);
     }
     initPeope2();
-    if (GameData::getGameStep() == 3 && GameData::hasMadeGroom() && GameData::hasMadeBride()) {
+    if (GameData::getGameStep() == GameStep::Dressed && GameData::hasMadeGroom() && GameData::hasMadeBride()) {
         _marching = true;
         setInput(false);
         _map->removeChildByTag(kHoppingFigureTag);
@@ -127,33 +138,14 @@ void MapLayer::initPeope2() {
     char name[32];
     std::snprintf(name, sizeof name, "s_human%d.png", GameData::getHuman());
     if (lace::Sprite* figure = lace::Sprite::create(name)) {
-        lace::Vec2 at;
-        switch (GameData::getGameStep()) {
-            case 0:
-            case 6:
-                at = lace::Vec2(656, 359);
-                break;
-            case 1:
-                at = lace::Vec2(314, 183);
-                break;
-            case 3:
-                at = lace::Vec2(80, 293);
-                break;
-            case 4:
-                at = lace::Vec2(395, 573);
-                break;
-            default:
-                at = lace::Vec2(360, 888);
-                break;
-        }
-        figure->setPosition(at);
+        figure->setPosition(hopPoint(GameData::getGameStep()));
         _map->addChild(figure, 10, kHoppingFigureTag);
         figure->runAction(lace::RepeatForever::create(lace::Sequence::create(
             lace::JumpBy::create(1.6f, lace::Vec2(0, 0), 30, 2), lace::DelayTime::create(3))));
     }
-    if (GameData::getGameData("share_key")) {
+    if (GameData::hasReached(Progress::Wedding)) {
         if (lace::Sprite* light = lace::Sprite::create("light-test.png")) {
-            light->setPosition(206, 853 + house_y);
+            light->setPosition(206, 853 + kHouseRaise);
             light->setAnchorPoint(lace::Vec2(0.533175f, 0.674483f));
             _map->addChild(light, 0);
             light->runAction(lace::RepeatForever::create(lace::RotateBy::create(1.6f, 40)));
@@ -313,7 +305,7 @@ void MapLayer::goTohouse_church(float /*dt*/) {
         lace::DelayTime::create(0.15f),
         lace::Spawn::create(lace::EaseExponentialIn::create(lace::ScaleTo::create(1.0f, 0.0f)),
                             lace::EaseExponentialIn::create(
-                                lace::MoveTo::create(1.0f, lace::Vec2(206, 853 + house_y)))),
+                                lace::MoveTo::create(1.0f, lace::Vec2(206, 853 + kHouseRaise)))),
         lace::CallFunc::create([march] {
             march->removeFromParent();
             setInput(true);

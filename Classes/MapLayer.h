@@ -10,9 +10,6 @@
 
 class CouplePicker;
 
-// Added to the y of every house (and of the church light and the march's target).
-extern float house_y;
-
 class MapLayer : public Step, public ButtonTouchListener, public DialogClick {
 public:
     enum HouseTag { kCake = 1, kCard = 2, kChurch = 3, kDress = 4, kMakeup = 5 };

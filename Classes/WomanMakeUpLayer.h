@@ -1,42 +1,35 @@
 // The bride's makeup: put on the headband, foam and rinse the dirt off, paint a face mask,
 // put on an eye mask, rinse both off (they peel away like a turned page), then paint five
-// kinds of makeup. The host's next button leads through the five stages; the last press
-// keeps a snapshot of the face for the later screens and returns to the map.
+// kinds of makeup. The host's next button leads through the five stages, each an object of
+// its own (makeup/); the last press keeps a snapshot of the face for the later screens and
+// returns to the map.
+//
+// The screen owns every node and lends the shared ones (the face layer, the mask grid, the
+// tools layer) to the stages; every tool and list reports to the screen, which hands a touch
+// to the stage whose tool it is.
 //
 // Every press of next turns all input off, and each stage turns it on again once its
 // transition is over (the end of a list's preview, at once, the end of a slide, the end),
 // so no press lands in the middle of one.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "MakeUpLayer.h"
 #include "lace/lace.h"
-#include "makeup/BrideMakeupLayout.h"
-#include "widgets/ImageColorSpace.h"
+#include "makeup/MakeupStage.h"
+#include "makeup/MakeupTargets.h"
 
 class Button;
-class MoveSprite;
-class CoverageSprite;
 class ItemList;
-class ScribbleNode;
+class CleanStage;
+class MaskStage;
+class EyeMaskStage;
+class RinseStage;
+class PaintStage;
 
-class WomanMakeUpLayer : public MakeUpLayer {
+class WomanMakeUpLayer : public MakeUpLayer, public MakeupTargets, private MakeupStageHost {
 public:
-    // Tools, lists and categories, by the names of the layout table.
-    using enum BrideMakeupLayout::ToolTag;
-    using enum BrideMakeupLayout::ListTag;
-    using enum BrideMakeupLayout::Category;
-    static constexpr int kCategoryCount = BrideMakeupLayout::kCategoryCount;
-    static constexpr int kMakeupToolFirst = BrideMakeupLayout::kMakeupToolFirst;
-    static constexpr int kWater = BrideMakeupLayout::kWaterTag;
-    static constexpr int kRinseMoves = BrideMakeupLayout::Rinse::kMoves;
-    static constexpr float kCleanBelow = BrideMakeupLayout::Clean::kCleanBelow;
-    static constexpr float kMaskAbove = BrideMakeupLayout::Mask::kMaskAbove;
-    static constexpr int kFaceWidth = BrideMakeupLayout::kFaceWidth;
-    static constexpr int kFaceHeight = BrideMakeupLayout::kFaceHeight;
-
     static WomanMakeUpLayer* create();
     bool init() override;
     void onResume() override;
@@ -46,129 +39,66 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void touchCancel(Button* button, int tag, lace::Touch* touch) override;
 
-    // The item click of the mask, eye mask, category and colour lists.
-    virtual void itemClick(Button* button, int index, ItemList* list);
-
-    void showListView(ItemList* list);
-    void initMakeUpList();
-    void initMakeUpTool(int tag, int colour);
-    void initSNode(int tag, int colour);
-    void showCataGriList();
-    void hideCataGriList();
+    // The item click of the mask, eye mask, category and colour lists, by the list's tag.
+    void itemClick(Button* button, int index, ItemList* list) override;
     // The face snapshot that ends the step: the face layer drawn at the origin, handed to
     // GameData as the made-up face.
     void keepFace();
 
-    // What a player sees and presses here, for autoplay and tests.
-    int getStage() const { return _stage; }
-    lace::Sprite* getNeck() const { return _neck; }
-    lace::Sprite* getHead() const { return _head; }
-    lace::Sprite* getHair() const { return _hair; }
-    MoveSprite* getShower() const { return _shower; }
-    MoveSprite* getHeadband() const { return _headband; }
-    MoveSprite* getMaskBrush() const { return _maskBrush; }
-    MoveSprite* getMakeupTool() const { return _makeupTool; }
-    MoveSprite* getCleaner() const { return _cleaner; }
-    MoveSprite* getRinseShower() const { return _rinseShower; }
-    lace::Sprite* getEyeMask() const { return _eyeMask; }
-    lace::Sprite* getColourPanel() const { return _colourPanel; }
-    lace::Sprite* getCleanerHolder() const { return _cleanerHolder; }
-    lace::Layer* getToolsLayer() const { return _toolsLayer; }
-    CoverageSprite* getMaskCanvas() const { return _maskCanvas; }
-    CoverageSprite* getDirtCanvas() const { return _dirtCanvas; }
-    lace::NodeGrid* getMaskGrid() const { return _maskGrid; }
-    ItemList* getColourList() const { return _colourList; }
-    int getCurrentCategory() const { return _currentCategory; }
-    // The canvas a makeup tool (tag 20 to 24) paints on; null until first used.
-    ScribbleNode* getMakeupCanvas(int tag) const;
-    lace::LayerColor* getFaceLayer() const { return _faceLayer; }
-    const std::vector<lace::RefPtr<lace::Sprite>>& getBubbles() const { return _bubbles; }
-    lace::ParticleSystem* getBubbleParticles() const { return _bubbleParticles; }
+    // What the autoplay aims at (MakeupTargets). The host's next button is this screen's
+    // listener while the screen lives.
+    int stage() const override { return _stage; }
+    bool isSliding() const override;
+    Button* nextButton() const override;
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+    float covered(int tag) const override;
+    lace::Rect area(int tag) const override;
+    ItemList* list(int tag) const override;
+    int category() const override;
+
+    // The list last slid in (null before the first and once the makeup begins).
     ItemList* getCurrentList() const { return _currentList; }
-    ItemList* getEyeMaskList() const { return _eyeMaskList; }
-    ItemList* getCategoryList() const;
-    const lace::Rect& getWashArea() const { return _washArea; }
-    const lace::Rect& getBubbleArea() const { return _bubbleArea; }
-    int getRinseCount() const { return _rinseCount; }
-    // How many lip colours have been made by recolouring so far.
-    int getLipRecolourCount() const { return _lipRecolours; }
-    // Something on screen is still moving in or out (the tools layer, the current list's
-    // preview, the colour panel, a tool sliding in): presses wait for it.
-    bool isSliding() const;
-    // The host's next button, this screen's listener while the screen lives.
-    Button* getNextButton() const;
+
+    // The shared nodes and the stages, for tests.
+    const MakeupStudio& studio() const { return _studio; }
+    lace::Sprite* getNeck() const { return _neck; }
+    CleanStage& cleaning() const { return *_clean; }
+    MaskStage& masking() const { return *_mask; }
+    EyeMaskStage& eyeMasking() const { return *_eyeMask; }
+    RinseStage& rinsing() const { return *_rinse; }
+    PaintStage& painting() const { return *_paint; }
 
     ~WomanMakeUpLayer() override;
 
 protected:
-    WomanMakeUpLayer() = default;
+    WomanMakeUpLayer();
 
 private:
-    void buildTools();
-    void prepareDirt();
     void nextPressed(lace::Touch* touch);
-    void presentList(ItemList* list);
-    ItemList* makeBottomList(float height, float x, int category, int tag);
-    void stageSucceeded();
-    void startPeel();
-    void makeRinseShower();
-    void makeBubble(const lace::Vec2& at);
-    void washBubbles(const lace::Vec2& at);
-    void pickMask(int index);
-    void pickEyeMask(int index);
-    void pickCategory(Button* button, int index, ItemList* list);
-    void pickColour(int index);
-    void useLipColour(int colour);
-    lace::Image* lipBase(int which);
-    void startWater(MoveSprite* shower);
-    ScribbleNode*& canvasOf(int tag);
-    Button* categoryButton(ItemList* list, int index) const;
-    int couple() const;
+    void leaveForTheMap(lace::Touch* touch);
+    MakeupStage* stageWithTool(int tag) const;
 
-    lace::Sprite* _neck = nullptr;
-    lace::Sprite* _head = nullptr;
-    lace::Sprite* _hair = nullptr;
-    MoveSprite* _shower = nullptr;
-    MoveSprite* _headband = nullptr;
-    MoveSprite* _maskBrush = nullptr;
-    MoveSprite* _makeupTool = nullptr;
-    MoveSprite* _cleaner = nullptr;
-    MoveSprite* _rinseShower = nullptr;
-    lace::Sprite* _eyeMask = nullptr;
-    lace::Sprite* _colourPanel = nullptr;
-    lace::Sprite* _cleanerHolder = nullptr;
-    lace::Layer* _toolsLayer = nullptr;
+    MakeupStageHost& asHost() { return *this; }
+    // What the stages ask of the screen.
+    void stageSucceeded() override;
+    void showNext(bool on) override;
+    bool nextShown() const override;
+    void startToolLoop(const char* sound) override;
+    void presentList(ItemList* list) override;
+    void previewList(ItemList* list);
+
+    MakeupStudio _studio;
+    std::unique_ptr<CleanStage> _clean;
+    std::unique_ptr<MaskStage> _mask;
+    std::unique_ptr<EyeMaskStage> _eyeMask;
+    std::unique_ptr<RinseStage> _rinse;
+    std::unique_ptr<PaintStage> _paint;
+    // In the order of the presses of next.
+    MakeupStage* _stages[5] = {};
     int _stage = 0;
-    CoverageSprite* _maskCanvas = nullptr;
-    CoverageSprite* _dirtCanvas = nullptr;
-    lace::NodeGrid* _maskGrid = nullptr;
-    ItemList* _colourList = nullptr;
-    int _currentCategory = -1;
-    std::vector<std::string> _categoryIcons;
-    std::vector<std::string> _selectedIcons;
-    std::vector<std::string> _toolPictures;
-    std::vector<lace::Vec2> _toolTips;
-    std::vector<lace::Vec2> _toolAnchors;
-    ScribbleNode* _lashesCanvas = nullptr;
-    ScribbleNode* _eyelinerCanvas = nullptr;
-    ScribbleNode* _eyeShadowCanvas = nullptr;
-    ScribbleNode* _lipsCanvas = nullptr;
-    ScribbleNode* _blusherCanvas = nullptr;
-    lace::RefPtr<lace::Image> _lipBases[2];
-    ImageColorSpace _recolourer;
-    lace::ValueMap _lipColours;
-    lace::LayerColor* _faceLayer = nullptr;
-    std::vector<lace::RefPtr<lace::Sprite>> _bubbles;
-    lace::RefPtr<lace::Action> _bubbleAnimation;
-    lace::ParticleSystem* _bubbleParticles = nullptr;
+    lace::Sprite* _neck = nullptr;
     ItemList* _currentList = nullptr;
+    // A tool's loop has been started in the current drag.
     bool _toolSoundOn = false;
-    lace::Rect _washArea;
-    int _rinseCount = 0;
-    ItemList* _eyeMaskList = nullptr;
-    lace::RefPtr<lace::Action> _hintWiggle;
-
-    // The cleaner's limit: where its bubbles may be made.
-    lace::Rect _bubbleArea;
-    int _lipRecolours = 0;
 };

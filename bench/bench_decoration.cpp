@@ -33,7 +33,7 @@ bool setUp() {
 CakeLayer* openCake() {
     GameData::clearData();
     GameData::setHuman(0);
-    GameData::setGameStep(3);
+    GameData::setGameStep(GameStep::Dressed);
     GameScene* scene = GameScene::create();
     scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);

@@ -34,7 +34,7 @@ void BM_DressUpFrameWithRail(benchmark::State& state) {
     GameData::clearData();
     GameData::setHuman(state.range(0));
     GameData::saveHumanPicture();
-    GameData::setGameStep(1);
+    GameData::setGameStep(GameStep::MadeUp);
     GameScene* scene = GameScene::create();
     scene->setOper(WeddingStepHost::create());
     GameControl::getInstance().changeScene(scene);

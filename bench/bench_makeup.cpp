@@ -14,6 +14,9 @@
 #include "framework/WeddingStepHost.h"
 #include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
+#include "makeup/BrideMakeupLayout.h"
+#include "makeup/MaskStage.h"
+#include "makeup/PaintStage.h"
 #include "lace/lace.h"
 #include "widgets/MoveSprite.h"
 #include "widgets/ItemList.h"
@@ -58,17 +61,17 @@ void closeScreen() {
 // The first face mask picked, as its list reports the pick.
 MoveSprite* pickMask(WomanMakeUpLayer* screen) {
     ItemList* list = ItemList::create(768, 154);
-    list->setTag(WomanMakeUpLayer::kMaskList);
+    list->setTag(BrideMakeupLayout::kMaskList);
     screen->itemClick(nullptr, 2, list);
     frames(40);  // the brush has slid in
-    return screen->getMaskBrush();
+    return screen->masking().brush();
 }
 
 // Moves of the finger that take the brush's tip over the mask, 12 units a frame, zigzagging
 // row by row.
 std::vector<Vec2> maskPath(WomanMakeUpLayer* screen, int moves) {
-    MoveSprite* brush = screen->getMaskBrush();
-    const Vec2 c = screen->convertToWorldSpace(screen->getMaskCanvas()->getPosition()) +
+    MoveSprite* brush = screen->masking().brush();
+    const Vec2 c = screen->convertToWorldSpace(screen->masking().mask()->getPosition()) +
                    brush->getPosition() - brush->getTargetPoint();
     std::vector<Vec2> path;
     for (int k = 0; k <= moves; ++k) {
@@ -87,16 +90,16 @@ void BM_MaskStroke60Moves(benchmark::State& state) {
     lace::Touch* touch = lace::Touch::create(0, path[0]);
     touch->retain();
     for (auto _ : state) {
-        screen->getMaskCanvas()->resetCanvas();
+        screen->masking().mask()->resetCanvas();
         touch->moveTo(path[0]);
         for (size_t k = 1; k < path.size(); ++k) {
             touch->moveTo(path[k]);
-            screen->touchMove(brush, WomanMakeUpLayer::kMaskBrush, touch);
+            screen->touchMove(brush, BrideMakeupLayout::kMaskBrush, touch);
         }
         // Software GL draws after the flush returns: wait until the strokes are in.
-        benchmark::DoNotOptimize(screen->getMaskCanvas()->getCanvas()->readPixel(1, 1));
+        benchmark::DoNotOptimize(screen->masking().mask()->getCanvas()->readPixel(1, 1));
     }
-    state.counters["coverage"] = screen->getMaskCanvas()->coveredFraction();
+    state.counters["coverage"] = screen->masking().mask()->coveredFraction();
     touch->release();
     closeScreen();
 }
@@ -113,11 +116,11 @@ void BM_MaskReleaseTest(benchmark::State& state) {
     touch->retain();
     for (size_t k = 1; k < path.size(); ++k) {
         touch->moveTo(path[k]);
-        screen->touchMove(brush, WomanMakeUpLayer::kMaskBrush, touch);
+        screen->touchMove(brush, BrideMakeupLayout::kMaskBrush, touch);
     }
     for (auto _ : state)
-        screen->touchCancel(brush, WomanMakeUpLayer::kMaskBrush, touch);
-    state.counters["coverage"] = screen->getMaskCanvas()->coveredFraction();
+        screen->touchCancel(brush, BrideMakeupLayout::kMaskBrush, touch);
+    state.counters["coverage"] = screen->masking().mask()->coveredFraction();
     touch->release();
     closeScreen();
 }
@@ -131,11 +134,11 @@ void BM_LipRecolourOneColour(benchmark::State& state) {
         state.PauseTiming();
         WomanMakeUpLayer* screen = WomanMakeUpLayer::create();
         screen->retain();
-        screen->initSNode(WomanMakeUpLayer::kMakeupToolFirst + WomanMakeUpLayer::kLipstick, 0);
+        screen->painting().prepareCanvas(BrideMakeupLayout::kLipstick, 0);
         state.ResumeTiming();
-        screen->initSNode(WomanMakeUpLayer::kMakeupToolFirst + WomanMakeUpLayer::kLipstick, 5);
+        screen->painting().prepareCanvas(BrideMakeupLayout::kLipstick, 5);
         state.PauseTiming();
-        if (screen->getLipRecolourCount() != 2) state.SkipWithError("no recolouring happened");
+        if (screen->painting().lipRecolours() != 2) state.SkipWithError("no recolouring happened");
         screen->release();
         lace::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
@@ -149,10 +152,9 @@ void BM_FaceSnapshot(benchmark::State& state) {
     if (!setUp()) return state.SkipWithError("no GL view");
     WomanMakeUpLayer* screen = openScreen();
     if (!screen) return state.SkipWithError("the makeup screen did not come up");
-    for (int c = 0; c < WomanMakeUpLayer::kCategoryCount; ++c) {
-        const int tag = WomanMakeUpLayer::kMakeupToolFirst + c;
-        screen->initSNode(tag, 1);
-        ScribbleNode* canvas = screen->getMakeupCanvas(tag);
+    for (int c = 0; c < BrideMakeupLayout::kCategoryCount; ++c) {
+        screen->painting().prepareCanvas(c, 1);
+        ScribbleNode* canvas = screen->painting().canvasOf(c);
         const Vec2 at = canvas->getParent()->convertToWorldSpace(canvas->getPosition());
         for (int y = -40; y <= 40; y += 10)
             canvas->paint(at + Vec2(-170, static_cast<float>(y)), at + Vec2(170, y));

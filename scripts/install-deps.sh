@@ -2,7 +2,7 @@
 # Installs the Debian packages Orvanta needs. usage: scripts/install-deps.sh [play|all] [--dry-run]
 #   play       what playing needs: the compiler, CMake, the libraries, the asset build, the font
 #   all        (default) play, and what the tests, benchmarks and the Java bridge need
-#   --dry-run  only say which packages would be installed
+#   --dry-run  install nothing: name the packages the mode needs, and which are missing
 # Does nothing (and needs no network) when they are all present; a later run with the same
 # list and no package change since skips even the check.
 set -euo pipefail
@@ -18,7 +18,8 @@ PLAY_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils jwm
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db python3
+  debhelper lintian
   openjdk-17-jdk-headless
   clang-format
   clang libclang-rt-dev
@@ -52,10 +53,11 @@ for p in "${packages[@]}"; do
 done
 
 if ((dry_run)); then
+  echo "install-deps: $mode needs ${packages[*]}"
   if ((${#missing[@]})); then
-    echo "install-deps: $mode would install ${missing[*]}"
+    echo "install-deps: $mode would install ${missing[*]} (missing)"
   else
-    echo "install-deps: $mode would install nothing"
+    echo "install-deps: $mode would install nothing: every one is present"
   fi
   exit 0
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in the Release build, then the web build in headless
-# Chromium, then under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests where
-# threads meet once more under ThreadSanitizer, then a minute of fuzzing for each fuzz target.
+# Builds and runs every test: once in the Release build (and its Debian package), then the
+# web build in headless Chromium, then under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the tests where threads meet once more under ThreadSanitizer, then a minute of fuzzing
+# for each fuzz target.
 # usage: scripts/test.sh [--quick] [--no-web]
 #   --quick skips the sanitizer and fuzzing passes, --no-web the browser pass (on a
 #   developer's machine; CI runs every pass).
@@ -22,6 +23,11 @@ done
 jobs=$(nproc)
 ./scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package of that build, checked by lintian; in CI (root) also installed, played
+# headless and purged.
+try=()
+if [ -n "${CI:-}" ] && [ "$(id -u)" -eq 0 ]; then try=(--try); fi
+./scripts/deb.sh --from build "${try[@]}"
 if [ "$web" = 1 ]; then
   ./scripts/web.sh --test
 fi

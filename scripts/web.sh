@@ -41,10 +41,10 @@ export ORVANTA_JOBS=${ORVANTA_JOBS:-$(nproc)}
 cache=${ORVANTA_WEB_CACHE:-$PWD/.cache/web}
 
 # The asset pack (and, for the tests, the native program the browser's frames are held
-# against) come from the native build.
+# against) come from the native build, with whatever generator build/ was configured.
 native_targets=(assets catalogues)
 if [ "$mode" = --test ]; then native_targets+=(orvanta); fi
-if [ ! -f build/build.ninja ]; then
+if [ ! -f build/CMakeCache.txt ]; then
   ./scripts/install-deps.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

@@ -160,6 +160,13 @@ inline constexpr Vec2 kToolFrom{868, 400};
 inline constexpr Vec2 kToolAt{384, 400};
 inline constexpr float kToolIn = 0.4f;
 inline constexpr int kToolZ = 60;
+// Each category's tool is held at its anchor and paints at its tip (fractions of its picture).
+inline constexpr Vec2 kToolAnchors[kCategoryCount] = {
+    {0.7885f, 0.2579f}, {0.8343f, 0.2273f}, {0.6863f, 0.3269f}, {0.6556f, 0.3185f},
+    {0.8722f, 0.4000f}};
+inline constexpr Vec2 kToolTips[kCategoryCount] = {{0.2885f, 0.7107f}, {0.0994f, 0.9000f},
+                                                   {0.1176f, 0.9231f}, {0.2111f, 0.8741f},
+                                                   {0.1322f, 0.8923f}};
 
 // A category's canvas: its size, z-order in the face layer and where its picture lies in it
 // (centred). The canvases stand over the face's design positions.

@@ -6,7 +6,8 @@ namespace {
 
 // Where each picture's words go: points from the picture's top-left corner, in its pixels,
 // with the colours, size and outline its art had them in (tools/assetgen draws the rest of
-// each picture around these places).
+// each picture around these places). A box is at least Andika's line (1.7 times the size)
+// and the outline high, so the English words keep their art's size.
 struct Caption {
     const char* picture;
     const char* english;
@@ -17,17 +18,17 @@ struct Caption {
 constexpr lace::Color3B kWhite{255, 255, 255};
 const Caption kCaptions[] = {
     // the menu's title over its arch, and the ribbon under it
-    {"start.jpg", "Orvanta", 384, 188, {80, {560, 110}, {255, 166, 195}, {138, 69, 92}, 10}},
-    {"start.jpg", "wedding day", 384, 254, {36, {330, 46}, kWhite, {119, 83, 138}, 7}},
-    {"loading_1024X768.png", "Loading...", 384, 680, {56, {600, 84}, kWhite, {138, 69, 92}, 8}},
+    {"start.jpg", "Orvanta", 384, 188, {80, {560, 150}, {255, 166, 195}, {138, 69, 92}, 10}},
+    {"start.jpg", "wedding day", 384, 254, {36, {330, 72}, kWhite, {119, 83, 138}, 7}},
+    {"loading_1024X768.png", "Loading...", 384, 680, {56, {600, 110}, kWhite, {138, 69, 92}, 8}},
     // the word right of the pill's glyph; "OK" centred on the room between the glyph and the
     // pill's end (its art had it 7 units further left, where "Tamam" would not fit)
-    {"btn_start.png", "Start", 154.64f, 49.95f, {40.32f, {130, 64}, kWhite, {137, 80, 99}, 7.84f}},
-    {"ui02_btn_ok.png", "OK", 112, 40.14f, {32.4f, {86, 52}, kWhite, {74, 123, 99}, 6.3f}},
+    {"btn_start.png", "Start", 154.64f, 49.95f, {40.32f, {130, 80}, kWhite, {137, 80, 99}, 7.84f}},
+    {"ui02_btn_ok.png", "OK", 112, 40.14f, {32.4f, {86, 64}, kWhite, {74, 123, 99}, 6.3f}},
     // the couple popup's row heading, centred on canvas x 384: the left edge of the row's
     // right-hand picture
-    {"icon_human1.png", "Who is the bride?", 0, 44, {40, {440, 62}, kWhite, {125, 72, 90}, 7}},
-    {"icon_human3.png", "Who is the groom?", 0, 44, {40, {440, 62}, kWhite, {72, 102, 124}, 7}},
+    {"icon_human1.png", "Who is the bride?", 0, 44, {40, {440, 78}, kWhite, {125, 72, 90}, 7}},
+    {"icon_human3.png", "Who is the groom?", 0, 44, {40, {440, 78}, kWhite, {72, 102, 124}, 7}},
     // the map's questions under the glyph of their box
     {"dialogbox0.png", "Prepare the groom?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},
     {"dialogbox1.png", "Prepare the bride?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},

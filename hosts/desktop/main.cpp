@@ -40,7 +40,7 @@ namespace {
 
 constexpr int64_t kHeadlessEpochMs = 1767225600000LL;
 // The desktop's name for the program: its desktop entry, AppStream id and window class.
-constexpr const char* kAppId = "org.orvanta.Orvanta";
+constexpr const char* kAppId = "org.orvanta.orvanta";
 
 // Messages carry names from the command line and from scripts: made safe for the terminal.
 int usageError(const std::string& message) {

@@ -27,7 +27,9 @@ namespace {
 
 const std::vector<std::string> kSearchPaths = {
     "button",        "images",      "images/bg",      "images/cake", "images/dressup",
-    "images/makeup", "images/card", "btn_decoration", "particle",    "sound"};
+    "images/makeup", "images/card", "btn_decoration", "particle",    "sound",
+    // The pack's root, where the engine looks last: for names that carry their folder.
+    "."};
 
 struct Row {
     std::string path, folder, kind, notes;
@@ -815,6 +817,34 @@ TEST_F(Pack, GeneratorIsDeterministic) {
                           b = tmp.string() + "/" + r.folder + "/" + r.path;
         EXPECT_TRUE(readAll(a) == readAll(b)) << r.path << " differs between two runs";
     }
+    fs::remove_all(tmp);
+    fs::remove(tmp.string() + ".assetgen-files");
+}
+
+// A row taken out of the manifest takes its file out of the pack (and a folder it leaves
+// empty), while what other tools write into the pack stays.
+TEST(AssetGenerator, ARowNoLongerListedLeavesThePack) {
+    const fs::path tmp = fs::temp_directory_path() / ("assetgen-rows-" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp / "pack" / "locale");
+    const std::string header = "path\tfolder\tkind\tsize\tnotes\n";
+    const std::string kept = "kept.png\timages\tpicture\t-\t\n";
+    const std::string gone = "sound/gone.png\t.\tpicture\t-\t\n";
+    auto run = [&](const std::string& rows) {
+        std::ofstream(tmp / "manifest.tsv") << header << rows;
+        const std::string cmd = std::string("\"") + ASSETGEN_EXE + "\" --manifest \"" +
+                                (tmp / "manifest.tsv").string() + "\" --out \"" +
+                                (tmp / "pack").string() + "\" --font \"" + ASSETGEN_FONT +
+                                "\" --font-licence \"" + ASSETGEN_FONT_LICENCE + "\" > /dev/null";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run(kept + gone), 0);
+    ASSERT_TRUE(fs::exists(tmp / "pack" / "sound" / "gone.png"));
+    std::ofstream(tmp / "pack" / "locale" / "de.mo") << "another tool's";
+    ASSERT_EQ(run(kept), 0);
+    EXPECT_TRUE(fs::exists(tmp / "pack" / "images" / "kept.png"));
+    EXPECT_FALSE(fs::exists(tmp / "pack" / "sound"));
+    EXPECT_TRUE(fs::exists(tmp / "pack" / "locale" / "de.mo"));
     fs::remove_all(tmp);
 }
 

@@ -37,10 +37,13 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
     const std::string p = dir + "/moved";
 
     for (const char* file :
-         {"bin/orvanta", "lib/liblace.so", "lib/liborvanta.so", "share/orvanta/images/bg/start.jpg",
-          "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.Orvanta.desktop",
-          "share/metainfo/org.orvanta.Orvanta.metainfo.xml"})
+         {"bin/orvanta", "lib/orvanta/liblace.so", "lib/orvanta/liborvanta.so", "share/orvanta/images/bg/start.jpg",
+          "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.orvanta.desktop",
+          "share/metainfo/org.orvanta.orvanta.metainfo.xml"})
         EXPECT_TRUE(exists(p + "/" + file)) << file;
+    // A sound named with its folder sits in the one sound/ folder, not in a nested one.
+    EXPECT_TRUE(exists(p + "/share/orvanta/sound/previous page.mp3"));
+    EXPECT_FALSE(exists(p + "/share/orvanta/sound/sound"));
     for (int size : {48, 128, 256, 512}) {
         std::string n = std::to_string(size);
         std::string icon = p + "/share/icons/hicolor/" + n + "x" + n + "/apps/orvanta.png";
@@ -51,19 +54,34 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
     }
     // The desktop's own checkers accept the entry and the metainfo.
     std::string check = commandOutput(
-        "desktop-file-validate '" + p + "/share/applications/org.orvanta.Orvanta.desktop'",
+        "desktop-file-validate '" + p + "/share/applications/org.orvanta.orvanta.desktop'",
         &status);
     EXPECT_EQ(status, 0) << check;
-    check = commandOutput("appstreamcli validate --no-net '" + p +
-                              "/share/metainfo/org.orvanta.Orvanta.metainfo.xml'",
+    // Not a hint, even a pedantic one.
+    check = commandOutput("appstreamcli validate --pedantic --no-net '" + p +
+                              "/share/metainfo/org.orvanta.orvanta.metainfo.xml'",
                           &status);
     EXPECT_EQ(status, 0) << check;
+    for (const std::string& line : lines(check))
+        EXPECT_FALSE(line.size() > 2 && line[1] == ':' && line[2] == ' ') << check;
+    // The manual page, and the licence of the code and the pack (the font's is beside it).
+    check = commandOutput("man --warnings -l '" + p + "/share/man/man6/orvanta.6' >/dev/null",
+                          &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_TRUE(check.empty()) << check;
+    EXPECT_NE(readText(p + "/share/doc/orvanta/LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(readText(p + "/share/orvanta/images/myfelt-LICENSE.txt").find("OFL"),
+              std::string::npos);
 
-    // The moved program loads the moved libraries, whatever the build tree holds.
+    // The moved program loads the moved libraries, whatever the build tree holds; the
+    // system's library folder gets none.
     std::string ldd = commandOutput("ldd '" + p + "/bin/orvanta'");
-    for (const char* lib : {"liblace.so", "liborvanta.so"})
-        EXPECT_NE(ldd.find(std::string(lib) + " => " + p + "/bin/../lib/" + lib), std::string::npos)
+    for (const char* lib : {"liblace.so", "liborvanta.so"}) {
+        EXPECT_NE(ldd.find(std::string(lib) + " => " + p + "/bin/../lib/orvanta/" + lib),
+                  std::string::npos)
             << ldd;
+        EXPECT_FALSE(exists(p + "/lib/" + lib)) << lib;
+    }
 
     writeText(dir + "/script.txt", "wait 3.3\ndump menu.json\nshot menu.png\n");
     RunResult r = runProgram(p + "/bin/orvanta",

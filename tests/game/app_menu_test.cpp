@@ -186,7 +186,8 @@ TEST_P(AppTest, BackTwiceOpensOneQuitDialogAndYesQuits) {
 
 TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     toMenu();
-    EXPECT_FALSE(MainMenuLayer::isFirstIn);
+    // The news popup belonged to the first menu of the run.
+    EXPECT_FALSE(GameControl::getInstance().takeFirstMenu());
     int musicBefore = count("music.play");
     _h->tapNode(button(MainMenuLayer::kStart));
     _h->step(2);
@@ -194,14 +195,22 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     auto* game = dynamic_cast<GameScene*>(lace::Director::getInstance()->getRunningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_NE(GameControl::getInstance().getStepHost(), nullptr);
-    EXPECT_FALSE(MainMenuLayer::isHome);
-    // Back on a new menu the same music goes on; the news popup was the first menu's.
+    EXPECT_EQ(running<MainMenuLayer>(), nullptr);
+    // Back on a new menu the same music goes on; the news popup was the first menu's. It is
+    // the home screen again: the back key asks whether to quit.
     gametest::LogRecorder log;
     GameControl::getInstance().changeScene(MainMenuLayer::scene());
     _h->step(2);
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
-    EXPECT_TRUE(MainMenuLayer::isHome);
+    EXPECT_NE(running<MainMenuLayer>(), nullptr);
+    _h->keyBack();
+    _h->wait(0.3);
+    gametest::SceneDump d(*_h);
+    EXPECT_EQ(d.all([](const gametest::Json& n) {
+                   return n["text"].text == "Are you sure you want to exit this game";
+               }).size(),
+              1u);
 }
 
 // The menu once the couple has arrived, as the dump shows it: the three buttons in a row

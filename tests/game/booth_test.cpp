@@ -153,7 +153,7 @@ TEST_P(BoothTest, BackFromAnyStateReturnsToANewCeremony) {
         press(button(PhotoBoothLayer::kBack));
         h().step();
         EXPECT_NE(ceremony(), nullptr);
-        EXPECT_EQ(GameData::getGameStep(), 6);
+        EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_TRUE(host->getBgSprite()->isVisible());
         EXPECT_TRUE(host->getMoreGame()->isVisible());

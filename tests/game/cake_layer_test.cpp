@@ -572,10 +572,10 @@ TEST_P(CakeFinishTest, NextKeepsTheCakeZoomsAndLeavesForWhereItCameFrom) {
         Step* now = host->getCurrentStep();
         if (way.fromCeremony) {
             EXPECT_NE(dynamic_cast<CeremonyLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::getGameStep(), 6);
+            EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
         } else {
             EXPECT_NE(dynamic_cast<MapLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::getGameStep(), 4);
+            EXPECT_EQ(GameData::getGameStep(), GameStep::CakeDone);
         }
     }
 }
@@ -596,7 +596,7 @@ TEST_P(CakeFinishTest, TheBackKeyLeavesWithoutAPictureButOpensTheCard) {
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_TRUE(GameData::getGameData("card_key"));
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cakeCache.png")));
-        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? 6 : 4);
+        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? GameStep::Married : GameStep::CakeDone);
         if (way.fromCeremony) {
             EXPECT_NE(dynamic_cast<CeremonyLayer*>(host->getCurrentStep()), nullptr);
         } else {

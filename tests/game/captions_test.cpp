@@ -62,6 +62,10 @@ TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
             EXPECT_LE(label->getTextExtent().width, look.box.width);
             EXPECT_LE(label->getTextExtent().height, look.box.height);
             EXPECT_GE(label->getRenderedFontSize(), look.size / 2) << "too small to read";
+            // The English words keep the size their pictures had them in.
+            if (language == "en" && looks.count(english)) {
+                EXPECT_EQ(label->getRenderedFontSize(), look.size);
+            }
         }
     }
 }

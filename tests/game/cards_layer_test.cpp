@@ -365,10 +365,10 @@ TEST_P(CardsLayerTest, NextKeepsExactlyTheCardAndLeavesForWhereItCameFrom) {
         Step* now = host->getCurrentStep();
         if (way.fromCeremony) {
             EXPECT_NE(dynamic_cast<CeremonyLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::getGameStep(), 6);
+            EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
         } else {
             EXPECT_NE(dynamic_cast<MapLayer*>(now), nullptr);
-            EXPECT_EQ(GameData::getGameStep(), 2);
+            EXPECT_EQ(GameData::getGameStep(), GameStep::CardDone);
         }
     }
 }
@@ -448,7 +448,7 @@ TEST_P(CardsLayerTest, TheBackKeyLeavesWithoutAPictureButOpensTheChurch) {
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_TRUE(GameData::getGameData("church_key"));
         EXPECT_FALSE(lace::FileUtils::getInstance()->isFileExist(dataFile("cardCache.png")));
-        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? 6 : 2);
+        EXPECT_EQ(GameData::getGameStep(), way.fromCeremony ? GameStep::Married : GameStep::CardDone);
         if (way.fromCeremony) {
             EXPECT_NE(dynamic_cast<CeremonyLayer*>(host->getCurrentStep()), nullptr);
         } else {

@@ -124,7 +124,7 @@ TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
     makeCouple();
     openCeremony();
     EXPECT_TRUE(GameData::getGameData("share_key"));
-    EXPECT_EQ(GameData::getGameStep(), 6);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
     EXPECT_FLOAT_EQ(Favorites::getInstance().getThumbScale(), 0.27f);
     auto* cakeTable = dynamic_cast<AlphaButton*>(childWithPicture("table1.png"));
     auto* cardTable = dynamic_cast<AlphaButton*>(childWithPicture("table2.png"));
@@ -442,11 +442,23 @@ TEST_P(CeremonyTest, BackButtonAndBackKeyBothReturnToTheMapWithItsMusic) {
         }
         h().step();
         EXPECT_NE(current<MapLayer>(), nullptr);
-        EXPECT_EQ(GameData::getGameStep(), 0);
+        EXPECT_EQ(GameData::getGameStep(), GameStep::NewGame);
         EXPECT_EQ(lastMusic(), "bg_JAMJ015.mp3");
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_EQ(dialog(), nullptr);
     }
+}
+
+// Leaving, the ceremony says so once in its own words, not in the decoration screens'.
+TEST_P(CeremonyTest, TheCeremonySaysGoodbyeOnceInItsOwnWords) {
+    makeCouple();
+    openCeremony();
+    gametest::LogRecorder log;
+    h().keyBack();
+    h().step(3);
+    ASSERT_NE(current<MapLayer>(), nullptr);
+    EXPECT_EQ(log.count("ceremony release"), 1);
+    EXPECT_EQ(log.count("decoration release"), 0);
 }
 
 TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {
@@ -543,7 +555,7 @@ TEST_P(CeremonyTest, YesStartsOverOrMakesTheMissingCakeOrCard) {
         } else {
             EXPECT_NE(current<CardsLayer>(), nullptr);
         }
-        EXPECT_EQ(GameData::getGameStep(), 6);
+        EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
     }
     GameData::clearData();
     makeCouple();

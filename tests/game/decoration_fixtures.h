@@ -39,7 +39,7 @@ protected:
             GameData::setGameData(k, true);
         GameData::setHuman(0);
         GameData::saveHumanPicture();
-        GameData::setGameStep(3);
+        GameData::setGameStep(GameStep::Dressed);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);
@@ -62,7 +62,7 @@ protected:
     template <typename T>
     T* openFromCeremony() {
         startOnMap();
-        GameData::setGameStep(6);
+        GameData::setGameStep(GameStep::Married);
         GameControl::getInstance().endStep(T::create());
         host->touchEnd(nullptr, 0, nullptr);
         h().step();

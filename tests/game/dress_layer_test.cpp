@@ -30,7 +30,7 @@ protected:
         GameData::setGameData("dress_key", true);
         GameData::setHuman(human);
         GameData::saveHumanPicture();
-        GameData::setGameStep(1);
+        GameData::setGameStep(GameStep::MadeUp);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);
@@ -136,7 +136,7 @@ TEST_F(DressLayerTest, TheFirstNextBringsTheAccessoriesAndTheSecondReturnsToTheM
     tapButton(next());
     h().step();
     EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
-    EXPECT_EQ(GameData::getGameStep(), 3);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::Dressed);
     EXPECT_TRUE(GameData::getGameData("cake_key"));
     EXPECT_TRUE(GameData::hasMadeBride());
     auto* data = lace::FileUtils::getInstance();

@@ -85,7 +85,7 @@ TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
     GameData::setGameData("cake_key", true);
     GameData::setHuman(1);
     GameData::setBrideHairPath("famale_hair/f_hair0_0.png");
-    GameData::setGameStep(4);
+    GameData::setGameStep(GameStep::CakeDone);
     GameData::setCake(2);
     GameData::setCard(1);
     GameData::setBrideFigure(bodyLayer(Color4B(200, 0, 0, 255)));
@@ -94,7 +94,7 @@ TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
     ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
     GameData::clearData();
     lace::Trace::close();
-    EXPECT_EQ(GameData::getGameStep(), 0);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::NewGame);
     EXPECT_EQ(GameData::getHuman(), 0);
     EXPECT_EQ(GameData::getCake(), 0);
     EXPECT_EQ(GameData::getCard(), 0);

@@ -16,10 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "GameData.h"
 #include "lace/lace.h"
 #include "support/TestFiles.h"
 
 extern char** environ;
+
+// A game step prints as its number in a failure.
+inline void PrintTo(GameStep step, std::ostream* os) {
+    *os << static_cast<int>(step);
+}
 
 namespace gametest {
 

@@ -62,7 +62,7 @@ protected:
     void openGrooming(int human = kGroom) {
         GameData::setHuman(human);
         GameData::saveHumanPicture();
-        GameData::setGameStep(2);
+        GameData::setGameStep(GameStep::CardDone);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);
@@ -485,15 +485,15 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     EXPECT_FALSE(next->isVisible());
     lace::Texture2D* bg = host->getBgSprite()->getTexture();
     EXPECT_EQ(bg, InitBgImage::getInstance().addBgImage("makeup.jpg"));
-    EXPECT_EQ(GameData::getGameStep(), 1);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::MadeUp);
     EXPECT_TRUE(GameData::getGameData("dress_key"));
     host->setBgPath("map.jpg");
-    GameData::setGameStep(5);
+    GameData::setGameStep(static_cast<GameStep>(5));
     s->onResume();
     EXPECT_EQ(next->getPositionY(), nextY + 170);
     EXPECT_EQ(host->getBgSprite()->getTexture()->getFilePath(), "map.jpg");
-    EXPECT_EQ(GameData::getGameStep(), 5);
-    GameData::setGameStep(1);
+    EXPECT_EQ(GameData::getGameStep(), static_cast<GameStep>(5));
+    GameData::setGameStep(GameStep::MadeUp);
 
     trim();
     shave();

@@ -17,6 +17,12 @@
 #include "framework/WeddingStepHost.h"
 #include "items/CoverageSprite.h"
 #include "items/ScribbleNode.h"
+#include "makeup/BrideMakeupLayout.h"
+#include "makeup/CleanStage.h"
+#include "makeup/EyeMaskStage.h"
+#include "makeup/MaskStage.h"
+#include "makeup/PaintStage.h"
+#include "makeup/RinseStage.h"
 #include "widgets/MoveSprite.h"
 #include "widgets/ItemList.h"
 
@@ -25,6 +31,13 @@ namespace gametest {
 class MakeUpFixture : public AssetFixture, public ::testing::WithParamInterface<lace::Size> {
 protected:
     using W = WomanMakeUpLayer;
+    using enum BrideMakeupLayout::Category;
+    using enum BrideMakeupLayout::ToolTag;
+    using enum BrideMakeupLayout::ListTag;
+    static constexpr int kCategoryCount = BrideMakeupLayout::kCategoryCount;
+    static constexpr int kMakeupToolFirst = BrideMakeupLayout::kMakeupToolFirst;
+    static constexpr int kWater = BrideMakeupLayout::kWaterTag;
+    static constexpr float kCleanBelow = BrideMakeupLayout::Clean::kCleanBelow;
     using Path = autoplay::Path;
     using Rect = lace::Rect;
     using Vec2 = lace::Vec2;
@@ -46,7 +59,7 @@ protected:
     void open(int bride = 0) {
         GameData::setHuman(bride);
         GameData::saveHumanPicture();
-        GameData::setGameStep(1);
+        GameData::setGameStep(GameStep::MadeUp);
         GameScene* scene = GameScene::create();
         host = WeddingStepHost::create();
         scene->setOper(host);
@@ -113,22 +126,23 @@ protected:
         return nullptr;
     }
 
+    // The gestures aim as the autoplay does, through the screen's MakeupTargets.
     // --- stage 0 ---
     void dropHeadband() {
-        const Rect hair = screen()->getHair()->getBoundingBox();
-        auto at = Autoplay::pressPoint(screen()->getHeadband());
+        const Rect hair = screen()->area(kHeadband);
+        auto at = Autoplay::pressPoint(screen()->tool(kHeadband));
         ASSERT_TRUE(at.has_value());
         drag(*at, autoplay::line(*at, Vec2(hair.getMidX(), hair.getMidY() + 150), 10));
         h().wait(0.3);
     }
     void foam() {
-        stroke(screen()->getCleaner(),
-               autoplay::sweep(sceneRect(screen()->getDirtCanvas(), 300, 370), 14, 12));
+        stroke(screen()->tool(kCleaner),
+               autoplay::sweep(sceneRect(screen()->canvas(kCleaner), 300, 370), 14, 12));
         h().wait(0.3);
     }
     void showerBubbles() {
-        const Rect bubbles = screen()->getBubbleArea();
-        stroke(screen()->getShower(),
+        const Rect bubbles = screen()->area(kShower);
+        stroke(screen()->tool(kShower),
                autoplay::sweep(Rect(bubbles.origin + Vec2(50, 50), bubbles.size), 11, 10));
         h().wait(0.3);
     }
@@ -136,7 +150,7 @@ protected:
         dropHeadband();
         foam();
         showerBubbles();
-        ASSERT_EQ(screen()->getDirtCanvas(), nullptr);
+        ASSERT_EQ(screen()->canvas(kCleaner), nullptr);
         ASSERT_TRUE(next()->isVisible());
     }
     void pressNext() { press(next()); }
@@ -148,12 +162,12 @@ protected:
         settle();
     }
     void pickMask(int index = 2) {
-        press(itemOf(screen()->getCurrentList(), index));
+        press(itemOf(screen()->list(kMaskList), index));
         settle();
     }
     void paintMask() {
-        stroke(screen()->getMaskBrush(),
-               autoplay::sweep(sceneRect(screen()->getMaskCanvas(), 300, 376), 24, 16));
+        stroke(screen()->tool(kMaskBrush),
+               autoplay::sweep(sceneRect(screen()->canvas(kMaskBrush), 300, 376), 24, 16));
         h().step();
     }
     void toEyeMasks() {
@@ -166,14 +180,18 @@ protected:
     }
     void toRinse() {
         toEyeMasks();
-        press(itemOf(screen()->getEyeMaskList(), 1));
+        eyeMaskToRinse();
+    }
+    // An eye mask put on, then next: the rinse shower comes.
+    void eyeMaskToRinse() {
+        press(itemOf(screen()->list(kEyeMaskList), 1));
         settle();
         pressNext();
         settle();
     }
     // n points for the rinse shower's tip, all inside the wash area.
     Path rinsePath(int n) const {
-        const Rect wash = screen()->getWashArea();
+        const Rect wash = screen()->area(kRinseShower);
         Path p;
         for (int i = 0; i < n; ++i)
             p.push_back(wash.origin + Vec2(100 + (i % 20) * 10, 100 + (i / 20) * 10));
@@ -181,7 +199,11 @@ protected:
     }
     void toMakeup() {
         toRinse();
-        stroke(screen()->getRinseShower(), rinsePath(110));
+        rinseToMakeup();
+    }
+    // The masks rinsed off (they peel away), then next: the makeup bar comes.
+    void rinseToMakeup() {
+        stroke(screen()->tool(kRinseShower), rinsePath(110));
         h().wait(1.9);
         settle();
         pressNext();
@@ -190,11 +212,11 @@ protected:
 
     // --- stage 4 ---
     void pickCategory(int c) {
-        press(itemOf(screen()->getCategoryList(), c));
+        press(itemOf(screen()->list(kCategoryList), c));
         settle();
     }
     void pickColour(int k) {
-        ItemList* list = screen()->getColourList();
+        ItemList* list = screen()->list(kColourList);
         Button* item = itemOf(list, k);
         ASSERT_NE(item, nullptr);
         if (!Autoplay::pressPoint(item)) {
@@ -210,11 +232,11 @@ protected:
     }
     // A stroke of the current tool over the whole of its canvas.
     void paintCategory(int c) {
-        ScribbleNode* canvas = screen()->getMakeupCanvas(W::kMakeupToolFirst + c);
+        ScribbleNode* canvas = screen()->canvas(kMakeupToolFirst + c);
         ASSERT_NE(canvas, nullptr);
         const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
         const int rows = std::max(3, static_cast<int>(size.height / 20));
-        stroke(screen()->getMakeupTool(),
+        stroke(screen()->tool(kMakeupToolFirst + c),
                autoplay::sweep(sceneRect(canvas, size.width, size.height), rows, 14));
         h().step();
     }

@@ -66,20 +66,20 @@ TEST_P(MakeUpRun, EveryStageAndTheMadeUpFaceLaterOn) {
     shot("1_mask");
     pressNext();
     settle();
-    press(itemOf(screen()->getEyeMaskList(), 0));
+    press(itemOf(screen()->eyeMasking().list(), 0));
     settle();
     shot("2_eye_mask");
     pressNext();
     settle();
-    stroke(screen()->getRinseShower(), rinsePath(110));
+    stroke(screen()->rinsing().shower(), rinsePath(110));
     h().wait(1.5);
     shot("3_peel");
     settle();
     shot("3_rinsed");
     pressNext();
     settle();
-    const int colours[W::kCategoryCount] = {3, 2, 1, 3, 2};
-    for (int c = 0; c < W::kCategoryCount; ++c) {
+    const int colours[kCategoryCount] = {3, 2, 1, 3, 2};
+    for (int c = 0; c < kCategoryCount; ++c) {
         pickCategory(c);
         if (c == 0) shot("4_colours");
         pickColour(colours[c]);

@@ -139,14 +139,15 @@ TEST_F(MapTest, HousesOpenFromTheStoredKeysInEveryLaterGame) {
 
 TEST_F(MapTest, TheHoppingFigureStandsByTheHouseToVisitNext) {
     struct Case {
-        int step;
+        GameStep step;
         Vec2 at;
     };
-    const Case cases[] = {{1, {314, 183}}, {2, {360, 888}}, {3, {80, 293}},
-                          {4, {395, 573}}, {6, {656, 359}}, {5, {360, 888}}};
+    const Case cases[] = {{GameStep::MadeUp, {314, 183}},   {GameStep::CardDone, {360, 888}},
+                          {GameStep::Dressed, {80, 293}},   {GameStep::CakeDone, {395, 573}},
+                          {GameStep::Married, {656, 359}},  {static_cast<GameStep>(5), {360, 888}}};
     make(0);  // only the bride: step 3 does not march
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(static_cast<int>(c.step));
         GameData::setGameStep(c.step);
         MapLayer* step = MapLayer::create();
         ASSERT_NE(step, nullptr);
@@ -162,7 +163,7 @@ TEST_F(MapTest, AfterAWeddingTheLightTurnsBehindTheChurch) {
     for (bool held : {false, true}) {
         SCOPED_TRACE(held);
         GameData::setGameData("share_key", held);
-        GameData::setGameStep(1);
+        GameData::setGameStep(GameStep::MadeUp);
         MapLayer* step = MapLayer::create();
         int lights = 0;
         for (lace::Node* c : step->getMap()->getChildren()) {
@@ -179,7 +180,7 @@ TEST_F(MapTest, AfterAWeddingTheLightTurnsBehindTheChurch) {
 
 TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
     make(0);
-    GameData::setGameStep(1);
+    GameData::setGameStep(GameStep::MadeUp);
     startGame();
     h().keyBack();
     Dialog* d = dialog();
@@ -199,7 +200,7 @@ TEST_F(MapTest, BackKeyAsksToStartOverAndBackAgainOnlyClosesTheQuestion) {
 // is still there, closed by a second back before the lift or by its no button after.
 void MapTest::liftOnTheHouseAfterTheStartOverQuestion(bool backAgain) {
     make(0);
-    GameData::setGameStep(1);
+    GameData::setGameStep(GameStep::MadeUp);
     startGame();
     MapLayer* before = map();
     ASSERT_NE(before, nullptr);
@@ -240,7 +241,7 @@ TEST_F(MapTest, AFingerLiftedOnAHouseUnderTheStartOverQuestionOpensNothing) {
 TEST_F(MapTest, TheMapsPicturesLeaveTheCacheOnceTheDressUpScreenIsOn) {
     make(0);
     GameData::setGameData("dress_key", true);
-    GameData::setGameStep(1);
+    GameData::setGameStep(GameStep::MadeUp);
     startGame();
     lace::FileUtils* files = lace::FileUtils::getInstance();
     auto cached = [&](const char* name) {
@@ -272,13 +273,13 @@ TEST_F(MapTest, BackKeyOverTheCouplePopupReachesTheMap) {
 
 TEST_F(MapTest, StartingOverClearsTheGameAndOpensTheMenu) {
     make(0);
-    GameData::setGameStep(1);
+    GameData::setGameStep(GameStep::MadeUp);
     startGame();
     h().keyBack();
     answer(0);
     h().step(2);
     EXPECT_FALSE(GameData::hasMadeBride());
-    EXPECT_EQ(GameData::getGameStep(), 0);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::NewGame);
     EXPECT_EQ(GameControl::getInstance().getStepHost(), nullptr);
     EXPECT_NE(lace::Director::getInstance()->getRunningScene(), nullptr);
     bool menu = false;
@@ -295,7 +296,7 @@ TEST_F(MapTest, TheChurchOffersToPrepareTheMissingPartner) {
         GameData::clearData();
         GameData::setGameData("church_key", true);
         make(0);
-        GameData::setGameStep(2);
+        GameData::setGameStep(GameStep::CardDone);
         startGame();
         press(houseOf(3));
         Dialog* d = dialog();
@@ -325,7 +326,7 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
         GameData::clearData();
         GameData::setGameData("church_key", true);
         make(0);
-        GameData::setGameStep(2);
+        GameData::setGameStep(GameStep::CardDone);
         startGame();
         press(houseOf(3));
         answer(0);
@@ -349,15 +350,15 @@ TEST_F(MapTest, TheDecorateQuestionLeadsToGroomingOrStraightToTheMarch) {
 TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
     struct Case {
         const char* name;
-        int step;
+        GameStep step;
         std::vector<int> made;
         bool marches;
     };
     const std::vector<Case> cases = {
-        {"step 3, only the bride", 3, {0}, false},
-        {"step 3, only the groom", 3, {2}, false},
-        {"step 2, both", 2, {0, 2}, false},
-        {"step 3, both", 3, {0, 2}, true},
+        {"step 3, only the bride", GameStep::Dressed, {0}, false},
+        {"step 3, only the groom", GameStep::Dressed, {2}, false},
+        {"step 2, both", GameStep::CardDone, {0, 2}, false},
+        {"step 3, both", GameStep::Dressed, {0, 2}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,7 +389,7 @@ TEST_F(MapTest, TheMarchStartsOnlyAtStepThreeWithBothFiguresMade) {
         h().wait(1.4);
         EXPECT_NE(ceremony(), nullptr);
         EXPECT_TRUE(inputOn());
-        EXPECT_EQ(GameData::getGameStep(), 6);
+        EXPECT_EQ(GameData::getGameStep(), GameStep::Married);
         EXPECT_TRUE(GameData::getGameData("share_key"));
     }
 }
@@ -399,7 +400,7 @@ TEST_F(MapTest, NoInputReachesTheMapWhileTheMarchWaitsToStart) {
     make(0);
     make(2);
     GameData::setGameData("cake_key", true);
-    GameData::setGameStep(3);
+    GameData::setGameStep(GameStep::Dressed);
     startGame();
     press(houseOf(1));
     h().keyBack();
@@ -416,7 +417,7 @@ TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     GameData::setGameData("church_key", true);
     make(0);
     make(2);
-    GameData::setGameStep(2);
+    GameData::setGameStep(GameStep::CardDone);
     startGame();
     press(houseOf(3));
     EXPECT_EQ(dialog(), nullptr);

@@ -47,21 +47,21 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
         if (auto* sp = dynamic_cast<lace::Sprite*>(c);
             sp && sp->getPictureName() == "mirrotable.png")
             table = sp;
-    lace::Node* tools = s->getToolsLayer();
+    lace::Node* tools = s->studio().tools;
     const Placed rows[] = {
         {"mirror table", table, s, {384, 512}, true, false, 0, -1, "mirrotable.png"},
         {"neck", s->getNeck(), s, {384, 596}, true, false, 0, -1, "famale face/neck0.png"},
-        {"face layer", s->getFaceLayer(), s, {126, 275}, true, false, 0, -1, nullptr},
-        {"dirt", s->getDirtCanvas(), s, {397, 540}, true, false, 0, -1, nullptr},
-        {"hair", s->getHair(), s, {384, 596}, true, false, 1, -1, "famale face/hair0_0.png"},
-        {"mask grid", s->getMaskGrid(), s, {0, 0}, false, false, 2, -1, nullptr},
+        {"face layer", s->studio().face, s, {126, 275}, true, false, 0, -1, nullptr},
+        {"dirt", s->cleaning().dirt(), s, {397, 540}, true, false, 0, -1, nullptr},
+        {"hair", s->studio().hair, s, {384, 596}, true, false, 1, -1, "famale face/hair0_0.png"},
+        {"mask grid", s->studio().maskGrid, s, {0, 0}, false, false, 2, -1, nullptr},
         {"tools layer", tools, s, {0, 0}, false, false, 2, -1, nullptr},
-        {"headband", s->getHeadband(), tools, {127, 151}, true, false, 1, 1, "headband.png"},
-        {"holder", s->getCleanerHolder(), tools, {384, 168}, true, false, 0, -1, "cleaner_h.png"},
-        {"cleaner", s->getCleaner(), tools, {384, 168}, true, false, 1, 0, "cleaner.png"},
-        {"shower", s->getShower(), tools, {654.3f, 234.8f}, true, false, 0, 2, "shower.png"},
-        {"bubbles", s->getBubbleParticles(), s, {384, 600}, true, false, 2, -1, nullptr},
-        {"colour panel", s->getColourPanel(), s, {-116, 226}, false, true, 10, -1, "frame.png"},
+        {"headband", s->cleaning().headband(), tools, {127, 151}, true, false, 1, 1, "headband.png"},
+        {"holder", s->cleaning().holder(), tools, {384, 168}, true, false, 0, -1, "cleaner_h.png"},
+        {"cleaner", s->cleaning().cleaner(), tools, {384, 168}, true, false, 1, 0, "cleaner.png"},
+        {"shower", s->cleaning().shower(), tools, {654.3f, 234.8f}, true, false, 0, 2, "shower.png"},
+        {"bubbles", s->cleaning().foam(), s, {384, 600}, true, false, 2, -1, nullptr},
+        {"colour panel", s->painting().panel(), s, {-116, 226}, false, true, 10, -1, "frame.png"},
     };
     for (const Placed& r : rows) {
         SCOPED_TRACE(r.what);
@@ -84,60 +84,60 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     for (lace::Node* c : s->getChildren())
         order.push_back(c);
     EXPECT_EQ(order, (std::vector<lace::Node*>{
-                         table, s->getNeck(), s->getFaceLayer(), s->getDirtCanvas(), s->getHair(),
-                         s->getMaskGrid(), tools, s->getBubbleParticles(), s->getColourPanel()}));
+                         table, s->getNeck(), s->studio().face, s->cleaning().dirt(), s->studio().hair,
+                         s->studio().maskGrid, tools, s->cleaning().foam(), s->painting().panel()}));
     // The head is centred in the 516 x 642 face layer, the only thing the snapshot takes.
-    EXPECT_EQ(s->getFaceLayer()->getContentSize(), Size(516, 642));
-    ASSERT_NE(s->getHead(), nullptr);
-    EXPECT_EQ(s->getHead()->getParent(), s->getFaceLayer());
-    EXPECT_EQ(s->getHead()->getPosition(), Vec2(258, 321));
-    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head0_0.png");
-    EXPECT_EQ(s->getColourPanel()->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(s->studio().face->getContentSize(), Size(516, 642));
+    ASSERT_NE(s->studio().head, nullptr);
+    EXPECT_EQ(s->studio().head->getParent(), s->studio().face);
+    EXPECT_EQ(s->studio().head->getPosition(), Vec2(258, 321));
+    EXPECT_EQ(s->studio().head->getPictureName(), "famale face/head0_0.png");
+    EXPECT_EQ(s->painting().panel()->getAnchorPoint(), Vec2(0.5f, 0));
     // Limits from the cleaner's place; the headband's from the hair's box.
-    const Vec2 c = s->getCleaner()->getPosition();
-    EXPECT_EQ(s->getCleaner()->getRect(), Rect(c.x - 150, c.y + 200, 370, 400));
-    EXPECT_EQ(s->getWashArea(), Rect(c.x - 150, c.y + 200, 500, 530));
-    EXPECT_EQ(s->getShower()->getRect(), s->getWashArea());
-    EXPECT_EQ(s->getHeadband()->getRect(), s->getHair()->getBoundingBox());
-    EXPECT_EQ(s->getShower()->getAnchorPoint(), Vec2(0.2230f, 0.8412f));
-    EXPECT_EQ(s->getShower()->getTargetAnPoint(), Vec2(0.0534f, 0.9088f));
+    const Vec2 c = s->cleaning().cleaner()->getPosition();
+    EXPECT_EQ(s->cleaning().cleaner()->getRect(), Rect(c.x - 150, c.y + 200, 370, 400));
+    EXPECT_EQ(s->studio().washArea, Rect(c.x - 150, c.y + 200, 500, 530));
+    EXPECT_EQ(s->cleaning().shower()->getRect(), s->studio().washArea);
+    EXPECT_EQ(s->cleaning().headband()->getRect(), s->studio().hair->getBoundingBox());
+    EXPECT_EQ(s->cleaning().shower()->getAnchorPoint(), Vec2(0.2230f, 0.8412f));
+    EXPECT_EQ(s->cleaning().shower()->getTargetAnPoint(), Vec2(0.0534f, 0.9088f));
     // Only the headband can be used at first; it wiggles, and next is hidden but ours.
-    EXPECT_TRUE(s->getHeadband()->isEnable());
-    EXPECT_GT(s->getHeadband()->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(s->getCleaner()->isEnable());
-    EXPECT_FALSE(s->getShower()->isEnable());
+    EXPECT_TRUE(s->cleaning().headband()->isEnable());
+    EXPECT_GT(s->cleaning().headband()->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(s->cleaning().cleaner()->isEnable());
+    EXPECT_FALSE(s->cleaning().shower()->isEnable());
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(next()->isEnable());
     EXPECT_EQ(next()->getOnClickListener(), static_cast<ButtonTouchListener*>(s));
-    EXPECT_FALSE(s->getBubbleParticles()->isActive());
+    EXPECT_FALSE(s->cleaning().foam()->isActive());
     // The face starts fully dirty.
-    EXPECT_NEAR(s->getDirtCanvas()->coveredFraction(), 1.0f, 1e-6);
+    EXPECT_NEAR(s->cleaning().dirt()->coveredFraction(), 1.0f, 1e-6);
 }
 
 TEST_P(MakeUpTest, TheHeadbandDroppedOffTheHairGoesBackAndOnTheHairFreesTheTools) {
     open(1);
     W* s = screen();
-    lace::RefPtr<MoveSprite> kept(s->getHeadband());
+    lace::RefPtr<MoveSprite> kept(s->cleaning().headband());
     MoveSprite* band = kept.get();
     const Vec2 home = band->getPosition();
     auto at = Autoplay::pressPoint(band);
     ASSERT_TRUE(at.has_value());
-    const Rect hair = s->getHair()->getBoundingBox();
+    const Rect hair = s->studio().hair->getBoundingBox();
     drag(*at, autoplay::line(*at, Vec2(hair.getMaxX() + 40, hair.getMidY()), 8));
     h().wait(0.3);
-    EXPECT_EQ(s->getHeadband(), band);
+    EXPECT_EQ(s->cleaning().headband(), band);
     EXPECT_EQ(band->getPosition(), home);
     EXPECT_GT(band->getNumberOfRunningActions(), 0u);  // wiggling again
-    EXPECT_FALSE(s->getCleaner()->isEnable());
-    EXPECT_FALSE(s->getShower()->isEnable());
-    EXPECT_EQ(s->getHair()->getPictureName(), "famale face/hair1_0.png");
+    EXPECT_FALSE(s->cleaning().cleaner()->isEnable());
+    EXPECT_FALSE(s->cleaning().shower()->isEnable());
+    EXPECT_EQ(s->studio().hair->getPictureName(), "famale face/hair1_0.png");
 
     dropHeadband();
-    EXPECT_EQ(s->getHeadband(), nullptr);
+    EXPECT_EQ(s->cleaning().headband(), nullptr);
     EXPECT_EQ(band->getParent(), nullptr);
-    EXPECT_EQ(s->getHair()->getPictureName(), "famale face/hair1_1.png");
-    EXPECT_TRUE(s->getCleaner()->isEnable());
-    EXPECT_TRUE(s->getShower()->isEnable());
+    EXPECT_EQ(s->studio().hair->getPictureName(), "famale face/hair1_1.png");
+    EXPECT_TRUE(s->cleaning().cleaner()->isEnable());
+    EXPECT_TRUE(s->cleaning().shower()->isEnable());
 }
 
 // Bubbles come where the cleaner goes over the face, never within an existing one's
@@ -146,8 +146,8 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
     open(0);
     dropHeadband();
     W* s = screen();
-    MoveSprite* cleaner = s->getCleaner();
-    const Rect area = s->getBubbleArea();
+    MoveSprite* cleaner = s->cleaning().cleaner();
+    const Rect area = s->cleaning().bubbleArea();
     const Vec2 first = area.origin + Vec2(100, 100);
     struct Move {
         Vec2 to;
@@ -166,19 +166,19 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
     h().downScene(*at);
     for (const Move& m : moves) {
         h().moveScene(m.to);
-        EXPECT_EQ(s->getBubbles().size(), m.bubbles) << m.to.x << "," << m.to.y;
+        EXPECT_EQ(s->cleaning().bubbles().size(), m.bubbles) << m.to.x << "," << m.to.y;
     }
-    EXPECT_TRUE(s->getBubbleParticles()->isActive());
+    EXPECT_TRUE(s->cleaning().foam()->isActive());
     h().upScene(moves[5].to);
-    EXPECT_FALSE(s->getBubbleParticles()->isActive());
+    EXPECT_FALSE(s->cleaning().foam()->isActive());
     h().wait(0.3);
     EXPECT_EQ(cleaner->getPictureName(), "cleaner.png");
 
     // The shower's head held so that the point below and left of it is just off, then on,
     // each bubble.
-    MoveSprite* shower = s->getShower();
-    const Vec2 b0 = s->getBubbles()[0]->getPosition();
-    const Vec2 b2 = s->getBubbles()[2]->getPosition();
+    MoveSprite* shower = s->cleaning().shower();
+    const Vec2 b0 = s->cleaning().bubbles()[0]->getPosition();
+    const Vec2 b2 = s->cleaning().bubbles()[2]->getPosition();
     struct Wash {
         Vec2 tip;
         size_t left;
@@ -192,7 +192,7 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
     h().downScene(tipOf(shower));
     for (const Wash& w : washes) {
         h().moveScene(heldAt(shower, {w.tip})[0]);
-        EXPECT_EQ(s->getBubbles().size(), w.left) << w.tip.x << "," << w.tip.y;
+        EXPECT_EQ(s->cleaning().bubbles().size(), w.left) << w.tip.x << "," << w.tip.y;
     }
     h().upScene(heldAt(shower, {washes[3].tip})[0]);
     h().wait(0.4);
@@ -210,29 +210,29 @@ TEST_P(MakeUpTest, TheFaceIsCleanOnlyWithNoBubbleAndLittleDirtLeft) {
     dropHeadband();
     W* s = screen();
     // Rinsing a dirty face with no foam on it.
-    stroke(s->getShower(), {tipOf(s->getShower()) + Vec2(-20, 120)});
+    stroke(s->cleaning().shower(), {tipOf(s->cleaning().shower()) + Vec2(-20, 120)});
     h().wait(0.3);
-    ASSERT_NE(s->getDirtCanvas(), nullptr);
+    ASSERT_NE(s->cleaning().dirt(), nullptr);
     EXPECT_FALSE(next()->isVisible());
 
     foam();
-    ASSERT_LT(s->getDirtCanvas()->coveredFraction(), W::kCleanBelow);
-    ASSERT_GT(s->getBubbles().size(), 2u);
+    ASSERT_LT(s->cleaning().dirt()->coveredFraction(), kCleanBelow);
+    ASSERT_GT(s->cleaning().bubbles().size(), 2u);
     // All bubbles but the last made (the one the sweep below leaves alone).
-    const Vec2 last = s->getBubbles().back()->getPosition();
+    const Vec2 last = s->cleaning().bubbles().back()->getPosition();
     Path spare;
-    for (const auto& b : s->getBubbles())
+    for (const auto& b : s->cleaning().bubbles())
         if (b->getPosition() != last) spare.push_back(b->getPosition() + Vec2(50, 50));
-    stroke(s->getShower(), spare);
+    stroke(s->cleaning().shower(), spare);
     h().wait(0.4);
-    ASSERT_EQ(s->getBubbles().size(), 1u);
-    ASSERT_NE(s->getDirtCanvas(), nullptr);
+    ASSERT_EQ(s->cleaning().bubbles().size(), 1u);
+    ASSERT_NE(s->cleaning().dirt(), nullptr);
     EXPECT_FALSE(next()->isVisible());
 
     sounds.clear();
-    stroke(s->getShower(), {last + Vec2(50, 50)});
-    EXPECT_TRUE(s->getBubbles().empty());
-    EXPECT_EQ(s->getDirtCanvas(), nullptr);
+    stroke(s->cleaning().shower(), {last + Vec2(50, 50)});
+    EXPECT_TRUE(s->cleaning().bubbles().empty());
+    EXPECT_EQ(s->cleaning().dirt(), nullptr);
     EXPECT_TRUE(next()->isVisible());
     EXPECT_EQ(countSounds("effect.play star effect.mp3"), 1);
     int stars = 0;
@@ -257,7 +257,7 @@ TEST_P(MakeUpTest, ACancelledNextRunsOnlyTheCommonSteps) {
     h().runner().touchCancel(0, on);
     h().step();
     EXPECT_EQ(sounds, std::vector<std::string>{"effect.stopAll"});
-    EXPECT_EQ(screen()->getStage(), 0);
+    EXPECT_EQ(screen()->stage(), 0);
     EXPECT_TRUE(inputOn());
     EXPECT_TRUE(next()->isVisible());
     EXPECT_EQ(screen()->getCurrentList(), nullptr);
@@ -276,7 +276,7 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     };
     pressNext();
     EXPECT_FALSE(inputOn());
-    EXPECT_EQ(screen()->getStage(), 1);
+    EXPECT_EQ(screen()->stage(), 1);
     int frames = settle();
     ASSERT_NE(screen()->getCurrentList(), nullptr);
     EXPECT_NEAR(frames, previewFrames(screen()->getCurrentList()), 2);
@@ -287,32 +287,32 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     pressNext();
     EXPECT_FALSE(inputOn());
     frames = settle();
-    EXPECT_EQ(screen()->getCurrentList(), screen()->getEyeMaskList());
-    EXPECT_NEAR(frames, previewFrames(screen()->getEyeMaskList()), 2);
+    EXPECT_EQ(screen()->getCurrentList(), screen()->eyeMasking().list());
+    EXPECT_NEAR(frames, previewFrames(screen()->eyeMasking().list()), 2);
 
-    press(itemOf(screen()->getEyeMaskList(), 3));
+    press(itemOf(screen()->eyeMasking().list(), 3));
     settle();
     pressNext();
     EXPECT_TRUE(inputOn());  // at once, with the rinse shower still coming
-    EXPECT_EQ(screen()->getStage(), 3);
+    EXPECT_EQ(screen()->stage(), 3);
     settle();
-    stroke(screen()->getRinseShower(), rinsePath(110));
+    stroke(screen()->rinsing().shower(), rinsePath(110));
     h().wait(1.9);
     settle();
     pressNext();
     EXPECT_FALSE(inputOn());
     frames = settle();
     EXPECT_NEAR(frames, 24, 2);  // the bar's slide
-    EXPECT_EQ(screen()->getStage(), 4);
+    EXPECT_EQ(screen()->stage(), 4);
     EXPECT_EQ(screen()->getCurrentList(), nullptr);
     EXPECT_TRUE(next()->isVisible());
 
     lace::RefPtr<W> kept(screen());
     pressNext();
-    EXPECT_EQ(kept->getStage(), 4);
+    EXPECT_EQ(kept->stage(), 4);
     EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     EXPECT_TRUE(inputOn());
-    EXPECT_EQ(GameData::getGameStep(), 1);
+    EXPECT_EQ(GameData::getGameStep(), GameStep::MadeUp);
     EXPECT_TRUE(GameData::getGameData("dress_key"));
 }
 
@@ -329,12 +329,12 @@ TEST_P(MakeUpTest, TouchesDuringASlideOrAPreviewHaveNoEffect) {
     Button* mask = itemOf(masks, 1);
     h().tapScene(mask->convertToWorldSpace(Vec2(60, 70)));
     h().tapScene(next()->getPosition());
-    EXPECT_EQ(screen()->getMaskBrush(), nullptr);
-    EXPECT_EQ(screen()->getMaskCanvas(), nullptr);
+    EXPECT_EQ(screen()->masking().brush(), nullptr);
+    EXPECT_EQ(screen()->masking().mask(), nullptr);
     settle();
     press(mask);
-    EXPECT_NE(screen()->getMaskBrush(), nullptr);
-    EXPECT_NE(screen()->getMaskCanvas(), nullptr);
+    EXPECT_NE(screen()->masking().brush(), nullptr);
+    EXPECT_NE(screen()->masking().mask(), nullptr);
 }
 
 TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFive) {
@@ -350,7 +350,7 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
     toMasks();
     pickMask(2);
     W* s = screen();
-    ASSERT_EQ(s->getMaskCanvas()->getTargetPixelCount(), 400);
+    ASSERT_EQ(s->masking().mask()->getTargetPixelCount(), 400);
     struct Case {
         int rows;  // of the 20 painted
         bool done;
@@ -363,22 +363,24 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
         lace::Sprite* painted = lace::Sprite::createWithTexture(texture);
         painted->setAnchorPoint(Vec2(0, 0));
         painted->setPosition(144, 183);
-        lace::RenderTexture* canvas = s->getMaskCanvas()->getCanvas();
+        lace::RenderTexture* canvas = s->masking().mask()->getCanvas();
         canvas->beginWithClear(0, 0, 0, 0);
         painted->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
         canvas->end();
         lace::Director::getInstance()->getRenderer()->render();
+        // Exactly the threshold, or a row above it.
+        ASSERT_NEAR(s->masking().mask()->coveredFraction(), c.rows / 20.0, 1e-6);
         // A tap on the brush is a release without a stroke.
-        log.lines.clear();
-        h().tapScene(tipOf(s->getMaskBrush()));
+        sounds.clear();
+        h().tapScene(tipOf(s->masking().brush()));
         h().step();
         EXPECT_EQ(next()->isVisible(), c.done);
-        EXPECT_TRUE(log.has(c.done ? "pecent0.900000" : "pecent0.850000"));
+        EXPECT_EQ(countSounds("effect.play star effect.mp3"), c.done ? 1 : 0);
     }
     // Another mask starts over: a clean canvas, next hidden again.
     pickMask(3);
     EXPECT_FALSE(next()->isVisible());
-    EXPECT_EQ(paintedPixels(s->getMaskCanvas()), 0);
+    EXPECT_EQ(paintedPixels(s->masking().mask()), 0);
 }
 
 // The rinse counts moves with the shower's head inside the wash area: the 99th does
@@ -387,37 +389,37 @@ TEST_P(MakeUpTest, TheHundredthRinseMovePeelsTheMasksOff) {
     open(1);
     toRinse();
     W* s = screen();
-    MoveSprite* shower = s->getRinseShower();
+    MoveSprite* shower = s->rinsing().shower();
     ASSERT_NE(shower, nullptr);
     EXPECT_EQ(shower->getLocalZOrder(), 10);
     const Path inside = heldAt(shower, rinsePath(100));
     h().downScene(tipOf(shower));
     for (int i = 0; i < 99; ++i)
         h().moveScene(inside[i]);
-    EXPECT_EQ(s->getRinseCount(), 99);
+    EXPECT_EQ(s->rinsing().moves(), 99);
     // A move that would take the head out of the wash area is refused and not counted.
-    h().moveScene(heldAt(shower, {s->getWashArea().origin + Vec2(-40, 0)})[0]);
-    EXPECT_EQ(s->getRinseCount(), 99);
+    h().moveScene(heldAt(shower, {s->studio().washArea.origin + Vec2(-40, 0)})[0]);
+    EXPECT_EQ(s->rinsing().moves(), 99);
     EXPECT_TRUE(inputOn());
     EXPECT_TRUE(shower->isEnable());
-    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head1_0.png");
-    EXPECT_NE(shower->getChildByTag(W::kWater), nullptr);
+    EXPECT_EQ(s->studio().head->getPictureName(), "famale face/head1_0.png");
+    EXPECT_NE(shower->getChildByTag(kWater), nullptr);
 
     h().moveScene(inside[99]);
-    EXPECT_EQ(s->getRinseCount(), 100);
+    EXPECT_EQ(s->rinsing().moves(), 100);
     EXPECT_FALSE(inputOn());
     EXPECT_FALSE(shower->isEnable());
     EXPECT_EQ(shower->getOnClickListener(), nullptr);
-    EXPECT_EQ(shower->getChildByTag(W::kWater), nullptr);
+    EXPECT_EQ(shower->getChildByTag(kWater), nullptr);
     h().upScene(inside[99]);
     h().wait(1.25);  // the masks peel once the new face is under them
-    EXPECT_EQ(s->getHead()->getPictureName(), "famale face/head1_1.png");
+    EXPECT_EQ(s->studio().head->getPictureName(), "famale face/head1_1.png");
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(inputOn());
     h().wait(0.5);
     EXPECT_TRUE(inputOn());
     EXPECT_TRUE(next()->isVisible());
-    EXPECT_NE(s->getMaskGrid()->getGrid(), nullptr);  // the page stays turned
+    EXPECT_NE(s->studio().maskGrid->getGrid(), nullptr);  // the page stays turned
 }
 
 TEST_P(MakeUpTest, TheFirstEyeMaskShowsNextAndLaterOnesOnlyChangeThePicture) {
@@ -425,18 +427,18 @@ TEST_P(MakeUpTest, TheFirstEyeMaskShowsNextAndLaterOnesOnlyChangeThePicture) {
     toEyeMasks();
     W* s = screen();
     EXPECT_FALSE(next()->isVisible());
-    press(itemOf(s->getEyeMaskList(), 4));
-    lace::Sprite* eyes = s->getEyeMask();
+    press(itemOf(s->eyeMasking().list(), 4));
+    lace::Sprite* eyes = s->eyeMasking().eyeMask();
     ASSERT_NE(eyes, nullptr);
-    EXPECT_EQ(eyes->getParent(), s->getMaskGrid());
+    EXPECT_EQ(eyes->getParent(), s->studio().maskGrid);
     EXPECT_TRUE(next()->isVisible());
     settle();
     const float x = VisibleRect::getRealPoint(413.5f - 15, 590).x;
     EXPECT_NEAR(eyes->getPositionX(), x, 1e-3);
     EXPECT_NEAR(eyes->getPositionY(), VisibleRect::getRealPoint(0, 590, false, true).y, 1e-3);
     lace::Texture2D* before = eyes->getTexture();
-    press(itemOf(s->getEyeMaskList(), 6));
-    EXPECT_EQ(s->getEyeMask(), eyes);
+    press(itemOf(s->eyeMasking().list(), 6));
+    EXPECT_EQ(s->eyeMasking().eyeMask(), eyes);
     EXPECT_NE(eyes->getTexture(), before);
     EXPECT_TRUE(next()->isVisible());
     settle();
@@ -447,34 +449,34 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     open(0);
     toMakeup();
     W* s = screen();
-    pickCategory(W::kBlusher);
-    EXPECT_EQ(s->getCurrentCategory(), 0);
-    EXPECT_EQ(itemOf(s->getCategoryList(), 0)->getTexture(),
+    pickCategory(kBlusher);
+    EXPECT_EQ(s->painting().category(), 0);
+    EXPECT_EQ(itemOf(s->painting().bar(), 0)->getTexture(),
               lace::Sprite::create("blushes_h.png")->getTexture());
     const float out = VisibleRect::getRealPoint(80, 226, false, false, true).x;
-    EXPECT_NEAR(s->getColourPanel()->getPositionX(), out, 1e-3);
-    MoveSprite* tool = s->getMakeupTool();
+    EXPECT_NEAR(s->painting().panel()->getPositionX(), out, 1e-3);
+    MoveSprite* tool = s->painting().tool();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->getTag(), 20);
     EXPECT_EQ(tool->getLocalZOrder(), 60);
     EXPECT_EQ(tool->getPosition(), VisibleRect::getRealPoint(384, 400, false, true));
     pickColour(2);
-    EXPECT_NEAR(s->getColourPanel()->getPositionX(),
+    EXPECT_NEAR(s->painting().panel()->getPositionX(),
                 VisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
-    paintCategory(W::kBlusher);
-    const int painted = paintedPixels(s->getMakeupCanvas(20));
+    paintCategory(kBlusher);
+    const int painted = paintedPixels(s->painting().canvasOf(0));
     EXPECT_GT(painted, 1000);
 
     // Calling the panel while it is out (or putting it away while it is in) moves nothing.
-    s->hideCataGriList();
-    EXPECT_EQ(s->getColourPanel()->getNumberOfRunningActions(), 0u);
-    pickCategory(W::kBlusher);
-    EXPECT_NEAR(s->getColourPanel()->getPositionX(), out, 1e-3);
-    s->showCataGriList();
-    EXPECT_EQ(s->getColourPanel()->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(s->getMakeupTool(), tool);
-    EXPECT_EQ(paintedPixels(s->getMakeupCanvas(20)), painted);
-    EXPECT_TRUE(s->getMakeupCanvas(20)->isHasTarget(
+    s->painting().hidePanel();
+    EXPECT_EQ(s->painting().panel()->getNumberOfRunningActions(), 0u);
+    pickCategory(kBlusher);
+    EXPECT_NEAR(s->painting().panel()->getPositionX(), out, 1e-3);
+    s->painting().showPanel();
+    EXPECT_EQ(s->painting().panel()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(s->painting().tool(), tool);
+    EXPECT_EQ(paintedPixels(s->painting().canvasOf(0)), painted);
+    EXPECT_TRUE(s->painting().canvasOf(0)->isHasTarget(
         pictureName("famale face/blusher/blusher%d_%d.png", 0, 2)));
 }
 
@@ -484,45 +486,45 @@ TEST_P(MakeUpTest, AColourOrCategoryChangeClearsOnlyItsOwnCanvas) {
     open(1);
     toMakeup();
     W* s = screen();
-    pickCategory(W::kBlusher);
+    pickCategory(kBlusher);
     pickColour(1);
-    paintCategory(W::kBlusher);
-    pickCategory(W::kLipstick);
-    EXPECT_EQ(itemOf(s->getCategoryList(), 0)->getTexture(),
+    paintCategory(kBlusher);
+    pickCategory(kLipstick);
+    EXPECT_EQ(itemOf(s->painting().bar(), 0)->getTexture(),
               lace::Sprite::create("blushes.png")->getTexture());
     pickColour(2);
-    EXPECT_EQ(s->getMakeupTool()->getTexture(),
+    EXPECT_EQ(s->painting().tool()->getTexture(),
               lace::Sprite::create("famale face/lips/uselip_2.png")->getTexture());
-    paintCategory(W::kLipstick);
-    ScribbleNode* blusher = s->getMakeupCanvas(20);
-    ScribbleNode* lips = s->getMakeupCanvas(23);
+    paintCategory(kLipstick);
+    ScribbleNode* blusher = s->painting().canvasOf(0);
+    ScribbleNode* lips = s->painting().canvasOf(3);
     const int blushed = paintedPixels(blusher), lipped = paintedPixels(lips);
     ASSERT_GT(blushed, 1000);
     ASSERT_GT(lipped, 500);
     // Canvases sit over their features, inside the face layer.
-    const Vec2 lipsAt = s->getFaceLayer()->convertToWorldSpace(lips->getPosition());
+    const Vec2 lipsAt = s->studio().face->convertToWorldSpace(lips->getPosition());
     EXPECT_NEAR(lipsAt.x, VisibleRect::getRealPoint(405, 450, false, true).x, 1e-3);
     EXPECT_NEAR(lipsAt.y, VisibleRect::getRealPoint(405, 450, false, true).y, 1e-3);
 
-    pickCategory(W::kBlusher);
+    pickCategory(kBlusher);
     EXPECT_EQ(paintedPixels(blusher), 0);
     EXPECT_EQ(paintedPixels(lips), lipped);
-    paintCategory(W::kBlusher);
-    pickCategory(W::kLipstick);
+    paintCategory(kBlusher);
+    pickCategory(kLipstick);
     EXPECT_EQ(paintedPixels(lips), 0);
-    paintCategory(W::kLipstick);
+    paintCategory(kLipstick);
     ASSERT_GT(paintedPixels(lips), 500);
     pickColour(3);
     EXPECT_EQ(paintedPixels(lips), 0);
     EXPECT_GT(paintedPixels(blusher), 1000);
-    EXPECT_EQ(s->getMakeupCanvas(21), nullptr);  // never picked
+    EXPECT_EQ(s->painting().canvasOf(1), nullptr);  // never picked
 }
 
 TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
     open(0);
     toMakeup();
     W* s = screen();
-    for (int c : {W::kMascara, W::kEyeShadow, W::kEyeliner, W::kBlusher, W::kLipstick})
+    for (int c : {kMascara, kEyeShadow, kEyeliner, kBlusher, kLipstick})
         pickCategory(c);
     struct Row {
         int tag;
@@ -539,23 +541,23 @@ TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tag);
-        ScribbleNode* canvas = s->getMakeupCanvas(r.tag);
+        ScribbleNode* canvas = s->painting().canvasOf(r.tag - kMakeupToolFirst);
         ASSERT_NE(canvas, nullptr);
-        EXPECT_EQ(canvas->getParent(), s->getFaceLayer());
+        EXPECT_EQ(canvas->getParent(), s->studio().face);
         EXPECT_EQ(canvas->getLocalZOrder(), r.z);
         EXPECT_EQ(canvas->getCanvas()->getSprite()->getContentSize(), r.size);
-        const Vec2 at = s->getFaceLayer()->convertToWorldSpace(canvas->getPosition());
+        const Vec2 at = s->studio().face->convertToWorldSpace(canvas->getPosition());
         const Vec2 expected = VisibleRect::getRealPoint(r.centre.x, r.centre.y, false, true);
         EXPECT_NEAR(at.x, expected.x, 1e-3);
         EXPECT_NEAR(at.y, expected.y, 1e-3);
     }
     // Over the head, equal z-orders in the order made (the eye shadow before the blusher).
     std::vector<lace::Node*> order;
-    for (lace::Node* c : s->getFaceLayer()->getChildren())
+    for (lace::Node* c : s->studio().face->getChildren())
         order.push_back(c);
-    EXPECT_EQ(order, (std::vector<lace::Node*>{s->getHead(), s->getMakeupCanvas(22),
-                                               s->getMakeupCanvas(20), s->getMakeupCanvas(23),
-                                               s->getMakeupCanvas(21), s->getMakeupCanvas(24)}));
+    EXPECT_EQ(order, (std::vector<lace::Node*>{s->studio().head, s->painting().canvasOf(2),
+                                               s->painting().canvasOf(0), s->painting().canvasOf(3),
+                                               s->painting().canvasOf(1), s->painting().canvasOf(4)}));
 }
 
 // Lip colours are recoloured from the first base up to colour 7 and from the second from
@@ -579,12 +581,12 @@ TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
     open(0);
     toMakeup();
     W* s = screen();
-    pickCategory(W::kLipstick);
-    EXPECT_EQ(s->getLipRecolourCount(), 1);  // colour 0 at the pick
+    pickCategory(kLipstick);
+    EXPECT_EQ(s->painting().lipRecolours(), 1);  // colour 0 at the pick
     // The middle of the lips canvas as painted, straight.
     auto lipColour = [&]() {
-        paintCategory(W::kLipstick);
-        lace::Image* image = s->getMakeupCanvas(23)->getCanvas()->newImage();
+        paintCategory(kLipstick);
+        lace::Image* image = s->painting().canvasOf(3)->getCanvas()->newImage();
         const unsigned char* p =
             image->getData() + ((image->getHeight() / 2) * image->getWidth() + 71) * 4;
         lace::Color4B c(p[0], p[1], p[2], p[3]);
@@ -605,9 +607,9 @@ TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
         pickColour(c.colour);
-        EXPECT_TRUE(s->getMakeupCanvas(23)->isHasTarget(
+        EXPECT_TRUE(s->painting().canvasOf(3)->isHasTarget(
             pictureName("famale face/lips/lip%d_%d.png", 0, c.colour)));
-        EXPECT_EQ(s->getLipRecolourCount(), c.recolours);
+        EXPECT_EQ(s->painting().lipRecolours(), c.recolours);
         const lace::Color4B got = lipColour();
         EXPECT_NEAR(got.r, c.shows.r, 2);
         EXPECT_NEAR(got.g, c.shows.g, 2);
@@ -623,9 +625,9 @@ TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
     open(0);
     toMakeup();
     lace::RefPtr<W> s(screen());
-    const Vec2 placed = s->getFaceLayer()->getPosition();
+    const Vec2 placed = s->studio().face->getPosition();
     pressNext();
-    EXPECT_EQ(s->getFaceLayer()->getPosition(), placed);
+    EXPECT_EQ(s->studio().face->getPosition(), placed);
     ASSERT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     const std::string file =
         lace::FileUtils::getInstance()->getWritablePath() + "womanFaceCache.png";
@@ -649,9 +651,9 @@ TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
 TEST_P(MakeUpTest, PaintedLipsAreInTheKeptFace) {
     open(0);
     toMakeup();
-    pickCategory(W::kLipstick);
+    pickCategory(kLipstick);
     pickColour(1);
-    paintCategory(W::kLipstick);
+    paintCategory(kLipstick);
     pressNext();
     lace::RefPtr<lace::Image> kept(new lace::Image());
     kept->release();
@@ -691,19 +693,19 @@ TEST_P(MakeUpTest, BrokenPiecesAreLeftOutAndTheStagesStillEnd) {
     searchFirst(fixture.path());
     open(0);
     W* s = screen();
-    EXPECT_EQ(s->getBubbleParticles(), nullptr);
+    EXPECT_EQ(s->cleaning().foam(), nullptr);
     clean();
     pressNext();
     settle();
     pickMask(2);
-    EXPECT_EQ(s->getMaskCanvas()->getTargetPixelCount(), 0);
-    h().tapScene(tipOf(s->getMaskBrush()));
+    EXPECT_EQ(s->masking().mask()->getTargetPixelCount(), 0);
+    h().tapScene(tipOf(s->masking().brush()));
     h().step();
     EXPECT_TRUE(next()->isVisible());
     EXPECT_TRUE(log.has("the mask has no picture"));
     pressNext();
     settle();
-    EXPECT_EQ(s->getStage(), 2);
+    EXPECT_EQ(s->stage(), 2);
 }
 
 // Each press of next slides the tools away and the stage's list into the middle of the
@@ -730,15 +732,8 @@ TEST_P(MakeUpTest, EachStageSlidesItsListIntoTheMiddleOfTheBottomEdge) {
          1018 + 788, "mask/icon_eyemask0.png", 382},
         {"makeup bar",
          [&] {
-             press(itemOf(screen()->getEyeMaskList(), 1));
-             settle();
-             pressNext();
-             settle();
-             stroke(screen()->getRinseShower(), rinsePath(110));
-             h().wait(1.9);
-             settle();
-             pressNext();
-             settle();
+             eyeMaskToRinse();
+             rinseToMakeup();
          },
          1018 + 788 + 768, "blushes.png", 382},
     };
@@ -790,7 +785,7 @@ TEST_P(MakeUpTest, TheFaceIsCleanWithLittleMoreThanHalfTheDirtWashedOff) {
                 : autoplay::sweep(Rect(face.getMinX(), face.getMaxY() - c.depth,
                                        face.size.width, c.depth),
                                   3, 12);
-        stroke(screen()->getCleaner(), foam);
+        stroke(screen()->cleaning().cleaner(), foam);
         h().wait(0.3);
         sounds.clear();
         showerBubbles();
@@ -821,15 +816,15 @@ TEST_P(MakeUpTest, EachMakeupCategoryOffersItsColoursToolAndSound) {
         const char* sound;
     };
     const Row rows[] = {
-        {W::kBlusher, "blushes_h.png", "famale face/icon_blusher/icon_blusher", 5,
+        {kBlusher, "blushes_h.png", "famale face/icon_blusher/icon_blusher", 5,
          "blushes_use.png", "blusher_use.mp3"},
-        {W::kEyeliner, "eyeliner_h.png", "famale face/icon_eyeline/icon_eyeline", 6,
+        {kEyeliner, "eyeliner_h.png", "famale face/icon_eyeline/icon_eyeline", 6,
          "eyeliner_use.png", "eyeliner_use.mp3"},
-        {W::kEyeShadow, "eyeshadow.png", "famale face/icon_eyeshodow/icon_eyeshadow", 8,
+        {kEyeShadow, "eyeshadow.png", "famale face/icon_eyeshodow/icon_eyeshadow", 8,
          "eyeshadow_use.png", "eyeliner_use.mp3"},
-        {W::kLipstick, "lips_h.png", "famale face/icon_lips/icon_lips", 13,
+        {kLipstick, "lips_h.png", "famale face/icon_lips/icon_lips", 13,
          "famale face/lips/uselip_0.png", "add.mp3"},
-        {W::kMascara, "masecura_h.png", "famale face/icon_eyelash/icon_eyelash", 7,
+        {kMascara, "masecura_h.png", "famale face/icon_eyelash/icon_eyelash", 7,
          "masecura_use.png", "eyeliner_use.mp3"},
     };
     {
@@ -865,6 +860,72 @@ TEST_P(MakeUpTest, EachMakeupCategoryOffersItsColoursToolAndSound) {
         EXPECT_EQ(countSounds(std::string("effect.play ") + r.sound + " loop"), 1);
         EXPECT_EQ(countSounds("effect.stopAll"), 1);
     }
+}
+
+// What the autoplay aims at, stage by stage: each tool with its canvas and where it goes, and
+// each list, named while it is in play and not before or after.
+TEST_P(MakeUpTest, TheTargetsNameEachStagesToolsAndListsWhileTheyAreInPlay) {
+    open(0);
+    W* s = screen();
+    const MakeupTargets& t = *s;
+    EXPECT_EQ(t.nextButton(), next());
+    EXPECT_EQ(t.tool(kHeadband), s->cleaning().headband());
+    EXPECT_EQ(t.area(kHeadband), s->studio().hair->getBoundingBox());
+    EXPECT_EQ(t.tool(kCleaner), s->cleaning().cleaner());
+    EXPECT_EQ(t.canvas(kCleaner), s->cleaning().dirt());
+    EXPECT_NEAR(t.covered(kCleaner), 1.0f, 1e-6);
+    EXPECT_EQ(t.tool(kShower), s->cleaning().shower());
+    EXPECT_EQ(t.area(kShower), s->cleaning().bubbleArea());
+    EXPECT_EQ(t.canvas(kShower), nullptr);
+    for (int tag : {int(kMaskBrush), int(kRinseShower), kMakeupToolFirst, 9999})
+        EXPECT_EQ(t.tool(tag), nullptr) << tag;
+    for (int tag : {kMaskList, kEyeMaskList, kCategoryList, kColourList})
+        EXPECT_EQ(t.list(tag), nullptr) << tag;
+    EXPECT_EQ(t.category(), -1);
+
+    clean();
+    EXPECT_EQ(t.tool(kHeadband), nullptr);
+    EXPECT_EQ(t.canvas(kCleaner), nullptr);
+    pressNext();
+    settle();
+    ASSERT_NE(s->getCurrentList(), nullptr);
+    EXPECT_EQ(t.list(kMaskList), s->getCurrentList());
+    EXPECT_EQ(t.list(kEyeMaskList), nullptr);
+    pickMask();
+    EXPECT_EQ(t.tool(kMaskBrush), s->masking().brush());
+    EXPECT_EQ(t.canvas(kMaskBrush), s->masking().mask());
+    EXPECT_EQ(t.covered(kMaskBrush), 0);
+    paintMask();
+    EXPECT_GT(t.covered(kMaskBrush), BrideMakeupLayout::Mask::kMaskAbove);
+
+    pressNext();
+    settle();
+    EXPECT_EQ(t.list(kEyeMaskList), s->eyeMasking().list());
+    EXPECT_EQ(t.list(kMaskList), nullptr);
+    press(itemOf(t.list(kEyeMaskList), 1));
+    settle();
+    pressNext();
+    settle();
+    EXPECT_EQ(t.stage(), 3);
+    ASSERT_NE(t.tool(kRinseShower), nullptr);
+    EXPECT_EQ(t.tool(kRinseShower), s->rinsing().shower());
+    EXPECT_EQ(t.area(kRinseShower), s->studio().washArea);
+
+    stroke(t.tool(kRinseShower), rinsePath(110));
+    h().wait(1.9);
+    settle();
+    pressNext();
+    settle();
+    EXPECT_EQ(t.list(kCategoryList), s->painting().bar());
+    EXPECT_EQ(t.list(kColourList), nullptr);
+    pickCategory(kLipstick);
+    EXPECT_EQ(t.category(), kLipstick);
+    EXPECT_EQ(t.list(kColourList), s->painting().colours());
+    EXPECT_EQ(t.tool(kMakeupToolFirst + kLipstick), s->painting().tool());
+    EXPECT_EQ(t.canvas(kMakeupToolFirst + kLipstick), s->painting().canvasOf(kLipstick));
+    // Only the category picked has its tool; the others' canvases come at their first pick.
+    EXPECT_EQ(t.tool(kMakeupToolFirst + kBlusher), nullptr);
+    EXPECT_EQ(t.canvas(kMakeupToolFirst + kBlusher), nullptr);
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);

@@ -103,6 +103,20 @@ SizedFace* sizeFor(Font* font, long size26_6) {
     return &s;
 }
 
+// A rendered bitmap's coverage into the glyph (none for a bitmap FreeType left empty).
+void copyCoverage(const FT_Bitmap& bm, int left, int top, Glyph* g) {
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || !bm.buffer) return;
+    g->left = left;
+    g->top = top;
+    g->width = static_cast<int>(bm.width);
+    g->height = static_cast<int>(bm.rows);
+    g->coverage.resize(size_t(g->width) * size_t(g->height));
+    for (int y = 0; y < g->height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
+        std::copy(row, row + g->width, g->coverage.begin() + long(y) * g->width);
+    }
+}
+
 const Glyph& glyphFor(Font* font, SizedFace* size, uint32_t codepoint) {
     auto it = size->glyphs.find(codepoint);
     if (it != size->glyphs.end()) return it->second;
@@ -111,18 +125,7 @@ const Glyph& glyphFor(Font* font, SizedFace* size, uint32_t codepoint) {
     if (FT_Load_Char(font->face, codepoint, FT_LOAD_RENDER) == 0) {
         FT_GlyphSlot slot = font->face->glyph;
         g.advance = slot->advance.x;
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer) {
-            g.left = slot->bitmap_left;
-            g.top = slot->bitmap_top;
-            g.width = static_cast<int>(bm.width);
-            g.height = static_cast<int>(bm.rows);
-            g.coverage.resize(size_t(g.width) * size_t(g.height));
-            for (int y = 0; y < g.height; ++y) {
-                const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
-                std::copy(row, row + g.width, g.coverage.begin() + long(y) * g.width);
-            }
-        }
+        copyCoverage(slot->bitmap, slot->bitmap_left, slot->bitmap_top, &g);
     }
     return size->glyphs.emplace(codepoint, std::move(g)).first->second;
 }
@@ -144,18 +147,7 @@ const Glyph& outlineFor(Font* font, SizedFace* size, uint32_t codepoint, long ra
         if (FT_Glyph_StrokeBorder(&glyph, stroker, false, true) == 0 &&
             FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
             auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-            const FT_Bitmap& bm = bitmapGlyph->bitmap;
-            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer) {
-                g.left = bitmapGlyph->left;
-                g.top = bitmapGlyph->top;
-                g.width = static_cast<int>(bm.width);
-                g.height = static_cast<int>(bm.rows);
-                g.coverage.resize(size_t(g.width) * size_t(g.height));
-                for (int y = 0; y < g.height; ++y) {
-                    const unsigned char* row = bm.buffer + static_cast<long>(y) * bm.pitch;
-                    std::copy(row, row + g.width, g.coverage.begin() + long(y) * g.width);
-                }
-            }
+            copyCoverage(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top, &g);
         }
     }
     if (glyph) FT_Done_Glyph(glyph);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -70,6 +71,37 @@ bool makeItem(const Registry& reg, const Options& o, const Item& it, std::string
     }
     err = "unknown kind " + it.kind;
     return false;
+}
+
+// A file of an earlier manifest left in the pack would be installed with it: what the last
+// run wrote is listed beside the pack (other tools write into it too, so only assetgen's
+// own files are its to remove), and what this manifest no longer lists goes.
+void removeStaleFiles(const std::vector<Item>& items, const std::string& out) {
+    namespace fs = std::filesystem;
+    std::set<std::string> written;
+    for (const Item& it : items) {
+        fs::path file = fs::path(it.file(out)).lexically_normal();
+        if (it.kind == "font")
+            written.insert(fs::path(file).replace_extension("").string() + "-LICENSE.txt");
+        written.insert(file.string());
+    }
+    const std::string list = fs::path(out).lexically_normal().string() + ".assetgen-files";
+    std::ifstream in(list);
+    std::error_code ec;
+    for (std::string line; std::getline(in, line);) {
+        if (written.count(line) || !fs::exists(line, ec)) continue;
+        std::printf("assetgen: removing %s, which the manifest no longer lists\n", line.c_str());
+        fs::remove(line, ec);
+        // Folders it leaves empty go too, up to the pack.
+        for (fs::path dir = fs::path(line).parent_path();
+             dir.string().size() > fs::path(out).lexically_normal().string().size() &&
+             fs::is_empty(dir, ec);
+             dir = dir.parent_path())
+            fs::remove(dir, ec);
+    }
+    in.close();
+    std::ofstream next(list, std::ios::trunc);
+    for (const std::string& f : written) next << f << "\n";
 }
 
 }  // namespace
@@ -179,6 +211,7 @@ int main(int argc, char** argv) {
     for (const auto& [path, e] : failures)
         std::fprintf(stderr, "assetgen: %s: %s\n", path.c_str(), e.c_str());
     if (!failures.empty()) return 1;
+    removeStaleFiles(items, o.out);
     const auto t1 = std::chrono::steady_clock::now();
     if (!o.sheets.empty()) writeSheets(items, o.out, o.sheets, n);
     const auto t2 = std::chrono::steady_clock::now();

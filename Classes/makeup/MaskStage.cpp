@@ -1,0 +1,110 @@
+#include "makeup/MaskStage.h"
+
+#include "MakeUpLayer.h"
+#include "framework/PictureName.h"
+#include "framework/VisibleRect.h"
+#include "items/CoverageSprite.h"
+#include "makeup/BrideMakeupLayout.h"
+#include "widgets/MoveSprite.h"
+
+namespace layout = BrideMakeupLayout;
+namespace Mask = BrideMakeupLayout::Mask;
+using lace::Vec2;
+using makeup::bottomPoint;
+using makeup::couple;
+using makeup::tipAt;
+
+bool MaskStage::hasTool(int tag) const {
+    return tag == layout::kMaskBrush;
+}
+
+MoveSprite* MaskStage::tool(int tag) const {
+    return tag == layout::kMaskBrush ? _brush : nullptr;
+}
+
+ScribbleNode* MaskStage::canvas(int tag) const {
+    return tag == layout::kMaskBrush ? _mask : nullptr;
+}
+
+float MaskStage::covered(int tag) const {
+    return tag == layout::kMaskBrush && _mask ? _mask->coveredFraction() : 0;
+}
+
+void MaskStage::enter() {
+    ItemList* masks =
+        addBottomList(Mask::kListHeight, Mask::kListX, Mask::kListCategory, layout::kMaskList);
+    MakeupStageHost* host = &_host;
+    slideTools(Mask::kToolsBy, lace::CallFunc::create([host, masks] { host->presentList(masks); }));
+}
+
+void MaskStage::leave() {
+    if (!_brush) return;
+    const float away = VisibleRect::getPointOfSceneRightUp().x + Mask::kBrushOutPastEdge;
+    _brush->runAction(lace::EaseExponentialIn::create(
+        lace::MoveTo::create(Mask::kBrushOut, Vec2(away, _brush->getPositionY()))));
+}
+
+bool MaskStage::isSliding() const {
+    return makeup::isMoving(_brush);
+}
+
+void MaskStage::touchMove(int /*tag*/, lace::Touch* touch) {
+    _host.startToolLoop("blusher_use.mp3");
+    if (_mask && _brush)
+        _mask->paint(tipAt(_brush, touch->getPreviousLocation()), tipAt(_brush, touch->getLocation()));
+}
+
+void MaskStage::touchUp(int /*tag*/, lace::Touch* /*touch*/) {
+    if (!_mask) return;
+    const float covered = _mask->coveredFraction();
+    lace::log("pecent%f", covered);
+    if (_host.nextShown()) return;
+    if (covered > Mask::kMaskAbove) {
+        _host.stageSucceeded();
+    } else if (_mask->getTargetPixelCount() == 0) {
+        // A mask without a picture can never be covered: the stage must not stall.
+        lace::log("WomanMakeUpLayer: the mask has no picture; the stage is passed");
+        _host.stageSucceeded();
+    }
+}
+
+void MaskStage::pick(int index) {
+    if (!_brush) {
+        _brush = MoveSprite::create("mask/mask_use.png");
+        if (_brush) {
+            _brush->setTag(layout::kMaskBrush);
+            _brush->setOnClickListener(_studio.listener);
+            _brush->setTargetAnPoint(Mask::kBrushTip);
+            _brush->setMoveType(MoveFree);
+            _studio.screen->addChild(_brush, Mask::kBrushZ);
+        }
+    }
+    if (_brush) {
+        _brush->setEnable(true);
+        _brush->stopAllActions();
+        _brush->setPosition(bottomPoint(Mask::kBrushFrom.x, Mask::kBrushFrom.y));
+        _brush->runAction(lace::EaseExponentialOut::create(
+            lace::MoveTo::create(Mask::kBrushIn, bottomPoint(Mask::kBrushAt.x, Mask::kBrushAt.y))));
+    }
+    const std::string mask = pictureName("mask/mask%d%d.png", couple(), index);
+    if (_mask) {
+        _mask->resetCanvas();
+        _mask->useTarget(mask);
+    } else {
+        _mask = CoverageSprite::create(layout::kPadWidth, layout::kPadHeight);
+        if (_mask) {
+            _mask->useTarget(mask);
+            const Vec2 at = Mask::mask(couple());
+            MakeUpLayer::setPosition(_mask, at.x, at.y);
+            _studio.maskGrid->addChild(_mask, Mask::kMaskZ);
+            _mask->useBrush("hole_stencimiddle.png", Scribble::BrushPaint);
+        }
+        if (_brush) _brush->setEnable(true);
+    }
+    // A new mask has to be painted again.
+    _host.showNext(false);
+    if (!_brush || !_mask) {
+        lace::log("WomanMakeUpLayer: no mask brush or mask canvas; the mask is passed");
+        _host.stageSucceeded();
+    }
+}
