@@ -1,6 +1,5 @@
 #include "BaseDressLayer.h"
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "Man.h"
@@ -9,7 +8,6 @@
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
-#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
@@ -29,7 +27,6 @@ bool BaseDressLayer::init() {
     _selectedCategory = -1;
     _nextPressed = false;
     if (!Step::init()) return false;
-    GameControl::getInstance().setHostBackground("dressup.jpg");
 
     if (AlphaButton* mirror = AlphaButton::create("mirro.png")) {
         mirror->setAnchorPoint(lace::Vec2(0, 0.5f));
@@ -217,11 +214,9 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         return;
     }
     if (_figure) _figure->saveHuman();
-    GameData::setGameStep(GameStep::Dressed);
-    GameData::reach(Progress::CakeHouse);
-    GameControl::getInstance().endStep(MapLayer::create());
-    if (StepHost* host = GameControl::getInstance().getStepHost())
-        host->touchEnd(nullptr, 0, nullptr);
+    GameControl& control = GameControl::getInstance();
+    control.markDone();
+    control.goTo(StepId::Map, When::Now);
     SoundPlayer::getInstance().playEffect("next.mp3");
 }
 

@@ -1,6 +1,7 @@
 // The scene and step machinery: the swap order, the pending step, the next
 // button, the shared background and the one frame without input after a swap.
 #include "GameControl.h"
+#include "GameData.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
@@ -110,7 +111,7 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     EXPECT_EQ(count("effect.play"), 0);
 
     RecStep* a = RecStep::create("A", "old.png");
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     EXPECT_EQ(host->getCurrentStep(), a);
     std::string oldKey = lace::FileUtils::getInstance()->fullPathForFilename("old.png");
@@ -127,7 +128,7 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
         note(lace::Director::getInstance()->getEventDispatcher()->isEnabled() ? "input"
                                                                               : "no input");
     };
-    GameControl::getInstance().endStep(b);
+    host->show(b, When::OnNextButton);
     EXPECT_TRUE(host->getNextBtn()->isVisible());
     EXPECT_TRUE(host->getNextBtn()->isEnable());
     EXPECT_EQ(host->getPendingStep(), b);
@@ -148,13 +149,13 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
 TEST_P(StepTest, PendingStepsAndTheNextButton) {
     WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     events.clear();
     sounds.clear();
 
     // Already current: nothing, no button.
-    GameControl::getInstance().endStep(a);
+    host->show(a, When::OnNextButton);
     EXPECT_FALSE(host->getNextBtn()->isVisible());
     // A press with nothing pending does nothing and plays nothing.
     host->touchEnd(host->getNextBtn(), 9999, nullptr);
@@ -163,9 +164,9 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
 
     RecStep* b = RecStep::create("B");
     RecStep* c = RecStep::create("C");
-    GameControl::getInstance().endStep(b);
-    GameControl::getInstance().endStep(b);  // already pending: nothing
-    GameControl::getInstance().endStep(c);
+    host->show(b, When::OnNextButton);
+    host->show(b, When::OnNextButton);  // already pending: nothing
+    host->show(c, When::OnNextButton);
     EXPECT_EQ(events, (std::vector<std::string>{"B.onDestroy"}));
     h().step();  // b is dropped with the pool
     h().tapNode(host->getNextBtn());
@@ -175,16 +176,35 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
                                         "A.onExit", "C.onEnter", "C.onResume", "A.deleted"}));
 }
 
+TEST_P(StepTest, ASwapAskedForDuringASwapFollowsIt) {
+    WeddingStepHost* host = startGame();
+    RecStep* a = RecStep::create("A");
+    host->show(a, When::Now);
+    h().step();
+    RecStep* b = RecStep::create("B");
+    RecStep* c = RecStep::create("C");
+    b->onResumeCheck = [&] {
+        host->show(c, When::Now);
+        note(host->getCurrentStep() == b ? "B still current" : "B gone");
+    };
+    events.clear();
+    host->show(b, When::Now);
+    EXPECT_EQ(host->getCurrentStep(), c);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "A.onExit", "B.onEnter",
+                                                "B.onResume", "B still current", "B.stepEnd",
+                                                "B.onDestroy", "B.onExit", "C.onEnter",
+                                                "C.onResume"}));
+}
+
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
     WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
     a->backResult = true;
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     RecStep* b = RecStep::create("B");
     b->backResult = true;
-    GameControl::getInstance().endStep(b);
-    host->touchEnd(nullptr, 0, nullptr);  // the step's own request: no sound
+    host->show(b, When::Now);  // the step's own request: no sound
     EXPECT_EQ(count("effect.play"), 0);
     EXPECT_FALSE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
     events.clear();
@@ -197,31 +217,32 @@ TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
 
 TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
     WeddingStepHost* host = startGame();
-    GameControl::getInstance().endStep(RecStep::create("B"));
-    host->touchEnd(nullptr, 0, nullptr);
+    host->show(RecStep::create("B"), When::Now);
     GameControl::getInstance().changeScene(lace::Scene::create());
     EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
-TEST_P(StepTest, SharedBackground) {
-    // Outside a game (a game scene is made but the menu runs) the controller has no host:
-    // ignored, nothing loaded, and the waiting game's host gets no background.
+TEST_P(StepTest, OutsideAGameNoStepIsMade) {
+    // A game scene is made but the menu runs: the controller has no host, a step asked for
+    // is not made (the ceremony would mark the wedding held), the waiting game is untouched.
     lace::RefPtr<GameScene> waiting(GameScene::create());
     waiting->setOper(WeddingStepHost::create());
+    Step* map = waiting->getCurrentLayer()->getCurrentStep();
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
     EXPECT_EQ(GameControl::getInstance().getStepHost(), nullptr);
-    GameControl::getInstance().setHostBackground("bg_big.png");
-    GameControl::getInstance().setHostBackground(
-        lace::TextureCache::getInstance()->addImage("bg_small.png"));
-    EXPECT_EQ(waiting->getCurrentLayer()->getBgSprite(), nullptr);
-    const std::string bigKey = lace::FileUtils::getInstance()->fullPathForFilename("bg_big.png");
-    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(bigKey), nullptr);
+    GameControl::getInstance().goTo(StepId::Ceremony, When::Now);
+    GameControl::getInstance().markDone();
+    EXPECT_FALSE(GameData::hasReached(Progress::Wedding));
+    EXPECT_EQ(waiting->getCurrentLayer()->getCurrentStep(), map);
+    EXPECT_EQ(waiting->getCurrentLayer()->getPendingStep(), nullptr);
+}
 
+TEST_P(StepTest, SharedBackground) {
     WeddingStepHost* host = startGame();
     EXPECT_EQ(host->getBgSprite(), nullptr);
     EXPECT_EQ(GameControl::getInstance().getStepHost(), host);
-    GameControl::getInstance().setHostBackground("bg_big.png");
+    host->setBgPath("bg_big.png");
     lace::Sprite* bg = host->getBgSprite();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getLocalZOrder(), -1);
@@ -236,7 +257,7 @@ TEST_P(StepTest, SharedBackground) {
     EXPECT_NEAR(covered.height, lace::Director::getInstance()->getWinSize().height, 0.01);
     // Another picture, of another size: only the texture changes.
     lace::Texture2D* small = lace::TextureCache::getInstance()->addImage("bg_small.png");
-    GameControl::getInstance().setHostBackground(small);
+    host->setBgTex(small);
     EXPECT_EQ(host->getBgSprite(), bg);
     EXPECT_EQ(bg->getTexture(), small);
     EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);
