@@ -66,11 +66,6 @@ bool BaseDecorationLayer::init() {
     return true;
 }
 
-void BaseDecorationLayer::onExit() {
-    // No advert placements are registered, so there are none to drop.
-    Step::onExit();
-}
-
 void BaseDecorationLayer::openResetDialog() {
     Dialog* dialog = Dialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
     StepHost* host = GameControl::getInstance().getStepHost();

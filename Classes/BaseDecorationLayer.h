@@ -45,7 +45,6 @@ public:
     static constexpr int kButtonZOrder = 60;
 
     bool init() override;
-    void onExit() override;
 
     virtual void reset() {}
     virtual void next() {}

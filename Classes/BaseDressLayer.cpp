@@ -23,7 +23,6 @@ BaseDressLayer* BaseDressLayer::create() {
 }
 
 bool BaseDressLayer::init() {
-    _firstResume = true;
     _selectedCategory = -1;
     _nextPressed = false;
     if (!Step::init()) return false;
@@ -64,9 +63,7 @@ bool BaseDressLayer::init() {
     return true;
 }
 
-void BaseDressLayer::onResume() {
-    if (!_firstResume) return;
-    _firstResume = false;
+void BaseDressLayer::onShown() {
     if (GameData::isBride()) {
         if (lace::Sprite* curtain = SpriteHelper::spriteCreateWithNoCache("curtain.png")) {
             VisibleRect::setPosition(curtain, 379, 663, true, false, true, false);
@@ -83,7 +80,7 @@ void BaseDressLayer::onResume() {
 }
 
 void BaseDressLayer::buildClothList(float /*dt*/) {
-    // The host's swap switched input back on after onResume; the rail is not there yet.
+    // The host's swap switched input back on after onShown; the rail is not there yet.
     setInput(false);
     _clothList = ClothesRail::create(580, 763);
     if (!_clothList) {
@@ -218,10 +215,6 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
     control.markDone();
     control.goTo(StepId::Map, When::Now);
     SoundPlayer::getInstance().playEffect("next.mp3");
-}
-
-void BaseDressLayer::onExit() {
-    Step::onExit();
 }
 
 namespace {

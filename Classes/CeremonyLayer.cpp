@@ -173,19 +173,8 @@ void CeremonyLayer::initUI() {
     _uiLayer->addChild(_menu);
 }
 
-void CeremonyLayer::onResume() {
-    if (!_musicPending) return;
-    _musicPending = false;
+void CeremonyLayer::onShown() {
     SoundPlayer::getInstance().playBackGroundMusic("bg_marry_Tolvane.mp3");
-}
-
-void CeremonyLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void CeremonyLayer::onExit() {
-    Step::onExit();
 }
 
 bool CeremonyLayer::onBack() {

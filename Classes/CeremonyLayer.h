@@ -41,9 +41,6 @@ public:
     static CeremonyLayer* create();
     ~CeremonyLayer() override;
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void onResume() override;
     // What the back button does.
     bool onBack() override;
 
@@ -65,6 +62,7 @@ public:
 
 protected:
     CeremonyLayer() = default;
+    void onShown() override;
     void initUI();
     void initScene();
     // The back button and key: the map, the menu's music, and a new game step.
@@ -74,7 +72,6 @@ protected:
     void showDialog(const char* text, int tag, DialogClick* listener, bool question);
 
     SystemBridge _systemFunction;
-    bool _musicPending = true;
     bool _zoomReady = false;
     lace::Layer* _uiLayer = nullptr;
     ItemList* _menu = nullptr;

@@ -89,10 +89,6 @@ void MainMenuLayer::addButtons() {
     if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more);
 }
 
-void MainMenuLayer::onEnter() {
-    Step::onEnter();
-}
-
 bool MainMenuLayer::onBack() {
     Dialog* dialog = Dialog::create("Are you sure you want to exit this game", "btn_yes@2x.png",
                                         "btn_no@2x.png");

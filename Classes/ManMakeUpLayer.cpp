@@ -134,7 +134,7 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
     return tool;
 }
 
-void ManMakeUpLayer::onResume() {
+void ManMakeUpLayer::onShown() {
     // Nothing the player could finish: the way to the map opens at once.
     if (!_hintedTool && !_done) finishWork();
 }
@@ -214,7 +214,7 @@ void ManMakeUpLayer::hintFrom(int stage) {
         }
     }
     if (!_hintedTool) {
-        // Before the step is current the host still waits for it: onResume finishes then.
+        // Before the step is current the host still waits for it: onShown finishes then.
         if (isRunning()) finishWork();
         return;
     }

@@ -32,11 +32,6 @@ PhotoBoothLayer* PhotoBoothLayer::create() {
     return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
 }
 
-PhotoBoothLayer::~PhotoBoothLayer() {
-    CameraHelper& camera = CameraHelper::getInstance();
-    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-}
-
 bool PhotoBoothLayer::init() {
     if (!Step::init()) return false;
     _photoLayer = lace::Layer::create();
@@ -225,18 +220,12 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
 
-void PhotoBoothLayer::onResume() {
+void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);
 }
 
-void PhotoBoothLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void PhotoBoothLayer::onExit() {
+void PhotoBoothLayer::onLeaving() {
     CameraHelper& camera = CameraHelper::getInstance();
     camera.close();
     if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-    Step::onExit();
 }

@@ -25,11 +25,7 @@ public:
     enum DialogTag { kFavoriteDialog = 2, kAlbumDialog = 3 };
 
     static PhotoBoothLayer* create();
-    ~PhotoBoothLayer() override;
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void onResume() override;
 
     // The shutter shown and enabled, or hidden and disabled (back always stays).
     void setCamer(bool show);
@@ -51,6 +47,9 @@ public:
 
 protected:
     PhotoBoothLayer() = default;
+    // The capture callback is this booth's while it is current; leaving closes the camera.
+    void onShown() override;
+    void onLeaving() override;
     void placeCouple();
     Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
     void showDialog(const char* text, int tag, DialogClick* listener, bool question);

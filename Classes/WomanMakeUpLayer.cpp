@@ -248,7 +248,7 @@ bool WomanMakeUpLayer::isSliding() const {
 
 // --- the host's next button: the stage machine and the way out ---------------------------------
 
-void WomanMakeUpLayer::onResume() {
+void WomanMakeUpLayer::onShown() {
     if (!host()) return;
     if (_stage == 0) _clean->passIfUnwashable();
 }

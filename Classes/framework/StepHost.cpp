@@ -7,7 +7,6 @@
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
-#include "framework/SoundPlayer.h"
 
 namespace {
 
@@ -86,10 +85,8 @@ void StepHost::markDone() {
 void StepHost::setPending(Step* step, const StepRow& row) {
     _pendingRow = &row;
     if (step == _pendingStep) return;
-    if (_pendingStep) {
-        _pendingStep->onDestroy();
-        _pendingStep->release();
-    }
+    // One asked for before and never shown goes without a word.
+    if (_pendingStep) _pendingStep->release();
     _pendingStep = step;
     _pendingStep->retain();
 }
@@ -152,8 +149,7 @@ void StepHost::swap() {
     _swapping = true;
     if (_currentStep) {
         depart(*_currentRow);
-        _currentStep->stepEnd();
-        _currentStep->onDestroy();
+        _currentStep->leave();
         removeChild(_currentStep, true);
     }
     addChild(_pendingStep, 0);
@@ -169,7 +165,7 @@ void StepHost::swap() {
     _pendingStep = nullptr;
     _pendingRow = nullptr;
     arrive(*_currentRow);
-    _currentStep->onResume();
+    _currentStep->becomeCurrent();
 
     // Nothing reaches anything until the next frame: the press that swapped must not
     // also land on the new step.
@@ -184,6 +180,7 @@ void StepHost::swap() {
 }
 
 void StepHost::onExit() {
+    if (_currentStep) _currentStep->leave();
     // Leaving before the next frame would otherwise leave all input off for good.
     if (_inputHeld) {
         _inputHeld = false;
@@ -248,21 +245,4 @@ void StepHost::visitBackground(lace::Renderer* renderer, const lace::Vec2& shift
     _bgSprite->setPosition(at + shift);
     _bgSprite->visit(renderer, lace::Mat4(), 0);
     _bgSprite->setPosition(at);
-}
-
-void StepHost::endToEatLayer(Step* layer) {
-    if (!layer) return;
-    if (_currentStep) removeChild(_currentStep, true);
-    addChild(layer);
-    _sideLayer = layer;
-    layer->onResume();
-}
-
-void StepHost::backToDecorationLayer() {
-    if (_sideLayer) {
-        removeChild(_sideLayer, true);
-        _sideLayer = nullptr;
-    }
-    if (_currentStep) addChild(_currentStep, 0);
-    SoundPlayer::getInstance().playEffect("sound/previous page.mp3");
 }

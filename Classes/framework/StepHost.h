@@ -2,9 +2,10 @@
 // step (z 0) and the next button (z 600, tag 9999). A step asks for the next one by
 // name (goTo); the host makes it from its registry row and swaps the two at once, on a
 // press of the next button, or when the asking step says so:
-//   old step: stepEnd, onDestroy, removed with cleanup; unused textures purged;
-//   new step added, then onResume; input off until the next frame, so nothing
+//   old step: onLeaving, removed with cleanup; unused textures purged;
+//   new step added, then onShown; input off until the next frame, so nothing
 //   reacts twice.
+// The current step hears onLeaving too when the game scene goes.
 // What a step needs of the host (the background, the next button raised, the host's
 // look hidden, the progress it marks) is its row, applied here, never by the step.
 // A swap asked for while one runs (from a step's hooks) follows once that one is done.
@@ -59,9 +60,6 @@ public:
     void visitBackground(lace::Renderer* renderer, const lace::Vec2& shift);
     Step* getCurrentStep() const { return _currentStep; }
     Step* getPendingStep() const { return _pendingStep; }
-    void endToEatLayer(Step* layer);
-    void backToDecorationLayer();
-
     void onExit() override;
 
     static constexpr int kNextButtonTag = 9999;
@@ -82,7 +80,6 @@ protected:
     lace::Sprite* _bgSprite = nullptr;
     Step* _currentStep = nullptr;
     Step* _pendingStep = nullptr;
-    lace::Layer* _sideLayer = nullptr;
     Button* _nextButton = nullptr;
 
 private:

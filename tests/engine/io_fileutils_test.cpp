@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -458,4 +459,62 @@ TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
               1);
     EXPECT_FALSE(std::filesystem::exists(dir / ("1234.png.tmp." + gone + ".1")));
     EXPECT_TRUE(std::filesystem::exists(dir / ("my photo.tmp." + gone + ".1")));
+}
+
+namespace {
+
+// A host whose files come later: the listed ones are on their way; waiting for one makes it
+// (as a page writes a file once its part of the pack has arrived).
+class LateFiles : public FileUtils::Arrivals {
+public:
+    std::set<std::string> onTheWay;
+    std::vector<std::string> waited;
+    bool onItsWay(const std::string& fullPath) const override {
+        return onTheWay.count(fullPath) > 0;
+    }
+    void waitFor(const std::string& fullPath) override {
+        waited.push_back(fullPath);
+        makeFile(fullPath, "arrived");
+        onTheWay.erase(fullPath);
+    }
+};
+
+}  // namespace
+
+// A file on its way counts where it will be: the search paths pick what they pick once every
+// file has come, reading waits for it, asking whether it exists does not.
+TEST_F(IoFileUtils, FilesOnTheirWayResolveWhereTheyWillBeAndReadsWaitForThem) {
+    ScratchDir root;
+    makeFile(root / "b/x.png", "later search path");
+    makeFile(root / "b/here.png", "here");
+    LateFiles late;
+    late.onTheWay = {root / "a/x.png", root / "b/y.png", root / "abs.png"};
+    fu->setResourceRoot(root.path());
+    fu->setSearchPaths({"a", "b"});
+    fu->setArrivals(&late);
+
+    EXPECT_TRUE(fu->isFileExist("x.png"));
+    EXPECT_TRUE(fu->isFileExist("y.png"));
+    EXPECT_FALSE(fu->isFileExist("none.png"));
+    EXPECT_TRUE(late.waited.empty());
+
+    struct Case {
+        std::string name, resolved, content;
+    } cases[] = {
+        {"x.png", root / "a/x.png", "arrived"},   // on its way in the first search path
+        {"here.png", root / "b/here.png", "here"},  // here: no wait
+        {root / "abs.png", root / "abs.png", "arrived"},
+        {"none.png", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        late.waited.clear();
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.resolved);
+        EXPECT_EQ(fu->getStringFromFile(c.name), c.content);
+        bool waits = c.content == "arrived";
+        EXPECT_EQ(late.waited, waits ? std::vector<std::string>{c.resolved}
+                                     : std::vector<std::string>{});
+    }
+    fu->setArrivals(nullptr);
+    EXPECT_FALSE(fu->isFileExist("y.png"));
 }

@@ -489,7 +489,7 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     EXPECT_TRUE(GameData::getGameData("dress_key"));
     host->setBgPath("map.jpg");
     GameData::setGameStep(static_cast<GameStep>(5));
-    s->onResume();
+    s->becomeCurrent();  // a second time: nothing
     EXPECT_EQ(next->getPositionY(), nextY + 170);
     EXPECT_EQ(host->getBgSprite()->getTexture()->getFilePath(), "map.jpg");
     EXPECT_EQ(GameData::getGameStep(), static_cast<GameStep>(5));

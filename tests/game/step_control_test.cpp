@@ -1,7 +1,9 @@
-// The scene and step machinery: the swap order, the pending step, the next
-// button, the shared background and the one frame without input after a swap.
+// The scene and step machinery: the swap order, a step's two hooks through a swap, a swap
+// from a dialog and the end of the game scene, the waiting step, the next button, the
+// shared background and the one frame without input after a swap.
 #include "GameControl.h"
 #include "GameData.h"
+#include "framework/Dialog.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
@@ -41,17 +43,16 @@ public:
         note(_name + ".onBack");
         return backResult;
     }
-    void stepEnd() override { note(_name + ".stepEnd"); }
-    void onResume() override {
-        note(_name + ".onResume");
-        if (onResumeCheck) onResumeCheck();
+    void onShown() override {
+        note(_name + ".onShown");
+        if (onShownCheck) onShownCheck();
     }
-    void onDestroy() override {
-        note(_name + ".onDestroy");
-        if (onDestroyCheck) onDestroyCheck();
+    void onLeaving() override {
+        note(_name + ".onLeaving");
+        if (onLeavingCheck) onLeavingCheck();
     }
     bool backResult = false;
-    std::function<void()> onResumeCheck, onDestroyCheck;
+    std::function<void()> onShownCheck, onLeavingCheck;
 
 private:
     std::string _name;
@@ -67,6 +68,8 @@ protected:
         gametest::writeSolid(_dir / "old.png", 16, 16);
         gametest::writeSolid(_dir / "bg_small.png", 100, 50);
         gametest::writeSolid(_dir / "bg_big.png", 768, 1024);
+        gametest::writeSolid(_dir / "box.png", 400, 300);
+        gametest::writeSolid(_dir / "yes.png", 80, 60);
         for (const char* s : {"next.mp3", "start.mp3"})
             gametest::writeText(_dir / s, "sound");
         lace::AudioEngine::getInstance()->useBackend(
@@ -118,11 +121,11 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     events.clear();
 
     RecStep* b = RecStep::create("B");
-    a->onDestroyCheck = [&] {
+    a->onLeavingCheck = [&] {
         note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
                                                                          : "no texture");
     };
-    b->onResumeCheck = [&] {
+    b->onShownCheck = [&] {
         note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
                                                                          : "no texture");
         note(lace::Director::getInstance()->getEventDispatcher()->isEnabled() ? "input"
@@ -135,15 +138,82 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     h().tapNode(host->getNextBtn());
     // A stays alive to the end of the frame of the swap (whoever asked for it may still be
     // running inside A); then it goes, and its picture leaves the cache.
-    EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "texture", "A.onExit",
-                                                "B.onEnter", "B.onResume", "texture", "input",
-                                                "A.deleted"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"A.onLeaving", "texture", "A.onExit", "B.onEnter",
+                                                "B.onShown", "texture", "input", "A.deleted"}));
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(oldKey), nullptr);
     EXPECT_EQ(count("effect.play next.mp3"), 1);
     EXPECT_EQ(host->getCurrentStep(), b);
     EXPECT_EQ(host->getPendingStep(), nullptr);
     EXPECT_FALSE(host->getNextBtn()->isVisible());
     EXPECT_FALSE(host->getNextBtn()->isEnable());
+}
+
+// A dialog's answer as a step would take it: yes shows `next` at once.
+class GoOnYes : public DialogClick {
+public:
+    GoOnYes(StepHost* host, Step* next) : _host(host), _next(next) {}
+    void DialogBtnClick(Dialog* /*dialog*/, int /*tag*/, int button) override {
+        if (button == 0) _host->show(_next, When::Now);
+    }
+
+private:
+    StepHost* _host;
+    Step* _next;
+};
+
+TEST_P(StepTest, EachHookOnceInOneOrderHoweverTheStepGoes) {
+    struct Case {
+        const char* name;
+        // Makes A go, and B come or wait.
+        std::function<void(WeddingStepHost*, RecStep* b)> leave;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> swap{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
+                                        "A.deleted"};
+    std::unique_ptr<GoOnYes> answer;
+    const std::vector<Case> cases = {
+        {"the next button",
+         [&](WeddingStepHost* host, RecStep* b) {
+             host->show(b, When::OnNextButton);
+             h().tapNode(host->getNextBtn());
+         },
+         swap},
+        {"a dialog's answer",
+         [&](WeddingStepHost* host, RecStep* b) {
+             Dialog* dialog = Dialog::createWithPixtrue("box.png", "yes.png", "");
+             ASSERT_NE(dialog, nullptr);
+             answer = std::make_unique<GoOnYes>(host, b);
+             dialog->setDialogClick(answer.get());
+             host->addChild(dialog);
+             h().wait(0.3);
+             h().tapNode(dialog->getBtnYes());
+             h().wait(0.3);
+         },
+         swap},
+        {"the game scene going",
+         [&](WeddingStepHost* host, RecStep* b) {
+             host->show(b, When::Later);  // waiting, never shown: it hears nothing
+             GameControl::getInstance().changeScene(lace::Scene::create());
+         },
+         {"A.onLeaving", "A.onExit", "B.deleted", "A.deleted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeddingStepHost* host = startGame();
+        lace::RefPtr<RecStep> a(RecStep::create("A"));
+        host->show(a.get(), When::Now);
+        h().step();
+        lace::RefPtr<RecStep> b(RecStep::create("B"));  // kept while the dialog is up
+        events.clear();
+        a->becomeCurrent();  // already current: nothing
+        c.leave(host, b.get());
+        a->leave();  // gone already: nothing
+        a->becomeCurrent();
+        a.reset();
+        b.reset();
+        h().step(2);
+        EXPECT_EQ(events, c.heard);
+    }
 }
 
 TEST_P(StepTest, PendingStepsAndTheNextButton) {
@@ -167,13 +237,12 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
     host->show(b, When::OnNextButton);
     host->show(b, When::OnNextButton);  // already pending: nothing
     host->show(c, When::OnNextButton);
-    EXPECT_EQ(events, (std::vector<std::string>{"B.onDestroy"}));
+    EXPECT_TRUE(events.empty());  // never shown, b hears nothing
     h().step();  // b is dropped with the pool
     h().tapNode(host->getNextBtn());
     EXPECT_EQ(host->getCurrentStep(), c);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"B.onDestroy", "B.deleted", "A.stepEnd", "A.onDestroy",
-                                        "A.onExit", "C.onEnter", "C.onResume", "A.deleted"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"B.deleted", "A.onLeaving", "A.onExit", "C.onEnter",
+                                                "C.onShown", "A.deleted"}));
 }
 
 TEST_P(StepTest, ASwapAskedForDuringASwapFollowsIt) {
@@ -183,17 +252,16 @@ TEST_P(StepTest, ASwapAskedForDuringASwapFollowsIt) {
     h().step();
     RecStep* b = RecStep::create("B");
     RecStep* c = RecStep::create("C");
-    b->onResumeCheck = [&] {
+    b->onShownCheck = [&] {
         host->show(c, When::Now);
         note(host->getCurrentStep() == b ? "B still current" : "B gone");
     };
     events.clear();
     host->show(b, When::Now);
     EXPECT_EQ(host->getCurrentStep(), c);
-    EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "A.onExit", "B.onEnter",
-                                                "B.onResume", "B still current", "B.stepEnd",
-                                                "B.onDestroy", "B.onExit", "C.onEnter",
-                                                "C.onResume"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
+                                                "B still current", "B.onLeaving", "B.onExit",
+                                                "C.onEnter", "C.onShown"}));
 }
 
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
