@@ -52,7 +52,6 @@ protected:
     void onLeaving() override;
     void placeCouple();
     Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
-    void showDialog(const char* text, int tag, DialogClick* listener, bool question);
 
     lace::Layer* _photoLayer = nullptr;
     lace::Sprite* _photo = nullptr;
