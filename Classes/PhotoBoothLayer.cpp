@@ -17,6 +17,7 @@ namespace Bride = FigureLayout::Bride;
 
 namespace {
 
+constexpr const char* kCaptureFailed = "This picture cannot be shown. Please take another one";
 constexpr int kButtonZ = 10;
 
 Vec2 leftPinned(const Vec2& canvas) {
@@ -197,6 +198,11 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 }
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
+
+void PhotoBoothLayer::captureFailed() {
+    GameControl::getInstance().showDialog(kCaptureFailed, -1, nullptr, false);
+    setCamer(true);
+}
 
 void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);

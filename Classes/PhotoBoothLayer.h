@@ -36,6 +36,8 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void completeCapture(lace::Texture2D* texture) override;
     void saveToAlbum(bool ok) override;
+    // Says so, and shows the shutter again for another picture.
+    void captureFailed() override;
     void DialogBtnClick(Dialog* dialog, int tag, int button) override;
 
     // What autoplay and the tests press and look at.
