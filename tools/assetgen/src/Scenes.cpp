@@ -453,25 +453,29 @@ Surface smallHuman(int h) {
         p.styled({1, 0.98, 0.97}, 3);
         drawGlyph(p, Glyph::Flower, cx, 76, 16, hsv(340, 0.45, 1.0));
     }
-    // a big head in the colour of the hair the figure starts with (figure k wears style k)
+    // a big head: the figure's own face and the hair it starts with (figure k wears style k),
+    // drawn small, so the token on the map is the one chosen in the popup
     const int k = h % 2;
-    const Rgb hair = groom ? groomHairColour(k, k) : brideHairColour(k, k);
-    if (!groom) {
-        p.roundRect(cx - 26, 20, 52, 54, 22);
-        p.styled(hair, 2.5);
+    const FaceGeom f = groom ? groomFace(k) : brideFace(k);
+    const double scale = (groom ? 22.0 : 24.0) / f.rx;
+    p.save();
+    // long hair ends in a round tip over the dress, and nothing reaches the picture's edges
+    if (groom)
+        p.rect(2, -8, 96, 136);
+    else
+        p.ellipse(cx, 66, 30, 62);
+    cairo_clip(p.cr);
+    p.translate(cx, groom ? 46 : 42);
+    p.scale(scale, scale);
+    p.translate(-f.cx, -f.cy);
+    if (groom) {
+        drawGroomHead(p, k);
+        drawGroomHair(p, k, k);
+    } else {
+        drawBrideHead(p, k, true);
+        drawBrideHair(p, k, k, false);
     }
-    p.circle(cx, 36, 24);
-    p.styled(skinTone(groom, h % 2), 3);
-    cairo_arc(p.cr, cx, 32, 25, kPi * 1.02, kPi * 1.98);
-    p.stroke(hair, groom ? 12 : 14);
-    for (int side = -1; side <= 1; side += 2) {
-        p.circle(cx + side * 9, 38, 3.5);
-        p.flat({0.2, 0.2, 0.3});
-        p.circle(cx + side * 9 + 1, 37, 1.2);
-        p.flat({1, 1, 1});
-    }
-    cairo_arc(p.cr, cx, 44, 7, 0.3, kPi - 0.3);
-    p.stroke(shade(skinTone(groom, h % 2), 0.5), 2.5);
+    p.restore();
     return s;
 }
 
@@ -576,7 +580,6 @@ Surface mirror() {
     cairo_move_to(p.cr, 90, 150);
     cairo_line_to(p.cr, 130, 100);
     p.stroke({1, 1, 1}, 10, 0.7);
-    drawGlyph(p, Glyph::Bow, 150, 34, 70, hsv(340, 0.4, 1.0));
     return s;
 }
 
