@@ -357,12 +357,12 @@ TEST(Desktop, DefaultWindowFitsTheUsableAreaWithItsTitleBar) {
     }
 }
 
-// The menu's sound button, canvas (174, 200), on a 270x480 frame: the canvas is 768 wide
-// there and starts 170.67 units above the frame's bottom, so it is drawn at frame pixel
-// (174 s, 480 - 370.67 s) with s = 270 / 768; in the scene at (302, 370.67).
+// The menu's sound button, canvas (174, 200) pinned to the bottom, on a 270x480 frame: the
+// canvas is 768 wide there and the button 200 units above the frame's bottom, so it is drawn
+// at frame pixel (174 s, 480 - 200 s) with s = 270 / 768; in the scene at (302, 200).
 TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTheLetterbox) {
     const double frameW = 270, frameH = 480, s = frameW / 768;
-    const double buttonX = 174 * s, buttonY = frameH - (200 + 1024.0 / 6) * s;
+    const double buttonX = 174 * s, buttonY = frameH - 200 * s;
     Xvfb x("1366x768x24");
     ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh)";
     std::string dir = freshDir("desktop-letterbox");
@@ -434,7 +434,7 @@ TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTh
     ASSERT_EQ(began.size(), std::size(shapes));
     for (const auto& row : began) {
         EXPECT_NEAR(row["x"].number, 302, 4);
-        EXPECT_NEAR(row["y"].number, 370.67, 4);
+        EXPECT_NEAR(row["y"].number, 200, 4);
     }
     EXPECT_EQ(music, (std::vector<bool>{false, true, false, true, false}));
 
