@@ -78,26 +78,27 @@ Surface startBackground() {
     cloud(p, 560, 300, 0.7);
     cloud(p, 600, 420, 0.5);
     scatter(p, "start", 768, 1024, 26, Glyph::Heart, hsv(340, 0.35, 1.0), 34, 0.55);
-    // hill and a flower arch framing the couple at (314, 512)
+    // hill and a flower arch framing the couple, in the middle column: on a 9:20 phone the
+    // menu shows columns 154 to 614 of this picture, and the arch spans 176 to 592
     p.ellipse(384, 1024 + 120, 620, 360);
     p.styled(hsv(120, 0.25, 0.92), 5);
     for (int side = -1; side <= 1; side += 2) {
-        p.roundRect(314 + side * 190 - 18, 420, 36, 480, 18);
+        p.roundRect(384 + side * 190 - 18, 420, 36, 480, 18);
         p.styled({1, 1, 1}, 4);
     }
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke(shade({1, 1, 1}, 0.7), 44);
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke({1, 1, 1}, 36);
     Rng rng("arch");
     for (int k = 0; k < 24; ++k) {
         const double a = kPi + kPi * k / 23.0;
-        const double x = 314 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
+        const double x = 384 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
         p.flower(x, y, 26, 5, k * 13.0);
         p.styled(pastel(k % 3 == 0 ? 0 : k % 3 == 1 ? 8 : 2), 2.5);
     }
     // The title's words are drawn by the game over this picture (its captions table), inside
-    // rows 128 to 896 and columns 96 to 672, which every screen shape shows of it; the
+    // rows 128 to 896 and columns 164 to 604, which every screen shape shows of it; the
     // ribbon under them lies over the top of the arch.
     p.moveTo(190, 232);
     p.lineTo(578, 232);
@@ -453,34 +454,40 @@ Surface smallHuman(int h) {
         p.styled({1, 0.98, 0.97}, 3);
         drawGlyph(p, Glyph::Flower, cx, 76, 16, hsv(340, 0.45, 1.0));
     }
-    // a big head in the colour of the hair the figure starts with (figure k wears style k)
+    // a big head: the figure's own face and the hair it starts with (figure k wears style k),
+    // drawn small, so the token on the map is the one chosen in the popup
     const int k = h % 2;
-    const Rgb hair = groom ? groomHairColour(k, k) : brideHairColour(k, k);
-    if (!groom) {
-        p.roundRect(cx - 26, 20, 52, 54, 22);
-        p.styled(hair, 2.5);
+    const FaceGeom f = groom ? groomFace(k) : brideFace(k);
+    const double scale = (groom ? 22.0 : 24.0) / f.rx;
+    p.save();
+    // long hair ends in a round tip over the dress, and nothing reaches the picture's edges
+    if (groom)
+        p.rect(2, -8, 96, 136);
+    else
+        p.ellipse(cx, 66, 30, 62);
+    cairo_clip(p.cr);
+    p.translate(cx, groom ? 46 : 42);
+    p.scale(scale, scale);
+    p.translate(-f.cx, -f.cy);
+    if (groom) {
+        drawGroomHead(p, k);
+        drawGroomHair(p, k, k);
+    } else {
+        drawBrideHead(p, k, true);
+        drawBrideHair(p, k, k, false);
     }
-    p.circle(cx, 36, 24);
-    p.styled(skinTone(groom, h % 2), 3);
-    cairo_arc(p.cr, cx, 32, 25, kPi * 1.02, kPi * 1.98);
-    p.stroke(hair, groom ? 12 : 14);
-    for (int side = -1; side <= 1; side += 2) {
-        p.circle(cx + side * 9, 38, 3.5);
-        p.flat({0.2, 0.2, 0.3});
-        p.circle(cx + side * 9 + 1, 37, 1.2);
-        p.flat({1, 1, 1});
-    }
-    cairo_arc(p.cr, cx, 44, 7, 0.3, kPi - 0.3);
-    p.stroke(shade(skinTone(groom, h % 2), 0.5), 2.5);
+    p.restore();
     return s;
 }
 
 // The menu couple: groom on the left, bride on the right, holding hands, heads from the
-// face pictures on necks and shoulders.
+// face pictures on necks and shoulders. The game puts the picture's centre at (314, 512) of
+// the menu background, whose middle column is 384: the couple is drawn 70 right of the
+// picture's centre, so it stands in the middle of the arch and of every screen shape.
 Surface couplePicture() {
-    Surface s = makeSurface(340, 440);
+    Surface s = makeSurface(480, 440);
     Pen p(s);
-    p.translate(0, 26);
+    p.translate(140, 26);
     const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
     const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
     // necks
@@ -576,7 +583,6 @@ Surface mirror() {
     cairo_move_to(p.cr, 90, 150);
     cairo_line_to(p.cr, 130, 100);
     p.stroke({1, 1, 1}, 10, 0.7);
-    drawGlyph(p, Glyph::Bow, 150, 34, 70, hsv(340, 0.4, 1.0));
     return s;
 }
 
