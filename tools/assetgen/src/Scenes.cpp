@@ -430,7 +430,7 @@ Surface smallHuman(int h) {
 Surface couplePicture() {
     Surface s = makeSurface(340, 440);
     Pen p(s);
-    p.translate(0, 26);
+    p.translate(0, kCoupleTop);
     const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
     const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
     // necks
@@ -486,11 +486,9 @@ Surface couplePicture() {
         p.flower(266 + (k % 3 - 1) * 12, 282 + (k / 3) * 12, 12, 5, k * 30.0);
         p.styled(pastel(k * 2), 1.5);
     }
-    auto head = [&](bool groom, double x) {
+    auto head = [&](bool groom) {
         p.save();
-        p.translate(x, 108);
-        p.scale(0.3, 0.3);
-        p.translate(-kHeadW / 2.0, -330);
+        coupleHead(p, groom);
         if (groom) {
             drawGroomHead(p, 0);
             drawGroomHair(p, 0, 0);
@@ -500,8 +498,8 @@ Surface couplePicture() {
         }
         p.restore();
     };
-    head(true, 95);
-    head(false, 240);
+    head(true);
+    head(false);
     drawGlyph(p, Glyph::Heart, 170, 30, 46, hsv(345, 0.5, 1.0));
     return s;
 }
@@ -616,6 +614,12 @@ Surface itemListBackdrop() {
     return s;
 }
 }  // namespace
+
+void coupleHead(Pen& p, bool groom) {
+    p.translate(groom ? 95 : 240, 108);
+    p.scale(0.3, 0.3);
+    p.translate(-kHeadW / 2.0, -330);
+}
 
 void addSceneRules(Registry& r) {
     r.add("start\\.jpg", [](const Item&, auto&) { return startBackground(); });
