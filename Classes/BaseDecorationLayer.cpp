@@ -2,23 +2,20 @@
 
 #include <utility>
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "CeremonyLayer.h"
 #include "framework/Create.h"
-#include "framework/EventLayer.h"
-#include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/StepHost.h"
+#include "framework/EventLayer.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
+#include "framework/VisibleRect.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/SelectableAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
-#include "widgets/ItemCategory.h"
 #include "widgets/GridView.h"
+#include "widgets/ItemCategory.h"
+#include "widgets/SelectableAdapter.h"
 
 using lace::Vec2;
 
@@ -68,19 +65,10 @@ bool BaseDecorationLayer::init() {
     return true;
 }
 
-void BaseDecorationLayer::onExit() {
-    // No advert placements are registered, so there are none to drop.
-    Step::onExit();
-}
-
 void BaseDecorationLayer::openResetDialog() {
-    Dialog* dialog = Dialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
-    StepHost* host = GameControl::getInstance().getStepHost();
-    if (!dialog || !host) return;
     if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
-    host->addChild(dialog);
-    dialog->setTag(kResetDialogTag);
-    dialog->setDialogClick(_buttonListener.get());
+    GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag, _buttonListener.get(),
+                                          true);
 }
 
 void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {
@@ -239,18 +227,6 @@ void BaseDecorationLayer::closeGrid() {
     if (_gridBlocker) _gridBlocker->setTouchEnable(false);
 }
 
-namespace {
-
-std::vector<Button*> buttonsOf(const ItemList* list) {
-    std::vector<Button*> v;
-    if (list)
-        for (const auto& b : list->getButtons())
-            v.push_back(b.get());
-    return v;
-}
-
-}  // namespace
-
 std::vector<Button*> BaseDecorationLayer::getCategoryButtons() const {
     return buttonsOf(_categoryList);
 }
@@ -259,25 +235,53 @@ std::vector<Button*> BaseDecorationLayer::getGridItems() const {
     return buttonsOf(_itemGrid);
 }
 
-Step* BaseDecorationLayer::ceremonyStep() {
-    return CeremonyLayer::create();
-}
-
-Step* BaseDecorationLayer::stepAfter(GameStep gameStep) {
-    const GameStep from = GameData::getGameStep();
-    GameData::setGameStep(gameStep);
+StepId BaseDecorationLayer::stepAfter() {
     // The ceremony marks every wedding that reached it.
-    if (from == GameStep::Married) return ceremonyStep();
-    return MapLayer::create();
+    return GameData::getGameStep() == GameStep::Married ? StepId::Ceremony : StepId::Map;
 }
 
-void BaseDecorationLayer::leave(GameStep gameStep, Progress progress) {
-    // The key first: the map made next reads it to open its houses.
-    GameData::reach(progress);
+bool BaseDecorationLayer::onBack() {
+    if (_finishing) return true;
+    const StepId after = stepAfter();
     GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(gameStep));
-    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
+    // Marked first: the map made next reads the key to open its houses.
+    control.markDone();
+    control.goTo(after, When::Now);
     SoundPlayer::getInstance().playEffect("previous.mp3");
+    return true;
+}
+
+void BaseDecorationLayer::next() {
+    if (_finishing) return;
+    _finishing = true;
+    _after = stepAfter();
+    keepPicture();
+    const Finish f = finish();
+    lace::Node* container = f.container;
+    showFinished(container, f.anchor);
+    container->runAction(lace::Sequence::create(
+        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, f.zoom)),
+        lace::CallFunc::create([this, container] {
+            // Zoomed in: the next step is made and waits for the end.
+            GameControl::getInstance().goTo(_after, When::Later);
+            addFinishStars(container);
+        }),
+        lace::DelayTime::create(0.8f), f.away,
+        lace::CallFunc::create([this, container, offScreen = f.offScreenBeforeSwap] {
+            if (offScreen) {
+                // It is running this very action, so it stays to the end of the frame.
+                container->retain();
+                container->autorelease();
+                container->removeFromParentAndCleanup(true);
+            }
+            GameControl::getInstance().goTo(_after, When::Now);
+        })));
+    GameControl::getInstance().markDone();
+    SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
+}
+
+void BaseDecorationLayer::place(lace::Node* node, const Vec2& canvas) {
+    VisibleRect::setPosition(node, canvas.x, canvas.y);
 }
 
 void BaseDecorationLayer::showFinished(lace::Node* container, const lace::Vec2& anchor) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "GameData.h"
 #include "framework/Step.h"
+#include "framework/StepId.h"
 #include "framework/DialogClick.h"
 #include "lace/lace.h"
 #include "widgets/ButtonTouchListener.h"
@@ -45,10 +45,14 @@ public:
     static constexpr int kButtonZOrder = 60;
 
     bool init() override;
-    void onExit() override;
 
     virtual void reset() {}
-    virtual void next() {}
+    // The next button: the picture kept, the screen's progress marked, the picture zoomed in
+    // and sent away, then the step it goes to (stepAfter) shown.
+    void next();
+    // The back key leaves at once, for where the screen was opened from; once next has run
+    // the step leaves by itself.
+    bool onBack() override;
     // The item click of the category list and of every grid adapter.
     virtual void itemClick(Button* button, int index, ItemList* list);
     virtual void gridItemClick(Button* /*button*/, int /*index*/, int /*category*/) {}
@@ -79,11 +83,8 @@ public:
     bool isFinishing() const { return _finishing; }
 
     // Where a decoration screen goes when it is done or left: the ceremony when it was opened
-    // from there (the game step then reads 6), else a new map. The game step becomes
-    // gameStep first.
-    static Step* stepAfter(GameStep gameStep);
-    // The ceremony screen, as the decoration screens and the map open it.
-    static Step* ceremonyStep();
+    // from there (the game step reads Married until the screen's work counts), else a new map.
+    static StepId stepAfter();
 
 protected:
     BaseDecorationLayer() = default;
@@ -115,11 +116,23 @@ protected:
                             const char* tableName, int hsb[3]);
     // The stars over the finished picture.
     static void addFinishStars(lace::Node* container);
+    // A screen's finish: the container zoomed about anchor to `zoom` in 0.8 s, held 0.8 s,
+    // then sent `away`; off the screen before the swap when asked.
+    struct Finish {
+        lace::Node* container;
+        lace::Vec2 anchor;
+        float zoom;
+        lace::FiniteTimeAction* away;
+        bool offScreenBeforeSwap;
+    };
+    virtual Finish finish() = 0;
+    // The decorated picture drawn and kept for the ceremony, before anything moves.
+    virtual void keepPicture() = 0;
     // The end of next: everything but the decorated container goes, the container is shown
     // over a dimmed screen, scaled about anchor, and nothing can be touched any more.
     void showFinished(lace::Node* container, const lace::Vec2& anchor);
-    // The back key: leave at once, with the game step and the key the screen sets.
-    void leave(GameStep gameStep, Progress progress);
+    // A canvas point, placed without edge flags.
+    static void place(lace::Node* node, const lace::Vec2& canvas);
     // A picture recoloured for drawing: base holds straight colour; the result is
     // premultiplied (so soft edges keep their brightness) and flagged so.
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
@@ -143,6 +156,7 @@ protected:
     EventLayer* _chooser = nullptr;  // a child until the choice is made
     std::vector<lace::RefPtr<Button>> _decorations;
     bool _finishing = false;
+    StepId _after = StepId::Map;  // where next leads, read when it is pressed
 };
 
 // A picture decoded with straight colour (as the recolouring expects it), outside the

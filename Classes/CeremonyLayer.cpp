@@ -2,37 +2,26 @@
 
 #include <cstdio>
 
-#include "CakeLayer.h"
 #include "CameraHelper.h"
-#include "PhotoBoothLayer.h"
-#include "CardsLayer.h"
-#include "MapLayer.h"
 #include "Favorites.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "InitBgImage.h"
-#include "MainMenuLayer.h"
+#include "PictureKeeping.h"
 #include "framework/Create.h"
+#include "framework/Dialog.h"
 #include "framework/EventLayer.h"
 #include "framework/InputSwitch.h"
-#include "framework/VisibleRect.h"
-#include "framework/Dialog.h"
-#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepHost.h"
+#include "framework/VisibleRect.h"
+#include "widgets/AlphaButton.h"
 #include "widgets/Button.h"
 #include "widgets/ItemAdapter.h"
 #include "widgets/ItemList.h"
-#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
 namespace {
-
-constexpr const char* kYes = "btn_yes@2x.png";
-constexpr const char* kNo = "btn_no@2x.png";
-constexpr const char* kOk = "ui02_btn_ok.png";
-constexpr const char* kSaveFailed =
-    "Pictrue was unable to be saved. Please check your device storage and try again";
 
 // The scene, canvas points placed through VisibleRect.
 constexpr Vec2 kCakeTablePoint{648, 462};
@@ -49,11 +38,6 @@ constexpr float kEdgeX = 65;
 constexpr float kMenuY = 123.5f;
 
 }  // namespace
-
-CeremonyLayer::CeremonyLayer() {
-    GameData::reach(Progress::Wedding);
-    GameData::setGameStep(GameStep::Married);
-}
 
 CeremonyLayer::~CeremonyLayer() {
     lace::log("ceremony release");
@@ -184,26 +168,21 @@ void CeremonyLayer::initUI() {
     _uiLayer->addChild(_menu);
 }
 
-void CeremonyLayer::onResume() {
-    if (!_backgroundPending) return;
-    _backgroundPending = false;
-    GameControl::getInstance().setHostBackground(
-        InitBgImage::getInstance().createBgTextureUncached("weddingbk.jpg"));
+void CeremonyLayer::onShown() {
     SoundPlayer::getInstance().playBackGroundMusic("bg_marry_Tolvane.mp3");
 }
 
-void CeremonyLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void CeremonyLayer::onExit() {
-    Step::onExit();
-}
-
 bool CeremonyLayer::onBack() {
-    touchEnd(nullptr, kBack, nullptr);
+    backToMap();
     return true;
+}
+
+void CeremonyLayer::backToMap() {
+    SoundPlayer::getInstance().playEffect("previous.mp3");
+    GameControl::getInstance().goTo(StepId::Map);
+    SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
+    // After the map is made: it still shows this wedding; the next one starts anew.
+    GameData::setGameStep(GameStep::NewGame);
 }
 
 Button* CeremonyLayer::getMenuButton(MenuIndex index) const {
@@ -219,44 +198,29 @@ Button* CeremonyLayer::getButton(Tag tag) const {
     return dynamic_cast<Button*>(getChildByTag(tag));
 }
 
-void CeremonyLayer::swapTo(Step* next) {
-    GameControl& control = GameControl::getInstance();
-    control.endStep(next);
-    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
-}
-
-void CeremonyLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
-    Dialog* dialog = Dialog::create(text, question ? kYes : kOk, question ? kNo : "");
-    if (!dialog) return;
-    if (tag >= 0) dialog->setTag(tag);
-    if (listener) dialog->setDialogClick(listener);
-    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
-}
-
 void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kBack:
-            SoundPlayer::getInstance().playEffect("previous.mp3");
-            swapTo(MapLayer::create());
-            SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-            GameData::setGameStep(GameStep::NewGame);
+            backToMap();
             break;
         case kCamera:
             if (!CameraHelper::getInstance().isCameraEnable()) {
-                showDialog(
+                GameControl::getInstance().showDialog(
                     "This app does not have access to your camera.You can enable access in "
                     "Privacy Setting",
                     -1, this, false);
                 break;
             }
             CameraHelper::getInstance().open();
-            swapTo(PhotoBoothLayer::create());
+            GameControl::getInstance().goTo(StepId::PhotoBooth);
             break;
         case kCakeTable:
-            showDialog("Do you want to make a cake", kMakeCakeDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to make a cake", kMakeCakeDialog,
+                                                  this, true);
             break;
         case kCardTable:
-            showDialog("Dos you want to make a card", kMakeCardDialog, this, true);
+            GameControl::getInstance().showDialog("Dos you want to make a card", kMakeCardDialog,
+                                                  this, true);
             break;
         case kCake:
         case kCard:
@@ -270,15 +234,16 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
 void CeremonyLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
     switch (index) {
         case kMenuHome:
-            showDialog("Do you want to start over with a new Orvanta?", kStartOverDialog, this,
-                       true);
+            GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
+                                                  kStartOverDialog, this, true);
             break;
         case kMenuFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
-                       true);
+            GameControl::getInstance().showDialog(
+                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
             break;
         case kMenuAlbum:
-            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
+                                                  kAlbumDialog, this, true);
             break;
         default:
             break;
@@ -289,39 +254,24 @@ void CeremonyLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
     if (button != 0) return;
     switch (tag) {
         case kStartOverDialog:
-            GameData::clearData();
-            GameControl::getInstance().changeScene(MainMenuLayer::scene());
+            GameControl::getInstance().leaveWedding();
             SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
             break;
-        case kFavoriteDialog: {
+        case kFavoriteDialog:
             setInput(false);
-            bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
-            showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1,
-                       nullptr, false);
+            PictureKeeping::toFavorites(getImage());
             setInput(true);
             break;
-        }
-        case kAlbumDialog: {
+        case kAlbumDialog:
+            // Off until the album has it.
             setInput(false);
-            lace::RenderTexture* picture = getImage();
-            lace::Image* image = picture ? picture->newImage() : nullptr;
-            SystemBridge::saveToAlbum(
-                image,
-                [this, image](bool ok) {
-                    if (image) image->release();
-                    showDialog(
-                        ok ? "Your Orvanta picture has been added to your album" : kSaveFailed, -1,
-                        nullptr, false);
-                    setInput(true);
-                },
-                "Orvanta");
+            PictureKeeping::toAlbum(getImage(), [] { setInput(true); });
             break;
-        }
         case kMakeCakeDialog:
-            swapTo(CakeLayer::create());
+            GameControl::getInstance().goTo(StepId::Cake);
             break;
         case kMakeCardDialog:
-            swapTo(CardsLayer::create());
+            GameControl::getInstance().goTo(StepId::Card);
             break;
         default:
             break;
@@ -336,20 +286,16 @@ lace::RenderTexture* CeremonyLayer::getImage() {
                                                                static_cast<int>(visible.height));
     if (!picture) return nullptr;
     StepHost* host = GameControl::getInstance().getStepHost();
-    lace::Sprite* background = host ? host->getBgSprite() : nullptr;
-    const Vec2 backgroundAt = background ? background->getPosition() : Vec2();
 
     if (_uiLayer) _uiLayer->setVisible(false);
     setPosition(Vec2() - origin);
-    if (background) background->setPosition(backgroundAt - origin);
     lace::Renderer* renderer = director->getRenderer();
     picture->begin();
-    if (background) background->visit(renderer, lace::Mat4(), 0);
+    if (host) host->visitBackground(renderer, Vec2() - origin);
     visit(renderer, lace::Mat4(), 0);
     picture->end();
     renderer->render();
     setPosition(0, 0);
-    if (background) background->setPosition(backgroundAt);
     if (_uiLayer) _uiLayer->setVisible(true);
     return picture;
 }

@@ -1,6 +1,10 @@
 #include "GameControl.h"
 
+#include "GameData.h"
+#include "MainMenuLayer.h"
+#include "framework/Dialog.h"
 #include "framework/GameScene.h"
+#include "framework/WeddingStepHost.h"
 
 void GameControl::changeScene(lace::Scene* scene) {
     lace::Director* director = lace::Director::getInstance();
@@ -24,20 +28,38 @@ StepHost* GameControl::getStepHost() const {
     return game->getCurrentLayer();
 }
 
-void GameControl::endStep(Step* next) {
-    if (StepHost* host = getStepHost()) host->setNextStep(next);
+void GameControl::goTo(StepId id, When when) {
+    if (StepHost* host = getStepHost()) host->goTo(id, when);
 }
 
-void GameControl::setHostBackground(const char* path) {
-    if (StepHost* host = getStepHost()) host->setBgPath(path);
+void GameControl::markDone() {
+    if (StepHost* host = getStepHost()) host->markDone();
 }
 
-void GameControl::setHostBackground(lace::Texture2D* texture) {
-    if (StepHost* host = getStepHost()) host->setBgTex(texture);
-}
-
-void GameControl::bakcToHomeLayer(lace::Scene* scene) {
+Dialog* GameControl::showDialog(const std::string& text, int tag, DialogClick* listener,
+                                bool question) {
     StepHost* host = getStepHost();
-    if (host && host->getCurrentStep()) host->getCurrentStep()->onDestroy();
-    changeScene(scene);
+    if (!host) return nullptr;
+    Dialog* dialog = Dialog::create(text, question ? "btn_yes@2x.png" : "ui02_btn_ok.png",
+                                    question ? "btn_no@2x.png" : "");
+    if (!dialog) return nullptr;
+    if (tag >= 0) dialog->setTag(tag);
+    if (listener) dialog->setDialogClick(listener);
+    host->addChild(dialog);
+    return dialog;
+}
+
+void GameControl::showMainMenu() {
+    changeScene(MainMenuLayer::scene());
+}
+
+void GameControl::startWedding() {
+    GameScene* game = GameScene::create();
+    game->setOper(WeddingStepHost::create());
+    changeScene(game);
+}
+
+void GameControl::leaveWedding() {
+    GameData::clearData();
+    showMainMenu();
 }

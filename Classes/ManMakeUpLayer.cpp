@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/Create.h"
@@ -135,11 +134,7 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
     return tool;
 }
 
-void ManMakeUpLayer::onResume() {
-    MakeUpLayer::onResume();
-    if (StepHost* host = GameControl::getInstance().getStepHost()) {
-        if (Button* next = host->getNextBtn()) next->setOnClickListener(this);
-    }
+void ManMakeUpLayer::onShown() {
     // Nothing the player could finish: the way to the map opens at once.
     if (!_hintedTool && !_done) finishWork();
 }
@@ -219,7 +214,7 @@ void ManMakeUpLayer::hintFrom(int stage) {
         }
     }
     if (!_hintedTool) {
-        // Before the step is current the host still waits for it: onResume finishes then.
+        // Before the step is current the host still waits for it: onShown finishes then.
         if (isRunning()) finishWork();
         return;
     }
@@ -230,7 +225,7 @@ void ManMakeUpLayer::hintFrom(int stage) {
 void ManMakeUpLayer::finishWork() {
     if (_done) return;
     _done = true;
-    GameControl::getInstance().endStep(MapLayer::create());
+    GameControl::getInstance().goTo(StepId::Map, When::OnNextButton);
 }
 
 void ManMakeUpLayer::wiggle() {
@@ -376,8 +371,12 @@ void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
             show(_shaver, "shaver.png");
             break;
         case StepHost::kNextButtonTag:
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->touchEnd(button, StepHost::kNextButtonTag, touch);
+            // Lifted on the next button or beside it: on to the map waiting since the work
+            // was done.
+            if (_done) {
+                SoundPlayer::getInstance().playEffect("next.mp3");
+                GameControl::getInstance().goTo(StepId::Map, When::Now);
+            }
             return;
         default:
             return;

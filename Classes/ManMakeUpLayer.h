@@ -25,7 +25,6 @@ public:
 
     static ManMakeUpLayer* create();
     bool init() override;
-    void onResume() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
@@ -54,6 +53,7 @@ public:
 
 protected:
     ManMakeUpLayer() = default;
+    void onShown() override;
 
 private:
     MoveSprite* makeTool(int tag, const char* picture, float x, float y, const lace::Vec2& tip,

@@ -1,27 +1,23 @@
 #include "PhotoBoothLayer.h"
 
-#include "Favorites.h"
 #include "FigureLayout.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "CeremonyLayer.h"
+#include "PictureKeeping.h"
 #include "framework/Create.h"
-#include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/WeddingStepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
-#include "widgets/Button.h"
-#include "widgets/MoreGameBtn.h"
+#include "framework/VisibleRect.h"
 #include "widgets/AlphaMoveButton.h"
+#include "widgets/Button.h"
 
 using lace::Vec2;
 namespace Bride = FigureLayout::Bride;
 
 namespace {
 
-constexpr const char* kSaveFailed =
-    "Pictrue was unable to be saved. Please check your device storage and try again";
+constexpr const char* kCaptureFailed = "This picture cannot be shown. Please take another one";
 constexpr int kButtonZ = 10;
 
 Vec2 leftPinned(const Vec2& canvas) {
@@ -32,11 +28,6 @@ Vec2 leftPinned(const Vec2& canvas) {
 
 PhotoBoothLayer* PhotoBoothLayer::create() {
     return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
-}
-
-PhotoBoothLayer::~PhotoBoothLayer() {
-    CameraHelper& camera = CameraHelper::getInstance();
-    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
 }
 
 bool PhotoBoothLayer::init() {
@@ -157,35 +148,23 @@ lace::RenderTexture* PhotoBoothLayer::getImage() {
     return picture;
 }
 
-void PhotoBoothLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
-    Dialog* dialog = Dialog::create(text, question ? "btn_yes@2x.png" : "ui02_btn_ok.png",
-                                        question ? "btn_no@2x.png" : "");
-    if (!dialog) return;
-    if (tag >= 0) dialog->setTag(tag);
-    if (listener) dialog->setDialogClick(listener);
-    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
-}
-
 void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
-        case kBack: {
-            GameControl& control = GameControl::getInstance();
-            control.endStep(CeremonyLayer::create());
-            if (StepHost* host = control.getStepHost())
-                host->touchEnd(nullptr, 0, nullptr);
+        case kBack:
+            GameControl::getInstance().goTo(StepId::Ceremony);
             SoundPlayer::getInstance().playEffect("previous.mp3");
             break;
-        }
         case kShutter:
             CameraHelper::getInstance().capture();
             setCamer(false);
             break;
         case kDownload:
-            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
+                                                  kAlbumDialog, this, true);
             break;
         case kFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
-                       true);
+            GameControl::getInstance().showDialog(
+                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
             break;
         default:
             break;
@@ -195,20 +174,9 @@ void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch
 void PhotoBoothLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
     if (button != 0) return;
     if (tag == kFavoriteDialog) {
-        bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
-        showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1, nullptr,
-                   false);
+        PictureKeeping::toFavorites(getImage());
     } else if (tag == kAlbumDialog) {
-        lace::RenderTexture* picture = getImage();
-        lace::Image* image = picture ? picture->newImage() : nullptr;
-        SystemBridge::saveToAlbum(
-            image,
-            [this, image](bool ok) {
-                if (image) image->release();
-                showDialog(ok ? "Your Orvanta picture has been added to your album" : kSaveFailed,
-                           -1, nullptr, false);
-            },
-            "Orvanta");
+        PictureKeeping::toAlbum(getImage());
     }
 }
 
@@ -231,34 +199,17 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
 
-void PhotoBoothLayer::onResume() {
-    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
-    if (host) {
-        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(false);
-        if (MoreGameBtn* more = host->getMoreGame()) {
-            more->setEnable(false);
-            more->setVisible(false);
-        }
-    }
+void PhotoBoothLayer::captureFailed() {
+    GameControl::getInstance().showDialog(kCaptureFailed, -1, nullptr, false);
+    setCamer(true);
+}
+
+void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);
 }
 
-void PhotoBoothLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void PhotoBoothLayer::onExit() {
-    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
-    if (host) {
-        if (MoreGameBtn* more = host->getMoreGame()) {
-            more->setEnable(true);
-            more->setVisible(true);
-        }
-        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(true);
-    }
+void PhotoBoothLayer::onLeaving() {
     CameraHelper& camera = CameraHelper::getInstance();
     camera.close();
     if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-    Step::onExit();
 }

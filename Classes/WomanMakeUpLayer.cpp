@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "MapLayer.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -249,13 +248,8 @@ bool WomanMakeUpLayer::isSliding() const {
 
 // --- the host's next button: the stage machine and the way out ---------------------------------
 
-void WomanMakeUpLayer::onResume() {
-    MakeUpLayer::onResume();
-    StepHost* h = host();
-    if (!h) return;
-    h->showNextBtn(true);
-    if (Button* next = h->getNextBtn()) next->setOnClickListener(this);
-    h->showNextBtn(false);
+void WomanMakeUpLayer::onShown() {
+    if (!host()) return;
     if (_stage == 0) _clean->passIfUnwashable();
 }
 
@@ -278,12 +272,11 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
     ++_stage;
 }
 
-void WomanMakeUpLayer::leaveForTheMap(lace::Touch* touch) {
+void WomanMakeUpLayer::leaveForTheMap(lace::Touch* /*touch*/) {
     keepFace();
-    GameControl::getInstance().endStep(MapLayer::create());
     // On before the swap, so the host's own hold of one frame stands.
     setInput(true);
-    if (StepHost* h = host()) h->touchEnd(nullptr, kNextTag, touch);
+    GameControl::getInstance().goTo(StepId::Map, When::Now);
 }
 
 void WomanMakeUpLayer::showNext(bool on) {
@@ -292,7 +285,7 @@ void WomanMakeUpLayer::showNext(bool on) {
 
 bool WomanMakeUpLayer::nextShown() const {
     StepHost* h = host();
-    return h && h->getNextBtn() && h->getNextBtn()->isVisible();
+    return h && h->isNextShown();
 }
 
 Button* WomanMakeUpLayer::nextButton() const {

@@ -32,7 +32,7 @@ class WomanMakeUpLayer : public MakeUpLayer, public MakeupTargets, private Makeu
 public:
     static WomanMakeUpLayer* create();
     bool init() override;
-    void onResume() override;
+    void onShown() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;

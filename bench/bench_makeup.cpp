@@ -46,8 +46,7 @@ WomanMakeUpLayer* openScreen() {
     GameControl::getInstance().changeScene(scene);
     frames(2);
     StepHost* host = GameControl::getInstance().getStepHost();
-    GameControl::getInstance().endStep(WomanMakeUpLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Makeup);
     frames(2);
     return dynamic_cast<WomanMakeUpLayer*>(host->getCurrentStep());
 }

@@ -10,6 +10,7 @@
 
 class Button;
 class ButtonTouchListener;
+class ItemAdapter;
 class ItemList;
 class MoveSprite;
 class ScribbleNode;
@@ -76,8 +77,10 @@ public:
 
 protected:
 
-    // A list on the tools layer at (x, the bottom row), out of sight until the layer slides.
-    ItemList* addBottomList(float height, float x, int category, int tag);
+    // A list on the tools layer at (x, the bottom row), out of sight until the layer slides;
+    // then its items (adapter), which report to the screen, and its tag.
+    ItemList* addBottomList(float height, float x, float marginRight = 0);
+    void fill(ItemList* list, ItemAdapter* adapter, int tag);
     // The tools layer slides by (dx, 0); then `then`.
     void slideTools(float dx, lace::FiniteTimeAction* then);
 

@@ -4,6 +4,7 @@
 #include "framework/PictureName.h"
 #include "framework/VisibleRect.h"
 #include "items/CoverageSprite.h"
+#include "widgets/CategoryAdapter.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "widgets/MoveSprite.h"
 
@@ -31,8 +32,8 @@ float MaskStage::covered(int tag) const {
 }
 
 void MaskStage::enter() {
-    ItemList* masks =
-        addBottomList(Mask::kListHeight, Mask::kListX, Mask::kListCategory, layout::kMaskList);
+    ItemList* masks = addBottomList(Mask::kListHeight, Mask::kListX);
+    if (masks) fill(masks, CategoryAdapter::create(Mask::kListCategory), layout::kMaskList);
     MakeupStageHost* host = &_host;
     slideTools(Mask::kToolsBy, lace::CallFunc::create([host, masks] { host->presentList(masks); }));
 }

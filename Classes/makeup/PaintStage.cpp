@@ -84,20 +84,8 @@ void PaintStage::enter() {
     std::vector<std::string> icons;
     for (const Kind& kind : kKinds)
         icons.emplace_back(kind.icon);
-    if (ItemList* bar = ItemList::create(768, Paint::kBarHeight)) {
-        bar->setAnchorPoint(Vec2(0.5f, 0.5f));
-        VisibleRect::setPosition(bar, Paint::kBarX, layout::kListY, false, true, false, false);
-        bar->setMarginRight(Paint::kBarMarginRight);
-        _studio.tools->addChild(bar);
-        bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
-        ItemAdapter* adapter = ItemAdapter::create(icons);
-        MakeupStageHost* host = &_host;
-        adapter->setItemClick([host](Button* b, int i, ItemList* l) { host->itemClick(b, i, l); });
-        bar->setSpace(layout::kListSpace);
-        bar->setAdapter(adapter);
-        bar->setTag(layout::kCategoryList);
-        _bar = bar;
-    }
+    _bar = addBottomList(Paint::kBarHeight, Paint::kBarX, Paint::kBarMarginRight);
+    if (_bar) fill(_bar, ItemAdapter::create(icons), layout::kCategoryList);
     MakeupStageHost* host = &_host;
     slideTools(Paint::kToolsBy, lace::CallFunc::create([host] {
                    setInput(true);

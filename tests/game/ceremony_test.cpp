@@ -159,7 +159,7 @@ TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
               "weddingbk.jpg");
     EXPECT_EQ(lastMusic(), "bg_marry_Tolvane.mp3");
     sounds.clear();
-    ceremony()->onResume();
+    ceremony()->becomeCurrent();
     EXPECT_TRUE(sounds.empty());
 }
 

@@ -108,7 +108,7 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     EXPECT_FALSE(s->cleaning().shower()->isEnable());
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(next()->isEnable());
-    EXPECT_EQ(next()->getOnClickListener(), static_cast<ButtonTouchListener*>(s));
+    EXPECT_EQ(host->getNextListener(), static_cast<ButtonTouchListener*>(s));
     EXPECT_FALSE(s->cleaning().foam()->isActive());
     // The face starts fully dirty.
     EXPECT_NEAR(s->cleaning().dirt()->coveredFraction(), 1.0f, 1e-6);
