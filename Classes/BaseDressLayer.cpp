@@ -9,6 +9,8 @@
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/ClothesRail.h"
@@ -50,7 +52,10 @@ bool BaseDressLayer::init() {
     }
     _figure = GameData::isBride() ? static_cast<Human*>(Woman::create())
                                   : static_cast<Human*>(Man::create());
-    if (_figure) addChild(_figure, 1);
+    if (_figure) {
+        addChild(_figure, 1);
+        lively::dressFigure(_figure);
+    }
 
     if (Button* next = Button::create("btn_next.png")) {
         VisibleRect::setPosition(next, 703, 320, false, true, false, true);
@@ -210,7 +215,11 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         SoundPlayer::getInstance().playEffect("next.mp3");
         return;
     }
-    if (_figure) _figure->saveHuman();
+    if (_figure) {
+        // Kept as it stands still, whatever it was doing.
+        FigureLife::Still still;
+        _figure->saveHuman();
+    }
     GameControl& control = GameControl::getInstance();
     control.markDone();
     control.goTo(StepId::Map, When::Now);

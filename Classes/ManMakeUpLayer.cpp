@@ -10,6 +10,7 @@
 #include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
+#include "life/Lively.h"
 #include "widgets/MoveSprite.h"
 
 namespace {
@@ -66,6 +67,7 @@ bool ManMakeUpLayer::init() {
     _neck = addPicture(this, groomPicture("male face/neck%d.png"));
     _head = addPicture(this, groomPicture("male face/head%d.png"));
     _hair = addPicture(this, groomPicture("male face/hair%d.png"));
+    lively::closeUp(_head, _neck, GameData::getHuman());
     initBeard();
     _hasFoam = lace::TextureCache::getInstance()->addImage(groomPicture("male face/foam%d.png")) &&
                lace::TextureCache::getInstance()->addImage(kStencil);
