@@ -10,6 +10,7 @@
 #include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
+#include "life/FigureLife.h"
 #include "life/Lively.h"
 #include "widgets/MoveSprite.h"
 
@@ -440,4 +441,6 @@ void ManMakeUpLayer::playStarpartick() {
         addChild(stars, 10);
     }
     SoundPlayer::getInstance().playEffect("star effect.mp3");
+    // A layer of beard gone: he smiles.
+    if (FigureLife* life = FigureLife::of(_head)) life->react(false);
 }

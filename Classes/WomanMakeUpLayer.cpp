@@ -143,11 +143,17 @@ void WomanMakeUpLayer::itemClick(Button* /*button*/, int index, ItemList* list) 
         case layout::kEyeMaskList:
             _eyeMask->pick(index);
             break;
-        case layout::kCategoryList:
+        case layout::kCategoryList: {
+            const int before = _paint->category();
             _paint->pickCategory(index, list);
+            // A new colour on her face: she smiles.
+            if (_paint->category() != before)
+                if (FigureLife* life = FigureLife::of(_studio.head)) life->react(false);
             break;
+        }
         case layout::kColourList:
             _paint->pickColour(index);
+            if (FigureLife* life = FigureLife::of(_studio.head)) life->react(false);
             break;
         default:
             break;

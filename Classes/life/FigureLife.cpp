@@ -109,6 +109,14 @@ void FigureLife::breathe(lace::Node* body, float delay, float depth) {
     })));
 }
 
+void FigureLife::breatheAbout(lace::Layer* body, const lace::Vec2& pivot) {
+    if (!body || _breath) return;
+    const lace::Size size = body->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    breathe(body);
+    _breath->breatheAbout(lace::Vec2(pivot.x / size.width, pivot.y / size.height));
+}
+
 void FigureLife::react(bool hop) {
     ++_reactions;
     _smileLeft = kSmile;
@@ -146,6 +154,16 @@ void FigureLife::update(float dt) {
         if (_wornKnown && now != _worn) react(true);
         _worn = std::move(now);
         _wornKnown = true;
+        // A sparkle is born where the figure stands when it is born, and the groom's kept
+        // picture carries his: while one is being born the figure stands as it would without
+        // breathing, and its hop waits.
+        if (_breath && _breath->getTarget()) {
+            bool sparkling = false;
+            for (lace::Node* child : _watched->getChildren())
+                if (auto* sparkle = dynamic_cast<lace::ParticleSystem*>(child))
+                    sparkling = sparkling || sparkle->isActive();
+            _breath->setHeld(sparkling);
+        }
     }
     if (_smileLeft > 0) _smileLeft = std::max(0.0, _smileLeft - dt);
     const std::vector<float>& gaps = blinkGaps();
@@ -181,15 +199,18 @@ FigureLife::Still::Still() {
         for (const Head& head : life->_heads)
             for (lace::Sprite* eyes : {head.shut, head.smiling})
                 if (eyes) {
-                    _kept.push_back({eyes, eyes->getPosition(), eyes->getScaleY(), eyes->isVisible()});
+                    _kept.push_back({eyes, eyes->getPosition(), eyes->getScaleY(),
+                                     eyes->isVisible(), eyes->getAnchorPoint()});
                     eyes->setVisible(false);
                 }
         Breath* breath = life->_breath.get();
         if (breath && breath->getTarget()) {
             lace::Node* body = breath->getTarget();
-            _kept.push_back({body, body->getPosition(), body->getScaleY(), body->isVisible()});
+            _kept.push_back({body, body->getPosition(), body->getScaleY(), body->isVisible(),
+                             body->getAnchorPoint()});
             body->setPosition(breath->restPosition());
             body->setScaleY(breath->restScaleY());
+            body->setAnchorPoint(breath->restAnchor());
         }
     }
 }
@@ -199,5 +220,6 @@ FigureLife::Still::~Still() {
         it->node->setPosition(it->position);
         it->node->setScaleY(it->scaleY);
         it->node->setVisible(it->visible);
+        it->node->setAnchorPoint(it->anchor);
     }
 }

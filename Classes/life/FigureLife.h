@@ -9,6 +9,7 @@
 // and back as it was after, so a kept picture is the same whenever it is taken.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     // The body breathes about its anchor point, starting after delay, its height growing by
     // depth at the fullest.
     void breathe(lace::Node* body, float delay = 0, float depth = kBreathDepth);
+    // A layer (which its anchor does not move) breathes about pivot instead, a point of its
+    // content; at rest, and in a still picture, it has the anchor it had. While a sparkle is
+    // being born on a watched figure, the figure stands at rest.
+    void breatheAbout(lace::Layer* body, const lace::Vec2& pivot);
     // Smiles with its eyes for a moment, and hops when it breathes and hop is asked.
     void react(bool hop);
     // Reacts (with a hop) whenever a picture shown on figure, or on one of its layers,
@@ -96,6 +101,7 @@ public:
             lace::Vec2 position;
             float scaleY;
             bool visible;
+            lace::Vec2 anchor;
         };
         std::vector<Kept> _kept;
     };

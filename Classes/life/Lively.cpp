@@ -79,13 +79,9 @@ FigureLife* dressFigure(Human* figure) {
     FigureLife* life = FigureLife::attach(figure);
     if (!life) return nullptr;
     life->addEyesOnHead(faceOf(figure), FigureLife::eyesOf(figure->getHuman()));
-    // The figure's space is the screen's, and a layer's anchor does not move it: it breathes
-    // about its feet, on the floor's canvas line.
-    const lace::Size size = figure->getContentSize();
-    if (size.height > 0)
-        figure->setAnchorPoint(
-            lace::Vec2(0.5f, VisibleRect::getRealPoint(0, FigureLife::kFeetY).y / size.height));
-    life->breathe(figure);
+    // The figure's space is the screen's: it breathes about its feet, on the floor's line.
+    life->breatheAbout(figure, lace::Vec2(figure->getContentSize().width / 2,
+                                          VisibleRect::getRealPoint(0, FigureLife::kFeetY).y));
     life->watch(figure);
     return life;
 }
@@ -104,6 +100,24 @@ void ceremonyCouple(lace::Sprite* groom, int groomHuman, lace::Sprite* bride, in
     if (groom) livePicture(groom, groomHuman, 0, nullptr);
     if (bride)
         livePicture(bride, brideHuman, FigureLife::kNextHeadLater, brideFaceOn(bride, brideHair));
+}
+
+lace::Sprite* portraitSmile(const lace::Node* portrait) {
+    return portrait ? dynamic_cast<lace::Sprite*>(portrait->getChildByTag(kPortraitSmileTag))
+                    : nullptr;
+}
+
+void showPortraitSmile(lace::Node* portrait, int figure, bool on) {
+    if (!portrait) return;
+    lace::Sprite* smile = portraitSmile(portrait);
+    if (!smile && on) {
+        smile = lace::Sprite::create("life/portrait_smile" + std::to_string(figure) + ".png");
+        if (!smile) return;
+        smile->setAnchorPoint(lace::Vec2(0, 0));
+        smile->setPosition(0, 0);
+        portrait->addChild(smile, 1, kPortraitSmileTag);
+    }
+    if (smile) smile->setVisible(on);
 }
 
 }  // namespace lively

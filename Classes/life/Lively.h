@@ -25,4 +25,10 @@ FigureLife* closeUp(lace::Sprite* head, lace::Sprite* neck, int human);
 void ceremonyCouple(lace::Sprite* groom, int groomHuman, lace::Sprite* bride, int brideHuman,
                     const std::string& brideHair);
 
+// The couple popup's portrait of figure (its button's tag) laughs while it is pressed: a
+// picture of it laughing, the button's size, laid on the button the first time.
+constexpr int kPortraitSmileTag = 26;
+void showPortraitSmile(lace::Node* portrait, int figure, bool on);
+lace::Sprite* portraitSmile(const lace::Node* portrait);
+
 }  // namespace lively
