@@ -1,7 +1,6 @@
 // Every text of the game in every language: the catalogue has it, the typeface has its
 // letters, and drawn at its size in its box it fits whole (shrunk no further than half).
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "dress_fixtures.h"
@@ -13,10 +12,10 @@ namespace {
 std::vector<std::string> sourceTexts() {
     std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/po/orvanta.pot");
     std::vector<std::string> texts;
-    const std::regex msgid("^msgid \"(.+)\"$");
+    const std::string open = "msgid \"";
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, msgid)) texts.push_back(m[1]);
+        if (line.size() > open.size() + 1 && line.starts_with(open) && line.back() == '"')
+            texts.push_back(line.substr(open.size(), line.size() - open.size() - 1));
     }
     return texts;
 }

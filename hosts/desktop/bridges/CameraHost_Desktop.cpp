@@ -2,7 +2,7 @@
 
 #include "CameraHelper.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewSDL.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The desktop program in a real window: Xvfb on a display of its own choosing, with a window manager
-// (JWM, with a 32-pixel panel at the bottom as a laptop has) where the window's size and
+// The desktop program in a real window: Xvfb on a display of its own choosing, with a window
+// manager (JWM, with a 32-pixel panel at the bottom as a laptop has) where the window's size and
 // place matter; events pushed into SDL's queue as a mouse and a touch screen post them (a
 // finger with its emulated mouse twin), read back from the trace; the window's place read
 // from the X server itself.
@@ -22,7 +22,7 @@
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewSDL.h"
 
 using namespace clitest;
 
