@@ -37,12 +37,13 @@ constexpr double eyeRy(bool groom) {
 }
 
 // Where the menu's couple picture (couple.png) and the couple popup's portraits
-// (icon_human%d.png) draw their heads. The couple picture is drawn kCoupleTop lower than its
-// own origin; from there coupleHead moves the pen so that head-picture coordinates land on
-// the groom's or the bride's head. A portrait's card starts at portraitCard(figure), and
+// (icon_human%d.png) draw their heads. The couple picture (kCoupleW x kCoupleH) is drawn
+// from (kCoupleLeft, kCoupleTop) of its own; from there coupleHead moves the pen so that
+// head-picture coordinates land on the groom's or the bride's head. A portrait's card starts at portraitCard(figure), and
 // portraitHead moves the pen from the card to the head. The pictures that make these heads
 // blink and smile are drawn through the same moves.
-constexpr double kCoupleTop = 26;
+constexpr int kCoupleW = 480, kCoupleH = 440;
+constexpr double kCoupleLeft = 140, kCoupleTop = 26;
 void coupleHead(Pen& p, bool groom);
 Pt portraitCard(int figure);
 void portraitHead(Pen& p);

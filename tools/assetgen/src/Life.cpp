@@ -104,9 +104,9 @@ Surface headOverlay(bool groom, int who, bool smiling) {
 
 // The menu couple blinking: the groom's (0) or the bride's (1) head of couple.png.
 Surface coupleLids(int who) {
-    Surface s = makeSurface(340, 440);
+    Surface s = makeSurface(kCoupleW, kCoupleH);
     Pen p(s);
-    p.translate(0, kCoupleTop);
+    p.translate(kCoupleLeft, kCoupleTop);
     coupleHead(p, who == 0);
     shutEyes(p, who == 0, 0, false);
     return s;
