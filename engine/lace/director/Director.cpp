@@ -135,9 +135,17 @@ void Director::drawScene() {
     Renderer* renderer = Renderer::getInstance();
     _view->beginFrame();
     renderer->clear(_clearColor);
+    if (_backdrop) _backdrop->visit(renderer, Mat4(), 0);
     _runningScene->visit(renderer, Mat4(), 0);
     renderer->render();
     _view->endFrame();
+}
+
+void Director::setBackdrop(Node* node) {
+    if (node == _backdrop) return;
+    if (node) node->retain();
+    if (_backdrop) _backdrop->release();
+    _backdrop = node;
 }
 
 void Director::pause() {
@@ -155,6 +163,7 @@ void Director::end() {
 
 void Director::reset() {
     setScene(nullptr);
+    setBackdrop(nullptr);
     destroySubsystems();
     // Releasing objects may autorelease others; drain until nothing is left.
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
