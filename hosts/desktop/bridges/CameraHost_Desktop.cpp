@@ -73,10 +73,7 @@ CameraHost_Desktop::~CameraHost_Desktop() {
     auto* director = lace::Director::getInstance();
     director->removeResetHandler(this);
     if (lace::Scheduler* scheduler = director->getScheduler()) scheduler->unscheduleUpdate(this);
-    if (!_shotDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(_shotDir, ec);
-    }
+    removeShots();
 }
 
 void CameraHost_Desktop::attach() {
@@ -124,6 +121,14 @@ void CameraHost_Desktop::close() {
     // A picture still being taken is not reported: the booth has gone, or has its picture.
     if (_fromWebcam) finishCapture(true);
     stopWebcam();
+    removeShots();
+}
+
+void CameraHost_Desktop::removeShots() {
+    if (_shotDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(_shotDir, ec);
+    _shotDir.clear();
 }
 
 void CameraHost_Desktop::stopWebcam() {

@@ -76,8 +76,10 @@ private:
     void attach();
     // Lets the answering thread go (reporting, or not when abandon) and waits for it.
     void finishCapture(bool abandon);
-    // Where the webcam's pictures are written: a folder of this process, made on first use.
+    // Where the webcam's pictures are written: a folder of this process, made on first use,
+    // removed when the camera closes (the booth has read its picture by then, or left).
     std::string shotPath();
+    void removeShots();
 
     std::string _picture;
     std::thread _thread;

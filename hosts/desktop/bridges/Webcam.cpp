@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,12 @@ constexpr const char* kTestPipeline =
     "videotestsrc is-live=true pattern=smpte ! video/x-raw,width=640,height=480,"
     "framerate=30/1 ! videoconvert ! videoflip video-direction=horiz ! "
     "video/x-raw,format=RGBA ! appsink name=sink";
+
+// GStreamer starts and stops its streaming threads, and hands them work, through its own
+// locks, which a thread checker cannot see. Each side of that hand-over also passes this
+// counter (release, then acquire), so that what the owner did before starting the webcam
+// comes before the streaming thread's first frame, and its last frame before the stop.
+std::atomic<uint64_t> g_handOver{0};
 
 // gst_init once for the process; false (and why) when GStreamer cannot start.
 bool initGstreamer(std::string* why) {
@@ -120,6 +127,7 @@ bool Webcam::start(std::string* why) {
         std::lock_guard<std::mutex> guard(_lock);
         _running = true;
     }
+    g_handOver.fetch_add(1, std::memory_order_release);
     GstStateChangeReturn state = gst_element_set_state(pipeline, GST_STATE_PLAYING);
     if (state == GST_STATE_CHANGE_ASYNC)
         state = gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND);
@@ -133,6 +141,7 @@ bool Webcam::start(std::string* why) {
             _running = false;
         }
         gst_element_set_state(pipeline, GST_STATE_NULL);
+        g_handOver.load(std::memory_order_acquire);
         gst_object_unref(pipeline);
         if (why) *why = failure;
         return false;
@@ -151,6 +160,7 @@ void Webcam::stop() {
     // Not under the lock: the streaming thread may be handing a frame over.
     auto* pipeline = static_cast<GstElement*>(_pipeline);
     gst_element_set_state(pipeline, GST_STATE_NULL);
+    g_handOver.load(std::memory_order_acquire);
     gst_object_unref(pipeline);
     _pipeline = nullptr;
 }
@@ -180,6 +190,10 @@ std::string Webcam::takeError() {
 }
 
 void Webcam::deliver(const unsigned char* rgba, int width, int height, int stride) {
+    g_handOver.load(std::memory_order_acquire);
+    struct Done {
+        ~Done() { g_handOver.fetch_add(1, std::memory_order_release); }
+    } done;
     if (width <= 0 || height <= 0) return;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y)
