@@ -3,6 +3,7 @@
 // the shutter's photo, what wins over it, a webcam that fails, and the options.
 #include <gtest/gtest.h>
 
+#include "Bars.h"
 #include "Run.h"
 #include "lace/lace.h"
 
@@ -27,18 +28,6 @@ std::string weddingData(const std::string& dir) {
                              {}, 120, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     return dir + "/data";
-}
-
-enum class Hue { MAGENTA, GREEN, CYAN, OTHER };
-
-Hue hueAt(lace::Image* shot, int x, int y) {
-    const unsigned char* p = shot->getData() + (size_t(y) * shot->getWidth() + x) * 4;
-    const bool r = p[0] > 150, g = p[1] > 150, b = p[2] > 150;
-    const bool r0 = p[0] < 60, g0 = p[1] < 60, b0 = p[2] < 60;
-    if (r && g0 && b) return Hue::MAGENTA;
-    if (r0 && g && b0) return Hue::GREEN;
-    if (r0 && g && b) return Hue::CYAN;
-    return Hue::OTHER;
 }
 
 }  // namespace
@@ -92,14 +81,14 @@ TEST(Webcam, TheBoothShowsTheLivePictureAndTheShutterTakesItOrWhatWinsOverIt) {
             SCOPED_TRACE(name);
             lace::RefPtr<lace::Image> shot = lace::adopt(new lace::Image());
             ASSERT_TRUE(shot->initWithImageFile(shots + "/" + name));
-            const Hue left = hueAt(shot.get(), 60, 150), middle = hueAt(shot.get(), 270, 150),
-                      right = hueAt(shot.get(), 480, 150);
+            const std::string hues =
+                barHues(shot->getWidth(), shot->getHeight(), [&](int x, int y) {
+                    return shot->getData() + (size_t(y) * shot->getWidth() + x) * 4;
+                });
             if (c.bars) {
-                EXPECT_EQ(left, Hue::MAGENTA);
-                EXPECT_EQ(middle, Hue::GREEN);
-                EXPECT_EQ(right, Hue::CYAN);
+                EXPECT_EQ(hues, "magenta green cyan");
             } else {
-                EXPECT_FALSE(left == Hue::MAGENTA && middle == Hue::GREEN && right == Hue::CYAN);
+                EXPECT_NE(hues, "magenta green cyan");
             }
         }
     }
