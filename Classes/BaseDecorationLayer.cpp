@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "CeremonyLayer.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
 #include "framework/VisibleRect.h"
@@ -66,11 +64,6 @@ bool BaseDecorationLayer::init() {
     _resetButton = addButton(_resetPicture, _resetPosition, kResetButton);
     _nextButton = addButton(_nextPicture, _nextPosition, kNextButton);
     return true;
-}
-
-void BaseDecorationLayer::onExit() {
-    // No advert placements are registered, so there are none to drop.
-    Step::onExit();
 }
 
 void BaseDecorationLayer::openResetDialog() {
@@ -259,24 +252,17 @@ std::vector<Button*> BaseDecorationLayer::getGridItems() const {
     return buttonsOf(_itemGrid);
 }
 
-Step* BaseDecorationLayer::ceremonyStep() {
-    return CeremonyLayer::create();
-}
-
-Step* BaseDecorationLayer::stepAfter(GameStep gameStep) {
-    const GameStep from = GameData::getGameStep();
-    GameData::setGameStep(gameStep);
+StepId BaseDecorationLayer::stepAfter() {
     // The ceremony marks every wedding that reached it.
-    if (from == GameStep::Married) return ceremonyStep();
-    return MapLayer::create();
+    return GameData::getGameStep() == GameStep::Married ? StepId::Ceremony : StepId::Map;
 }
 
-void BaseDecorationLayer::leave(GameStep gameStep, Progress progress) {
-    // The key first: the map made next reads it to open its houses.
-    GameData::reach(progress);
+void BaseDecorationLayer::leave() {
+    const StepId after = stepAfter();
     GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(gameStep));
-    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
+    // Marked first: the map made next reads the key to open its houses.
+    control.markDone();
+    control.goTo(after, When::Now);
     SoundPlayer::getInstance().playEffect("previous.mp3");
 }
 

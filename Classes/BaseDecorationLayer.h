@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "GameData.h"
 #include "framework/Step.h"
+#include "framework/StepId.h"
 #include "framework/DialogClick.h"
 #include "lace/lace.h"
 #include "widgets/ButtonTouchListener.h"
@@ -45,7 +45,6 @@ public:
     static constexpr int kButtonZOrder = 60;
 
     bool init() override;
-    void onExit() override;
 
     virtual void reset() {}
     virtual void next() {}
@@ -79,11 +78,8 @@ public:
     bool isFinishing() const { return _finishing; }
 
     // Where a decoration screen goes when it is done or left: the ceremony when it was opened
-    // from there (the game step then reads 6), else a new map. The game step becomes
-    // gameStep first.
-    static Step* stepAfter(GameStep gameStep);
-    // The ceremony screen, as the decoration screens and the map open it.
-    static Step* ceremonyStep();
+    // from there (the game step reads Married until the screen's work counts), else a new map.
+    static StepId stepAfter();
 
 protected:
     BaseDecorationLayer() = default;
@@ -118,8 +114,8 @@ protected:
     // The end of next: everything but the decorated container goes, the container is shown
     // over a dimmed screen, scaled about anchor, and nothing can be touched any more.
     void showFinished(lace::Node* container, const lace::Vec2& anchor);
-    // The back key: leave at once, with the game step and the key the screen sets.
-    void leave(GameStep gameStep, Progress progress);
+    // The back key: leave at once; the screen's work counts all the same.
+    void leave();
     // A picture recoloured for drawing: base holds straight colour; the result is
     // premultiplied (so soft edges keep their brightness) and flagged so.
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);

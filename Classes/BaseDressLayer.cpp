@@ -1,6 +1,5 @@
 #include "BaseDressLayer.h"
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "Man.h"
@@ -9,7 +8,6 @@
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
-#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
@@ -25,11 +23,9 @@ BaseDressLayer* BaseDressLayer::create() {
 }
 
 bool BaseDressLayer::init() {
-    _firstResume = true;
     _selectedCategory = -1;
     _nextPressed = false;
     if (!Step::init()) return false;
-    GameControl::getInstance().setHostBackground("dressup.jpg");
 
     if (AlphaButton* mirror = AlphaButton::create("mirro.png")) {
         mirror->setAnchorPoint(lace::Vec2(0, 0.5f));
@@ -67,9 +63,7 @@ bool BaseDressLayer::init() {
     return true;
 }
 
-void BaseDressLayer::onResume() {
-    if (!_firstResume) return;
-    _firstResume = false;
+void BaseDressLayer::onShown() {
     if (GameData::isBride()) {
         if (lace::Sprite* curtain = SpriteHelper::spriteCreateWithNoCache("curtain.png")) {
             VisibleRect::setPosition(curtain, 379, 663, true, false, true, false);
@@ -86,7 +80,7 @@ void BaseDressLayer::onResume() {
 }
 
 void BaseDressLayer::buildClothList(float /*dt*/) {
-    // The host's swap switched input back on after onResume; the rail is not there yet.
+    // The host's swap switched input back on after onShown; the rail is not there yet.
     setInput(false);
     _clothList = ClothesRail::create(580, 763);
     if (!_clothList) {
@@ -217,16 +211,10 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         return;
     }
     if (_figure) _figure->saveHuman();
-    GameData::setGameStep(GameStep::Dressed);
-    GameData::reach(Progress::CakeHouse);
-    GameControl::getInstance().endStep(MapLayer::create());
-    if (StepHost* host = GameControl::getInstance().getStepHost())
-        host->touchEnd(nullptr, 0, nullptr);
+    GameControl& control = GameControl::getInstance();
+    control.markDone();
+    control.goTo(StepId::Map, When::Now);
     SoundPlayer::getInstance().playEffect("next.mp3");
-}
-
-void BaseDressLayer::onExit() {
-    Step::onExit();
 }
 
 namespace {

@@ -20,8 +20,6 @@ public:
 
     static BaseDressLayer* create();
     bool init() override;
-    void onResume() override;
-    void onExit() override;
 
     // The item click of the rail, the category bar and the item list.
     virtual void itemClick(Button* button, int index, ItemList* list);
@@ -49,9 +47,9 @@ public:
 
 protected:
     BaseDressLayer() = default;
+    void onShown() override;
     void buildClothList(float dt);
 
-    bool _firstResume = true;
     Human* _figure = nullptr;              // a child
     ClothesRail* _clothList = nullptr;  // a child until it has slid out
     lace::Sprite* _table = nullptr;

@@ -3,11 +3,9 @@
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
-#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "items/ScribbleNode.h"
@@ -51,7 +49,6 @@ CakeLayer* CakeLayer::create() {
 CakeLayer::~CakeLayer() = default;
 
 bool CakeLayer::init() {
-    _backgroundPending = true;
     _icing = nullptr;
     _frostingBrush = nullptr;
     _frostingBase0.reset();
@@ -216,6 +213,7 @@ void CakeLayer::reset() {
 void CakeLayer::next() {
     if (_finishing) return;
     _finishing = true;
+    _after = stepAfter();
     const lace::Size& real = VisibleRect::getRealDesignSize();
     lace::RenderTexture* picture = FigurePicture::render(
         _cakeContainer, static_cast<int>(real.width), static_cast<int>(real.height));
@@ -225,32 +223,21 @@ void CakeLayer::next() {
         lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.4f)),
         lace::CallFunc::create([this] { finishedZoomedIn(); }), lace::DelayTime::create(0.8f),
         lace::EaseExponentialIn::create(lace::ScaleTo::create(0.8f, 0.2f)),
-        lace::CallFunc::create([] {
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->touchEnd(nullptr, 0, nullptr);
-        })));
+        lace::CallFunc::create(
+            [this] { GameControl::getInstance().goTo(_after, When::Now); })));
 
     if (picture) GameData::setCakePicture(picture);
-    GameData::reach(Progress::CardHouse);
+    GameControl::getInstance().markDone();
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CakeLayer::finishedZoomedIn() {
-    GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(GameStep::CakeDone));
-    if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
+    GameControl::getInstance().goTo(_after, When::Later);
     addFinishStars(_cakeContainer);
-}
-
-void CakeLayer::onResume() {
-    if (!_backgroundPending) return;
-    _backgroundPending = false;
-    GameControl::getInstance().setHostBackground(
-        InitBgImage::getInstance().createBgTextureUncached("cake.jpg"));
 }
 
 bool CakeLayer::onBack() {
     // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave(GameStep::CakeDone, Progress::CardHouse);
+    if (!_finishing) leave();
     return true;
 }

@@ -29,7 +29,6 @@ public:
     void gridItemClick(Button* button, int index, int category) override;
     void reset() override;
     void next() override;
-    void onResume() override;
     bool onBack() override;
 
     // What the player sees and presses, for autoplay and tests.
@@ -48,7 +47,7 @@ protected:
     lace::Sprite* frostingTarget(int index, const std::string& name);
     void finishedZoomedIn();
 
-    bool _backgroundPending = true;
+    StepId _after = StepId::Map;  // where next leads, read when it is pressed
     lace::Layer* _cakeContainer = nullptr;        // a child
     lace::Sprite* _icing = nullptr;               // in the container
     ScribbleTouchNode* _frostingBrush = nullptr;  // in the container

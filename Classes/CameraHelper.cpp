@@ -32,7 +32,7 @@ CameraHelper& CameraHelper::getInstance() {
 
 CameraHelper::CameraHelper() {
     MainThreadCall& queue = MainThreadCall::getInstance();
-    queue.setCaptureHandler([] { CameraHelper::getInstance().captureEnd(); });
+    queue.addCaptureHandler(this, [] { CameraHelper::getInstance().captureEnd(); });
     s_queueReady.store(true);
 }
 

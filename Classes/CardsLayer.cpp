@@ -3,11 +3,9 @@
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
-#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "items/ScribbleNode.h"
@@ -45,7 +43,6 @@ CardsLayer* CardsLayer::create() {
 CardsLayer::~CardsLayer() = default;
 
 bool CardsLayer::init() {
-    _backgroundPending = true;
     _colourBrush = nullptr;
     if (!BaseDecorationLayer::init()) return false;
 
@@ -211,6 +208,7 @@ void CardsLayer::reset() {
 void CardsLayer::next() {
     if (_finishing) return;
     _finishing = true;
+    _after = stepAfter();
     // The card's lower left corner at the origin: the picture is exactly the card.
     _cardContainer->setPosition(-(VisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
     lace::RenderTexture* picture =
@@ -230,31 +228,21 @@ void CardsLayer::next() {
             _cardContainer->retain();
             _cardContainer->autorelease();
             _cardContainer->removeFromParentAndCleanup(true);
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->touchEnd(nullptr, 0, nullptr);
+            GameControl::getInstance().goTo(_after, When::Now);
         })));
 
     if (picture) GameData::setCardPicture(picture);
-    GameData::reach(Progress::Church);
+    GameControl::getInstance().markDone();
     SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
 void CardsLayer::finishedZoomedIn() {
-    GameControl& control = GameControl::getInstance();
-    control.endStep(stepAfter(GameStep::CardDone));
-    if (StepHost* host = control.getStepHost()) host->showNextBtn(false);
+    GameControl::getInstance().goTo(_after, When::Later);
     addFinishStars(_cardContainer);
-}
-
-void CardsLayer::onResume() {
-    if (!_backgroundPending) return;
-    _backgroundPending = false;
-    GameControl::getInstance().setHostBackground(
-        InitBgImage::getInstance().createBgTextureUncached("card.jpg"));
 }
 
 bool CardsLayer::onBack() {
     // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave(GameStep::CardDone, Progress::Church);
+    if (!_finishing) leave();
     return true;
 }

@@ -29,7 +29,6 @@ public:
     void gridItemClick(Button* button, int index, int category) override;
     void reset() override;
     void next() override;
-    void onResume() override;
     bool onBack() override;
 
     // What the player sees and presses, for autoplay and tests.
@@ -52,7 +51,7 @@ protected:
     void finishedZoomedIn();
 
     lace::Layer* _cardContainer = nullptr;  // a child
-    bool _backgroundPending = true;
+    StepId _after = StepId::Map;  // where next leads, read when it is pressed
     lace::RefPtr<lace::Sprite> _cardBackground;     // not in the scene
     lace::RefPtr<lace::Sprite> _cardMask;           // not in the scene
     lace::RefPtr<lace::RenderTexture> _cardCanvas;  // in the container

@@ -2,16 +2,10 @@
 
 #include <cstdio>
 
-#include "CakeLayer.h"
 #include "CameraHelper.h"
-#include "PhotoBoothLayer.h"
-#include "CardsLayer.h"
-#include "MapLayer.h"
 #include "Favorites.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "InitBgImage.h"
-#include "MainMenuLayer.h"
 #include "framework/Create.h"
 #include "framework/EventLayer.h"
 #include "framework/InputSwitch.h"
@@ -50,13 +44,8 @@ constexpr float kMenuY = 123.5f;
 
 }  // namespace
 
-CeremonyLayer::CeremonyLayer() {
-    GameData::reach(Progress::Wedding);
-    GameData::setGameStep(GameStep::Married);
-}
-
 CeremonyLayer::~CeremonyLayer() {
-    lace::log("decoration release");
+    lace::log("ceremony release");
 }
 
 CeremonyLayer* CeremonyLayer::create() {
@@ -184,26 +173,21 @@ void CeremonyLayer::initUI() {
     _uiLayer->addChild(_menu);
 }
 
-void CeremonyLayer::onResume() {
-    if (!_backgroundPending) return;
-    _backgroundPending = false;
-    GameControl::getInstance().setHostBackground(
-        InitBgImage::getInstance().createBgTextureUncached("weddingbk.jpg"));
+void CeremonyLayer::onShown() {
     SoundPlayer::getInstance().playBackGroundMusic("bg_marry_Tolvane.mp3");
 }
 
-void CeremonyLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void CeremonyLayer::onExit() {
-    Step::onExit();
-}
-
 bool CeremonyLayer::onBack() {
-    touchEnd(nullptr, kBack, nullptr);
+    backToMap();
     return true;
+}
+
+void CeremonyLayer::backToMap() {
+    SoundPlayer::getInstance().playEffect("previous.mp3");
+    GameControl::getInstance().goTo(StepId::Map);
+    SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
+    // After the map is made: it still shows this wedding; the next one starts anew.
+    GameData::setGameStep(GameStep::NewGame);
 }
 
 Button* CeremonyLayer::getMenuButton(MenuIndex index) const {
@@ -219,12 +203,6 @@ Button* CeremonyLayer::getButton(Tag tag) const {
     return dynamic_cast<Button*>(getChildByTag(tag));
 }
 
-void CeremonyLayer::swapTo(Step* next) {
-    GameControl& control = GameControl::getInstance();
-    control.endStep(next);
-    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
-}
-
 void CeremonyLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
     Dialog* dialog = Dialog::create(text, question ? kYes : kOk, question ? kNo : "");
     if (!dialog) return;
@@ -236,10 +214,7 @@ void CeremonyLayer::showDialog(const char* text, int tag, DialogClick* listener,
 void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kBack:
-            SoundPlayer::getInstance().playEffect("previous.mp3");
-            swapTo(MapLayer::create());
-            SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
-            GameData::setGameStep(GameStep::NewGame);
+            backToMap();
             break;
         case kCamera:
             if (!CameraHelper::getInstance().isCameraEnable()) {
@@ -250,7 +225,7 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
                 break;
             }
             CameraHelper::getInstance().open();
-            swapTo(PhotoBoothLayer::create());
+            GameControl::getInstance().goTo(StepId::PhotoBooth);
             break;
         case kCakeTable:
             showDialog("Do you want to make a cake", kMakeCakeDialog, this, true);
@@ -289,8 +264,7 @@ void CeremonyLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
     if (button != 0) return;
     switch (tag) {
         case kStartOverDialog:
-            GameData::clearData();
-            GameControl::getInstance().changeScene(MainMenuLayer::scene());
+            GameControl::getInstance().leaveWedding();
             SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
             break;
         case kFavoriteDialog: {
@@ -318,10 +292,10 @@ void CeremonyLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
             break;
         }
         case kMakeCakeDialog:
-            swapTo(CakeLayer::create());
+            GameControl::getInstance().goTo(StepId::Cake);
             break;
         case kMakeCardDialog:
-            swapTo(CardsLayer::create());
+            GameControl::getInstance().goTo(StepId::Card);
             break;
         default:
             break;
@@ -336,20 +310,16 @@ lace::RenderTexture* CeremonyLayer::getImage() {
                                                                static_cast<int>(visible.height));
     if (!picture) return nullptr;
     StepHost* host = GameControl::getInstance().getStepHost();
-    lace::Sprite* background = host ? host->getBgSprite() : nullptr;
-    const Vec2 backgroundAt = background ? background->getPosition() : Vec2();
 
     if (_uiLayer) _uiLayer->setVisible(false);
     setPosition(Vec2() - origin);
-    if (background) background->setPosition(backgroundAt - origin);
     lace::Renderer* renderer = director->getRenderer();
     picture->begin();
-    if (background) background->visit(renderer, lace::Mat4(), 0);
+    if (host) host->visitBackground(renderer, Vec2() - origin);
     visit(renderer, lace::Mat4(), 0);
     picture->end();
     renderer->render();
     setPosition(0, 0);
-    if (background) background->setPosition(backgroundAt);
     if (_uiLayer) _uiLayer->setVisible(true);
     return picture;
 }

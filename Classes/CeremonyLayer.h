@@ -38,13 +38,9 @@ public:
     enum MenuIndex { kMenuHome = 0, kMenuFavorite = 1, kMenuAlbum = 2 };
     static constexpr int kUILayerZ = 800;
 
-    // Sets "share_key" and game step 6 before building the screen.
     static CeremonyLayer* create();
     ~CeremonyLayer() override;
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void onResume() override;
     // What the back button does.
     bool onBack() override;
 
@@ -65,16 +61,17 @@ public:
     bool isZoomReady() const { return _zoomReady; }
 
 protected:
-    CeremonyLayer();
+    CeremonyLayer() = default;
+    void onShown() override;
     void initUI();
     void initScene();
+    // The back button and key: the map, the menu's music, and a new game step.
+    void backToMap();
     void closeZoom(Button* button, const lace::Vec2& position, float scaleX, float scaleY);
     // A dialog on the host: yes and no for a question, else ok alone.
     void showDialog(const char* text, int tag, DialogClick* listener, bool question);
-    void swapTo(Step* next);
 
     SystemBridge _systemFunction;
-    bool _backgroundPending = true;
     bool _zoomReady = false;
     lace::Layer* _uiLayer = nullptr;
     ItemList* _menu = nullptr;

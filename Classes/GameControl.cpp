@@ -1,6 +1,9 @@
 #include "GameControl.h"
 
+#include "GameData.h"
+#include "MainMenuLayer.h"
 #include "framework/GameScene.h"
+#include "framework/WeddingStepHost.h"
 
 void GameControl::changeScene(lace::Scene* scene) {
     lace::Director* director = lace::Director::getInstance();
@@ -24,20 +27,25 @@ StepHost* GameControl::getStepHost() const {
     return game->getCurrentLayer();
 }
 
-void GameControl::endStep(Step* next) {
-    if (StepHost* host = getStepHost()) host->setNextStep(next);
+void GameControl::goTo(StepId id, When when) {
+    if (StepHost* host = getStepHost()) host->goTo(id, when);
 }
 
-void GameControl::setHostBackground(const char* path) {
-    if (StepHost* host = getStepHost()) host->setBgPath(path);
+void GameControl::markDone() {
+    if (StepHost* host = getStepHost()) host->markDone();
 }
 
-void GameControl::setHostBackground(lace::Texture2D* texture) {
-    if (StepHost* host = getStepHost()) host->setBgTex(texture);
+void GameControl::showMainMenu() {
+    changeScene(MainMenuLayer::scene());
 }
 
-void GameControl::bakcToHomeLayer(lace::Scene* scene) {
-    StepHost* host = getStepHost();
-    if (host && host->getCurrentStep()) host->getCurrentStep()->onDestroy();
-    changeScene(scene);
+void GameControl::startWedding() {
+    GameScene* game = GameScene::create();
+    game->setOper(WeddingStepHost::create());
+    changeScene(game);
+}
+
+void GameControl::leaveWedding() {
+    GameData::clearData();
+    showMainMenu();
 }

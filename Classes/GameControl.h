@@ -1,14 +1,14 @@
-// Owns the running scene and swaps whole scenes without a transition (the
-// loading scene, the main menu, the game scene); steps reach their host layer
-// through it.
+// Runs the scenes (the loading scene, the main menu, the game scene) and swaps them
+// without a transition; the director holds the running scene, this keeps no hold of its
+// own. The steps of a wedding reach their host through it.
 #pragma once
 
 #include <utility>
 
 #include "framework/Singleton.h"
+#include "framework/StepId.h"
 #include "lace/lace.h"
 
-class Step;
 class StepHost;
 
 class GameControl : public Singleton<GameControl> {
@@ -18,10 +18,18 @@ public:
     lace::Scene* getCurrentScene() const;
     // The game scene's host layer, or null outside a game.
     StepHost* getStepHost() const;
-    void endStep(Step* next);
-    void setHostBackground(const char* path);
-    void setHostBackground(lace::Texture2D* texture);
-    void bakcToHomeLayer(lace::Scene* scene);
+
+    // The next step of the wedding, by name (StepHost::goTo); nothing outside a game.
+    void goTo(StepId id, When when = When::Now);
+    // The current step's work counts: the game step and progress of its row are stored.
+    void markDone();
+
+    void showMainMenu();
+    // A new wedding: the game scene with its host, whose first step is the map.
+    void startWedding();
+    // The wedding is given up: the game state cleared, back to a new main menu.
+    void leaveWedding();
+
     // True the first time it is asked in a run (the first main menu), false ever after.
     bool takeFirstMenu() { return std::exchange(_firstMenu, false); }
 

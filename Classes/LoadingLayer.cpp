@@ -2,7 +2,6 @@
 
 #include "GameControl.h"
 #include "InitBgImage.h"
-#include "MainMenuLayer.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
@@ -33,6 +32,6 @@ bool LoadingLayer::init() {
 }
 
 void LoadingLayer::goToManiLayer(float /*dt*/) {
-    GameControl::getInstance().changeScene(MainMenuLayer::scene());
+    GameControl::getInstance().showMainMenu();
     SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
 }

@@ -6,10 +6,8 @@
 #include "InitBgImage.h"
 #include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "framework/Create.h"
-#include "framework/GameScene.h"
 #include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
 #include "widgets/Captions.h"
@@ -91,10 +89,6 @@ void MainMenuLayer::addButtons() {
     if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more);
 }
 
-void MainMenuLayer::onEnter() {
-    Step::onEnter();
-}
-
 bool MainMenuLayer::onBack() {
     Dialog* dialog = Dialog::create("Are you sure you want to exit this game", "btn_yes@2x.png",
                                         "btn_no@2x.png");
@@ -110,9 +104,7 @@ void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
         case kStart: {
             SoundPlayer::getInstance().playEffect("start.mp3");
             GameData::clearData();
-            GameScene* game = GameScene::create();
-            game->setOper(WeddingStepHost::create());
-            GameControl::getInstance().changeScene(game);
+            GameControl::getInstance().startWedding();
             break;
         }
         case kFavorite:

@@ -11,7 +11,6 @@ public:
     static lace::Scene* scene();
     static MainMenuLayer* create();
     bool init() override;
-    void onEnter() override;
     bool onBack() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void DialogBtnClick(Dialog* dialog, int dialogTag, int button) override;

@@ -1,7 +1,9 @@
 // The base of the two grooming steps (the bride's makeup, the groom's shaving): the mirror
-// table, the "makeup.jpg" background, the progress the map reads once the step is current,
-// and the host's next button raised by 170 while the step lives. Every node of both
-// screens is placed through setPosition, pinned to the bottom edge.
+// table. Their registry row gives them the "makeup.jpg" background, the progress the map
+// reads once the step is current, and the host's next button raised by 170 and theirs while
+// they are current. Both screens place their nodes through setPosition, pinned to the
+// bottom edge, but for what moves in from a side: the bride's colour panel is pinned to the
+// left edge, her makeup tools start off the right.
 #pragma once
 
 #include "framework/Step.h"
@@ -9,11 +11,7 @@
 
 class MakeUpLayer : public Step, public ButtonTouchListener {
 public:
-    // How far the next button stands above its usual place while a grooming step lives.
-    static constexpr float kNextButtonRaise = 170;
-
     bool init() override;
-    void onResume() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
 
     // (x, y) on the canvas, pinned to the bottom of the visible area.
@@ -21,9 +19,4 @@ public:
 
 protected:
     MakeUpLayer() = default;
-    ~MakeUpLayer() override;
-
-    bool _firstResume = false;
-    // Whether this step raised the next button, so the lowering pairs with the raise.
-    bool _raisedNextButton = false;
 };

@@ -45,24 +45,14 @@ bool Man::init() {
 }
 
 void Man::changeCloth(int index) {
-    if (index == _clothIndex) return;
-    _clothIndex = index;
-    std::string picture = pictureName("suit%d.png", index);
-    if (_cloth) {
-        replaceFrame(_cloth, lace::Sprite::create(picture));
-        sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
-        return;
-    }
-    _cloth = lace::Sprite::create(picture);
-    if (!_cloth) return;
-    if (_body) {
-        _cloth->setPosition(_body->getPosition());
-    } else {
-        setPosition(_cloth, Groom::kBody);
-    }
-    addChild(_cloth, 1);
-    sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
-    changeNeck(0);
+    if (!choose(_clothIndex, index)) return;
+    // Every suit is drawn for the body's place; the first comes with its tie.
+    const bool first = !_cloth;
+    lace::Sprite* cloth =
+        wear(_cloth, lace::Sprite::create(pictureName("suit%d.png", index)), this, Groom::kBody, 1);
+    if (!cloth) return;
+    sparkle(cloth->getPosition() + lace::Vec2(0, 100));
+    if (first) changeNeck(0);
 }
 
 void Man::changeNeck(int index) {
@@ -83,8 +73,7 @@ void Man::changeNeck(int index) {
 }
 
 void Man::changeHair(int index) {
-    if (index == _hairIndex) return;
-    _hairIndex = index;
+    if (!choose(_hairIndex, index)) return;
     if (!_hair) return;
     replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(
                             pictureName("male hair/m_hair%d_%d.png", _human % 2, index).c_str()));
@@ -92,33 +81,17 @@ void Man::changeHair(int index) {
 }
 
 void Man::changeBrooch(int index) {
-    if (index == _broochIndex) return;
-    _broochIndex = index;
-    std::string picture = pictureName("brooch/brooch%d.png", index);
-    if (_brooch) {
-        replaceFrame(_brooch, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
-    } else {
-        _brooch = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_brooch) return;
-        setPosition(_brooch, Groom::kBrooch);
-        addChild(_brooch, 2);
-    }
-    sparkle(_brooch->getPosition());
+    if (!choose(_broochIndex, index)) return;
+    if (lace::Sprite* brooch =
+            wear(_brooch, uncached("brooch/brooch%d.png", index), this, Groom::kBrooch, 2))
+        sparkle(brooch->getPosition());
 }
 
 void Man::changeShoose(int index) {
-    if (index == _shoesIndex) return;
-    _shoesIndex = index;
-    std::string picture = pictureName("shoes/shoes%d.png", index);
-    if (_shoes) {
-        replaceFrame(_shoes, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
-    } else {
-        _shoes = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_shoes) return;
-        setPosition(_shoes, Groom::kShoes);
-        addChild(_shoes, 0);
-    }
-    sparkle(_shoes->getPosition());
+    if (!choose(_shoesIndex, index)) return;
+    if (lace::Sprite* shoes =
+            wear(_shoes, uncached("shoes/shoes%d.png", index), this, Groom::kShoes, 0))
+        sparkle(shoes->getPosition());
 }
 
 void Man::saveHuman() {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "MapLayer.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/Create.h"
@@ -53,11 +52,6 @@ ManMakeUpLayer* ManMakeUpLayer::create() {
 bool ManMakeUpLayer::init() {
     if (!MakeUpLayer::init()) return false;
 
-    auto* swing =
-        lace::Sequence::create(lace::RotateTo::create(0.05f, 10), lace::RotateTo::create(0.1f, -10),
-                               lace::RotateTo::create(0.05f, 0));
-    _hintWiggle = lace::RepeatForever::create(
-        lace::Sequence::create(lace::Repeat::create(swing, 2), lace::DelayTime::create(1.5f)));
     lace::Animation* snip = lace::Animation::create();
     snip->addSpriteFrameWithFile("scissors_use0.png");
     snip->addSpriteFrameWithFile("scissors_use1.png");
@@ -140,11 +134,7 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
     return tool;
 }
 
-void ManMakeUpLayer::onResume() {
-    MakeUpLayer::onResume();
-    if (StepHost* host = GameControl::getInstance().getStepHost()) {
-        if (Button* next = host->getNextBtn()) next->setOnClickListener(this);
-    }
+void ManMakeUpLayer::onShown() {
     // Nothing the player could finish: the way to the map opens at once.
     if (!_hintedTool && !_done) finishWork();
 }
@@ -224,7 +214,7 @@ void ManMakeUpLayer::hintFrom(int stage) {
         }
     }
     if (!_hintedTool) {
-        // Before the step is current the host still waits for it: onResume finishes then.
+        // Before the step is current the host still waits for it: onShown finishes then.
         if (isRunning()) finishWork();
         return;
     }
@@ -235,20 +225,17 @@ void ManMakeUpLayer::hintFrom(int stage) {
 void ManMakeUpLayer::finishWork() {
     if (_done) return;
     _done = true;
-    GameControl::getInstance().endStep(MapLayer::create());
+    GameControl::getInstance().goTo(StepId::Map, When::OnNextButton);
 }
 
 void ManMakeUpLayer::wiggle() {
     stopWiggle();
-    if (_hintedTool && _hintWiggle) _hintedTool->runAction(_hintWiggle.get());
+    _wiggle.start(_hintedTool);
 }
 
 void ManMakeUpLayer::stopWiggle() {
-    // One action, so it runs on one tool at a time; that tool stands upright again.
-    lace::Node* tool = _hintWiggle ? _hintWiggle->getTarget() : nullptr;
-    if (!tool) return;
-    tool->stopAction(_hintWiggle.get());
-    tool->setRotation(0);
+    // The tool it ran on stands upright again.
+    if (lace::Node* tool = _wiggle.stop()) tool->setRotation(0);
 }
 
 void ManMakeUpLayer::show(MoveSprite* tool, const char* picture) {
@@ -384,8 +371,12 @@ void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
             show(_shaver, "shaver.png");
             break;
         case StepHost::kNextButtonTag:
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->touchEnd(button, StepHost::kNextButtonTag, touch);
+            // Lifted on the next button or beside it: on to the map waiting since the work
+            // was done.
+            if (_done) {
+                SoundPlayer::getInstance().playEffect("next.mp3");
+                GameControl::getInstance().goTo(StepId::Map, When::Now);
+            }
             return;
         default:
             return;

@@ -8,6 +8,7 @@
 
 #include "MakeUpLayer.h"
 #include "lace/lace.h"
+#include "widgets/HintWiggle.h"
 
 class MoveSprite;
 class CoverageSprite;
@@ -24,7 +25,6 @@ public:
 
     static ManMakeUpLayer* create();
     bool init() override;
-    void onResume() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
@@ -53,6 +53,7 @@ public:
 
 protected:
     ManMakeUpLayer() = default;
+    void onShown() override;
 
 private:
     MoveSprite* makeTool(int tag, const char* picture, float x, float y, const lace::Vec2& tip,
@@ -83,7 +84,7 @@ private:
     lace::RefPtr<lace::Action> _snipAnimation;
     CoverageSprite* _beard[kBeardLevels] = {};  // by level; 2 is on top
     CoverageSprite* _foamCanvas = nullptr;
-    lace::RefPtr<lace::Action> _hintWiggle;
+    HintWiggle _wiggle;
     MoveSprite* _hintedTool = nullptr;
     bool _toolSoundOn = false;
     bool _done = false;

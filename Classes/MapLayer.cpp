@@ -3,22 +3,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "BaseDressLayer.h"
-#include "CakeLayer.h"
-#include "CardsLayer.h"
 #include "CouplePicker.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
-#include "MainMenuLayer.h"
-#include "ManMakeUpLayer.h"
-#include "CeremonyLayer.h"
-#include "WomanMakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/AlphaButton.h"
@@ -35,15 +27,18 @@ struct House {
     float x, y;  // in the map picture, before the raise
     int z;
     std::optional<Progress> opensWith;  // none: always open
+    StepId opens;  // the church asks first (touchEnd)
 };
 
+// clang-format off
 const House kHouses[] = {
-    {MapLayer::kCake, "house_cake.png", true, 165.5f, 380, 3, Progress::CakeHouse},
-    {MapLayer::kCard, "house_card.png", true, 383.5f, 618, 3, Progress::CardHouse},
-    {MapLayer::kChurch, "house_church.png", false, 206, 853, 1, Progress::Church},
-    {MapLayer::kDress, "house_dress.png", true, 459, 262, 3, Progress::DressHouse},
-    {MapLayer::kMakeup, "house_makeup.png", true, 624.5f, 432, 3, std::nullopt},
+    {MapLayer::kCake,   "house_cake.png",   true,  165.5f, 380, 3, Progress::CakeHouse,  StepId::Cake},
+    {MapLayer::kCard,   "house_card.png",   true,  383.5f, 618, 3, Progress::CardHouse,  StepId::Card},
+    {MapLayer::kChurch, "house_church.png", false, 206,    853, 1, Progress::Church,     StepId::Ceremony},
+    {MapLayer::kDress,  "house_dress.png",  true,  459,    262, 3, Progress::DressHouse, StepId::Dressing},
+    {MapLayer::kMakeup, "house_makeup.png", true,  624.5f, 432, 3, std::nullopt,         StepId::Makeup},
 };
+// clang-format on
 
 // Where the hopping figure waits (in the map picture, no raise): by the house to visit next.
 lace::Vec2 hopPoint(GameStep step) {
@@ -153,50 +148,29 @@ void MapLayer::initPeope2() {
     }
 }
 
-Step* MapLayer::makeupStep() const {
-    if (GameData::isBride()) return WomanMakeUpLayer::create();
-    return ManMakeUpLayer::create();
-}
-
 void MapLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     if (_marching) return;
     SoundPlayer::getInstance().stopAllEffect();
     _map->removeChildByTag(kHoppingFigureTag);
-    GameControl& control = GameControl::getInstance();
-    switch (tag) {
-        case kCake:
-            control.endStep(CakeLayer::create());
-            break;
-        case kCard:
-            control.endStep(CardsLayer::create());
-            break;
-        case kDress:
-            control.endStep(BaseDressLayer::create());
-            break;
-        case kMakeup:
-            control.endStep(makeupStep());
-            break;
-        case kChurch:
-            if (!GameData::hasMadeBride() || !GameData::hasMadeGroom()) {
-                Dialog* dialog = Dialog::createWithPixtrue(
-                    GameData::hasMadeBride() ? "dialogbox0.png" : "dialogbox1.png",
-                    "btn_yes@2x.png", "btn_no@2x.png");
-                if (dialog) {
-                    dialog->setTag(kPartnerDialog);
-                    dialog->setDialogClick(this);
-                    for (Button* b : {dialog->getBtnYes(), dialog->getBtnNo()})
-                        if (b) b->setPositionX(b->getPositionX() + 70);
-                    if (getParent()) getParent()->addChild(dialog);
-                }
-            } else {
-                control.endStep(CeremonyLayer::create());
-            }
-            break;
-        default:
-            break;
+    const House* house = nullptr;
+    for (const House& h : kHouses)
+        if (h.tag == tag) house = &h;
+    if (!house) return;
+    if (tag == kChurch && (!GameData::hasMadeBride() || !GameData::hasMadeGroom())) {
+        Dialog* dialog = Dialog::createWithPixtrue(
+            GameData::hasMadeBride() ? "dialogbox0.png" : "dialogbox1.png", "btn_yes@2x.png",
+            "btn_no@2x.png");
+        if (dialog) {
+            dialog->setTag(kPartnerDialog);
+            dialog->setDialogClick(this);
+            for (Button* b : {dialog->getBtnYes(), dialog->getBtnNo()})
+                if (b) b->setPositionX(b->getPositionX() + 70);
+            if (getParent()) getParent()->addChild(dialog);
+        }
+        return;
     }
     // The chosen screen opens without a further press.
-    if (StepHost* host = control.getStepHost()) host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(house->opens, When::Now);
 }
 
 void MapLayer::enterMap() {
@@ -222,26 +196,19 @@ void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
             if (button == 0) {
                 openCouplePopup();
             } else {
-                control.endStep(CeremonyLayer::create());
-                if (StepHost* host = control.getStepHost())
-                    host->touchEnd(nullptr, 0, nullptr);
+                control.goTo(StepId::Ceremony, When::Now);
             }
             break;
         case kDecorateDialog:
             GameData::saveHumanPicture();
             if (button == 0) {
-                control.endStep(makeupStep());
-                if (StepHost* host = control.getStepHost())
-                    host->touchEnd(nullptr, 0, nullptr);
+                control.goTo(StepId::Makeup, When::Now);
             } else {
                 goTohouse_church(0);
             }
             break;
         case kStartOverDialog:
-            if (button == 0) {
-                GameData::clearData();
-                control.changeScene(MainMenuLayer::scene());
-            }
+            if (button == 0) control.leaveWedding();
             break;
         default:
             break;
@@ -297,11 +264,8 @@ void MapLayer::goTohouse_church(float /*dt*/) {
                 march->addChild(stars, 4);
             }
         }),
-        lace::CallFunc::create([] {
-            GameControl::getInstance().endStep(CeremonyLayer::create());
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->showNextBtn(false);
-        }),
+        // The ceremony is made here and waits, without the next button, for the door.
+        lace::CallFunc::create([] { GameControl::getInstance().goTo(StepId::Ceremony, When::Later); }),
         lace::DelayTime::create(0.15f),
         lace::Spawn::create(lace::EaseExponentialIn::create(lace::ScaleTo::create(1.0f, 0.0f)),
                             lace::EaseExponentialIn::create(
@@ -309,8 +273,7 @@ void MapLayer::goTohouse_church(float /*dt*/) {
         lace::CallFunc::create([march] {
             march->removeFromParent();
             setInput(true);
-            if (StepHost* host = GameControl::getInstance().getStepHost())
-                host->touchEnd(nullptr, 0, nullptr);
+            GameControl::getInstance().goTo(StepId::Ceremony, When::Now);
         })));
 }
 

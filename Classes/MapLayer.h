@@ -36,8 +36,6 @@ public:
 protected:
     MapLayer() = default;
     void openCouplePopup();
-    // The makeup house's screen for the figure being prepared.
-    Step* makeupStep() const;
 
     lace::Sprite* _map = nullptr;
     // From the moment the march is due the map takes no press: the host switches input

@@ -4,15 +4,13 @@
 #include "FigureLayout.h"
 #include "GameControl.h"
 #include "GameData.h"
-#include "CeremonyLayer.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/WeddingStepHost.h"
+#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
-#include "widgets/MoreGameBtn.h"
 #include "widgets/AlphaMoveButton.h"
 
 using lace::Vec2;
@@ -32,11 +30,6 @@ Vec2 leftPinned(const Vec2& canvas) {
 
 PhotoBoothLayer* PhotoBoothLayer::create() {
     return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
-}
-
-PhotoBoothLayer::~PhotoBoothLayer() {
-    CameraHelper& camera = CameraHelper::getInstance();
-    if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
 }
 
 bool PhotoBoothLayer::init() {
@@ -168,14 +161,10 @@ void PhotoBoothLayer::showDialog(const char* text, int tag, DialogClick* listene
 
 void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
-        case kBack: {
-            GameControl& control = GameControl::getInstance();
-            control.endStep(CeremonyLayer::create());
-            if (StepHost* host = control.getStepHost())
-                host->touchEnd(nullptr, 0, nullptr);
+        case kBack:
+            GameControl::getInstance().goTo(StepId::Ceremony);
             SoundPlayer::getInstance().playEffect("previous.mp3");
             break;
-        }
         case kShutter:
             CameraHelper::getInstance().capture();
             setCamer(false);
@@ -231,34 +220,12 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
 
-void PhotoBoothLayer::onResume() {
-    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
-    if (host) {
-        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(false);
-        if (MoreGameBtn* more = host->getMoreGame()) {
-            more->setEnable(false);
-            more->setVisible(false);
-        }
-    }
+void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);
 }
 
-void PhotoBoothLayer::onEnter() {
-    Step::onEnter();
-    lace::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void PhotoBoothLayer::onExit() {
-    auto* host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
-    if (host) {
-        if (MoreGameBtn* more = host->getMoreGame()) {
-            more->setEnable(true);
-            more->setVisible(true);
-        }
-        if (lace::Sprite* background = host->getBgSprite()) background->setVisible(true);
-    }
+void PhotoBoothLayer::onLeaving() {
     CameraHelper& camera = CameraHelper::getInstance();
     camera.close();
     if (camera.getCaptureCall() == this) camera.setCaptureCall(nullptr);
-    Step::onExit();
 }

@@ -1,9 +1,10 @@
 // The photo booth: the host's camera takes a picture, which becomes the backdrop of the
 // couple. Previewing (camera open, shutter shown) -> waiting (shutter gone, picture asked
 // for) -> captured (camera closed, the download and favorites buttons shown). The photo
-// layer holds the picture and the couple and is exactly what is saved. Leaving, by back
-// from any state, always closes the camera and gives the host its background and
-// more-games button back; a picture reported after that finds no callback and is dropped.
+// layer holds the picture and the couple and is exactly what is saved. The host hides its
+// background and more-games button while the booth is current (the booth's registry row).
+// Leaving, by back from any state, always closes the camera; a picture reported after that
+// finds no callback and is dropped.
 #pragma once
 
 #include "CameraHelper.h"
@@ -24,11 +25,7 @@ public:
     enum DialogTag { kFavoriteDialog = 2, kAlbumDialog = 3 };
 
     static PhotoBoothLayer* create();
-    ~PhotoBoothLayer() override;
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void onResume() override;
 
     // The shutter shown and enabled, or hidden and disabled (back always stays).
     void setCamer(bool show);
@@ -50,6 +47,9 @@ public:
 
 protected:
     PhotoBoothLayer() = default;
+    // The capture callback is this booth's while it is current; leaving closes the camera.
+    void onShown() override;
+    void onLeaving() override;
     void placeCouple();
     Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
     void showDialog(const char* text, int tag, DialogClick* listener, bool question);

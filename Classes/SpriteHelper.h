@@ -1,5 +1,6 @@
-// Sprites for large one-off pictures: the texture is decoded on every call and
-// never enters the texture cache, so it is freed with its sprite.
+// Sprites for large one-off pictures: the texture stays out of the texture cache's hold, so
+// it is freed with its last sprite. While it lives, another call for the same file shares
+// it; only a file no living texture shows (or one saved anew) is decoded.
 #pragma once
 
 #include "lace/lace.h"

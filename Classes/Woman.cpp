@@ -63,28 +63,17 @@ bool Woman::init() {
 }
 
 void Woman::changeCloth(int index) {
-    if (index == _clothIndex) return;
-    _clothIndex = index;
-    std::string picture =
+    if (!choose(_clothIndex, index)) return;
+    // Every dress is drawn for the body's place.
+    const std::string picture =
         pictureName(wornWithHangerCut(index) ? "dress%d_h.png" : "dress%d.png", index);
-    if (_cloth) {
-        replaceFrame(_cloth, lace::Sprite::create(picture));
-    } else {
-        _cloth = lace::Sprite::create(picture);
-        if (!_cloth) return;
-        if (_body) {
-            _cloth->setPosition(_body->getPosition());
-        } else {
-            setPosition(_cloth, Bride::kBody);
-        }
-        _bodyLayer->addChild(_cloth, 1);
-    }
-    sparkle(_cloth->getPosition() + lace::Vec2(0, 100));
+    if (lace::Sprite* cloth =
+            wear(_cloth, lace::Sprite::create(picture), _bodyLayer, Bride::kBody, 1))
+        sparkle(cloth->getPosition() + lace::Vec2(0, 100));
 }
 
 void Woman::changeHair(int index) {
-    if (index == _hairIndex) return;
-    _hairIndex = index;
+    if (!choose(_hairIndex, index)) return;
     std::string picture = pictureName("famale_hair/f_hair%d_%d.png", _human, index);
     GameData::setBrideHairPath(picture);
     if (!_hair) return;
@@ -93,48 +82,24 @@ void Woman::changeHair(int index) {
 }
 
 void Woman::changeNeck(int index) {
-    if (index == _neckIndex) return;
-    _neckIndex = index;
-    std::string picture = pictureName("necklace/necklace_%d.png", index);
-    if (_neck) {
-        replaceFrame(_neck, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
-    } else {
-        _neck = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_neck) return;
-        setPosition(_neck, Bride::kNecklace);
-        _bodyLayer->addChild(_neck, 1);
-    }
-    sparkle(_neck->getPosition() - lace::Vec2(0, 50));
+    if (!choose(_neckIndex, index)) return;
+    if (lace::Sprite* neck = wear(_neck, uncached("necklace/necklace_%d.png", index), _bodyLayer,
+                                  Bride::kNecklace, 1))
+        sparkle(neck->getPosition() - lace::Vec2(0, 50));
 }
 
 void Woman::changeGlove(int index) {
-    if (index == _gloveIndex) return;
-    _gloveIndex = index;
-    std::string picture = pictureName("glove/glove%d.png", index);
-    if (_glove) {
-        replaceFrame(_glove, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
-    } else {
-        _glove = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_glove) return;
-        setPosition(_glove, Bride::kGloves);
-        _bodyLayer->addChild(_glove, 3);
-    }
-    sparkle(_glove->getPosition() - lace::Vec2(50, 0));
+    if (!choose(_gloveIndex, index)) return;
+    if (lace::Sprite* glove =
+            wear(_glove, uncached("glove/glove%d.png", index), _bodyLayer, Bride::kGloves, 3))
+        sparkle(glove->getPosition() - lace::Vec2(50, 0));
 }
 
 void Woman::changeVeil(int index) {
-    if (index == _veilIndex) return;
-    _veilIndex = index;
-    std::string picture = pictureName("vail/vail%d.png", index);
-    if (_veil) {
-        replaceFrame(_veil, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
-    } else {
-        _veil = SpriteHelper::spriteCreateWithNoCache(picture.c_str());
-        if (!_veil) return;
-        setPosition(_veil, Bride::kVeil);
-        _bodyLayer->addChild(_veil, -1);
-    }
-    if (_hair) sparkle(_hair->getPosition() + lace::Vec2(0, 50));
+    if (!choose(_veilIndex, index)) return;
+    // Behind her, so it sparkles where her hair is.
+    if (wear(_veil, uncached("vail/vail%d.png", index), _bodyLayer, Bride::kVeil, -1) && _hair)
+        sparkle(_hair->getPosition() + lace::Vec2(0, 50));
 }
 
 void Woman::saveHuman() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "MapLayer.h"
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -199,6 +198,46 @@ void WomanMakeUpLayer::keepFace() {
     face->setPosition(placed);
 }
 
+// --- what the autoplay aims at -----------------------------------------------------------------
+
+MoveSprite* WomanMakeUpLayer::tool(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->tool(tag) : nullptr;
+}
+
+ScribbleNode* WomanMakeUpLayer::canvas(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->canvas(tag) : nullptr;
+}
+
+float WomanMakeUpLayer::covered(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->covered(tag) : 0;
+}
+
+lace::Rect WomanMakeUpLayer::area(int tag) const {
+    const MakeupStage* stage = stageWithTool(tag);
+    return stage ? stage->area(tag) : lace::Rect();
+}
+
+ItemList* WomanMakeUpLayer::list(int tag) const {
+    switch (tag) {
+        case layout::kMaskList:
+        case layout::kEyeMaskList:
+            return _currentList && _currentList->getTag() == tag ? _currentList : nullptr;
+        case layout::kCategoryList:
+            return _paint->bar();
+        case layout::kColourList:
+            return _paint->colours();
+        default:
+            return nullptr;
+    }
+}
+
+int WomanMakeUpLayer::category() const {
+    return _paint->category();
+}
+
 bool WomanMakeUpLayer::isSliding() const {
     if (makeup::isMoving(_studio.tools) ||
         (_currentList && makeup::isMoving(_currentList->getContainer())))
@@ -209,13 +248,8 @@ bool WomanMakeUpLayer::isSliding() const {
 
 // --- the host's next button: the stage machine and the way out ---------------------------------
 
-void WomanMakeUpLayer::onResume() {
-    MakeUpLayer::onResume();
-    StepHost* h = host();
-    if (!h) return;
-    h->showNextBtn(true);
-    if (Button* next = h->getNextBtn()) next->setOnClickListener(this);
-    h->showNextBtn(false);
+void WomanMakeUpLayer::onShown() {
+    if (!host()) return;
     if (_stage == 0) _clean->passIfUnwashable();
 }
 
@@ -238,12 +272,11 @@ void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
     ++_stage;
 }
 
-void WomanMakeUpLayer::leaveForTheMap(lace::Touch* touch) {
+void WomanMakeUpLayer::leaveForTheMap(lace::Touch* /*touch*/) {
     keepFace();
-    GameControl::getInstance().endStep(MapLayer::create());
     // On before the swap, so the host's own hold of one frame stands.
     setInput(true);
-    if (StepHost* h = host()) h->touchEnd(nullptr, kNextTag, touch);
+    GameControl::getInstance().goTo(StepId::Map, When::Now);
 }
 
 void WomanMakeUpLayer::showNext(bool on) {
@@ -252,10 +285,10 @@ void WomanMakeUpLayer::showNext(bool on) {
 
 bool WomanMakeUpLayer::nextShown() const {
     StepHost* h = host();
-    return h && h->getNextBtn() && h->getNextBtn()->isVisible();
+    return h && h->isNextShown();
 }
 
-Button* WomanMakeUpLayer::getNextButton() const {
+Button* WomanMakeUpLayer::nextButton() const {
     StepHost* h = host();
     return h ? h->getNextBtn() : nullptr;
 }

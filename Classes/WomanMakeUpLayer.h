@@ -18,6 +18,7 @@
 #include "MakeUpLayer.h"
 #include "lace/lace.h"
 #include "makeup/MakeupStage.h"
+#include "makeup/MakeupTargets.h"
 
 class Button;
 class ItemList;
@@ -27,11 +28,11 @@ class EyeMaskStage;
 class RinseStage;
 class PaintStage;
 
-class WomanMakeUpLayer : public MakeUpLayer, private MakeupStageHost {
+class WomanMakeUpLayer : public MakeUpLayer, public MakeupTargets, private MakeupStageHost {
 public:
     static WomanMakeUpLayer* create();
     bool init() override;
-    void onResume() override;
+    void onShown() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
@@ -44,13 +45,18 @@ public:
     // GameData as the made-up face.
     void keepFace();
 
-    // Which press of next comes next (0 to 4).
-    int getStage() const { return _stage; }
-    // Something on screen is still moving in or out (the tools layer, the current list's
-    // preview, a stage's tool or picture): presses wait for it.
-    bool isSliding() const;
-    // The host's next button, this screen's listener while the screen lives.
-    Button* getNextButton() const;
+    // What the autoplay aims at (MakeupTargets). The host's next button is this screen's
+    // listener while the screen lives.
+    int stage() const override { return _stage; }
+    bool isSliding() const override;
+    Button* nextButton() const override;
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+    float covered(int tag) const override;
+    lace::Rect area(int tag) const override;
+    ItemList* list(int tag) const override;
+    int category() const override;
+
     // The list last slid in (null before the first and once the makeup begins).
     ItemList* getCurrentList() const { return _currentList; }
 

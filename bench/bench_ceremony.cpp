@@ -49,8 +49,7 @@ CeremonyLayer* openCeremony() {
     GameControl::getInstance().changeScene(scene);
     frames(2);
     StepHost* host = GameControl::getInstance().getStepHost();
-    GameControl::getInstance().endStep(CeremonyLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Ceremony);
     frames(60);
     return dynamic_cast<CeremonyLayer*>(host->getCurrentStep());
 }

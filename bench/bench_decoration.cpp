@@ -39,8 +39,7 @@ CakeLayer* openCake() {
     GameControl::getInstance().changeScene(scene);
     frames(2);
     StepHost* host = GameControl::getInstance().getStepHost();
-    GameControl::getInstance().endStep(CakeLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Cake);
     frames(2);
     auto* cake = dynamic_cast<CakeLayer*>(host->getCurrentStep());
     if (!cake) return nullptr;

@@ -40,8 +40,7 @@ void BM_DressUpFrameWithRail(benchmark::State& state) {
     GameControl::getInstance().changeScene(scene);
     frames(2);
     StepHost* host = GameControl::getInstance().getStepHost();
-    GameControl::getInstance().endStep(BaseDressLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Dressing);
     frames(60);  // the rail has slid in
     auto* dress = dynamic_cast<BaseDressLayer*>(host->getCurrentStep());
     if (!dress || !dress->getClothList()) {

@@ -46,8 +46,7 @@ WomanMakeUpLayer* openScreen() {
     GameControl::getInstance().changeScene(scene);
     frames(2);
     StepHost* host = GameControl::getInstance().getStepHost();
-    GameControl::getInstance().endStep(WomanMakeUpLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Makeup);
     frames(2);
     return dynamic_cast<WomanMakeUpLayer*>(host->getCurrentStep());
 }
@@ -154,7 +153,7 @@ void BM_FaceSnapshot(benchmark::State& state) {
     if (!screen) return state.SkipWithError("the makeup screen did not come up");
     for (int c = 0; c < BrideMakeupLayout::kCategoryCount; ++c) {
         screen->painting().prepareCanvas(c, 1);
-        ScribbleNode* canvas = screen->painting().canvas(c);
+        ScribbleNode* canvas = screen->painting().canvasOf(c);
         const Vec2 at = canvas->getParent()->convertToWorldSpace(canvas->getPosition());
         for (int y = -40; y <= 40; y += 10)
             canvas->paint(at + Vec2(-170, static_cast<float>(y)), at + Vec2(170, y));

@@ -3,17 +3,12 @@
 #include <memory>
 
 #include "Autoplay.h"
-#include "WomanMakeUpLayer.h"
 #include "autoplay/Targets.h"
-#include "items/CoverageSprite.h"
+#include "items/ScribbleNode.h"
 #include "makeup/BrideMakeupLayout.h"
-#include "makeup/CleanStage.h"
-#include "makeup/EyeMaskStage.h"
-#include "makeup/MaskStage.h"
-#include "makeup/PaintStage.h"
-#include "makeup/RinseStage.h"
-#include "widgets/MoveSprite.h"
+#include "makeup/MakeupTargets.h"
 #include "widgets/ItemList.h"
+#include "widgets/MoveSprite.h"
 
 namespace autoplay {
 
@@ -21,30 +16,31 @@ namespace {
 
 using lace::Rect;
 using lace::Vec2;
+namespace layout = BrideMakeupLayout;
 
 // The colour picked in each makeup category (the colour list shows its first four).
-constexpr int kColours[BrideMakeupLayout::kCategoryCount] = {2, 1, 3, 3, 0};
+constexpr int kColours[layout::kCategoryCount] = {2, 1, 3, 3, 0};
 constexpr int kMask = 2;
 constexpr int kEyeMask = 1;
 
-WomanMakeUpLayer* screen() {
-    return current<WomanMakeUpLayer>();
+const MakeupTargets* screen() {
+    return current<MakeupTargets>();
 }
 
 // Nothing moving in or out, and touches reach the screen.
 bool settled() {
-    WomanMakeUpLayer* s = screen();
+    const MakeupTargets* s = screen();
     return s && inputOn() && !s->isSliding();
 }
 
 bool nextShown() {
-    WomanMakeUpLayer* s = screen();
-    return s && s->getNextButton() && s->getNextButton()->isVisible();
+    const MakeupTargets* s = screen();
+    return s && s->nextButton() && s->nextButton()->isVisible();
 }
 
 std::optional<Vec2> next() {
     if (!settled() || !nextShown()) return std::nullopt;
-    return Autoplay::pressPoint(screen()->getNextButton());
+    return Autoplay::pressPoint(screen()->nextButton());
 }
 
 // A canvas picture is centred on its node.
@@ -74,101 +70,107 @@ std::optional<Vec2> item(ItemList* list, int index) {
 
 void cleanTheFace(Plan& plan) {
     plan.drag("the headband onto the bride's hair", []() -> std::optional<Path> {
-        WomanMakeUpLayer* s = screen();
-        if (!settled() || !s->cleaning().headband() || !s->studio().hair) return std::nullopt;
-        auto at = Autoplay::pressPoint(s->cleaning().headband());
+        const MakeupTargets* s = screen();
+        MoveSprite* headband = s ? s->tool(layout::kHeadband) : nullptr;
+        if (!settled() || !headband) return std::nullopt;
+        auto at = Autoplay::pressPoint(headband);
         if (!at) return std::nullopt;
-        const Rect hair = s->studio().hair->getBoundingBox();
+        const Rect hair = s->area(layout::kHeadband);
         const Vec2 onTop(hair.getMidX(), hair.origin.y + hair.size.height * 0.75f);
-        return line(*at, s->studio().hair->getParent()->convertToWorldSpace(onTop), 20);
+        return line(*at, headband->getParent()->convertToWorldSpace(onTop), 20);
     });
     plan.repeatDrag(
         "the cleaner over the bride's face",
         [] {
-            WomanMakeUpLayer* s = screen();
-            return s && (!s->cleaning().dirt() ||
-                         s->cleaning().dirt()->coveredFraction() < BrideMakeupLayout::Clean::kCleanBelow);
+            const MakeupTargets* s = screen();
+            return s && (!s->canvas(layout::kCleaner) ||
+                         s->covered(layout::kCleaner) < layout::Clean::kCleanBelow);
         },
         []() -> std::optional<Path> {
-            WomanMakeUpLayer* s = screen();
-            if (!s || !s->cleaning().dirt() || !s->cleaning().cleaner() || !s->cleaning().cleaner()->isEnable())
-                return std::nullopt;
-            return stroke(s->cleaning().cleaner(), sweep(worldRect(s->cleaning().dirt(), 300, 370), 14, 12));
+            const MakeupTargets* s = screen();
+            if (!s) return std::nullopt;
+            ScribbleNode* dirt = s->canvas(layout::kCleaner);
+            MoveSprite* cleaner = s->tool(layout::kCleaner);
+            if (!dirt || !cleaner || !cleaner->isEnable()) return std::nullopt;
+            return stroke(cleaner, sweep(worldRect(dirt, 300, 370), 14, 12));
         });
     plan.repeatDrag(
-        "the shower over the bubbles", [] { return screen() && !screen()->cleaning().dirt(); },
+        "the shower over the bubbles",
+        [] { return screen() && !screen()->canvas(layout::kCleaner); },
         []() -> std::optional<Path> {
-            WomanMakeUpLayer* s = screen();
-            if (!s || !s->cleaning().shower()) return std::nullopt;
-            // The shower washes a bubble 50 units left of and below its head.
-            const Rect bubbles = s->cleaning().bubbleArea();
-            const Rect washed(bubbles.origin + Vec2(50, 50), bubbles.size);
-            const Vec2 origin = s->cleaning().shower()->getParent()->convertToWorldSpace(washed.origin);
-            return stroke(s->cleaning().shower(), sweep(Rect(origin, washed.size), 11, 10));
+            const MakeupTargets* s = screen();
+            MoveSprite* shower = s ? s->tool(layout::kShower) : nullptr;
+            if (!shower) return std::nullopt;
+            // The shower washes the bubble below and left of its head.
+            const Rect bubbles = s->area(layout::kShower);
+            const Rect washed(bubbles.origin + layout::Clean::kWashOffset, bubbles.size);
+            const Vec2 origin = shower->getParent()->convertToWorldSpace(washed.origin);
+            return stroke(shower, sweep(Rect(origin, washed.size), 11, 10));
         });
     plan.tap("next after the cleaning", next);
 }
 
 void paintTheMasks(Plan& plan) {
     plan.tap("a face mask", [] {
-        WomanMakeUpLayer* s = screen();
-        if (!s || s->getStage() != 1 || s->getCurrentList() == nullptr)
-            return std::optional<Vec2>();
-        return item(s->getCurrentList(), kMask);
+        const MakeupTargets* s = screen();
+        if (!s || s->stage() != 1) return std::optional<Vec2>();
+        return item(s->list(layout::kMaskList), kMask);
     });
     auto rounds = std::make_shared<int>(0);
     plan.repeatDrag("the mask brush over the face", nextShown, [rounds]() -> std::optional<Path> {
-        WomanMakeUpLayer* s = screen();
-        if (!s || !s->masking().mask()) return std::nullopt;
+        const MakeupTargets* s = screen();
+        ScribbleNode* mask = s ? s->canvas(layout::kMaskBrush) : nullptr;
+        if (!mask) return std::nullopt;
         // Each round a little lower, so it paints what the last one missed.
-        Rect area = worldRect(s->masking().mask(), 300, 376);
+        Rect area = worldRect(mask, 300, 376);
         area.origin.y -= static_cast<float>(*rounds % 3) * 6;
-        auto path = stroke(s->masking().brush(), sweep(area, 24, 16));
+        auto path = stroke(s->tool(layout::kMaskBrush), sweep(area, 24, 16));
         if (path) ++*rounds;
         return path;
     });
     plan.tap("next after the face mask", next);
     plan.tap("an eye mask", [] {
-        WomanMakeUpLayer* s = screen();
-        if (!s || s->getStage() != 2) return std::optional<Vec2>();
-        return item(s->eyeMasking().list(), kEyeMask);
+        const MakeupTargets* s = screen();
+        if (!s || s->stage() != 2) return std::optional<Vec2>();
+        return item(s->list(layout::kEyeMaskList), kEyeMask);
     });
     plan.tap("next after the eye mask", next);
     plan.repeatDrag("the rinse shower over the masks", nextShown, []() -> std::optional<Path> {
-        WomanMakeUpLayer* s = screen();
-        if (!s || !s->rinsing().shower() || !s->rinsing().shower()->isEnable()) return std::nullopt;
-        const Rect wash = s->studio().washArea;
+        const MakeupTargets* s = screen();
+        MoveSprite* shower = s ? s->tool(layout::kRinseShower) : nullptr;
+        if (!shower || !shower->isEnable()) return std::nullopt;
+        const Rect wash = s->area(layout::kRinseShower);
         const Rect face(wash.origin + Vec2(40, 40), lace::Size(300, 360));
-        const Vec2 origin = s->rinsing().shower()->getParent()->convertToWorldSpace(face.origin);
-        return stroke(s->rinsing().shower(), sweep(Rect(origin, face.size), 4, 30));
+        const Vec2 origin = shower->getParent()->convertToWorldSpace(face.origin);
+        return stroke(shower, sweep(Rect(origin, face.size), 4, 30));
     });
     plan.tap("next after the rinse", next);
 }
 
 void putOnMakeup(Plan& plan) {
-    static const char* const kNames[BrideMakeupLayout::kCategoryCount] = {
+    static const char* const kNames[layout::kCategoryCount] = {
         "the blusher", "the eyeliner", "the eye shadow", "the lipstick", "the mascara"};
     plan.waitFor("the makeup bar", [] {
-        WomanMakeUpLayer* s = screen();
-        return s && s->getStage() == 4 && settled() && s->painting().bar() && nextShown();
+        const MakeupTargets* s = screen();
+        return s && s->stage() == 4 && settled() && s->list(layout::kCategoryList) && nextShown();
     });
-    for (int c = 0; c < BrideMakeupLayout::kCategoryCount; ++c) {
+    for (int c = 0; c < layout::kCategoryCount; ++c) {
         const std::string name = kNames[c];
         plan.tap(name, [c] {
-            WomanMakeUpLayer* s = screen();
-            return s ? item(s->painting().bar(), c) : std::nullopt;
+            const MakeupTargets* s = screen();
+            return s ? item(s->list(layout::kCategoryList), c) : std::nullopt;
         });
         plan.tap("a colour of " + name, [c] {
-            WomanMakeUpLayer* s = screen();
-            if (!s || s->painting().category() != c) return std::optional<Vec2>();
-            return item(s->painting().colours(), kColours[c]);
+            const MakeupTargets* s = screen();
+            if (!s || s->category() != c) return std::optional<Vec2>();
+            return item(s->list(layout::kColourList), kColours[c]);
         });
         plan.drag("a stroke of " + name, [c]() -> std::optional<Path> {
-            WomanMakeUpLayer* s = screen();
-            const int tag = BrideMakeupLayout::kMakeupToolFirst + c;
-            ScribbleNode* canvas = s ? s->painting().canvas(c) : nullptr;
-            MoveSprite* tool = s ? s->painting().tool() : nullptr;
-            if (!canvas || !tool || tool->getTag() != tag || !tool->isEnable()) return std::nullopt;
+            const MakeupTargets* s = screen();
+            const int tag = layout::kMakeupToolFirst + c;
+            ScribbleNode* canvas = s ? s->canvas(tag) : nullptr;
+            MoveSprite* tool = s ? s->tool(tag) : nullptr;
+            if (!canvas || !tool || !tool->isEnable()) return std::nullopt;
             const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
             const Rect area = worldRect(canvas, size.width, size.height);
             return stroke(tool, sweep(area, 4, 12));

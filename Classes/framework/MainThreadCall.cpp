@@ -29,6 +29,15 @@ void MainThreadCall::readShared(const std::function<void()>& read) {
     if (read) read();
 }
 
+void MainThreadCall::addCaptureHandler(const void* owner, std::function<void()> handler) {
+    removeCaptureHandler(owner);
+    if (handler) _captureHandlers.emplace_back(owner, std::move(handler));
+}
+
+void MainThreadCall::removeCaptureHandler(const void* owner) {
+    std::erase_if(_captureHandlers, [owner](const auto& h) { return h.first == owner; });
+}
+
 void MainThreadCall::update(float /*dt*/) {
     std::vector<kMessage> messages;
     {
@@ -36,6 +45,10 @@ void MainThreadCall::update(float /*dt*/) {
         messages.swap(_queue);
     }
     for (kMessage message : messages) {
-        if (message == 0 && _captureHandler) _captureHandler();
+        if (message != 0) continue;
+        // A copy: a handler may add or remove handlers.
+        const auto handlers = _captureHandlers;
+        for (const auto& [owner, handler] : handlers)
+            handler();
     }
 }

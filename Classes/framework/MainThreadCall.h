@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "framework/Singleton.h"
@@ -26,9 +27,12 @@ public:
     void readShared(const std::function<void()>& read);
     // Main thread, once a frame.
     void update(float dt);
-    // What a camera picture (kind 0) leads to on the main thread: the camera bridge's
-    // captureEnd, registered by the camera code.
-    void setCaptureHandler(std::function<void()> handler) { _captureHandler = std::move(handler); }
+    // What a camera picture (kind 0) leads to on the main thread, each owner's handler in the
+    // order added: the camera bridge's captureEnd, added once by the camera code for the
+    // process. Another listener adds and removes only its own, so it can never take the
+    // camera's away (main thread).
+    void addCaptureHandler(const void* owner, std::function<void()> handler);
+    void removeCaptureHandler(const void* owner);
 
 protected:
     friend class Singleton<MainThreadCall>;
@@ -40,5 +44,5 @@ private:
 
     std::mutex _lock;
     std::vector<kMessage> _queue;
-    std::function<void()> _captureHandler;
+    std::vector<std::pair<const void*, std::function<void()>>> _captureHandlers;
 };

@@ -1,6 +1,10 @@
-// The base of every step of a wedding (and of the main menu). A step takes part
-// in the back-key chain while it is in the running scene, and hears the host's
-// swap: stepEnd and onDestroy when it goes, onResume once it is current.
+// The base of every step of a wedding (and of the main menu). A step takes part in the
+// back-key chain while it is in the running scene, and has two hooks of its own, each
+// called once, in this order, by its host:
+//   made -> (waiting) -> onEnter -> onShown -> ... -> onLeaving -> onExit -> released
+// onShown: it became current (the host has given it what its row asks for).
+// onLeaving: it goes, in a swap or with the game scene; what it holds outside itself (the
+// camera, a callback) is given back here. A step that never became current hears neither.
 #pragma once
 
 #include "lace/lace.h"
@@ -11,11 +15,17 @@ public:
 
     // True when the back key was handled.
     virtual bool onBack() { return false; }
-    virtual void stepEnd() {}
-    virtual void onResume() {}
-    virtual void onPause() {}
-    virtual void onDestroy() {}
+
+    // The host's calls; each reaches its hook once (a second call does nothing).
+    void becomeCurrent();
+    void leave();
 
 protected:
     Step() = default;
+    virtual void onShown() {}
+    virtual void onLeaving() {}
+
+private:
+    bool _shown = false;
+    bool _left = false;
 };

@@ -1,9 +1,12 @@
 #include "framework/StepHost.h"
 
+#include <utility>
+
+#include "GameData.h"
+#include "StepRegistry.h"
 #include "framework/Create.h"
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
-#include "framework/SoundPlayer.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ private:
     lace::RefPtr<Step> _step;
 };
 
+void mark(const StepRow& row) {
+    GameData::setGameStep(row.gameStep);
+    if (row.progress) GameData::reach(*row.progress);
+}
+
 }  // namespace
 
 StepHost* StepHost::create() {
@@ -36,22 +44,112 @@ StepHost::~StepHost() {
     LACE_SAFE_RELEASE(_nextButton);
 }
 
-void StepHost::setNextStep(Step* step) {
-    if (!step || step == _pendingStep || step == _currentStep) return;
-    if (_pendingStep) {
-        _pendingStep->onDestroy();
-        _pendingStep->release();
+void StepHost::goTo(StepId id, When when) {
+    const StepRow& row = stepRow(id);
+    if (!row.make) return;
+    if (_pendingStep && _pendingRow == &row) {
+        show(_pendingStep, when, row);
+        return;
     }
-    _pendingStep = step;
-    _pendingStep->retain();
-    showNextBtn(true);
+    if (row.marks == Marks::WhenMade) mark(row);
+    show(row.make(), when, row);
 }
 
-void StepHost::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/) {
-    if (!_pendingStep || _pendingStep == _currentStep) return;
+void StepHost::show(Step* step, When when) {
+    show(step, when, plainRow());
+}
+
+void StepHost::show(Step* step, When when, const StepRow& row) {
+    if (!step || step == _currentStep) return;
+    setPending(step, row);
+    switch (when) {
+        case When::Now:
+            if (_swapping) {
+                _swapQueued = true;
+            } else {
+                swap();
+            }
+            break;
+        case When::OnNextButton:
+            showNextBtn(true);
+            break;
+        case When::Later:
+            break;
+    }
+}
+
+void StepHost::markDone() {
+    if (_currentRow && _currentRow->marks == Marks::WhenDone) mark(*_currentRow);
+}
+
+void StepHost::setPending(Step* step, const StepRow& row) {
+    _pendingRow = &row;
+    if (step == _pendingStep) return;
+    // One asked for before and never shown goes without a word.
+    if (_pendingStep) _pendingStep->release();
+    _pendingStep = step;
+    _pendingStep->retain();
+}
+
+ButtonTouchListener* StepHost::nextOwner() const {
+    if (!_currentRow || _currentRow->next != NextButton::Raised) return nullptr;
+    return dynamic_cast<ButtonTouchListener*>(_currentStep);
+}
+
+ButtonTouchListener* StepHost::getNextListener() {
+    if (ButtonTouchListener* owner = nextOwner()) return owner;
+    return this;
+}
+
+bool StepHost::touchDown(Button* button, int tag, lace::Touch* touch) {
+    if (ButtonTouchListener* owner = nextOwner()) return owner->touchDown(button, tag, touch);
+    return true;
+}
+
+void StepHost::touchMove(Button* button, int tag, lace::Touch* touch) {
+    if (ButtonTouchListener* owner = nextOwner()) owner->touchMove(button, tag, touch);
+}
+
+void StepHost::touchEnd(Button* button, int tag, lace::Touch* touch) {
+    if (ButtonTouchListener* owner = nextOwner()) {
+        owner->touchEnd(button, tag, touch);
+        return;
+    }
+    nextPressed(button);
+}
+
+void StepHost::touchCancel(Button* button, int tag, lace::Touch* touch) {
+    if (ButtonTouchListener* owner = nextOwner()) owner->touchCancel(button, tag, touch);
+}
+
+void StepHost::nextPressed(Button* /*button*/) {
+    if (hasWaitingStep()) swap();
+}
+
+void StepHost::showOwnLook(bool on) {
+    if (_bgSprite) _bgSprite->setVisible(on);
+}
+
+void StepHost::depart(const StepRow& row) {
+    if (row.next == NextButton::Raised && _nextButton)
+        _nextButton->setPositionY(_nextButton->getPositionY() - kNextButtonRaise);
+    if (row.hidesHostLook) showOwnLook(true);
+}
+
+void StepHost::arrive(const StepRow& row) {
+    if (row.background) setBgPath(row.background);
+    if (row.marks == Marks::WhenShown) mark(row);
+    if (row.next == NextButton::Raised && _nextButton)
+        _nextButton->setPositionY(_nextButton->getPositionY() + kNextButtonRaise);
+    if (row.hidesHostLook) showOwnLook(false);
+}
+
+void StepHost::swap() {
+    if (!hasWaitingStep()) return;
+    _swapping = true;
     if (_currentStep) {
-        _currentStep->stepEnd();
-        _currentStep->onDestroy();
+        depart(*_currentRow);
+        _currentStep->leave();
         removeChild(_currentStep, true);
     }
     addChild(_pendingStep, 0);
@@ -63,8 +161,11 @@ void StepHost::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/)
     }
     lace::TextureCache::getInstance()->removeUnusedTextures();
     _currentStep = _pendingStep;
+    _currentRow = _pendingRow;
     _pendingStep = nullptr;
-    _currentStep->onResume();
+    _pendingRow = nullptr;
+    arrive(*_currentRow);
+    _currentStep->becomeCurrent();
 
     // Nothing reaches anything until the next frame: the press that swapped must not
     // also land on the new step.
@@ -74,20 +175,18 @@ void StepHost::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*touch*/)
         _inputHeld = false;
         setInput(true);
     }));
+    _swapping = false;
+    if (std::exchange(_swapQueued, false)) swap();
 }
 
 void StepHost::onExit() {
+    if (_currentStep) _currentStep->leave();
     // Leaving before the next frame would otherwise leave all input off for good.
     if (_inputHeld) {
         _inputHeld = false;
         setInput(true);
     }
     lace::Layer::onExit();
-}
-
-void StepHost::doFirstStep(Step* step) {
-    setNextStep(step);
-    touchEnd(nullptr, 0, nullptr);
 }
 
 void StepHost::adoptNextBtn(Button* button) {
@@ -114,6 +213,10 @@ void StepHost::showNextBtn(bool on) {
     _nextButton->setVisible(on);
 }
 
+bool StepHost::isNextShown() const {
+    return _nextButton && _nextButton->isVisible();
+}
+
 void StepHost::setBgPath(const char* path) {
     if (!path) return;
     lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage(path);
@@ -136,19 +239,10 @@ void StepHost::setBgTex(lace::Texture2D* texture) {
     addChild(_bgSprite, -1);
 }
 
-void StepHost::endToEatLayer(Step* layer) {
-    if (!layer) return;
-    if (_currentStep) removeChild(_currentStep, true);
-    addChild(layer);
-    _sideLayer = layer;
-    layer->onResume();
-}
-
-void StepHost::backToDecorationLayer() {
-    if (_sideLayer) {
-        removeChild(_sideLayer, true);
-        _sideLayer = nullptr;
-    }
-    if (_currentStep) addChild(_currentStep, 0);
-    SoundPlayer::getInstance().playEffect("sound/previous page.mp3");
+void StepHost::visitBackground(lace::Renderer* renderer, const lace::Vec2& shift) {
+    if (!_bgSprite) return;
+    const lace::Vec2 at = _bgSprite->getPosition();
+    _bgSprite->setPosition(at + shift);
+    _bgSprite->visit(renderer, lace::Mat4(), 0);
+    _bgSprite->setPosition(at);
 }

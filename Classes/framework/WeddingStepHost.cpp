@@ -1,6 +1,5 @@
 #include "framework/WeddingStepHost.h"
 
-#include "MapLayer.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
@@ -24,12 +23,20 @@ bool WeddingStepHost::init() {
         adoptNextBtn(next);
     }
     // The first step of every game is the wedding map.
-    doFirstStep(MapLayer::create());
+    goTo(StepId::Map, When::Now);
     return true;
 }
 
-void WeddingStepHost::touchEnd(Button* button, int tag, lace::Touch* touch) {
-    if (!_pendingStep || _pendingStep == _currentStep) return;
-    if (button) SoundPlayer::getInstance().playEffect("next.mp3");
-    StepHost::touchEnd(button, tag, touch);
+void WeddingStepHost::nextPressed(Button* button) {
+    if (!hasWaitingStep()) return;
+    SoundPlayer::getInstance().playEffect("next.mp3");
+    StepHost::nextPressed(button);
+}
+
+void WeddingStepHost::showOwnLook(bool on) {
+    if (_moreGame) {
+        _moreGame->setEnable(on);
+        _moreGame->setVisible(on);
+    }
+    StepHost::showOwnLook(on);
 }

@@ -11,12 +11,14 @@ class WeddingStepHost : public StepHost {
 public:
     static WeddingStepHost* create();
     bool init() override;
-    // Plays "next.mp3" for a press of the button, then swaps.
-    void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     MoreGameBtn* getMoreGame() const { return _moreGame; }
 
 protected:
     WeddingStepHost() = default;
+    // Plays "next.mp3" for a press that swaps, then swaps.
+    void nextPressed(Button* button) override;
+    // The more-games button goes and comes with the background.
+    void showOwnLook(bool on) override;
 
     MoreGameBtn* _moreGame = nullptr;
 };

@@ -16,18 +16,39 @@ using lace::Vec2;
 using makeup::couple;
 using makeup::showPicture;
 
-CleanStage::CleanStage(MakeupStudio& studio, MakeupStageHost& host) : MakeupStage(studio, host) {
-    auto* wiggle =
-        lace::Sequence::create(lace::RotateTo::create(0.05f, 10), lace::RotateTo::create(0.1f, -10),
-                               lace::RotateTo::create(0.05f, 0));
-    _hintWiggle = lace::RepeatForever::create(
-        lace::Sequence::create(lace::Repeat::create(wiggle, 2), lace::DelayTime::create(1.5f)));
-}
+CleanStage::CleanStage(MakeupStudio& studio, MakeupStageHost& host) : MakeupStage(studio, host) {}
 
 CleanStage::~CleanStage() = default;
 
 bool CleanStage::hasTool(int tag) const {
     return tag == layout::kCleaner || tag == layout::kHeadband || tag == layout::kShower;
+}
+
+MoveSprite* CleanStage::tool(int tag) const {
+    switch (tag) {
+        case layout::kHeadband:
+            return _headband;
+        case layout::kCleaner:
+            return _cleaner;
+        case layout::kShower:
+            return _shower;
+        default:
+            return nullptr;
+    }
+}
+
+ScribbleNode* CleanStage::canvas(int tag) const {
+    return tag == layout::kCleaner ? _dirt : nullptr;
+}
+
+float CleanStage::covered(int tag) const {
+    return tag == layout::kCleaner && _dirt ? _dirt->coveredFraction() : 0;
+}
+
+Rect CleanStage::area(int tag) const {
+    if (tag == layout::kHeadband && _headband) return _headband->getRect();
+    if (tag == layout::kShower) return _bubbleArea;
+    return {};
 }
 
 void CleanStage::addDirt() {
@@ -60,7 +81,7 @@ void CleanStage::addTools() {
         _headband->savePosition();
         _headband->setOnClickListener(_studio.listener);
         tools->addChild(_headband, Clean::kToolZ);
-        _headband->runAction(_hintWiggle.get());
+        _wiggle.start(_headband);
     }
     _holder = lace::Sprite::create("cleaner_h.png");
     if (_holder) {
@@ -133,7 +154,7 @@ void CleanStage::touchDown(int tag, lace::Touch* /*touch*/) {
             showPicture(_cleaner, "cleaner_use.png");
             break;
         case layout::kHeadband:
-            if (_headband) _headband->stopAllActions();
+            if (_headband) _wiggle.stop();
             break;
         case layout::kShower:
             if (!_shower) break;
@@ -195,7 +216,7 @@ void CleanStage::touchUp(int tag, lace::Touch* /*touch*/) {
                 if (_shower) _shower->setEnable(true);
                 if (_cleaner) _cleaner->setEnable(true);
             }
-            if (_headband) _headband->runAction(_hintWiggle.get());
+            if (_headband) _wiggle.start(_headband);
             break;
         case layout::kShower:
             if (!_shower) break;

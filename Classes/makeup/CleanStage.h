@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "makeup/MakeupStage.h"
+#include "widgets/HintWiggle.h"
 
 class CoverageSprite;
 
@@ -29,6 +30,12 @@ public:
     void touchUp(int tag, lace::Touch* touch) override;
     // The bubbles and the foam particles go (the bubbles stay listed).
     void leave() override;
+
+    // The headband goes to the hair's box, the cleaner over the dirt, the shower over the foam.
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+    float covered(int tag) const override;
+    lace::Rect area(int tag) const override;
 
     // Null once gone (the headband on the hair, the dirt washed off, the foam after stage 0).
     MoveSprite* headband() const { return _headband; }
@@ -54,6 +61,7 @@ private:
     lace::ParticleSystem* _foam = nullptr;
     std::vector<lace::RefPtr<lace::Sprite>> _bubbles;
     lace::RefPtr<lace::Action> _bubbleAnimation;
-    lace::RefPtr<lace::Action> _hintWiggle;
+    // On the headband until it is taken.
+    HintWiggle _wiggle;
     lace::Rect _bubbleArea;
 };

@@ -5,6 +5,7 @@
 #include "framework/PictureName.h"
 #include "framework/VisibleRect.h"
 #include "makeup/BrideMakeupLayout.h"
+#include "widgets/CategoryAdapter.h"
 #include "widgets/ItemAdapter.h"
 #include "widgets/ItemList.h"
 
@@ -13,8 +14,9 @@ namespace EyeMask = BrideMakeupLayout::EyeMask;
 using lace::Vec2;
 
 void EyeMaskStage::enter() {
-    _list = addBottomList(EyeMask::kListHeight, EyeMask::kListX, EyeMask::kListCategory,
-                          layout::kEyeMaskList);
+    _list = addBottomList(EyeMask::kListHeight, EyeMask::kListX);
+    if (_list)
+        fill(_list, CategoryAdapter::create(EyeMask::kListCategory), layout::kEyeMaskList);
     MakeupStageHost* host = &_host;
     ItemList* list = _list;
     slideTools(EyeMask::kToolsBy, lace::CallFunc::create([host, list] { host->presentList(list); }));

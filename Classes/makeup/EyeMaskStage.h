@@ -14,6 +14,7 @@ public:
     // The list stops answering and leaves to the left.
     void leave() override;
     bool isSliding() const override;
+    MoveSprite* tool(int /*tag*/) const override { return nullptr; }
 
     void pick(int index);
 

@@ -4,26 +4,29 @@
 #include "framework/VisibleRect.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "widgets/Button.h"
-#include "widgets/CategoryAdapter.h"
+#include "widgets/ItemAdapter.h"
 #include "widgets/ItemList.h"
 #include "widgets/MoveSprite.h"
 
 namespace layout = BrideMakeupLayout;
 
-ItemList* MakeupStage::addBottomList(float height, float x, int category, int tag) {
+ItemList* MakeupStage::addBottomList(float height, float x, float marginRight) {
     ItemList* list = ItemList::create(768, height);
     if (!list) return nullptr;
     list->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
     VisibleRect::setPosition(list, x, layout::kListY, false, true, false, false);
+    list->setMarginRight(marginRight);
     _studio.tools->addChild(list);
     list->setDirection(lace::ScrollView::Direction::HORIZONTAL);
-    CategoryAdapter* adapter = CategoryAdapter::create(category);
+    return list;
+}
+
+void MakeupStage::fill(ItemList* list, ItemAdapter* adapter, int tag) {
     MakeupStageHost* host = &_host;
     adapter->setItemClick([host](Button* b, int i, ItemList* l) { host->itemClick(b, i, l); });
     list->setSpace(layout::kListSpace);
     list->setAdapter(adapter);
     list->setTag(tag);
-    return list;
 }
 
 void MakeupStage::slideTools(float dx, lace::FiniteTimeAction* then) {

@@ -10,8 +10,10 @@
 
 class Button;
 class ButtonTouchListener;
+class ItemAdapter;
 class ItemList;
 class MoveSprite;
+class ScribbleNode;
 
 // The screen's nodes that every stage works on; the screen owns them.
 struct MakeupStudio {
@@ -65,12 +67,20 @@ public:
     // Something of this stage moves in or out: presses wait for it.
     virtual bool isSliding() const { return false; }
 
+    // Its tools as MakeupTargets tells them (tag: one of its tools').
+    virtual MoveSprite* tool(int tag) const = 0;
+    virtual ScribbleNode* canvas(int /*tag*/) const { return nullptr; }
+    virtual float covered(int /*tag*/) const { return 0; }
+    virtual lace::Rect area(int /*tag*/) const { return {}; }
+
     MakeupStage(MakeupStudio& studio, MakeupStageHost& host) : _studio(studio), _host(host) {}
 
 protected:
 
-    // A list on the tools layer at (x, the bottom row), out of sight until the layer slides.
-    ItemList* addBottomList(float height, float x, int category, int tag);
+    // A list on the tools layer at (x, the bottom row), out of sight until the layer slides;
+    // then its items (adapter), which report to the screen, and its tag.
+    ItemList* addBottomList(float height, float x, float marginRight = 0);
+    void fill(ItemList* list, ItemAdapter* adapter, int tag);
     // The tools layer slides by (dx, 0); then `then`.
     void slideTools(float dx, lace::FiniteTimeAction* then);
 

@@ -4,6 +4,7 @@
 #include "framework/PictureName.h"
 #include "framework/VisibleRect.h"
 #include "items/CoverageSprite.h"
+#include "widgets/CategoryAdapter.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "widgets/MoveSprite.h"
 
@@ -18,9 +19,21 @@ bool MaskStage::hasTool(int tag) const {
     return tag == layout::kMaskBrush;
 }
 
+MoveSprite* MaskStage::tool(int tag) const {
+    return tag == layout::kMaskBrush ? _brush : nullptr;
+}
+
+ScribbleNode* MaskStage::canvas(int tag) const {
+    return tag == layout::kMaskBrush ? _mask : nullptr;
+}
+
+float MaskStage::covered(int tag) const {
+    return tag == layout::kMaskBrush && _mask ? _mask->coveredFraction() : 0;
+}
+
 void MaskStage::enter() {
-    ItemList* masks =
-        addBottomList(Mask::kListHeight, Mask::kListX, Mask::kListCategory, layout::kMaskList);
+    ItemList* masks = addBottomList(Mask::kListHeight, Mask::kListX);
+    if (masks) fill(masks, CategoryAdapter::create(Mask::kListCategory), layout::kMaskList);
     MakeupStageHost* host = &_host;
     slideTools(Mask::kToolsBy, lace::CallFunc::create([host, masks] { host->presentList(masks); }));
 }

@@ -20,6 +20,11 @@ public:
     void leave() override;
     bool isSliding() const override;
 
+    // The brush over the mask.
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+    float covered(int tag) const override;
+
     // A mask picked from the list (index: the mask's).
     void pick(int index);
 

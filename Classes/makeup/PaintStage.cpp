@@ -84,25 +84,21 @@ void PaintStage::enter() {
     std::vector<std::string> icons;
     for (const Kind& kind : kKinds)
         icons.emplace_back(kind.icon);
-    if (ItemList* bar = ItemList::create(768, Paint::kBarHeight)) {
-        bar->setAnchorPoint(Vec2(0.5f, 0.5f));
-        VisibleRect::setPosition(bar, Paint::kBarX, layout::kListY, false, true, false, false);
-        bar->setMarginRight(Paint::kBarMarginRight);
-        _studio.tools->addChild(bar);
-        bar->setDirection(lace::ScrollView::Direction::HORIZONTAL);
-        ItemAdapter* adapter = ItemAdapter::create(icons);
-        MakeupStageHost* host = &_host;
-        adapter->setItemClick([host](Button* b, int i, ItemList* l) { host->itemClick(b, i, l); });
-        bar->setSpace(layout::kListSpace);
-        bar->setAdapter(adapter);
-        bar->setTag(layout::kCategoryList);
-        _bar = bar;
-    }
+    _bar = addBottomList(Paint::kBarHeight, Paint::kBarX, Paint::kBarMarginRight);
+    if (_bar) fill(_bar, ItemAdapter::create(icons), layout::kCategoryList);
     MakeupStageHost* host = &_host;
     slideTools(Paint::kToolsBy, lace::CallFunc::create([host] {
                    setInput(true);
                    host->showNext(true);
                }));
+}
+
+MoveSprite* PaintStage::tool(int tag) const {
+    return _tool && _tool->getTag() == tag ? _tool : nullptr;
+}
+
+ScribbleNode* PaintStage::canvas(int tag) const {
+    return canvasOf(tag - layout::kMakeupToolFirst);
 }
 
 bool PaintStage::isSliding() const {
@@ -204,7 +200,7 @@ void PaintStage::bringTool(int category, int colour) {
     _tool = tool;
 }
 
-ScribbleNode* PaintStage::canvas(int category) const {
+ScribbleNode* PaintStage::canvasOf(int category) const {
     return isCategory(category) ? _canvases[category] : nullptr;
 }
 

@@ -27,6 +27,10 @@ public:
     void enter() override;
     bool isSliding() const override;
 
+    // The tool picked over its category's canvas.
+    MoveSprite* tool(int tag) const override;
+    ScribbleNode* canvas(int tag) const override;
+
     // A pick in the category bar (index: the category); picking the current one again only
     // brings the panel back.
     void pickCategory(int category, ItemList* bar);
@@ -49,7 +53,7 @@ public:
     // -1 until the first pick.
     int category() const { return _category; }
     // Null until the category is first picked.
-    ScribbleNode* canvas(int category) const;
+    ScribbleNode* canvasOf(int category) const;
     int lipRecolours() const { return _lips.recolours(); }
 
 private:

@@ -15,6 +15,14 @@ bool RinseStage::hasTool(int tag) const {
     return tag == layout::kRinseShower;
 }
 
+MoveSprite* RinseStage::tool(int tag) const {
+    return tag == layout::kRinseShower ? _shower : nullptr;
+}
+
+lace::Rect RinseStage::area(int tag) const {
+    return tag == layout::kRinseShower ? _studio.washArea : lace::Rect();
+}
+
 void RinseStage::enter() {
     setInput(true);
     _shower = MoveSprite::create("shower_use.png");

@@ -16,6 +16,10 @@ public:
     void enter() override;
     bool isSliding() const override;
 
+    // The shower over the wash area.
+    MoveSprite* tool(int tag) const override;
+    lace::Rect area(int tag) const override;
+
     // Null until the stage begins.
     MoveSprite* shower() const { return _shower; }
     int moves() const { return _moves; }

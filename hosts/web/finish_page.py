@@ -3,7 +3,11 @@
 worker, whose version is a digest of every file it caches (so each build is a new one).
 
 usage: finish_page.py BUILD_DIR SOURCE_DIR RESOURCES
+Each file served has a gzip copy beside it (NAME.gz) where that is at least 5 % smaller,
+for servers that send precompressed files (serve.py does).
 """
+import glob
+import gzip
 import hashlib
 import json
 import os
@@ -32,14 +36,36 @@ def main():
         with open(os.path.join(build, name), "rb") as f:
             digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     files = ["./"] + BUILT + ADDED
+    # The page keeps the pack's parts in a cache of their own as they come (page.js).
+    with open(os.path.join(build, "pack", "pack.js")) as f:
+        index = json.loads(f.read().split("=", 1)[1].strip().rstrip(";"))
     template = open(os.path.join(source, "sw.js.in")).read()
     worker = template.replace("@VERSION@", digest.hexdigest()[:16]).replace(
-        "@FILES@", json.dumps(files))
+        "@FILES@", json.dumps(files)).replace("@PACK@", "orvanta-pack-" + index["version"])
     tmp = os.path.join(build, "sw.js.tmp")
     with open(tmp, "w") as f:
         f.write(worker)
     os.replace(tmp, os.path.join(build, "sw.js"))
+    served = [os.path.join(build, n) for n in BUILT + ADDED + ["sw.js"]]
+    served += sorted(glob.glob(os.path.join(build, "pack", "parts", "*.bin")))
+    for path in served:
+        precompress(path)
     return 0
+
+
+def precompress(path):
+    packed = path + ".gz"
+    if os.path.exists(packed) and os.path.getmtime(packed) >= os.path.getmtime(path):
+        return
+    with open(path, "rb") as f:
+        data = f.read()
+    small = gzip.compress(data, 9, mtime=0)
+    if len(small) <= 0.95 * len(data):
+        with open(packed + ".tmp", "wb") as f:
+            f.write(small)
+        os.replace(packed + ".tmp", packed)
+    elif os.path.exists(packed):
+        os.remove(packed)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,16 @@ mergeInto(LibraryManager.library, {
   web_page_number: function(name) {
     return Module['orvantaPage'].number(UTF8ToString(name));
   },
+  web_pack_on_its_way: function(path) {
+    return Module['orvantaPage'].pack.onItsWay(UTF8ToString(path)) ? 1 : 0;
+  },
+  // The program sleeps here (asyncify) until the file has come.
+  web_pack_wait: function(path) {
+    var name = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['orvantaPage'].pack.wait(name, function() { wakeUp(); });
+    });
+  },
   web_page_languages: function(out, size) {
     stringToUTF8(Module['orvantaPage'].languages(), out, size);
   },

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "lace/audio/AudioBackendMixer.h"
+#include "lace/audio/AudioBackendTrace.h"
 #include "lace/lace.h"
 #include "runner/Dump.h"
 #include "runner/Runner.h"
@@ -22,6 +24,7 @@
 #include "web/SystemFunctionManager_Web.h"
 #include "web/WebCamera.h"
 #include "web/WebInput.h"
+#include "web/WebPack.h"
 #include "web/WebStorage.h"
 
 extern "C" {
@@ -48,6 +51,8 @@ namespace {
 using orvanta::Runner;
 using orvanta::web::GLViewWeb;
 using orvanta::web::WebInput;
+using orvanta::web::WebPack;
+using orvanta::web::WebSound;
 using orvanta::web::WebStorage;
 
 constexpr double kStepMs = 1000.0 / 60;
@@ -84,6 +89,8 @@ struct Host {
     std::unique_ptr<Runner> runner;
     std::unique_ptr<Bridge> bridge;
     std::unique_ptr<WebInput> input;
+    WebPack pack;
+    WebSound* sound = nullptr;  // the audio engine's backend
     double lastCall = 0;
     double owedMs = 0;
     // Frames stop at this count until released (the browser tests' still frames).
@@ -125,6 +132,7 @@ void frame() {
         }
         return;
     }
+    if (h.sound) h.sound->afterFrame();
     if (held(h)) {
         h.owedMs = 0;
         WebStorage::afterFrame();
@@ -194,9 +202,19 @@ int main() {
     files->setResourceRoot("/assets");
     if (!files->setWritablePath(WebStorage::kDataDir)) lace::log("web: no data folder");
     files->setStorageRoot(WebStorage::kStorageDir);
+    files->setArrivals(&host->pack);
     WebStorage::start();
     preferLanguages();
-    lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Desktop);
+    std::string audioError;
+    std::unique_ptr<lace::AudioBackend> mixer = lace::AudioBackendMixer::create(nullptr, &audioError);
+    if (!mixer) {
+        lace::logWarning("AudioEngine: no audio device (%s); sound is traced only",
+                         audioError.c_str());
+        mixer = std::make_unique<lace::AudioBackendTrace>(false);
+    }
+    auto sound = std::make_unique<WebSound>(std::move(mixer), host->pack);
+    host->sound = sound.get();
+    lace::AudioEngine::getInstance()->useBackend(std::move(sound));
     SystemFunctionManager::install(new orvanta::web::SystemFunctionManager_Web());
     // Before the game starts: the host gives the game its bridges.
     CameraHost::install(new orvanta::web::CameraHost_Web());

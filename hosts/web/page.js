@@ -147,7 +147,8 @@
   page.firstFrame = function() {
     page.mark('first-frame');
     var loading = document.getElementById('loading');
-    if (loading) loading.classList.add('done');
+    if (loading && !pack.waiters.length) loading.classList.add('done');
+    pack.start();
   };
   page.scene = function(name) {
     page.scenes.push([name, performance.now()]);
@@ -225,6 +226,163 @@
     setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
     page.downloads.push(name);
     return true;
+  };
+
+  // --- the pack's background parts (make_pack.py; WebPack.h) -------------------------
+  // Every file of a part that has not come is known before the program starts, so the
+  // engine finds it where it will be and waits for it (web_pack_wait) when it needs it
+  // first. Parts come two at a time in the wedding's order; a part the game waits for
+  // goes first. Each part is kept in the offline cache as it comes, and read from there
+  // on later visits.
+  var ASSETS = '/assets/';
+  var pack = page.pack = {
+    pending: {},       // full path -> part index
+    queue: [],
+    flying: {},
+    arrived: 0,
+    total: 0,
+    waiters: [],
+    waited: [],        // the files the game has waited for
+    waitedMs: 0,
+    done: false,
+    // "?packhold": nothing comes in the background until release() (tests).
+    held: page.option('packhold'),
+    prepare: function() {
+      var index = Module['orvantaPack'];
+      pack.index = index || {parts: []};
+      pack.cacheName = index ? 'orvanta-pack-' + index.version : '';
+      pack.index.parts.forEach(function(part, i) {
+        part.got = 0;
+        pack.total += part.size;
+        part.files.forEach(function(file) {
+          var path = ASSETS + file[0];
+          pack.pending[path] = i;
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        });
+        pack.queue.push(i);
+      });
+      pack.done = !pack.queue.length;
+    },
+    onItsWay: function(path) { return path in pack.pending; },
+    start: function() {
+      if (pack.started) return;
+      pack.started = true;
+      pack.next();
+    },
+    release: function() {
+      pack.held = false;
+      pack.next();
+    },
+    next: function() {
+      if (pack.held || !pack.started) return;
+      while (Object.keys(pack.flying).length < 2 && pack.queue.length) {
+        pack.fetchPart(pack.queue.shift());
+      }
+    },
+    fetchPart: function(i) {
+      var part = pack.index.parts[i];
+      pack.flying[i] = true;
+      var cached = window.caches ? caches.open(pack.cacheName).then(function(cache) {
+        return cache.match(part.url).then(function(hit) { return {cache: cache, hit: hit}; });
+      }).catch(function() { return {}; }) : Promise.resolve({});
+      cached.then(function(c) {
+        if (c.hit) return c.hit.arrayBuffer();
+        return fetch(part.url).then(function(response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return pack.read(response, part);
+        }).then(function(buffer) {
+          if (c.cache) c.cache.put(part.url, new Response(buffer)).catch(function() {});
+          return buffer;
+        });
+      }).then(function(buffer) {
+        pack.place(i, new Uint8Array(buffer));
+      }, function(err) {
+        // Offline or refused: tried again a little later, in its place in the queue.
+        page.log('part ' + part.url + ' did not come (' + err + '); trying again');
+        delete pack.flying[i];
+        pack.arrived -= part.got;
+        part.got = 0;
+        pack.queue.unshift(i);
+        setTimeout(pack.next, 2000);
+      });
+    },
+    read: function(response, part) {
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader(), chunks = [];
+      function pump() {
+        return reader.read().then(function(r) {
+          if (r.done) return;
+          chunks.push(r.value);
+          part.got += r.value.length;
+          pack.arrived += r.value.length;
+          pack.showProgress();
+          return pump();
+        });
+      }
+      return pump().then(function() {
+        var bytes = new Uint8Array(part.got), at = 0;
+        chunks.forEach(function(c) { bytes.set(c, at); at += c.length; });
+        return bytes.buffer;
+      });
+    },
+    place: function(i, bytes) {
+      var part = pack.index.parts[i];
+      if (bytes.length !== part.size) {
+        throw new Error('part ' + part.url + ' has ' + bytes.length + ' bytes, not ' + part.size);
+      }
+      part.files.forEach(function(file) {
+        var path = ASSETS + file[0];
+        FS.writeFile(path, bytes.subarray(file[1], file[1] + file[2]));
+        delete pack.pending[path];
+      });
+      pack.arrived += part.size - part.got;
+      part.got = part.size;
+      delete pack.flying[i];
+      var still = [];
+      pack.waiters.forEach(function(w) {
+        if (w.path in pack.pending) still.push(w); else w.done();
+      });
+      pack.waiters = still;
+      if (!still.length && pack.waitStart) {
+        pack.waitedMs += performance.now() - pack.waitStart;
+        pack.waitStart = 0;
+        document.getElementById('loading').classList.add('done');
+      }
+      pack.showProgress();
+      if (!pack.queue.length && !Object.keys(pack.flying).length) {
+        pack.done = true;
+        page.mark('pack');
+      }
+      pack.next();
+    },
+    wait: function(path, done) {
+      if (!(path in pack.pending)) { done(); return; }
+      pack.waited.push(path.substring(ASSETS.length));
+      pack.waiters.push({path: path, done: done});
+      var i = pack.pending[path], at = pack.queue.indexOf(i);
+      if (at > 0) {
+        pack.queue.splice(at, 1);
+        pack.queue.unshift(i);
+      }
+      if (!pack.waitStart) pack.waitStart = performance.now();
+      document.getElementById('loading').classList.remove('done');
+      pack.showProgress();
+      if (pack.started) pack.next(); else pack.start();
+    },
+    // While the game waits: how much of the parts it waits for has come.
+    showProgress: function() {
+      if (!pack.waiters.length) return;
+      var parts = {}, got = 0, size = 0;
+      pack.waiters.forEach(function(w) { parts[pack.pending[w.path]] = true; });
+      Object.keys(pack.flying).forEach(function(i) { parts[i] = true; });
+      Object.keys(parts).forEach(function(i) {
+        got += pack.index.parts[i].got;
+        size += pack.index.parts[i].size;
+      });
+      document.getElementById('fill').style.width = Math.round(100 * got / size) + '%';
+      document.getElementById('status').textContent = 'Loading ' + (got / 1048576).toFixed(1) +
+          ' of ' + (size / 1048576).toFixed(1) + ' MB';
+    },
   };
 
   // --- camera -------------------------------------------------------------------------
@@ -360,5 +518,8 @@
     },
   };
 
-  Module['preRun'] = (Module['preRun'] || []).concat([function() { page.storage.mount(); }]);
+  Module['preRun'] = (Module['preRun'] || []).concat([function() {
+    page.storage.mount();
+    pack.prepare();
+  }]);
 })();

@@ -3,10 +3,13 @@
 
 usage: serve.py DIR [PORT]   (port 0 or none: a free one)
 Prints the address once it listens. Every answer says "no-cache", so a rebuilt page is
-fetched again (the service worker keeps the copy for offline play).
+fetched again (the service worker keeps the copy for offline play). A file with a
+precompressed copy beside it (NAME.gz, written by the build) is sent as that copy to a
+browser that accepts gzip.
 """
 import functools
 import http.server
+import os
 import sys
 import threading
 
@@ -22,6 +25,23 @@ TYPES = {
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        packed = path + ".gz"
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(packed):
+            return super().send_head()
+        f = open(packed, "rb")
+        size = os.fstat(f.fileno()).st_size
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return f
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

@@ -144,10 +144,13 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
             EXPECT_TRUE(has(log, step)) << step;
         EXPECT_EQ(pngSize(dir + "/data/cakeCache.png"), c.cake);
         EXPECT_EQ(pngSize(dir + "/data/cardCache.png"), (std::pair<int, int>{717, 624}));
-        // The cake and card screens went before the march (the ceremony logs the same line
-        // when it goes).
+        // The cake and card screens went before the march, the only screens that say so in
+        // those words; the ceremony says its own when it goes (for the booth, and at the end).
         auto march = std::find(log.begin(), log.end(), "Autoplay: the march into the church");
         EXPECT_EQ(std::count(log.begin(), march, "decoration release"), 2);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "decoration release"), 2);
+        EXPECT_EQ(std::count(log.begin(), march, "ceremony release"), 0);
+        EXPECT_GE(std::count(march, log.end(), "ceremony release"), 1);
     }
 }
 

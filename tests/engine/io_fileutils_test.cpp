@@ -2,12 +2,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 #include "io_test_util.h"
 #include "lace/lace.h"
@@ -207,15 +213,61 @@ TEST_F(IoFileUtils, BrokenPropertyListsGiveAnEmptyMapAndALogLine) {
     EXPECT_TRUE(logs.hasAll({"missing.plist"})) << logs.joined();
 }
 
+// The new file takes the old one's place whole: a reader that opened the old one before
+// keeps reading it as it was (a write into the old file would change what it reads).
 TEST_F(IoFileUtils, AtomicWriteReplacesTheFileAndLeavesNothingBehind) {
     ScratchDir dir;
     std::string path = dir / "pic.png";
     ASSERT_TRUE(fu->writeStringToFile("first", path));
     EXPECT_EQ(fu->getStringFromFile(path), "first");
+    const int before = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(before, 0);
     ASSERT_TRUE(fu->writeStringToFile("second, longer", path));
     EXPECT_EQ(fu->getStringFromFile(path), "second, longer");
+    char old[32] = {};
+    EXPECT_EQ(::pread(before, old, sizeof old, 0), 5);
+    EXPECT_EQ(std::string(old), "first");
+    ::close(before);
     ASSERT_TRUE(fu->writeStringToFile("", path));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// Another reader opening the file at any moment of a write finds the old file or the new one,
+// whole: never no file, nor a part of one. Large files written over and over while it reads.
+TEST_F(IoFileUtils, AReaderDuringAWriteFindsTheOldOrTheNewFileWhole) {
+    ScratchDir dir;
+    const std::string path = dir / "womanCache.png";
+    const std::string a(1 << 21, 'a'), b((1 << 21) + 4096, 'b');
+    ASSERT_TRUE(fu->writeStringToFile(a, path));
+    std::atomic<bool> writing{true};
+    std::atomic<int> reads{0};
+    int bad = 0;
+    std::string first;  // the first wrong read, for the message
+    std::thread reader([&] {
+        std::vector<char> buf(b.size() + 1);
+        while (writing.load()) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (bad++ == 0) first = std::string("no file: ") + std::strerror(errno);
+                continue;
+            }
+            size_t got = 0;
+            for (ssize_t n; (n = ::read(fd, buf.data() + got, buf.size() - got)) > 0;)
+                got += static_cast<size_t>(n);
+            ::close(fd);
+            const std::string_view text(buf.data(), got);
+            if (text != a && text != b && bad++ == 0)
+                first = std::to_string(got) + " bytes, neither file";
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(fu->writeStringToFile(i % 2 ? a : b, path));
+    writing = false;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(bad, 0) << "the first: " << first;
     EXPECT_TRUE(leftovers(dir.path()).empty());
 }
 
@@ -407,4 +459,62 @@ TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
               1);
     EXPECT_FALSE(std::filesystem::exists(dir / ("1234.png.tmp." + gone + ".1")));
     EXPECT_TRUE(std::filesystem::exists(dir / ("my photo.tmp." + gone + ".1")));
+}
+
+namespace {
+
+// A host whose files come later: the listed ones are on their way; waiting for one makes it
+// (as a page writes a file once its part of the pack has arrived).
+class LateFiles : public FileUtils::Arrivals {
+public:
+    std::set<std::string> onTheWay;
+    std::vector<std::string> waited;
+    bool onItsWay(const std::string& fullPath) const override {
+        return onTheWay.count(fullPath) > 0;
+    }
+    void waitFor(const std::string& fullPath) override {
+        waited.push_back(fullPath);
+        makeFile(fullPath, "arrived");
+        onTheWay.erase(fullPath);
+    }
+};
+
+}  // namespace
+
+// A file on its way counts where it will be: the search paths pick what they pick once every
+// file has come, reading waits for it, asking whether it exists does not.
+TEST_F(IoFileUtils, FilesOnTheirWayResolveWhereTheyWillBeAndReadsWaitForThem) {
+    ScratchDir root;
+    makeFile(root / "b/x.png", "later search path");
+    makeFile(root / "b/here.png", "here");
+    LateFiles late;
+    late.onTheWay = {root / "a/x.png", root / "b/y.png", root / "abs.png"};
+    fu->setResourceRoot(root.path());
+    fu->setSearchPaths({"a", "b"});
+    fu->setArrivals(&late);
+
+    EXPECT_TRUE(fu->isFileExist("x.png"));
+    EXPECT_TRUE(fu->isFileExist("y.png"));
+    EXPECT_FALSE(fu->isFileExist("none.png"));
+    EXPECT_TRUE(late.waited.empty());
+
+    struct Case {
+        std::string name, resolved, content;
+    } cases[] = {
+        {"x.png", root / "a/x.png", "arrived"},   // on its way in the first search path
+        {"here.png", root / "b/here.png", "here"},  // here: no wait
+        {root / "abs.png", root / "abs.png", "arrived"},
+        {"none.png", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        late.waited.clear();
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.resolved);
+        EXPECT_EQ(fu->getStringFromFile(c.name), c.content);
+        bool waits = c.content == "arrived";
+        EXPECT_EQ(late.waited, waits ? std::vector<std::string>{c.resolved}
+                                     : std::vector<std::string>{});
+    }
+    fu->setArrivals(nullptr);
+    EXPECT_FALSE(fu->isFileExist("y.png"));
 }

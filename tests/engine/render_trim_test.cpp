@@ -327,3 +327,75 @@ TEST_F(RenderTest, BandedPicturesDrawExactlyWhatTheWholeQuadDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node at opacity 0 under a blend that keeps the target for a clear source draws nothing
+// at all, and the frame is the frame without it; under a blend that does not (ONE, ZERO
+// clears what is below) it still draws.
+TEST_F(RenderTest, NodesAtOpacityZeroDrawNothingWhereTheirBlendKeepsTheTarget) {
+    openView(120, 120, 120, 120);
+    Texture2D* backdrop = makeTexture(testPattern(120, 120), 120, 120, true);
+    Texture2D* picture = makeTexture(testPattern(60, 60), 60, 60, true);
+    Texture2D* straight = makeTexture(testPattern(60, 60), 60, 60, false);
+    struct Case {
+        const char* name;
+        std::function<Node*()> make;
+        bool drawsNothing;
+    } cases[] = {
+        {"sprite", [&] { return Sprite::createWithTexture(picture); }, true},
+        {"sprite, straight alpha", [&] { return Sprite::createWithTexture(straight); }, true},
+        {"sprite, additive",
+         [&] {
+             Sprite* s = Sprite::createWithTexture(picture);
+             s->setBlendFunc(BlendFunc::ADDITIVE);
+             return s;
+         },
+         true},
+        {"colour layer", [&] { return LayerColor::create(Color4B(200, 30, 90, 255), 120, 120); },
+         true},
+        {"colour layer that clears",
+         [&] {
+             LayerColor* l = LayerColor::create(Color4B(200, 30, 90, 255), 120, 120);
+             l->setBlendFunc(BlendFunc::DISABLE);
+             return l;
+         },
+         false},
+        {"sprite that clears",
+         [&] {
+             Sprite* s = Sprite::createWithTexture(picture);
+             s->setBlendFunc(BlendFunc::DISABLE);
+             return s;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        Node* node = c.make();
+        node->setPosition(50, 50);
+        node->setOpacity(0);
+        RefPtr<Image> without = drawn(view, [&] { back->visit(renderer(), Mat4(), 0); }, nullptr);
+        unsigned callsWithout = renderer()->getDrawCalls();
+        RefPtr<Image> with = drawn(view, [&] {
+            back->visit(renderer(), Mat4(), 0);
+            node->visit(renderer(), Mat4(), 0);
+        }, nullptr);
+        if (c.drawsNothing) {
+            EXPECT_EQ(renderer()->getDrawCalls(), callsWithout);
+            EXPECT_EQ(differingPixels(without.get(), with.get()), 0u);
+        } else {
+            EXPECT_GT(renderer()->getDrawCalls(), callsWithout);
+            EXPECT_GT(differingPixels(without.get(), with.get()), 0u);
+        }
+        node->setOpacity(1);
+        drawn(view, [&] {
+            back->visit(renderer(), Mat4(), 0);
+            node->visit(renderer(), Mat4(), 0);
+        }, nullptr);
+        EXPECT_GT(renderer()->getDrawCalls(), callsWithout) << "opacity 1 draws";
+    }
+}
+
+}  // namespace

@@ -196,13 +196,21 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
     ASSERT_NE(game, nullptr);
     EXPECT_NE(GameControl::getInstance().getStepHost(), nullptr);
     EXPECT_EQ(running<MainMenuLayer>(), nullptr);
-    // Back on a new menu the same music goes on; the news popup was the first menu's.
+    // Back on a new menu the same music goes on; the news popup was the first menu's. It is
+    // the home screen again: the back key asks whether to quit.
     gametest::LogRecorder log;
     GameControl::getInstance().changeScene(MainMenuLayer::scene());
     _h->step(2);
     EXPECT_EQ(count("music.play"), musicBefore);
     EXPECT_FALSE(log.has("newsPopup"));
     EXPECT_NE(running<MainMenuLayer>(), nullptr);
+    _h->keyBack();
+    _h->wait(0.3);
+    gametest::SceneDump d(*_h);
+    EXPECT_EQ(d.all([](const gametest::Json& n) {
+                   return n["text"].text == "Are you sure you want to exit this game";
+               }).size(),
+              1u);
 }
 
 // The menu once the couple has arrived, as the dump shows it: the three buttons in a row

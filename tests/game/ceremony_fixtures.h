@@ -94,8 +94,7 @@ protected:
         scene->setOper(host);
         GameControl::getInstance().changeScene(scene);
         h().step(2);
-        GameControl::getInstance().endStep(CeremonyLayer::create());
-        host->touchEnd(nullptr, 0, nullptr);
+        GameControl::getInstance().goTo(StepId::Ceremony);
         h().step(2);
         ASSERT_NE(ceremony(), nullptr);
     }

@@ -159,7 +159,7 @@ TEST_P(CeremonyTest, WithoutACakeOrACardTheTablesOfferToMakeThem) {
               "weddingbk.jpg");
     EXPECT_EQ(lastMusic(), "bg_marry_Tolvane.mp3");
     sounds.clear();
-    ceremony()->onResume();
+    ceremony()->becomeCurrent();
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -447,6 +447,18 @@ TEST_P(CeremonyTest, BackButtonAndBackKeyBothReturnToTheMapWithItsMusic) {
         EXPECT_EQ(countSounds("effect.play previous.mp3"), 1);
         EXPECT_EQ(dialog(), nullptr);
     }
+}
+
+// Leaving, the ceremony says so once in its own words, not in the decoration screens'.
+TEST_P(CeremonyTest, TheCeremonySaysGoodbyeOnceInItsOwnWords) {
+    makeCouple();
+    openCeremony();
+    gametest::LogRecorder log;
+    h().keyBack();
+    h().step(3);
+    ASSERT_NE(current<MapLayer>(), nullptr);
+    EXPECT_EQ(log.count("ceremony release"), 1);
+    EXPECT_EQ(log.count("decoration release"), 0);
 }
 
 TEST_P(CeremonyTest, EveryDialogWithItsTextAndButtons) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Autoplay.h"
@@ -19,6 +20,8 @@
 #include "framework/SoundPlayer.h"
 #include "widgets/Button.h"
 #include "widgets/GridView.h"
+
+class CakeLayer;
 
 namespace gametest {
 
@@ -63,8 +66,7 @@ protected:
     T* openFromCeremony() {
         startOnMap();
         GameData::setGameStep(GameStep::Married);
-        GameControl::getInstance().endStep(T::create());
-        host->touchEnd(nullptr, 0, nullptr);
+        GameControl::getInstance().goTo(std::is_same_v<T, CakeLayer> ? StepId::Cake : StepId::Card);
         h().step();
         return dynamic_cast<T*>(host->getCurrentStep());
     }

@@ -83,7 +83,7 @@ TEST_F(DressLayerTest, TheRailArrivesAFrameAfterTheFirstResumeWithInputOff) {
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(next()->isEnable());
 
-    d->onResume();  // a second resume does nothing
+    d->becomeCurrent();  // a second time does nothing
     h().step(2);
     EXPECT_TRUE(inputOn());
     int rails = 0, sticks = 0;

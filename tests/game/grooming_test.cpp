@@ -481,7 +481,7 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     Button* next = host->getNextBtn();
     ManMakeUpLayer* s = screen();
     EXPECT_EQ(next->getPositionY(), nextY + 170);
-    EXPECT_EQ(next->getOnClickListener(), s);
+    EXPECT_EQ(host->getNextListener(), s);
     EXPECT_FALSE(next->isVisible());
     lace::Texture2D* bg = host->getBgSprite()->getTexture();
     EXPECT_EQ(bg, InitBgImage::getInstance().addBgImage("makeup.jpg"));
@@ -489,7 +489,7 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     EXPECT_TRUE(GameData::getGameData("dress_key"));
     host->setBgPath("map.jpg");
     GameData::setGameStep(static_cast<GameStep>(5));
-    s->onResume();
+    s->becomeCurrent();  // a second time: nothing
     EXPECT_EQ(next->getPositionY(), nextY + 170);
     EXPECT_EQ(host->getBgSprite()->getTexture()->getFilePath(), "map.jpg");
     EXPECT_EQ(GameData::getGameStep(), static_cast<GameStep>(5));
@@ -506,7 +506,7 @@ TEST_P(GroomingStagesTest, TheNextButtonIsRaisedWhileTheScreenLivesAndHandedBack
     ASSERT_NE(map(), nullptr);
     h().step();
     EXPECT_EQ(next->getPositionY(), nextY);
-    EXPECT_EQ(next->getOnClickListener(), host);
+    EXPECT_EQ(host->getNextListener(), host);
     EXPECT_FALSE(next->isVisible());
     EXPECT_TRUE(map()->getHouse(MapLayer::kDress)->isEnable());
 }

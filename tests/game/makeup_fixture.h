@@ -33,6 +33,7 @@ protected:
     using W = WomanMakeUpLayer;
     using enum BrideMakeupLayout::Category;
     using enum BrideMakeupLayout::ToolTag;
+    using enum BrideMakeupLayout::ListTag;
     static constexpr int kCategoryCount = BrideMakeupLayout::kCategoryCount;
     static constexpr int kMakeupToolFirst = BrideMakeupLayout::kMakeupToolFirst;
     static constexpr int kWater = BrideMakeupLayout::kWaterTag;
@@ -125,22 +126,23 @@ protected:
         return nullptr;
     }
 
+    // The gestures aim as the autoplay does, through the screen's MakeupTargets.
     // --- stage 0 ---
     void dropHeadband() {
-        const Rect hair = screen()->studio().hair->getBoundingBox();
-        auto at = Autoplay::pressPoint(screen()->cleaning().headband());
+        const Rect hair = screen()->area(kHeadband);
+        auto at = Autoplay::pressPoint(screen()->tool(kHeadband));
         ASSERT_TRUE(at.has_value());
         drag(*at, autoplay::line(*at, Vec2(hair.getMidX(), hair.getMidY() + 150), 10));
         h().wait(0.3);
     }
     void foam() {
-        stroke(screen()->cleaning().cleaner(),
-               autoplay::sweep(sceneRect(screen()->cleaning().dirt(), 300, 370), 14, 12));
+        stroke(screen()->tool(kCleaner),
+               autoplay::sweep(sceneRect(screen()->canvas(kCleaner), 300, 370), 14, 12));
         h().wait(0.3);
     }
     void showerBubbles() {
-        const Rect bubbles = screen()->cleaning().bubbleArea();
-        stroke(screen()->cleaning().shower(),
+        const Rect bubbles = screen()->area(kShower);
+        stroke(screen()->tool(kShower),
                autoplay::sweep(Rect(bubbles.origin + Vec2(50, 50), bubbles.size), 11, 10));
         h().wait(0.3);
     }
@@ -148,7 +150,7 @@ protected:
         dropHeadband();
         foam();
         showerBubbles();
-        ASSERT_EQ(screen()->cleaning().dirt(), nullptr);
+        ASSERT_EQ(screen()->canvas(kCleaner), nullptr);
         ASSERT_TRUE(next()->isVisible());
     }
     void pressNext() { press(next()); }
@@ -160,12 +162,12 @@ protected:
         settle();
     }
     void pickMask(int index = 2) {
-        press(itemOf(screen()->getCurrentList(), index));
+        press(itemOf(screen()->list(kMaskList), index));
         settle();
     }
     void paintMask() {
-        stroke(screen()->masking().brush(),
-               autoplay::sweep(sceneRect(screen()->masking().mask(), 300, 376), 24, 16));
+        stroke(screen()->tool(kMaskBrush),
+               autoplay::sweep(sceneRect(screen()->canvas(kMaskBrush), 300, 376), 24, 16));
         h().step();
     }
     void toEyeMasks() {
@@ -178,14 +180,18 @@ protected:
     }
     void toRinse() {
         toEyeMasks();
-        press(itemOf(screen()->eyeMasking().list(), 1));
+        eyeMaskToRinse();
+    }
+    // An eye mask put on, then next: the rinse shower comes.
+    void eyeMaskToRinse() {
+        press(itemOf(screen()->list(kEyeMaskList), 1));
         settle();
         pressNext();
         settle();
     }
     // n points for the rinse shower's tip, all inside the wash area.
     Path rinsePath(int n) const {
-        const Rect wash = screen()->studio().washArea;
+        const Rect wash = screen()->area(kRinseShower);
         Path p;
         for (int i = 0; i < n; ++i)
             p.push_back(wash.origin + Vec2(100 + (i % 20) * 10, 100 + (i / 20) * 10));
@@ -193,7 +199,11 @@ protected:
     }
     void toMakeup() {
         toRinse();
-        stroke(screen()->rinsing().shower(), rinsePath(110));
+        rinseToMakeup();
+    }
+    // The masks rinsed off (they peel away), then next: the makeup bar comes.
+    void rinseToMakeup() {
+        stroke(screen()->tool(kRinseShower), rinsePath(110));
         h().wait(1.9);
         settle();
         pressNext();
@@ -202,11 +212,11 @@ protected:
 
     // --- stage 4 ---
     void pickCategory(int c) {
-        press(itemOf(screen()->painting().bar(), c));
+        press(itemOf(screen()->list(kCategoryList), c));
         settle();
     }
     void pickColour(int k) {
-        ItemList* list = screen()->painting().colours();
+        ItemList* list = screen()->list(kColourList);
         Button* item = itemOf(list, k);
         ASSERT_NE(item, nullptr);
         if (!Autoplay::pressPoint(item)) {
@@ -222,11 +232,11 @@ protected:
     }
     // A stroke of the current tool over the whole of its canvas.
     void paintCategory(int c) {
-        ScribbleNode* canvas = screen()->painting().canvas(c);
+        ScribbleNode* canvas = screen()->canvas(kMakeupToolFirst + c);
         ASSERT_NE(canvas, nullptr);
         const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
         const int rows = std::max(3, static_cast<int>(size.height / 20));
-        stroke(screen()->painting().tool(),
+        stroke(screen()->tool(kMakeupToolFirst + c),
                autoplay::sweep(sceneRect(canvas, size.width, size.height), rows, 14));
         h().step();
     }

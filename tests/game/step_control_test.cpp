@@ -1,6 +1,9 @@
-// The scene and step machinery: the swap order, the pending step, the next
-// button, the shared background and the one frame without input after a swap.
+// The scene and step machinery: the swap order, a step's two hooks through a swap, a swap
+// from a dialog and the end of the game scene, the waiting step, the next button, the
+// shared background and the one frame without input after a swap.
 #include "GameControl.h"
+#include "GameData.h"
+#include "framework/Dialog.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
@@ -40,17 +43,16 @@ public:
         note(_name + ".onBack");
         return backResult;
     }
-    void stepEnd() override { note(_name + ".stepEnd"); }
-    void onResume() override {
-        note(_name + ".onResume");
-        if (onResumeCheck) onResumeCheck();
+    void onShown() override {
+        note(_name + ".onShown");
+        if (onShownCheck) onShownCheck();
     }
-    void onDestroy() override {
-        note(_name + ".onDestroy");
-        if (onDestroyCheck) onDestroyCheck();
+    void onLeaving() override {
+        note(_name + ".onLeaving");
+        if (onLeavingCheck) onLeavingCheck();
     }
     bool backResult = false;
-    std::function<void()> onResumeCheck, onDestroyCheck;
+    std::function<void()> onShownCheck, onLeavingCheck;
 
 private:
     std::string _name;
@@ -66,6 +68,8 @@ protected:
         gametest::writeSolid(_dir / "old.png", 16, 16);
         gametest::writeSolid(_dir / "bg_small.png", 100, 50);
         gametest::writeSolid(_dir / "bg_big.png", 768, 1024);
+        gametest::writeSolid(_dir / "box.png", 400, 300);
+        gametest::writeSolid(_dir / "yes.png", 80, 60);
         for (const char* s : {"next.mp3", "start.mp3"})
             gametest::writeText(_dir / s, "sound");
         lace::AudioEngine::getInstance()->useBackend(
@@ -110,33 +114,32 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     EXPECT_EQ(count("effect.play"), 0);
 
     RecStep* a = RecStep::create("A", "old.png");
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     EXPECT_EQ(host->getCurrentStep(), a);
     std::string oldKey = lace::FileUtils::getInstance()->fullPathForFilename("old.png");
     events.clear();
 
     RecStep* b = RecStep::create("B");
-    a->onDestroyCheck = [&] {
+    a->onLeavingCheck = [&] {
         note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
                                                                          : "no texture");
     };
-    b->onResumeCheck = [&] {
+    b->onShownCheck = [&] {
         note(lace::TextureCache::getInstance()->getTextureForKey(oldKey) ? "texture"
                                                                          : "no texture");
         note(lace::Director::getInstance()->getEventDispatcher()->isEnabled() ? "input"
                                                                               : "no input");
     };
-    GameControl::getInstance().endStep(b);
+    host->show(b, When::OnNextButton);
     EXPECT_TRUE(host->getNextBtn()->isVisible());
     EXPECT_TRUE(host->getNextBtn()->isEnable());
     EXPECT_EQ(host->getPendingStep(), b);
     h().tapNode(host->getNextBtn());
     // A stays alive to the end of the frame of the swap (whoever asked for it may still be
     // running inside A); then it goes, and its picture leaves the cache.
-    EXPECT_EQ(events, (std::vector<std::string>{"A.stepEnd", "A.onDestroy", "texture", "A.onExit",
-                                                "B.onEnter", "B.onResume", "texture", "input",
-                                                "A.deleted"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"A.onLeaving", "texture", "A.onExit", "B.onEnter",
+                                                "B.onShown", "texture", "input", "A.deleted"}));
     EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(oldKey), nullptr);
     EXPECT_EQ(count("effect.play next.mp3"), 1);
     EXPECT_EQ(host->getCurrentStep(), b);
@@ -145,16 +148,84 @@ TEST_P(StepTest, TheSwapRunsInItsOrder) {
     EXPECT_FALSE(host->getNextBtn()->isEnable());
 }
 
+// A dialog's answer as a step would take it: yes shows `next` at once.
+class GoOnYes : public DialogClick {
+public:
+    GoOnYes(StepHost* host, Step* next) : _host(host), _next(next) {}
+    void DialogBtnClick(Dialog* /*dialog*/, int /*tag*/, int button) override {
+        if (button == 0) _host->show(_next, When::Now);
+    }
+
+private:
+    StepHost* _host;
+    Step* _next;
+};
+
+TEST_P(StepTest, EachHookOnceInOneOrderHoweverTheStepGoes) {
+    struct Case {
+        const char* name;
+        // Makes A go, and B come or wait.
+        std::function<void(WeddingStepHost*, RecStep* b)> leave;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> swap{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
+                                        "A.deleted"};
+    std::unique_ptr<GoOnYes> answer;
+    const std::vector<Case> cases = {
+        {"the next button",
+         [&](WeddingStepHost* host, RecStep* b) {
+             host->show(b, When::OnNextButton);
+             h().tapNode(host->getNextBtn());
+         },
+         swap},
+        {"a dialog's answer",
+         [&](WeddingStepHost* host, RecStep* b) {
+             Dialog* dialog = Dialog::createWithPixtrue("box.png", "yes.png", "");
+             ASSERT_NE(dialog, nullptr);
+             answer = std::make_unique<GoOnYes>(host, b);
+             dialog->setDialogClick(answer.get());
+             host->addChild(dialog);
+             h().wait(0.3);
+             h().tapNode(dialog->getBtnYes());
+             h().wait(0.3);
+         },
+         swap},
+        {"the game scene going",
+         [&](WeddingStepHost* host, RecStep* b) {
+             host->show(b, When::Later);  // waiting, never shown: it hears nothing
+             GameControl::getInstance().changeScene(lace::Scene::create());
+         },
+         {"A.onLeaving", "A.onExit", "B.deleted", "A.deleted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeddingStepHost* host = startGame();
+        lace::RefPtr<RecStep> a(RecStep::create("A"));
+        host->show(a.get(), When::Now);
+        h().step();
+        lace::RefPtr<RecStep> b(RecStep::create("B"));  // kept while the dialog is up
+        events.clear();
+        a->becomeCurrent();  // already current: nothing
+        c.leave(host, b.get());
+        a->leave();  // gone already: nothing
+        a->becomeCurrent();
+        a.reset();
+        b.reset();
+        h().step(2);
+        EXPECT_EQ(events, c.heard);
+    }
+}
+
 TEST_P(StepTest, PendingStepsAndTheNextButton) {
     WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     events.clear();
     sounds.clear();
 
     // Already current: nothing, no button.
-    GameControl::getInstance().endStep(a);
+    host->show(a, When::OnNextButton);
     EXPECT_FALSE(host->getNextBtn()->isVisible());
     // A press with nothing pending does nothing and plays nothing.
     host->touchEnd(host->getNextBtn(), 9999, nullptr);
@@ -163,28 +234,45 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
 
     RecStep* b = RecStep::create("B");
     RecStep* c = RecStep::create("C");
-    GameControl::getInstance().endStep(b);
-    GameControl::getInstance().endStep(b);  // already pending: nothing
-    GameControl::getInstance().endStep(c);
-    EXPECT_EQ(events, (std::vector<std::string>{"B.onDestroy"}));
+    host->show(b, When::OnNextButton);
+    host->show(b, When::OnNextButton);  // already pending: nothing
+    host->show(c, When::OnNextButton);
+    EXPECT_TRUE(events.empty());  // never shown, b hears nothing
     h().step();  // b is dropped with the pool
     h().tapNode(host->getNextBtn());
     EXPECT_EQ(host->getCurrentStep(), c);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"B.onDestroy", "B.deleted", "A.stepEnd", "A.onDestroy",
-                                        "A.onExit", "C.onEnter", "C.onResume", "A.deleted"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"B.deleted", "A.onLeaving", "A.onExit", "C.onEnter",
+                                                "C.onShown", "A.deleted"}));
+}
+
+TEST_P(StepTest, ASwapAskedForDuringASwapFollowsIt) {
+    WeddingStepHost* host = startGame();
+    RecStep* a = RecStep::create("A");
+    host->show(a, When::Now);
+    h().step();
+    RecStep* b = RecStep::create("B");
+    RecStep* c = RecStep::create("C");
+    b->onShownCheck = [&] {
+        host->show(c, When::Now);
+        note(host->getCurrentStep() == b ? "B still current" : "B gone");
+    };
+    events.clear();
+    host->show(b, When::Now);
+    EXPECT_EQ(host->getCurrentStep(), c);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
+                                                "B still current", "B.onLeaving", "B.onExit",
+                                                "C.onEnter", "C.onShown"}));
 }
 
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
     WeddingStepHost* host = startGame();
     RecStep* a = RecStep::create("A");
     a->backResult = true;
-    host->doFirstStep(a);
+    host->show(a, When::Now);
     h().step();
     RecStep* b = RecStep::create("B");
     b->backResult = true;
-    GameControl::getInstance().endStep(b);
-    host->touchEnd(nullptr, 0, nullptr);  // the step's own request: no sound
+    host->show(b, When::Now);  // the step's own request: no sound
     EXPECT_EQ(count("effect.play"), 0);
     EXPECT_FALSE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
     events.clear();
@@ -197,31 +285,32 @@ TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {
 
 TEST_P(StepTest, LeavingTheGameRightAfterASwapGivesInputBack) {
     WeddingStepHost* host = startGame();
-    GameControl::getInstance().endStep(RecStep::create("B"));
-    host->touchEnd(nullptr, 0, nullptr);
+    host->show(RecStep::create("B"), When::Now);
     GameControl::getInstance().changeScene(lace::Scene::create());
     EXPECT_TRUE(lace::Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
-TEST_P(StepTest, SharedBackground) {
-    // Outside a game (a game scene is made but the menu runs) the controller has no host:
-    // ignored, nothing loaded, and the waiting game's host gets no background.
+TEST_P(StepTest, OutsideAGameNoStepIsMade) {
+    // A game scene is made but the menu runs: the controller has no host, a step asked for
+    // is not made (the ceremony would mark the wedding held), the waiting game is untouched.
     lace::RefPtr<GameScene> waiting(GameScene::create());
     waiting->setOper(WeddingStepHost::create());
+    Step* map = waiting->getCurrentLayer()->getCurrentStep();
     GameControl::getInstance().changeScene(lace::Scene::create());
     h().step();
     EXPECT_EQ(GameControl::getInstance().getStepHost(), nullptr);
-    GameControl::getInstance().setHostBackground("bg_big.png");
-    GameControl::getInstance().setHostBackground(
-        lace::TextureCache::getInstance()->addImage("bg_small.png"));
-    EXPECT_EQ(waiting->getCurrentLayer()->getBgSprite(), nullptr);
-    const std::string bigKey = lace::FileUtils::getInstance()->fullPathForFilename("bg_big.png");
-    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(bigKey), nullptr);
+    GameControl::getInstance().goTo(StepId::Ceremony, When::Now);
+    GameControl::getInstance().markDone();
+    EXPECT_FALSE(GameData::hasReached(Progress::Wedding));
+    EXPECT_EQ(waiting->getCurrentLayer()->getCurrentStep(), map);
+    EXPECT_EQ(waiting->getCurrentLayer()->getPendingStep(), nullptr);
+}
 
+TEST_P(StepTest, SharedBackground) {
     WeddingStepHost* host = startGame();
     EXPECT_EQ(host->getBgSprite(), nullptr);
     EXPECT_EQ(GameControl::getInstance().getStepHost(), host);
-    GameControl::getInstance().setHostBackground("bg_big.png");
+    host->setBgPath("bg_big.png");
     lace::Sprite* bg = host->getBgSprite();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getLocalZOrder(), -1);
@@ -236,7 +325,7 @@ TEST_P(StepTest, SharedBackground) {
     EXPECT_NEAR(covered.height, lace::Director::getInstance()->getWinSize().height, 0.01);
     // Another picture, of another size: only the texture changes.
     lace::Texture2D* small = lace::TextureCache::getInstance()->addImage("bg_small.png");
-    GameControl::getInstance().setHostBackground(small);
+    host->setBgTex(small);
     EXPECT_EQ(host->getBgSprite(), bg);
     EXPECT_EQ(bg->getTexture(), small);
     EXPECT_NEAR(bg->getPositionX(), centre.x, 0.01);

@@ -108,7 +108,7 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
     EXPECT_FALSE(s->cleaning().shower()->isEnable());
     EXPECT_FALSE(next()->isVisible());
     EXPECT_FALSE(next()->isEnable());
-    EXPECT_EQ(next()->getOnClickListener(), static_cast<ButtonTouchListener*>(s));
+    EXPECT_EQ(host->getNextListener(), static_cast<ButtonTouchListener*>(s));
     EXPECT_FALSE(s->cleaning().foam()->isActive());
     // The face starts fully dirty.
     EXPECT_NEAR(s->cleaning().dirt()->coveredFraction(), 1.0f, 1e-6);
@@ -257,7 +257,7 @@ TEST_P(MakeUpTest, ACancelledNextRunsOnlyTheCommonSteps) {
     h().runner().touchCancel(0, on);
     h().step();
     EXPECT_EQ(sounds, std::vector<std::string>{"effect.stopAll"});
-    EXPECT_EQ(screen()->getStage(), 0);
+    EXPECT_EQ(screen()->stage(), 0);
     EXPECT_TRUE(inputOn());
     EXPECT_TRUE(next()->isVisible());
     EXPECT_EQ(screen()->getCurrentList(), nullptr);
@@ -276,7 +276,7 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     };
     pressNext();
     EXPECT_FALSE(inputOn());
-    EXPECT_EQ(screen()->getStage(), 1);
+    EXPECT_EQ(screen()->stage(), 1);
     int frames = settle();
     ASSERT_NE(screen()->getCurrentList(), nullptr);
     EXPECT_NEAR(frames, previewFrames(screen()->getCurrentList()), 2);
@@ -294,7 +294,7 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     settle();
     pressNext();
     EXPECT_TRUE(inputOn());  // at once, with the rinse shower still coming
-    EXPECT_EQ(screen()->getStage(), 3);
+    EXPECT_EQ(screen()->stage(), 3);
     settle();
     stroke(screen()->rinsing().shower(), rinsePath(110));
     h().wait(1.9);
@@ -303,13 +303,13 @@ TEST_P(MakeUpTest, EachPressOfNextTurnsInputOffUntilItsTransitionIsOver) {
     EXPECT_FALSE(inputOn());
     frames = settle();
     EXPECT_NEAR(frames, 24, 2);  // the bar's slide
-    EXPECT_EQ(screen()->getStage(), 4);
+    EXPECT_EQ(screen()->stage(), 4);
     EXPECT_EQ(screen()->getCurrentList(), nullptr);
     EXPECT_TRUE(next()->isVisible());
 
     lace::RefPtr<W> kept(screen());
     pressNext();
-    EXPECT_EQ(kept->getStage(), 4);
+    EXPECT_EQ(kept->stage(), 4);
     EXPECT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(GameData::getGameStep(), GameStep::MadeUp);
@@ -368,12 +368,14 @@ TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFi
         painted->visit(lace::Director::getInstance()->getRenderer(), lace::Mat4(), 0);
         canvas->end();
         lace::Director::getInstance()->getRenderer()->render();
+        // Exactly the threshold, or a row above it.
+        ASSERT_NEAR(s->masking().mask()->coveredFraction(), c.rows / 20.0, 1e-6);
         // A tap on the brush is a release without a stroke.
-        log.lines.clear();
+        sounds.clear();
         h().tapScene(tipOf(s->masking().brush()));
         h().step();
         EXPECT_EQ(next()->isVisible(), c.done);
-        EXPECT_TRUE(log.has(c.done ? "pecent0.900000" : "pecent0.850000"));
+        EXPECT_EQ(countSounds("effect.play star effect.mp3"), c.done ? 1 : 0);
     }
     // Another mask starts over: a clean canvas, next hidden again.
     pickMask(3);
@@ -462,7 +464,7 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     EXPECT_NEAR(s->painting().panel()->getPositionX(),
                 VisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
     paintCategory(kBlusher);
-    const int painted = paintedPixels(s->painting().canvas(0));
+    const int painted = paintedPixels(s->painting().canvasOf(0));
     EXPECT_GT(painted, 1000);
 
     // Calling the panel while it is out (or putting it away while it is in) moves nothing.
@@ -473,8 +475,8 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     s->painting().showPanel();
     EXPECT_EQ(s->painting().panel()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(s->painting().tool(), tool);
-    EXPECT_EQ(paintedPixels(s->painting().canvas(0)), painted);
-    EXPECT_TRUE(s->painting().canvas(0)->isHasTarget(
+    EXPECT_EQ(paintedPixels(s->painting().canvasOf(0)), painted);
+    EXPECT_TRUE(s->painting().canvasOf(0)->isHasTarget(
         pictureName("famale face/blusher/blusher%d_%d.png", 0, 2)));
 }
 
@@ -494,8 +496,8 @@ TEST_P(MakeUpTest, AColourOrCategoryChangeClearsOnlyItsOwnCanvas) {
     EXPECT_EQ(s->painting().tool()->getTexture(),
               lace::Sprite::create("famale face/lips/uselip_2.png")->getTexture());
     paintCategory(kLipstick);
-    ScribbleNode* blusher = s->painting().canvas(0);
-    ScribbleNode* lips = s->painting().canvas(3);
+    ScribbleNode* blusher = s->painting().canvasOf(0);
+    ScribbleNode* lips = s->painting().canvasOf(3);
     const int blushed = paintedPixels(blusher), lipped = paintedPixels(lips);
     ASSERT_GT(blushed, 1000);
     ASSERT_GT(lipped, 500);
@@ -515,7 +517,7 @@ TEST_P(MakeUpTest, AColourOrCategoryChangeClearsOnlyItsOwnCanvas) {
     pickColour(3);
     EXPECT_EQ(paintedPixels(lips), 0);
     EXPECT_GT(paintedPixels(blusher), 1000);
-    EXPECT_EQ(s->painting().canvas(1), nullptr);  // never picked
+    EXPECT_EQ(s->painting().canvasOf(1), nullptr);  // never picked
 }
 
 TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
@@ -539,7 +541,7 @@ TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tag);
-        ScribbleNode* canvas = s->painting().canvas(r.tag - kMakeupToolFirst);
+        ScribbleNode* canvas = s->painting().canvasOf(r.tag - kMakeupToolFirst);
         ASSERT_NE(canvas, nullptr);
         EXPECT_EQ(canvas->getParent(), s->studio().face);
         EXPECT_EQ(canvas->getLocalZOrder(), r.z);
@@ -553,9 +555,9 @@ TEST_P(MakeUpTest, TheMakeupCanvasesSitInTheirOrderOverTheHead) {
     std::vector<lace::Node*> order;
     for (lace::Node* c : s->studio().face->getChildren())
         order.push_back(c);
-    EXPECT_EQ(order, (std::vector<lace::Node*>{s->studio().head, s->painting().canvas(2),
-                                               s->painting().canvas(0), s->painting().canvas(3),
-                                               s->painting().canvas(1), s->painting().canvas(4)}));
+    EXPECT_EQ(order, (std::vector<lace::Node*>{s->studio().head, s->painting().canvasOf(2),
+                                               s->painting().canvasOf(0), s->painting().canvasOf(3),
+                                               s->painting().canvasOf(1), s->painting().canvasOf(4)}));
 }
 
 // Lip colours are recoloured from the first base up to colour 7 and from the second from
@@ -584,7 +586,7 @@ TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
     // The middle of the lips canvas as painted, straight.
     auto lipColour = [&]() {
         paintCategory(kLipstick);
-        lace::Image* image = s->painting().canvas(3)->getCanvas()->newImage();
+        lace::Image* image = s->painting().canvasOf(3)->getCanvas()->newImage();
         const unsigned char* p =
             image->getData() + ((image->getHeight() / 2) * image->getWidth() + 71) * 4;
         lace::Color4B c(p[0], p[1], p[2], p[3]);
@@ -605,7 +607,7 @@ TEST_P(MakeUpTest, LipColoursComeFromTheirBaseOncePerColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
         pickColour(c.colour);
-        EXPECT_TRUE(s->painting().canvas(3)->isHasTarget(
+        EXPECT_TRUE(s->painting().canvasOf(3)->isHasTarget(
             pictureName("famale face/lips/lip%d_%d.png", 0, c.colour)));
         EXPECT_EQ(s->painting().lipRecolours(), c.recolours);
         const lace::Color4B got = lipColour();
@@ -703,7 +705,7 @@ TEST_P(MakeUpTest, BrokenPiecesAreLeftOutAndTheStagesStillEnd) {
     EXPECT_TRUE(log.has("the mask has no picture"));
     pressNext();
     settle();
-    EXPECT_EQ(s->getStage(), 2);
+    EXPECT_EQ(s->stage(), 2);
 }
 
 // Each press of next slides the tools away and the stage's list into the middle of the
@@ -730,15 +732,8 @@ TEST_P(MakeUpTest, EachStageSlidesItsListIntoTheMiddleOfTheBottomEdge) {
          1018 + 788, "mask/icon_eyemask0.png", 382},
         {"makeup bar",
          [&] {
-             press(itemOf(screen()->eyeMasking().list(), 1));
-             settle();
-             pressNext();
-             settle();
-             stroke(screen()->rinsing().shower(), rinsePath(110));
-             h().wait(1.9);
-             settle();
-             pressNext();
-             settle();
+             eyeMaskToRinse();
+             rinseToMakeup();
          },
          1018 + 788 + 768, "blushes.png", 382},
     };
@@ -865,6 +860,72 @@ TEST_P(MakeUpTest, EachMakeupCategoryOffersItsColoursToolAndSound) {
         EXPECT_EQ(countSounds(std::string("effect.play ") + r.sound + " loop"), 1);
         EXPECT_EQ(countSounds("effect.stopAll"), 1);
     }
+}
+
+// What the autoplay aims at, stage by stage: each tool with its canvas and where it goes, and
+// each list, named while it is in play and not before or after.
+TEST_P(MakeUpTest, TheTargetsNameEachStagesToolsAndListsWhileTheyAreInPlay) {
+    open(0);
+    W* s = screen();
+    const MakeupTargets& t = *s;
+    EXPECT_EQ(t.nextButton(), next());
+    EXPECT_EQ(t.tool(kHeadband), s->cleaning().headband());
+    EXPECT_EQ(t.area(kHeadband), s->studio().hair->getBoundingBox());
+    EXPECT_EQ(t.tool(kCleaner), s->cleaning().cleaner());
+    EXPECT_EQ(t.canvas(kCleaner), s->cleaning().dirt());
+    EXPECT_NEAR(t.covered(kCleaner), 1.0f, 1e-6);
+    EXPECT_EQ(t.tool(kShower), s->cleaning().shower());
+    EXPECT_EQ(t.area(kShower), s->cleaning().bubbleArea());
+    EXPECT_EQ(t.canvas(kShower), nullptr);
+    for (int tag : {int(kMaskBrush), int(kRinseShower), kMakeupToolFirst, 9999})
+        EXPECT_EQ(t.tool(tag), nullptr) << tag;
+    for (int tag : {kMaskList, kEyeMaskList, kCategoryList, kColourList})
+        EXPECT_EQ(t.list(tag), nullptr) << tag;
+    EXPECT_EQ(t.category(), -1);
+
+    clean();
+    EXPECT_EQ(t.tool(kHeadband), nullptr);
+    EXPECT_EQ(t.canvas(kCleaner), nullptr);
+    pressNext();
+    settle();
+    ASSERT_NE(s->getCurrentList(), nullptr);
+    EXPECT_EQ(t.list(kMaskList), s->getCurrentList());
+    EXPECT_EQ(t.list(kEyeMaskList), nullptr);
+    pickMask();
+    EXPECT_EQ(t.tool(kMaskBrush), s->masking().brush());
+    EXPECT_EQ(t.canvas(kMaskBrush), s->masking().mask());
+    EXPECT_EQ(t.covered(kMaskBrush), 0);
+    paintMask();
+    EXPECT_GT(t.covered(kMaskBrush), BrideMakeupLayout::Mask::kMaskAbove);
+
+    pressNext();
+    settle();
+    EXPECT_EQ(t.list(kEyeMaskList), s->eyeMasking().list());
+    EXPECT_EQ(t.list(kMaskList), nullptr);
+    press(itemOf(t.list(kEyeMaskList), 1));
+    settle();
+    pressNext();
+    settle();
+    EXPECT_EQ(t.stage(), 3);
+    ASSERT_NE(t.tool(kRinseShower), nullptr);
+    EXPECT_EQ(t.tool(kRinseShower), s->rinsing().shower());
+    EXPECT_EQ(t.area(kRinseShower), s->studio().washArea);
+
+    stroke(t.tool(kRinseShower), rinsePath(110));
+    h().wait(1.9);
+    settle();
+    pressNext();
+    settle();
+    EXPECT_EQ(t.list(kCategoryList), s->painting().bar());
+    EXPECT_EQ(t.list(kColourList), nullptr);
+    pickCategory(kLipstick);
+    EXPECT_EQ(t.category(), kLipstick);
+    EXPECT_EQ(t.list(kColourList), s->painting().colours());
+    EXPECT_EQ(t.tool(kMakeupToolFirst + kLipstick), s->painting().tool());
+    EXPECT_EQ(t.canvas(kMakeupToolFirst + kLipstick), s->painting().canvasOf(kLipstick));
+    // Only the category picked has its tool; the others' canvases come at their first pick.
+    EXPECT_EQ(t.tool(kMakeupToolFirst + kBlusher), nullptr);
+    EXPECT_EQ(t.canvas(kMakeupToolFirst + kBlusher), nullptr);
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);

@@ -170,11 +170,11 @@ def parse_script(text):
 class Game:
     """The game's page in one browser tab."""
 
-    def __init__(self, browser, url, screen=PHONE):
+    def __init__(self, browser, url, screen=PHONE, context=None):
         self.browser = browser
         self.url = url
         self.screen = screen
-        self.page = browser.new_page(*screen)
+        self.page = browser.new_page(*screen, context=context)
 
     def open(self, query=""):
         self.page.goto(self.url + query)
@@ -355,24 +355,50 @@ def compare_frames(page, browser_png, native_png, name):
     return stats
 
 
-class BrowserTest(unittest.TestCase):
-    """A fresh browser profile and server per test: nothing one test stores reaches the next."""
+# One browser for the whole suite, with every flag a test needs (the fake camera only
+# answers pages that ask for one); each test has a browser context of its own.
+BROWSER_FLAGS = ("--autoplay-policy=document-user-activation-required",
+                 "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream")
+_shared = {}
 
-    browser_flags = ("--autoplay-policy=document-user-activation-required",)
+
+def shared_browser():
+    """The suite's browser, started again if a test left it dead."""
+    browser = _shared.get("browser")
+    if browser is None or not browser.alive():
+        if browser is not None:
+            browser.close()
+        profile = tempfile.mkdtemp(prefix="orvanta-profile-")
+        browser = cdp.Browser(ARGS.chromium, profile, BROWSER_FLAGS,
+                              log_path=os.path.join(out_dir(), "chromium.log"))
+        _shared.update(browser=browser, profile=profile)
+    return browser
+
+
+def close_shared_browser():
+    if "browser" in _shared:
+        _shared.pop("browser").close()
+        shutil.rmtree(_shared.pop("profile"), ignore_errors=True)
+
+
+class BrowserTest(unittest.TestCase):
+    """A browser context and a server of its own per test: nothing one test stores (settings,
+    IndexedDB, the offline cache, the service worker) reaches the next."""
 
     def setUp(self):
         self.server = serve.Server(ARGS.web)
-        self.profile = tempfile.mkdtemp(prefix="orvanta-profile-")
-        self.browser = cdp.Browser(ARGS.chromium, self.profile, self.browser_flags,
-                                   log_path=os.path.join(out_dir(), "chromium.log"))
+        self.browser = shared_browser()
+        self.context = self.browser.new_context()
 
     def tearDown(self):
-        self.browser.close()
+        try:
+            self.browser.dispose_context(self.context)
+        except cdp.CdpError:
+            self.browser.close()
         self.server.stop()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     def game(self, screen=PHONE):
-        return Game(self.browser, self.server.url, screen)
+        return Game(self.browser, self.server.url, screen, self.context)
 
     def assertFrameMatches(self, page, browser_png, native_png, name):
         stats = compare_frames(page, browser_png, native_png, name)
@@ -416,24 +442,73 @@ class LoadingAndMenu(BrowserTest):
         FIGURES["page load to first frame (ms)"] = round(marks["first-frame"])
         FIGURES["page load to the menu (ms)"] = round(marks["scene:MainMenuLayer"])
 
-    def test_loading_cover_shows_the_pack_arriving(self):
+    def test_loading_cover_shows_the_first_download_arriving(self):
         game = self.game()
-        # Slow enough that the pack takes seconds to arrive.
+        # Slow enough that the first download takes seconds to arrive.
         game.page.call("Network.enable")
         game.page.call("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 20, "downloadThroughput": 3 * 1024 * 1024,
+            "offline": False, "latency": 20, "downloadThroughput": 150 * 1024,
             "uploadThroughput": 1024 * 1024})
         game.page.goto(self.server.url)
         seen = game.page.wait_for(
             "(function() { var t = document.getElementById('status').textContent;"
             " var w = parseFloat(document.getElementById('fill').style.width);"
-            " return /^Loading [0-9.]+ of [0-9.]+ MB$/.test(t) && w > 0 && w < 100 ? "
+            " return /^Loading [0-9.]+ of [0-9.]+ MB$/.test(t) && w > 0 ? "
             " [t, w] : null; })()", timeout=60, every=0.02, what="progress on the cover")
-        self.assertRegex(seen[0], r"of 1[0-9][.][0-9] MB")
+        # The download's size as sent: the gzip copy where the server has one.
+        data = os.path.join(ARGS.web, "index.data")
+        sent = os.path.getsize(data + ".gz" if os.path.exists(data + ".gz") else data)
+        self.assertTrue(seen[0].endswith("of %.1f MB" % (sent / 1048576)), seen)
         self.assertFalse(game.js("document.getElementById('loading').classList.contains('done')"))
         game.page.wait_for("Module.orvantaPage.marks['first-frame']", timeout=120,
                            what="the first frame")
         self.assertTrue(game.js("document.getElementById('loading').classList.contains('done')"))
+
+
+class Pack(BrowserTest):
+    """The pack's parts come in the background; "?packhold" keeps them back until the test
+    lets them come, so a screen can be caught waiting for its files."""
+
+    def test_the_menu_needs_only_the_first_download(self):
+        g = self.game()
+        g.open("?trace&packhold&hold=240")
+        g.hold(240)
+        self.assertEqual(g.dump()["children"][0]["class"], "MainMenuLayer")
+        self.assertEqual(g.js("Module.orvantaPage.pack.waited"), [])
+        self.assertGreater(g.js("Object.keys(Module.orvantaPage.pack.pending).length"), 500)
+        self.assertEqual(missing_files(g), [])
+
+    def test_a_screen_whose_files_have_not_come_waits_under_the_cover(self):
+        g = self.game()
+        g.open("?trace&packhold&hold=240")
+        g.hold(240)
+        start = find(find(g.dump(), "MainMenuLayer"), "Button", 1)
+        x, y = g.scene_to_frame(start["x"], start["y"])
+        k = g.css_per_frame_pixel()
+        g.page.touch("touchStart", [(x * k, y * k, 0)])
+        g.page.wait_for("Module._webActiveTouches() > 0", what="the touch's arrival")
+        g.hold(241)
+        g.page.touch("touchEnd", [])
+        g.js("Module._webHoldAt(300)")
+        g.page.wait_for("Module.orvantaPage.pack.waiters.length > 0", what="a wait for a file")
+        frame = g.frames()
+        waited = g.js("Module.orvantaPage.pack.waited")
+        # The cover is up with the progress of what the game waits for; no frame runs.
+        g.page.wait_for("getComputedStyle(document.getElementById('loading')).opacity === '1'",
+                        what="the cover")
+        self.assertRegex(g.js("document.getElementById('status').textContent"),
+                         r"^Loading 0[.]0 of [0-9.]+ MB$")
+        g.screenshot("waiting_for_the_map.png")
+        g.browser.pump(0.5)
+        self.assertEqual(g.frames(), frame)
+        g.js("Module.orvantaPage.pack.release()")
+        g.hold(300)
+        self.assertTrue(g.js("document.getElementById('loading').classList.contains('done')"))
+        self.assertEqual(g.dump()["children"][0]["class"], "WeddingStepHost")
+        self.assertIn(waited[0], g.js("Module.orvantaPage.pack.waited"))
+        self.assertGreater(g.js("Module.orvantaPage.pack.waitedMs"), 400)
+        self.assertEqual(missing_files(g), [])
+        g.screenshot("the_map_after_the_wait.png")
 
 
 class Input(BrowserTest):
@@ -688,6 +763,15 @@ class LostContext(BrowserTest):
         self.assertEqual(sound["picture"], "btn_sound_off.png")
 
 
+# Log lines of a file the game asked for and did not get.
+MISSING = ("file not found", "picture not found", "cannot open", "cannot decode")
+
+
+def missing_files(g):
+    return [str(r.get("text")) for r in g.trace()
+            if r["kind"] == "log" and any(m in str(r.get("text")) for m in MISSING)]
+
+
 def script_until(text, shot):
     """The script's lines up to and with `shot NAME`."""
     lines = []
@@ -758,56 +842,8 @@ class DressingRun(BrowserTest):
         files = [(r["op"], r["path"]) for r in g.trace() if r["kind"] == "file"]
         self.assertIn(("write", "womanCache.png"), files)
 
-    def test_the_dress_up_frame_time_against_the_native_program(self):
-        with open(DRESS_SCRIPT) as f:
-            prefix = script_until(f.read(), "dress_rail.png")
-        g = self.game()
-        g.open("?hold=1")
-        replay(self, g, prefix)
-        self.assertIsNotNone(find(g.dump(), "BaseDressLayer"))
-        g.js("Module.UTF8ToString(Module._webTakeStats())")
-        g.release()
-        times = g.js("""new Promise(function(resolve) {
-          var times = [];
-          function tick(t) { times.push(t); if (times.length < 241) requestAnimationFrame(tick);
-                             else resolve(times); }
-          requestAnimationFrame(tick);
-        })""", timeout=300)
-        stats = json.loads(g.js("Module.UTF8ToString(Module._webTakeStats())"))
-        self.assertGreater(stats["steps"], 100)
-        gaps = sorted(b - a for a, b in zip(times, times[1:]))
-        # The native program on the same frame: the same prefix with and without four more
-        # seconds on the dress-up screen, drawing every frame; the difference is 240 frames.
-        def native_seconds(script):
-            work = tempfile.mkdtemp(prefix="orvanta-native-")
-            path = os.path.join(work, "s.txt")
-            with open(path, "w") as f:
-                f.write(script)
-            best = None
-            for _ in range(3):
-                t0 = time.time()
-                subprocess.run([ARGS.native, "--headless", "--frame", "1080x1920",
-                                "--draw-every-frame", "--script", path, "--screenshot-dir", work,
-                                "--data-dir", work + "/d", "--storage-dir", work + "/s"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-                spent = time.time() - t0
-                best = spent if best is None else min(best, spent)
-            shutil.rmtree(work, ignore_errors=True)
-            return best
-        native_ms = (native_seconds(prefix + "wait 4.0\n") - native_seconds(prefix)) * 1000 / 240
-        FIGURES["dress-up frame, 1080x1920"] = {
-            "browser: game step ms": round(stats["stepMs"] / stats["steps"], 3),
-            "browser: draw ms (WebGL calls)": round(stats["drawMs"] / stats["draws"], 3),
-            "browser: frame interval ms (median)": round(gaps[len(gaps) // 2], 2),
-            "browser: frame interval ms (90th)": round(gaps[len(gaps) * 9 // 10], 2),
-            "native headless: ms a frame (step, draw, llvmpipe)": round(native_ms, 2),
-        }
-
 
 class Camera(BrowserTest):
-    browser_flags = BrowserTest.browser_flags + (
-        "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream")
-
     def setUp(self):
         super().setUp()
         self.g = self.game()
@@ -915,7 +951,8 @@ class Album(BrowserTest):
         g.open("?hold=60")
         folder = tempfile.mkdtemp(prefix="orvanta-downloads-")
         self.browser.call("Browser.setDownloadBehavior", {
-            "behavior": "allow", "downloadPath": folder, "eventsEnabled": True})
+            "behavior": "allow", "downloadPath": folder, "eventsEnabled": True,
+            "browserContextId": self.context})
         with open(os.path.join(ARGS.resources, "images", "bg", "start.jpg"), "rb") as f:
             picture = f.read()
         g.js("Module.FS.mkdir('/persist/storage/Orvanta'); Module.FS.writeFile("
@@ -936,7 +973,11 @@ class Album(BrowserTest):
 
 class OfflineApp(BrowserTest):
     def test_the_page_installs_as_an_app_and_plays_offline_after_the_first_visit(self):
-        g = self.game()
+        # A browser context of a test's own counts as a private window, which installs
+        # nothing: this test plays in the browser's own (its server's port is an origin
+        # no other test uses).
+        g = Game(self.browser, self.server.url, PHONE)
+        self.default_page = g.page
         g.open("?hold=60")
         manifest = g.js("fetch('manifest.webmanifest').then(function(r) { return r.json(); })")
         self.assertEqual(manifest["display"], "fullscreen")
@@ -950,12 +991,18 @@ class OfflineApp(BrowserTest):
         g.page.wait_for("!!navigator.serviceWorker.controller || "
                         "navigator.serviceWorker.ready.then(function(r) { return !!r.active; })",
                         what="the service worker")
+        # The whole visit: every part of the pack has come and is in the offline cache.
+        g.page.wait_for("Module.orvantaPage.pack.done", timeout=120, what="the whole pack")
         cached = g.page.wait_for("""caches.keys().then(function(keys) {
-            return keys.length ? caches.open(keys[0]).then(function(c) { return c.keys(); })
-                .then(function(rs) { return rs.map(function(r) {
-                    return new URL(r.url).pathname; }); }) : null; })""", what="the cache")
-        for name in ("/", "/index.html", "/index.js", "/index.wasm", "/index.data",
-                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"):
+            return Promise.all(keys.map(function(k) { return caches.open(k).then(function(c) {
+                return c.keys(); }); })).then(function(lists) {
+                var names = [];
+                lists.forEach(function(rs) { rs.forEach(function(r) {
+                    names.push(new URL(r.url).pathname); }); });
+                return names; }); })""", what="the caches")
+        parts = g.js("Module.orvantaPack.parts.map(function(p) { return '/' + p.url; })")
+        for name in ["/", "/index.html", "/index.js", "/index.wasm", "/index.data",
+                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"] + parts:
             self.assertIn(name, cached)
         errors = g.page.call("Page.getInstallabilityErrors")["installabilityErrors"]
         self.assertEqual(errors, [])
@@ -964,7 +1011,16 @@ class OfflineApp(BrowserTest):
         g.reload()
         g.hold(240)
         self.assertEqual(g.dump()["children"][0]["class"], "MainMenuLayer")
+        # Offline, the game goes on past the menu: its files come from the cache.
+        start = find(find(g.dump(), "MainMenuLayer"), "Button", 1)
+        g.tap_frame(*g.scene_to_frame(start["x"], start["y"]))
+        g.hold(300)
+        self.assertEqual(g.dump()["children"][0]["class"], "WeddingStepHost")
         self.server = serve.Server(ARGS.web)  # for tearDown
+
+    def tearDown(self):
+        self.default_page.close()
+        super().tearDown()
 
 
 class WebLibrary(unittest.TestCase):
@@ -995,7 +1051,10 @@ def main():
               file=sys.stderr)
         return 1
     ARGS = args
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        close_shared_browser()
     with open(os.path.join(out_dir(), "figures.json"), "w") as f:
         json.dump(FIGURES, f, indent=2)
     print("browser tests: figures")

@@ -135,8 +135,23 @@ class Browser:
         self.events = [e for e in self.events if e not in taken]
         return taken
 
-    def new_page(self, width, height, scale, mobile=True):
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def alive(self):
+        return self.proc.poll() is None
+
+    def new_context(self):
+        """A browser context of its own: storage, caches and service workers that no other
+        context sees, as a fresh profile would have, without a browser process of its own."""
+        return self.call("Target.createBrowserContext", {"disposeOnDetach": False})[
+            "browserContextId"]
+
+    def dispose_context(self, context):
+        self.call("Target.disposeBrowserContext", {"browserContextId": context})
+
+    def new_page(self, width, height, scale, mobile=True, context=None):
+        params = {"url": "about:blank"}
+        if context:
+            params["browserContextId"] = context
+        target = self.call("Target.createTarget", params)["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})[
             "sessionId"]
         return Page(self, target, session, width, height, scale, mobile)

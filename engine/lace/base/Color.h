@@ -40,6 +40,12 @@ struct BlendFunc {
     uint32_t src = 1;       // GL_ONE
     uint32_t dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    // Whether a source of alpha 0 leaves the destination as it was: rgb 0 too when
+    // premultiplied, any rgb otherwise (a clear texel, or a draw at opacity 0).
+    constexpr bool keepsDestinationForClear(bool premultiplied) const {
+        const bool dstKept = dst == 1 || dst == 0x0303 || (premultiplied && dst == 0x0301);
+        return dstKept && (premultiplied || src == 0x0302 || src == 0);
+    }
     static const BlendFunc DISABLE;             // ONE, ZERO
     static const BlendFunc ALPHA_PREMULTIPLIED; // ONE, ONE_MINUS_SRC_ALPHA
     static const BlendFunc ALPHA_NON_PREMULTIPLIED; // SRC_ALPHA, ONE_MINUS_SRC_ALPHA

@@ -206,6 +206,17 @@ void FileUtils::reset() {
     _writablePath.clear();
     _storageRoot.clear();
     _changeListener = nullptr;
+    _arrivals = nullptr;
+}
+
+void FileUtils::setArrivals(Arrivals* arrivals) {
+    _arrivals.store(arrivals);
+}
+
+bool FileUtils::present(const std::string& path) const {
+    if (isRegularFile(path)) return true;
+    Arrivals* arrivals = _arrivals.load();
+    return arrivals && arrivals->onItsWay(path);
 }
 
 void FileUtils::setChangeListener(ChangeListener listener) {
@@ -248,20 +259,26 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::resolve(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
-    std::lock_guard<std::mutex> lock(_mutex);
-    for (const std::string& sp : _searchPaths) {
-        std::string base = isAbsolutePath(sp) ? withSlash(sp) : _resourceRoot + withSlash(sp);
-        std::string candidate = base + filename;
-        if (isRegularFile(candidate)) return candidate;
+    if (isAbsolutePath(filename)) return present(filename) ? filename : "";
+    std::vector<std::string> candidates;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const std::string& sp : _searchPaths) {
+            std::string base = isAbsolutePath(sp) ? withSlash(sp) : _resourceRoot + withSlash(sp);
+            candidates.push_back(base + filename);
+        }
+        candidates.push_back(_resourceRoot + filename);
     }
-    std::string candidate = _resourceRoot + filename;
-    return isRegularFile(candidate) ? candidate : "";
+    for (const std::string& candidate : candidates)
+        if (present(candidate)) return candidate;
+    return "";
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string path = resolve(filename);
     if (path.empty()) logWarning("FileUtils: file not found: \"%s\"", filename.c_str());
+    Arrivals* arrivals = _arrivals.load();
+    if (!path.empty() && arrivals && arrivals->onItsWay(path)) arrivals->waitFor(path);
     return path;
 }
 

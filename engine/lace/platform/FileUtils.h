@@ -10,6 +10,7 @@
 // "file" row in the trace.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -101,13 +102,28 @@ public:
     using ChangeListener = std::function<void(const std::string& fullPath)>;
     void setChangeListener(ChangeListener listener);
 
+    // A host whose resource files arrive while the game runs (a page that loads its pack in
+    // the background) says which are still on their way and holds the game until one it
+    // needs is here: a name resolves to a file on its way as to one that is here (so the
+    // search paths pick what they pick once all have come), and fullPathForFilename returns
+    // only after waitFor; isFileExist never waits. Called on the caller's thread, never
+    // with a FileUtils lock held; the host must not call FileUtils from them.
+    class Arrivals {
+    public:
+        virtual ~Arrivals() = default;
+        virtual bool onItsWay(const std::string& fullPath) const = 0;
+        virtual void waitFor(const std::string& fullPath) = 0;
+    };
+    void setArrivals(Arrivals* arrivals);  // not owned; null: every file is here
+
     // Back to the state at start-up: no root, no search paths, no folders set, no
-    // listener (tests).
+    // listener, no arrivals (tests).
     void reset();
 
 private:
     FileUtils() = default;
     std::string resolve(const std::string& filename) const;
+    bool present(const std::string& path) const;
     void notifyChange(const std::string& fullPath) const;
 
     mutable std::mutex _mutex;
@@ -116,6 +132,7 @@ private:
     std::string _writablePath;
     std::string _storageRoot;
     ChangeListener _changeListener;
+    std::atomic<Arrivals*> _arrivals{nullptr};
 };
 
 }  // namespace lace

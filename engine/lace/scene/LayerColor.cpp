@@ -60,6 +60,9 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer) return;
+    // At opacity 0 (a full-frame touch blocker) nothing would change under this blend.
+    const bool premultiplied = _blend.src != BlendFunc::ALPHA_NON_PREMULTIPLIED.src;
+    if (getDisplayedOpacity() == 0 && _blend.keepsDestinationForClear(premultiplied)) return;
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
     if (!state) return;

@@ -209,17 +209,6 @@ namespace {
 
 bool g_trimming = true;
 
-// Whether a texel of alpha 0 through the standard program leaves the target as it was:
-// premultiplied the fragment is all zero, straight only its alpha is.
-bool keepsDestinationForClearTexels(const BlendFunc& b, bool premultiplied) {
-    constexpr uint32_t kZero = 0, kOne = 1, kOneMinusSrcColor = 0x0301, kSrcAlpha = 0x0302,
-                       kOneMinusSrcAlpha = 0x0303;
-    const bool dstKept = b.dst == kOne || b.dst == kOneMinusSrcAlpha ||
-                         (premultiplied && b.dst == kOneMinusSrcColor);
-    const bool srcZero = premultiplied || b.src == kSrcAlpha || b.src == kZero;
-    return dstKept && srcZero;
-}
-
 }  // namespace
 
 void Sprite::setTrimming(bool on) {
@@ -232,7 +221,7 @@ bool Sprite::isTrimming() {
 
 bool Sprite::canTrim() const {
     return _texture && g_trimming && !_ownProgram &&
-           keepsDestinationForClearTexels(_blend, _texture->hasPremultipliedAlpha());
+           _blend.keepsDestinationForClear(_texture->hasPremultipliedAlpha());
 }
 
 Rect Sprite::getDrawnTextureRect() const {
@@ -287,6 +276,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_texture) return;
     GLProgramState* state = getGLProgramState();
     if (!state) return;
+    // At opacity 0 the standard program gives alpha 0 everywhere, which this blend keeps.
+    if (getDisplayedOpacity() == 0 && canTrim()) return;
     const Rect drawn = getDrawnTextureRect();
     if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
     // Only an upright sprite covers whole pixel rectangles around its parts.

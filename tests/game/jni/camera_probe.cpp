@@ -74,8 +74,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_openBooth(JNIEnv* env, jc
     scene->setOper(host);
     GameControl::getInstance().changeScene(scene);
     step(2);
-    GameControl::getInstance().endStep(CeremonyLayer::create());
-    host->touchEnd(nullptr, 0, nullptr);
+    GameControl::getInstance().goTo(StepId::Ceremony);
     step(2);
     CeremonyLayer* ceremony = current<CeremonyLayer>();
     if (!ceremony || !ceremony->getButton(CeremonyLayer::kCamera)) return JNI_FALSE;
