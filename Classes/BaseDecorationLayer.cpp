@@ -5,18 +5,17 @@
 #include "GameControl.h"
 #include "GameData.h"
 #include "framework/Create.h"
-#include "framework/EventLayer.h"
-#include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/StepHost.h"
+#include "framework/EventLayer.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
+#include "framework/VisibleRect.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
-#include "widgets/SelectableAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
-#include "widgets/ItemCategory.h"
 #include "widgets/GridView.h"
+#include "widgets/ItemCategory.h"
+#include "widgets/SelectableAdapter.h"
 
 using lace::Vec2;
 
@@ -67,13 +66,9 @@ bool BaseDecorationLayer::init() {
 }
 
 void BaseDecorationLayer::openResetDialog() {
-    Dialog* dialog = Dialog::create(_resetMessage, "btn_yes@2x.png", "btn_no@2x.png");
-    StepHost* host = GameControl::getInstance().getStepHost();
-    if (!dialog || !host) return;
     if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
-    host->addChild(dialog);
-    dialog->setTag(kResetDialogTag);
-    dialog->setDialogClick(_buttonListener.get());
+    GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag, _buttonListener.get(),
+                                          true);
 }
 
 void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {
@@ -232,18 +227,6 @@ void BaseDecorationLayer::closeGrid() {
     if (_gridBlocker) _gridBlocker->setTouchEnable(false);
 }
 
-namespace {
-
-std::vector<Button*> buttonsOf(const ItemList* list) {
-    std::vector<Button*> v;
-    if (list)
-        for (const auto& b : list->getButtons())
-            v.push_back(b.get());
-    return v;
-}
-
-}  // namespace
-
 std::vector<Button*> BaseDecorationLayer::getCategoryButtons() const {
     return buttonsOf(_categoryList);
 }
@@ -257,13 +240,48 @@ StepId BaseDecorationLayer::stepAfter() {
     return GameData::getGameStep() == GameStep::Married ? StepId::Ceremony : StepId::Map;
 }
 
-void BaseDecorationLayer::leave() {
+bool BaseDecorationLayer::onBack() {
+    if (_finishing) return true;
     const StepId after = stepAfter();
     GameControl& control = GameControl::getInstance();
     // Marked first: the map made next reads the key to open its houses.
     control.markDone();
     control.goTo(after, When::Now);
     SoundPlayer::getInstance().playEffect("previous.mp3");
+    return true;
+}
+
+void BaseDecorationLayer::next() {
+    if (_finishing) return;
+    _finishing = true;
+    _after = stepAfter();
+    keepPicture();
+    const Finish f = finish();
+    lace::Node* container = f.container;
+    showFinished(container, f.anchor);
+    container->runAction(lace::Sequence::create(
+        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, f.zoom)),
+        lace::CallFunc::create([this, container] {
+            // Zoomed in: the next step is made and waits for the end.
+            GameControl::getInstance().goTo(_after, When::Later);
+            addFinishStars(container);
+        }),
+        lace::DelayTime::create(0.8f), f.away,
+        lace::CallFunc::create([this, container, offScreen = f.offScreenBeforeSwap] {
+            if (offScreen) {
+                // It is running this very action, so it stays to the end of the frame.
+                container->retain();
+                container->autorelease();
+                container->removeFromParentAndCleanup(true);
+            }
+            GameControl::getInstance().goTo(_after, When::Now);
+        })));
+    GameControl::getInstance().markDone();
+    SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
+}
+
+void BaseDecorationLayer::place(lace::Node* node, const Vec2& canvas) {
+    VisibleRect::setPosition(node, canvas.x, canvas.y);
 }
 
 void BaseDecorationLayer::showFinished(lace::Node* container, const lace::Vec2& anchor) {

@@ -47,7 +47,12 @@ public:
     bool init() override;
 
     virtual void reset() {}
-    virtual void next() {}
+    // The next button: the picture kept, the screen's progress marked, the picture zoomed in
+    // and sent away, then the step it goes to (stepAfter) shown.
+    void next();
+    // The back key leaves at once, for where the screen was opened from; once next has run
+    // the step leaves by itself.
+    bool onBack() override;
     // The item click of the category list and of every grid adapter.
     virtual void itemClick(Button* button, int index, ItemList* list);
     virtual void gridItemClick(Button* /*button*/, int /*index*/, int /*category*/) {}
@@ -111,11 +116,23 @@ protected:
                             const char* tableName, int hsb[3]);
     // The stars over the finished picture.
     static void addFinishStars(lace::Node* container);
+    // A screen's finish: the container zoomed about anchor to `zoom` in 0.8 s, held 0.8 s,
+    // then sent `away`; off the screen before the swap when asked.
+    struct Finish {
+        lace::Node* container;
+        lace::Vec2 anchor;
+        float zoom;
+        lace::FiniteTimeAction* away;
+        bool offScreenBeforeSwap;
+    };
+    virtual Finish finish() = 0;
+    // The decorated picture drawn and kept for the ceremony, before anything moves.
+    virtual void keepPicture() = 0;
     // The end of next: everything but the decorated container goes, the container is shown
     // over a dimmed screen, scaled about anchor, and nothing can be touched any more.
     void showFinished(lace::Node* container, const lace::Vec2& anchor);
-    // The back key: leave at once; the screen's work counts all the same.
-    void leave();
+    // A canvas point, placed without edge flags.
+    static void place(lace::Node* node, const lace::Vec2& canvas);
     // A picture recoloured for drawing: base holds straight colour; the result is
     // premultiplied (so soft edges keep their brightness) and flagged so.
     lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
@@ -139,6 +156,7 @@ protected:
     EventLayer* _chooser = nullptr;  // a child until the choice is made
     std::vector<lace::RefPtr<Button>> _decorations;
     bool _finishing = false;
+    StepId _after = StepId::Map;  // where next leads, read when it is pressed
 };
 
 // A picture decoded with straight colour (as the recolouring expects it), outside the

@@ -219,14 +219,6 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
 
 namespace {
 
-std::vector<Button*> buttonsOf(const ItemList* list) {
-    std::vector<Button*> v;
-    if (list)
-        for (const auto& b : list->getButtons())
-            v.push_back(b.get());
-    return v;
-}
-
 bool sliding(const ItemList* list) {
     return list && list->getContainer()->getNumberOfRunningActions() > 0;
 }

@@ -36,10 +36,6 @@ const char* const kCategoryPictures[] = {"btn_extra@2x.png", "btn_frosting@2x.pn
 const char* const kCategoryHighlights[] = {"btn_extra_h@2x.png", "btn_frosting_h@2x.png",
                                            "btn_icing_h@2x.png", "btn_topper_h@2x.png"};
 
-void place(lace::Node* node, const Vec2& canvas) {
-    VisibleRect::setPosition(node, canvas.x, canvas.y);
-}
-
 }  // namespace
 
 CakeLayer* CakeLayer::create() {
@@ -210,34 +206,14 @@ void CakeLayer::reset() {
     removeDecorations();
 }
 
-void CakeLayer::next() {
-    if (_finishing) return;
-    _finishing = true;
-    _after = stepAfter();
+void CakeLayer::keepPicture() {
     const lace::Size& real = VisibleRect::getRealDesignSize();
-    lace::RenderTexture* picture = FigurePicture::render(
-        _cakeContainer, static_cast<int>(real.width), static_cast<int>(real.height));
-
-    showFinished(_cakeContainer, Vec2(0.5f, 0.38f));
-    _cakeContainer->runAction(lace::Sequence::create(
-        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.4f)),
-        lace::CallFunc::create([this] { finishedZoomedIn(); }), lace::DelayTime::create(0.8f),
-        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.8f, 0.2f)),
-        lace::CallFunc::create(
-            [this] { GameControl::getInstance().goTo(_after, When::Now); })));
-
-    if (picture) GameData::setCakePicture(picture);
-    GameControl::getInstance().markDone();
-    SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
+    if (lace::RenderTexture* picture = FigurePicture::render(
+            _cakeContainer, static_cast<int>(real.width), static_cast<int>(real.height)))
+        GameData::setCakePicture(picture);
 }
 
-void CakeLayer::finishedZoomedIn() {
-    GameControl::getInstance().goTo(_after, When::Later);
-    addFinishStars(_cakeContainer);
-}
-
-bool CakeLayer::onBack() {
-    // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave();
-    return true;
+BaseDecorationLayer::Finish CakeLayer::finish() {
+    return {_cakeContainer, Vec2(0.5f, 0.38f), 1.4f,
+            lace::EaseExponentialIn::create(lace::ScaleTo::create(0.8f, 0.2f)), false};
 }

@@ -28,8 +28,6 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void gridItemClick(Button* button, int index, int category) override;
     void reset() override;
-    void next() override;
-    bool onBack() override;
 
     // What the player sees and presses, for autoplay and tests.
     lace::Layer* getCakeContainer() const { return _cakeContainer; }
@@ -45,9 +43,9 @@ protected:
     void applyFrosting(int index);
     // The frosting to paint with under name, built from its base and the colour table.
     lace::Sprite* frostingTarget(int index, const std::string& name);
-    void finishedZoomedIn();
+    void keepPicture() override;
+    Finish finish() override;
 
-    StepId _after = StepId::Map;  // where next leads, read when it is pressed
     lace::Layer* _cakeContainer = nullptr;        // a child
     lace::Sprite* _icing = nullptr;               // in the container
     ScribbleTouchNode* _frostingBrush = nullptr;  // in the container

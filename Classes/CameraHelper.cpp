@@ -66,10 +66,13 @@ void CameraHelper::captureEnd() {
     MainThreadCall::getInstance().readShared([&] { path = androidCameraSavePath; });
     lace::log("%s %s", "captureEnd", path.c_str());
     if (!_callback) return;
-    // A picture used once: its texture stays out of the cache and goes with the photo.
-    lace::Texture2D* texture = path.empty() ? nullptr : lace::Texture2D::createWithImageFile(path);
+    // A picture used once: its texture stays out of the cache and goes with the photo. It
+    // comes from outside (the camera's file, or one the player dropped): bounded.
+    lace::Image* image = path.empty() ? nullptr : lace::Image::createWithOutsideFile(path);
+    lace::Texture2D* texture = image ? lace::Texture2D::createWithImage(image) : nullptr;
     if (!texture) {
         lace::log("%s get texture from file %s failed", "captureEnd", path.c_str());
+        _callback->captureFailed();
         return;
     }
     _callback->completeCapture(texture);

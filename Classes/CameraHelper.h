@@ -18,6 +18,9 @@ public:
     virtual void completeCapture(lace::Texture2D* texture) = 0;
     // Never called in this game.
     virtual void saveToAlbum(bool ok) = 0;
+    // The reported picture cannot be read (missing, broken, too large, a kind the decoder
+    // does not take): the callback may ask for another.
+    virtual void captureFailed() {}
 };
 
 // The path of the last picture the host reported; guarded by MainThreadCall's lock.

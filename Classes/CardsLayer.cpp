@@ -30,10 +30,6 @@ constexpr int kCanvasZ = 0, kBrushZ = 0, kDecorationZ = 7, kBannerZ = 19;
 constexpr lace::BlendFunc kMaskBlend{1, 0};             // ONE, ZERO
 constexpr lace::BlendFunc kBackgroundBlend{0x0304, 0};  // DST_ALPHA, ZERO
 
-void place(lace::Node* node, const Vec2& canvas) {
-    VisibleRect::setPosition(node, canvas.x, canvas.y);
-}
-
 }  // namespace
 
 CardsLayer* CardsLayer::create() {
@@ -205,44 +201,20 @@ void CardsLayer::reset() {
     }
 }
 
-void CardsLayer::next() {
-    if (_finishing) return;
-    _finishing = true;
-    _after = stepAfter();
+void CardsLayer::keepPicture() {
     // The card's lower left corner at the origin: the picture is exactly the card.
     _cardContainer->setPosition(-(VisibleRect::getRealPoint(kCard.x, kCard.y) - kCanvasCentre));
     lace::RenderTexture* picture =
         FigurePicture::render(_cardContainer, kCanvasWidth, kCanvasHeight);
     _cardContainer->setPosition(0, 0);
-
-    showFinished(_cardContainer, Vec2(0.5f, 0.35f));
-    _cardContainer->runAction(lace::Sequence::create(
-        lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.2f)),
-        lace::CallFunc::create([this] { finishedZoomedIn(); }), lace::DelayTime::create(0.8f),
-        lace::Spawn::create(
-            lace::EaseExponentialOut::create(lace::ScaleTo::create(0.5f, 0.2f)),
-            lace::EaseExponentialOut::create(lace::MoveBy::create(0.5f, Vec2(0, 93.6f)))),
-        lace::CallFunc::create([this] {
-            // Off the screen before the swap; it is running this very action, so it stays
-            // to the end of the frame.
-            _cardContainer->retain();
-            _cardContainer->autorelease();
-            _cardContainer->removeFromParentAndCleanup(true);
-            GameControl::getInstance().goTo(_after, When::Now);
-        })));
-
     if (picture) GameData::setCardPicture(picture);
-    GameControl::getInstance().markDone();
-    SoundPlayer::getInstance().playEffect("female_pellory_fantastic_igirl.mp3");
 }
 
-void CardsLayer::finishedZoomedIn() {
-    GameControl::getInstance().goTo(_after, When::Later);
-    addFinishStars(_cardContainer);
-}
-
-bool CardsLayer::onBack() {
-    // Once next has run the step leaves by itself, for where it was opened from.
-    if (!_finishing) leave();
-    return true;
+BaseDecorationLayer::Finish CardsLayer::finish() {
+    // It rises as it shrinks, and is off the screen before the swap.
+    return {_cardContainer, Vec2(0.5f, 0.35f), 1.2f,
+            lace::Spawn::create(
+                lace::EaseExponentialOut::create(lace::ScaleTo::create(0.5f, 0.2f)),
+                lace::EaseExponentialOut::create(lace::MoveBy::create(0.5f, Vec2(0, 93.6f)))),
+            true};
 }

@@ -28,8 +28,6 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void gridItemClick(Button* button, int index, int category) override;
     void reset() override;
-    void next() override;
-    bool onBack() override;
 
     // What the player sees and presses, for autoplay and tests.
     lace::Layer* getCardContainer() const { return _cardContainer; }
@@ -48,10 +46,10 @@ protected:
     void addDecoration(const std::string& picture, const lace::Vec2& at);
     void applyColour(int index);
     lace::Sprite* colourTarget(int index);
-    void finishedZoomedIn();
+    void keepPicture() override;
+    Finish finish() override;
 
     lace::Layer* _cardContainer = nullptr;  // a child
-    StepId _after = StepId::Map;  // where next leads, read when it is pressed
     lace::RefPtr<lace::Sprite> _cardBackground;     // not in the scene
     lace::RefPtr<lace::Sprite> _cardMask;           // not in the scene
     lace::RefPtr<lace::RenderTexture> _cardCanvas;  // in the container

@@ -6,27 +6,22 @@
 #include "Favorites.h"
 #include "GameControl.h"
 #include "GameData.h"
+#include "PictureKeeping.h"
 #include "framework/Create.h"
+#include "framework/Dialog.h"
 #include "framework/EventLayer.h"
 #include "framework/InputSwitch.h"
-#include "framework/VisibleRect.h"
-#include "framework/Dialog.h"
-#include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepHost.h"
+#include "framework/VisibleRect.h"
+#include "widgets/AlphaButton.h"
 #include "widgets/Button.h"
 #include "widgets/ItemAdapter.h"
 #include "widgets/ItemList.h"
-#include "widgets/AlphaButton.h"
 
 using lace::Vec2;
 
 namespace {
-
-constexpr const char* kYes = "btn_yes@2x.png";
-constexpr const char* kNo = "btn_no@2x.png";
-constexpr const char* kOk = "ui02_btn_ok.png";
-constexpr const char* kSaveFailed =
-    "Pictrue was unable to be saved. Please check your device storage and try again";
 
 // The scene, canvas points placed through VisibleRect.
 constexpr Vec2 kCakeTablePoint{648, 462};
@@ -203,14 +198,6 @@ Button* CeremonyLayer::getButton(Tag tag) const {
     return dynamic_cast<Button*>(getChildByTag(tag));
 }
 
-void CeremonyLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
-    Dialog* dialog = Dialog::create(text, question ? kYes : kOk, question ? kNo : "");
-    if (!dialog) return;
-    if (tag >= 0) dialog->setTag(tag);
-    if (listener) dialog->setDialogClick(listener);
-    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
-}
-
 void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kBack:
@@ -218,7 +205,7 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             break;
         case kCamera:
             if (!CameraHelper::getInstance().isCameraEnable()) {
-                showDialog(
+                GameControl::getInstance().showDialog(
                     "This app does not have access to your camera.You can enable access in "
                     "Privacy Setting",
                     -1, this, false);
@@ -228,10 +215,12 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             GameControl::getInstance().goTo(StepId::PhotoBooth);
             break;
         case kCakeTable:
-            showDialog("Do you want to make a cake", kMakeCakeDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to make a cake", kMakeCakeDialog,
+                                                  this, true);
             break;
         case kCardTable:
-            showDialog("Dos you want to make a card", kMakeCardDialog, this, true);
+            GameControl::getInstance().showDialog("Dos you want to make a card", kMakeCardDialog,
+                                                  this, true);
             break;
         case kCake:
         case kCard:
@@ -245,15 +234,16 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
 void CeremonyLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
     switch (index) {
         case kMenuHome:
-            showDialog("Do you want to start over with a new Orvanta?", kStartOverDialog, this,
-                       true);
+            GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
+                                                  kStartOverDialog, this, true);
             break;
         case kMenuFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
-                       true);
+            GameControl::getInstance().showDialog(
+                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
             break;
         case kMenuAlbum:
-            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
+                                                  kAlbumDialog, this, true);
             break;
         default:
             break;
@@ -267,30 +257,16 @@ void CeremonyLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
             GameControl::getInstance().leaveWedding();
             SoundPlayer::getInstance().playBackGroundMusic("bg_JAMJ015.mp3");
             break;
-        case kFavoriteDialog: {
+        case kFavoriteDialog:
             setInput(false);
-            bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
-            showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1,
-                       nullptr, false);
+            PictureKeeping::toFavorites(getImage());
             setInput(true);
             break;
-        }
-        case kAlbumDialog: {
+        case kAlbumDialog:
+            // Off until the album has it.
             setInput(false);
-            lace::RenderTexture* picture = getImage();
-            lace::Image* image = picture ? picture->newImage() : nullptr;
-            SystemBridge::saveToAlbum(
-                image,
-                [this, image](bool ok) {
-                    if (image) image->release();
-                    showDialog(
-                        ok ? "Your Orvanta picture has been added to your album" : kSaveFailed, -1,
-                        nullptr, false);
-                    setInput(true);
-                },
-                "Orvanta");
+            PictureKeeping::toAlbum(getImage(), [] { setInput(true); });
             break;
-        }
         case kMakeCakeDialog:
             GameControl::getInstance().goTo(StepId::Cake);
             break;

@@ -68,8 +68,6 @@ protected:
     // The back button and key: the map, the menu's music, and a new game step.
     void backToMap();
     void closeZoom(Button* button, const lace::Vec2& position, float scaleX, float scaleY);
-    // A dialog on the host: yes and no for a question, else ok alone.
-    void showDialog(const char* text, int tag, DialogClick* listener, bool question);
 
     SystemBridge _systemFunction;
     bool _zoomReady = false;

@@ -21,10 +21,11 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The render texture read back upright and written without alpha.
-bool saveUpright(lace::RenderTexture* texture, const std::string& path) {
+// The render texture read back upright, as the file without alpha it is saved as.
+bool encodeUpright(lace::RenderTexture* texture, const char* extension,
+                   std::vector<unsigned char>* out) {
     lace::RefPtr<lace::Image> image = lace::adopt(texture->newImage());
-    return image && image->saveToFile(path, true);
+    return image && image->encode(extension, true, out);
 }
 
 }  // namespace
@@ -55,22 +56,17 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
     for (const std::string& dir : {base, favDir, thumbDir})
         FileUtility::createDirectory(dir.c_str());
 
-    const std::string name =
-        SystemBridge::freePictureName({favDir, thumbDir}, lace::Clock::wallClockMs(), ".png");
-    if (name.empty()) return false;
-    const std::string picturePath = favDir + "/" + name;
-    const std::string thumbPath = thumbDir + "/" + name;
-    if (!saveUpright(picture, picturePath)) {
-        lace::log("saveToFavorite: cannot write \"%s\"", picturePath.c_str());
+    // Both pictures are made first: the writes that follow are only file operations.
+    std::vector<unsigned char> pictureBytes, thumbBytes;
+    if (!encodeUpright(picture, ".png", &pictureBytes)) {
+        lace::log("saveToFavorite: cannot make the picture");
         return false;
     }
-
     lace::Sprite* sprite = picture->getSprite();
     const int width = static_cast<int>(picture->getPixelsWide() * _thumbScale);
     const int height = static_cast<int>(picture->getPixelsHigh() * _thumbScale);
     lace::RenderTexture* thumbnail =
         sprite && width > 0 && height > 0 ? lace::RenderTexture::create(width, height) : nullptr;
-    bool ok = false;
     if (thumbnail) {
         sprite->setAnchorPoint(lace::Vec2(0, 0));
         sprite->setPosition(0, 0);
@@ -80,14 +76,52 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
         thumbnail->end();
         sprite->setScale(1);
         lace::Director::getInstance()->getRenderer()->render();
-        ok = saveUpright(thumbnail, thumbPath);
     }
-    if (!ok) {
+    if (!thumbnail || !encodeUpright(thumbnail, ".png", &thumbBytes)) {
+        lace::log("saveToFavorite: cannot make the thumbnail");
+        return false;
+    }
+
+    // The thumbnail is staged first (written and synced under its temporary name), then the
+    // picture takes its name, then the thumbnail takes its own. A kill before the picture
+    // leaves only temporaries; a kill between the two leaves the picture beside the staged
+    // thumbnail of a dead writer, which the next start's sweep takes as a half-kept favorite
+    // and removes with it. The listing pairs a thumbnail with its picture, so nothing half
+    // kept is ever shown. Each name is taken only while nothing has it: a second run on the
+    // same storage, or anything else there, makes this save move on to the next number.
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    int64_t stamp = lace::Clock::wallClockMs();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = SystemBridge::freePictureName({favDir, thumbDir}, stamp, ".png");
+        if (name.empty()) return false;
+        stamp = std::stoll(name) + 1;
+        const std::string picturePath = favDir + "/" + name;
+        const std::string thumbPath = thumbDir + "/" + name;
+        lace::FileUtils::Staged staged;
+        if (!files->stageDataToFile(thumbBytes.data(), thumbBytes.size(), thumbPath, &staged)) {
+            lace::log("saveToFavorite: cannot write \"%s\"", thumbPath.c_str());
+            return false;
+        }
+        const lace::FileUtils::Placed placed = files->writeDataToNewFile(pictureBytes, picturePath);
+        if (placed != lace::FileUtils::Placed::Written) {
+            files->discardStagedFile(&staged);
+            if (placed == lace::FileUtils::Placed::Taken) continue;
+            lace::log("saveToFavorite: cannot write \"%s\"", picturePath.c_str());
+            return false;
+        }
+        const lace::FileUtils::Placed thumbPlaced = files->placeStagedFile(&staged, false);
+        if (thumbPlaced == lace::FileUtils::Placed::Written) {
+            _saved.push_back(picturePath);
+            return true;
+        }
         // A picture without its thumbnail would never be listed: it must not stay behind.
+        files->removeFile(picturePath);
+        if (thumbPlaced == lace::FileUtils::Placed::Taken) continue;
         lace::log("saveToFavorite: cannot write \"%s\"", thumbPath.c_str());
-        lace::FileUtils::getInstance()->removeFile(picturePath);
+        return false;
     }
-    return ok;
+    lace::log("saveToFavorite: every name tried was taken");
+    return false;
 }
 
 void Favorites::getFilesPathByDir(const std::string& dir, std::vector<std::string>& out) {

@@ -3,9 +3,11 @@
 // shared storage S, under the game's folder N:
 //   S/N/fav/<t>.png            the picture, without alpha, upright
 //   S/N/fav/thumbnail/<t>.png  the thumbnail, the picture at the thumbnail scale
-// t is the wrapping 32-bit millisecond clock; a name already taken in either folder moves on
-// to the next free number, so a favorite is never overwritten. A favorite is kept whole or
-// not at all: when its thumbnail cannot be written the picture goes again.
+// t is the wrapping 32-bit millisecond clock, unsigned (older runs wrote it signed: those
+// names list as any other); a name taken in either folder, now or by another run while this
+// one writes, moves on to the next free number, so a favorite is never overwritten. A
+// favorite is kept whole or not at all: when its thumbnail cannot be written the picture
+// goes again, and what a kill between the two writes leaves the next start removes.
 #pragma once
 
 #include <string>
@@ -29,6 +31,8 @@ public:
     // Appends the regular files of dir named "*.png" or "*.jpg" (exact case), in directory order.
     void getFilesPathByDir(const std::string& dir, std::vector<std::string>& out);
     void deleteFile(const std::string& path);
+    // The pictures this process saved as favorites, in order (what a run checks it wrote).
+    const std::vector<std::string>& getSavedPictures() const { return _saved; }
 
     // S/N/fav and S/N/fav/thumbnail; "" when the host gives no storage path.
     static std::string favoriteDir(const std::string& folder);
@@ -38,4 +42,5 @@ private:
     Favorites() = default;
 
     float _thumbScale = 0.25f;
+    std::vector<std::string> _saved;
 };

@@ -1,7 +1,8 @@
 #include "GalleryLayer.h"
 
+#include <cmath>
+
 #include "Favorites.h"
-#include "InitBgImage.h"
 #include "SpriteHelper.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr float kGridWidth = 498, kGridHeight = 645;
 constexpr float kLargeFrameHeight = 536;
+constexpr const char* kDeleteFailed =
+    "Your picture could not be deleted. Please check your device storage and try again";
 
 float visibleHeight() {
     return lace::Director::getInstance()->getVisibleSize().height;
@@ -58,7 +61,14 @@ bool GalleryLayer::init() {
     _grid->setPosition(291.5f, 370.5f);
     _grid->setAdapter(_adapter);
     _frame->addChild(_grid);
+    // The thumbnails in view are there from the first frame; the rest as they scroll in.
+    _adapter->showThumbnailsInView();
+    scheduleUpdate();
     return true;
+}
+
+void GalleryLayer::update(float /*dt*/) {
+    _adapter->showThumbnailsInView();
 }
 
 void GalleryLayer::onEnter() {
@@ -73,8 +83,13 @@ bool GalleryLayer::onBack() {
 
 void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
     if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
-    lace::Texture2D* texture =
-        InitBgImage::getInstance().createBgTextureUncached(_pictures[index].c_str());
+    // A file from the player's storage: bounded, and no larger than the screen it was taken
+    // of (what a favorite the game saved is); it goes with its sprite.
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    lace::Image* image = lace::Image::createWithOutsideFile(
+        _pictures[index], static_cast<int>(std::ceil(visible.width)),
+        static_cast<int>(std::ceil(visible.height)));
+    lace::Texture2D* texture = image ? lace::Texture2D::createWithImage(image) : nullptr;
     lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr;
     if (!picture) return;
     _selected = index;
@@ -152,16 +167,26 @@ void GalleryLayer::DialogBtnClick(Dialog* /*dialog*/, int /*tag*/, int button) {
 }
 
 void GalleryLayer::deleteSelected() {
-    SoundPlayer::getInstance().playEffect("delete.mp3");
     backToGrid();
+    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
     const int index = _selected;
     if (index < 0 || index >= static_cast<int>(_pictures.size())) return;
+    lace::FileUtils* files = lace::FileUtils::getInstance();
+    // The thumbnail first: without it the favorite is no longer listed. When it cannot go
+    // (a read-only storage) nothing has changed: the item stays and the player is told.
+    if (!files->removeFile(_thumbnails[index])) {
+        showDeleteFailed();
+        return;
+    }
+    const bool pictureGone = files->removeFile(_pictures[index]);
+    SoundPlayer::getInstance().playEffect("delete.mp3");
     _adapter->deleteTex(index);
     _grid->changeAdapter(_adapter);
-    lace::FileUtils* files = lace::FileUtils::getInstance();
-    files->removeFile(_thumbnails[index]);
-    files->removeFile(_pictures[index]);
     _thumbnails.erase(_thumbnails.begin() + index);
     _pictures.erase(_pictures.begin() + index);
-    if (_viewerBlocker) _viewerBlocker->setTouchEnable(false);
+    if (!pictureGone) showDeleteFailed();
+}
+
+void GalleryLayer::showDeleteFailed() {
+    if (Dialog* dialog = Dialog::create(kDeleteFailed, "ui02_btn_ok.png", "")) addChild(dialog);
 }

@@ -24,6 +24,8 @@ public:
     static GalleryLayer* create();
     bool init() override;
     void onEnter() override;
+    // Brings in the thumbnails that scroll into view.
+    void update(float dt) override;
 
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void DialogBtnClick(Dialog* dialog, int tag, int button) override;
@@ -43,7 +45,10 @@ public:
 protected:
     GalleryLayer() = default;
     void backToGrid();
+    // Deletes the favorite shown large; a delete that fails is said, and what is still
+    // stored stays in the grid.
     void deleteSelected();
+    void showDeleteFailed();
 
     int _selected = -1;
     std::vector<std::string> _pictures;

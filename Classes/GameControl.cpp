@@ -2,6 +2,7 @@
 
 #include "GameData.h"
 #include "MainMenuLayer.h"
+#include "framework/Dialog.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 
@@ -33,6 +34,19 @@ void GameControl::goTo(StepId id, When when) {
 
 void GameControl::markDone() {
     if (StepHost* host = getStepHost()) host->markDone();
+}
+
+Dialog* GameControl::showDialog(const std::string& text, int tag, DialogClick* listener,
+                                bool question) {
+    StepHost* host = getStepHost();
+    if (!host) return nullptr;
+    Dialog* dialog = Dialog::create(text, question ? "btn_yes@2x.png" : "ui02_btn_ok.png",
+                                    question ? "btn_no@2x.png" : "");
+    if (!dialog) return nullptr;
+    if (tag >= 0) dialog->setTag(tag);
+    if (listener) dialog->setDialogClick(listener);
+    host->addChild(dialog);
+    return dialog;
 }
 
 void GameControl::showMainMenu() {

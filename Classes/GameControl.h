@@ -3,12 +3,15 @@
 // own. The steps of a wedding reach their host through it.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "framework/Singleton.h"
 #include "framework/StepId.h"
 #include "lace/lace.h"
 
+class Dialog;
+class DialogClick;
 class StepHost;
 
 class GameControl : public Singleton<GameControl> {
@@ -23,6 +26,10 @@ public:
     void goTo(StepId id, When when = When::Now);
     // The current step's work counts: the game step and progress of its row are stored.
     void markDone();
+    // A dialog over the current step, on the host (so a step's picture of itself leaves it
+    // out): yes and no for a question, ok alone for a notice; a tag of -1 sets none. Null
+    // outside a game.
+    Dialog* showDialog(const std::string& text, int tag, DialogClick* listener, bool question);
 
     void showMainMenu();
     // A new wedding: the game scene with its host, whose first step is the map.

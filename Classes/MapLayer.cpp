@@ -182,11 +182,7 @@ void MapLayer::enterMap() {
     _map->removeChildByTag(kHoppingFigureTag);
     const char* text = !GameData::hasMadeGroom() ? "Would you like to decorate your Bridegroom?"
                                                : "Would you like to decorate  your Bride?";
-    Dialog* dialog = Dialog::create(text, "btn_yes@2x.png", "btn_no@2x.png");
-    if (!dialog) return;
-    dialog->setTag(kDecorateDialog);
-    dialog->setDialogClick(this);
-    if (getParent()) getParent()->addChild(dialog);
+    GameControl::getInstance().showDialog(text, kDecorateDialog, this, true);
 }
 
 void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
@@ -217,13 +213,8 @@ void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
 
 bool MapLayer::onBack() {
     if (_marching) return true;
-    Dialog* dialog = Dialog::create("Do you want to start over with a new Orvanta?",
-                                        "btn_yes@2x.png", "btn_no@2x.png");
-    if (dialog) {
-        dialog->setTag(kStartOverDialog);
-        dialog->setDialogClick(this);
-        if (getParent()) getParent()->addChild(dialog);
-    }
+    GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
+                                          kStartOverDialog, this, true);
     return true;
 }
 

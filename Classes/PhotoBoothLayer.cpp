@@ -1,25 +1,23 @@
 #include "PhotoBoothLayer.h"
 
-#include "Favorites.h"
 #include "FigureLayout.h"
 #include "GameControl.h"
 #include "GameData.h"
+#include "PictureKeeping.h"
 #include "framework/Create.h"
-#include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
-#include "framework/StepHost.h"
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
-#include "widgets/Button.h"
+#include "framework/VisibleRect.h"
 #include "widgets/AlphaMoveButton.h"
+#include "widgets/Button.h"
 
 using lace::Vec2;
 namespace Bride = FigureLayout::Bride;
 
 namespace {
 
-constexpr const char* kSaveFailed =
-    "Pictrue was unable to be saved. Please check your device storage and try again";
+constexpr const char* kCaptureFailed = "This picture cannot be shown. Please take another one";
 constexpr int kButtonZ = 10;
 
 Vec2 leftPinned(const Vec2& canvas) {
@@ -150,15 +148,6 @@ lace::RenderTexture* PhotoBoothLayer::getImage() {
     return picture;
 }
 
-void PhotoBoothLayer::showDialog(const char* text, int tag, DialogClick* listener, bool question) {
-    Dialog* dialog = Dialog::create(text, question ? "btn_yes@2x.png" : "ui02_btn_ok.png",
-                                        question ? "btn_no@2x.png" : "");
-    if (!dialog) return;
-    if (tag >= 0) dialog->setTag(tag);
-    if (listener) dialog->setDialogClick(listener);
-    if (StepHost* host = GameControl::getInstance().getStepHost()) host->addChild(dialog);
-}
-
 void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     switch (tag) {
         case kBack:
@@ -170,11 +159,12 @@ void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch
             setCamer(false);
             break;
         case kDownload:
-            showDialog("Do you want to save this picture to your album?", kAlbumDialog, this, true);
+            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
+                                                  kAlbumDialog, this, true);
             break;
         case kFavorite:
-            showDialog("Do you want to save this picture to your favorites?", kFavoriteDialog, this,
-                       true);
+            GameControl::getInstance().showDialog(
+                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
             break;
         default:
             break;
@@ -184,20 +174,9 @@ void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch
 void PhotoBoothLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
     if (button != 0) return;
     if (tag == kFavoriteDialog) {
-        bool ok = Favorites::getInstance().saveToFavorite(getImage(), "Orvanta");
-        showDialog(ok ? "Your picture has been added to your favorites" : kSaveFailed, -1, nullptr,
-                   false);
+        PictureKeeping::toFavorites(getImage());
     } else if (tag == kAlbumDialog) {
-        lace::RenderTexture* picture = getImage();
-        lace::Image* image = picture ? picture->newImage() : nullptr;
-        SystemBridge::saveToAlbum(
-            image,
-            [this, image](bool ok) {
-                if (image) image->release();
-                showDialog(ok ? "Your Orvanta picture has been added to your album" : kSaveFailed,
-                           -1, nullptr, false);
-            },
-            "Orvanta");
+        PictureKeeping::toAlbum(getImage());
     }
 }
 
@@ -219,6 +198,11 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 }
 
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
+
+void PhotoBoothLayer::captureFailed() {
+    GameControl::getInstance().showDialog(kCaptureFailed, -1, nullptr, false);
+    setCamer(true);
+}
 
 void PhotoBoothLayer::onShown() {
     CameraHelper::getInstance().setCaptureCall(this);

@@ -36,6 +36,8 @@ public:
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void completeCapture(lace::Texture2D* texture) override;
     void saveToAlbum(bool ok) override;
+    // Says so, and shows the shutter again for another picture.
+    void captureFailed() override;
     void DialogBtnClick(Dialog* dialog, int tag, int button) override;
 
     // What autoplay and the tests press and look at.
@@ -52,7 +54,6 @@ protected:
     void onLeaving() override;
     void placeCouple();
     Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
-    void showDialog(const char* text, int tag, DialogClick* listener, bool question);
 
     lace::Layer* _photoLayer = nullptr;
     lace::Sprite* _photo = nullptr;

@@ -1,6 +1,9 @@
 #include "autoplay/WeddingPlan.h"
 
+#include <algorithm>
+
 #include "Favorites.h"
+#include "codebase/core/platform/systemfunction/SystemBridge.h"
 #include "FileUtility.h"
 #include "CeremonyLayer.h"
 #include "autoplay/CouplePlan.h"
@@ -17,19 +20,25 @@ namespace autoplay {
 
 namespace {
 
-size_t filesIn(const std::string& dir, const char* extension) {
-    std::vector<std::string> found;
-    Favorites::getInstance().getFilesPathByDir(dir, found);
-    size_t n = 0;
-    for (const auto& f : found)
-        n += f.size() > 4 && f.compare(f.size() - 4, 4, extension) == 0;
-    return n;
+// What this run saved since the plan began: the storage may hold an earlier run's pictures,
+// or a second run's on the same storage, which prove nothing of this one.
+struct Saved {
+    size_t favorites = 0;
+    size_t albumCopies = 0;
+};
+
+Saved savedSoFar() {
+    return {Favorites::getInstance().getSavedPictures().size(), SystemBridge::getAlbumCopies().size()};
+}
+
+bool isRegular(const std::string& path) {
+    return FileUtility::isFile(path.c_str());
 }
 
 // On the ceremony, with the pictures of the couple, the cake and the card and every cached
-// picture of the ceremony still in place, two favorites (the booth's photo and the scene) and one
-// album copy.
-int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
+// picture of the ceremony still in place, two favorites this run saved (the booth's photo and
+// the scene), each listed with its thumbnail, and one album copy it wrote.
+int endsAtTheCeremony(const std::set<std::string>& atCeremony, const Saved& before) {
     bool ok = true;
     auto fail = [&](const std::string& what) {
         lace::log("Autoplay: %s", what.c_str());
@@ -43,9 +52,16 @@ int endsAtTheCeremony(const std::set<std::string>& atCeremony) {
         if (!now.count(f)) fail(f + " has gone since the ceremony began");
     std::vector<std::string> pictures, thumbnails;
     Favorites::getInstance().obtainFavoritePaths(pictures, thumbnails, "Orvanta");
-    if (pictures.size() != 2) fail(std::to_string(pictures.size()) + " favorites, not 2");
-    const std::string storage = FileUtility::getStoragePath();
-    if (filesIn(storage + "/Orvanta", ".jpg") != 1) fail("not one album copy");
+    const auto& saved = Favorites::getInstance().getSavedPictures();
+    const size_t favorites = saved.size() - before.favorites;
+    if (favorites != 2) fail(std::to_string(favorites) + " favorites saved, not 2");
+    for (size_t i = before.favorites; i < saved.size(); ++i)
+        if (std::find(pictures.begin(), pictures.end(), saved[i]) == pictures.end())
+            fail("the favorite " + saved[i] + " is not listed");
+    const auto& copies = SystemBridge::getAlbumCopies();
+    if (copies.size() - before.albumCopies != 1) fail("not one album copy saved");
+    for (size_t i = before.albumCopies; i < copies.size(); ++i)
+        if (!isRegular(copies[i])) fail("the album copy " + copies[i] + " is gone");
     return ok ? 0 : 1;
 }
 
@@ -74,8 +90,9 @@ Plan weddingPlan() {
     waitForCeremony(plan, "the march into the church", atCeremony);
     photoBooth(plan);
     saveCeremony(plan);
+    const Saved before = savedSoFar();
     plan.finish("the ceremony with its pictures kept",
-                [atCeremony] { return endsAtTheCeremony(*atCeremony); });
+                [atCeremony, before] { return endsAtTheCeremony(*atCeremony, before); });
     return plan;
 }
 

@@ -101,3 +101,11 @@ void ItemList::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
 void ItemList::scrollViewDidScroll(lace::ScrollView* /*view*/) {
     _scrolled = true;
 }
+
+std::vector<Button*> buttonsOf(const ItemList* list) {
+    std::vector<Button*> buttons;
+    if (list)
+        for (const auto& b : list->getButtons())
+            buttons.push_back(b.get());
+    return buttons;
+}

@@ -58,3 +58,7 @@ protected:
     float _marginBottom = 0;
     lace::RefPtr<ItemAdapter> _adapter;
 };
+
+// The list's items as plain pointers, in its order (none for no list): what autoplay and the
+// tests press.
+std::vector<Button*> buttonsOf(const ItemList* list);

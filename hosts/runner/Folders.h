@@ -22,6 +22,8 @@ struct StorageFolder {
     const char* path;       // below the storage root
     const char* extension;  // of the pictures the game saves there
 };
+inline constexpr const char* kFavoriteFolder = "Orvanta/fav";
+inline constexpr const char* kThumbnailFolder = "Orvanta/fav/thumbnail";
 inline constexpr StorageFolder kStorageFolders[] = {
     {"Orvanta", ".jpg"}, {"Orvanta/fav", ".png"}, {"Orvanta/fav/thumbnail", ".png"}};
 // A picture name the game saves: its millisecond stamp in decimal (with a minus before it

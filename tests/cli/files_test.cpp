@@ -177,6 +177,54 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
     EXPECT_NE(r.err.find("removed 7 temporary file(s)"), std::string::npos) << r.err;
 }
 
+// A kill between a favorite's two writes leaves its picture in place beside its staged
+// thumbnail: the next start removes both (a delete row each), so no picture stays that the
+// gallery never lists. A live writer's save in flight, a whole favorite, and anything not
+// named as the game names its favorites are left alone.
+TEST(Files, AFavoriteHalfKeptByAKillIsRemovedAtStart) {
+    std::string dir = freshDir("half_kept");
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string gone = std::to_string(dead), live = std::to_string(getpid());
+    const std::string fav = "storage/Orvanta/fav/", thumb = "storage/Orvanta/fav/thumbnail/";
+    struct File {
+        std::string path;
+        bool swept;
+    } files[] = {
+        {fav + "1234.png", true},
+        {thumb + "1234.png.tmp." + gone + ".7", true},
+        {fav + "1300.png", false},  // in flight in a live run
+        {thumb + "1300.png.tmp." + live + ".2", false},
+        {fav + "1400.png", false},  // whole: only the leftover goes
+        {thumb + "1400.png", false},
+        {thumb + "1400.png.tmp." + gone + ".3", true},
+        {fav + "1500.png", false},  // nothing says a save of the game left it
+        {fav + "holiday.png", false},
+        {thumb + "holiday.png.tmp." + gone + ".1", false},
+    };
+    for (const File& f : files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(dir + "/" + f.path).parent_path());
+        ASSERT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
+    }
+    RunResult r = runProgram(
+        kBin, headless({"--frames", "1", "--verbose", "--trace", "trace.jsonl"}), {}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(dir + "/trace.jsonl");
+    for (const File& f : files) {
+        EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
+        const std::string row = "\"op\":\"delete\",\"dir\":\"storage\",\"path\":\"" +
+                                f.path.substr(std::string("storage/").size()) +
+                                "\",\"existed\":true";
+        EXPECT_EQ(trace.find(row) != std::string::npos, f.swept) << f.path;
+    }
+    EXPECT_NE(r.err.find("removed 1 favorite picture(s) a killed save left without a thumbnail"),
+              std::string::npos)
+        << r.err;
+}
+
 // A second run on a data folder in use is refused with one clear line; once the first has
 // ended the folder is free again.
 TEST(Files, ASecondRunOnTheSameDataFolderIsRefused) {

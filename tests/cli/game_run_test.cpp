@@ -218,3 +218,79 @@ TEST(GameRun, AFingerHeldOnAHouseWhileTheStartOverQuestionComesUp) {
         EXPECT_FALSE(has(log, "the makeup screen is not built yet"));
     }
 }
+
+namespace {
+
+// A whole wedding's autoplay in dir, on data folder `data` and the storage given.
+std::vector<std::string> autoplayArgs(const std::string& data, const std::string& storage,
+                                      const std::string& trace) {
+    return {"--headless", "--autoplay",    "--data-dir", data,
+            "--storage-dir", storage, "--trace", trace};
+}
+
+}  // namespace
+
+// The final check counts what this run saved, not what the storage holds: on a read-only
+// storage that holds an earlier run's two favorites and album copy, every save fails, and
+// so does the run.
+TEST(GameRun, AutoplaysFinalCheckCountsTheFilesThisRunWrote) {
+    std::string dir = freshDir("autoplay_read_only");
+    const std::string fav = dir + "/storage/Orvanta/fav";
+    std::filesystem::create_directories(fav + "/thumbnail");
+    for (const char* n : {"11.png", "12.png"}) {
+        ASSERT_TRUE(writeText(fav + "/" + n, "an earlier favorite"));
+        ASSERT_TRUE(writeText(fav + "/thumbnail/" + n, "its thumbnail"));
+    }
+    ASSERT_TRUE(writeText(dir + "/storage/Orvanta/13.jpg", "an earlier album copy"));
+    // The storage turns read-only once the run has started (it checks its folders can be
+    // written at start): a bind mount in a user and mount namespace of the program's own.
+    RunResult probe = runProgram("/usr/bin/unshare",
+                                 {"--user", "--map-root-user", "--mount", "sh", "-c",
+                                  "mount --bind storage storage && "
+                                  "mount -o remount,ro,bind storage storage"},
+                                 {}, 30, dir);
+    if (probe.status != 0) GTEST_SKIP() << "no read-only storage can be made here: " << probe.err;
+    std::string command = "mount --bind storage storage && '" + kBin + "'";
+    for (const std::string& a : autoplayArgs("data", "storage", "trace.jsonl"))
+        command += " '" + a + "'";
+    command += " & run=$!; until grep -q '\"frame\":' trace.jsonl 2>/dev/null; "
+               "do sleep 0.05; done; mount -o remount,ro,bind storage storage && wait $run";
+    RunResult r = runProgram("/usr/bin/unshare",
+                             {"--user", "--map-root-user", "--mount", "sh", "-c", command}, {},
+                             280, dir);
+    auto log = logLines(dir + "/trace.jsonl");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(has(log, "Autoplay: 0 favorites saved, not 2"));
+    EXPECT_TRUE(has(log, "Autoplay: not one album copy saved"));
+    EXPECT_TRUE(has(log, "Autoplay: finished with status 1"));
+}
+
+// Two runs on one storage folder at once (two data folders), their clocks alike: every
+// favorite and album copy of each is its own, whole, and both runs pass.
+TEST(GameRun, TwoRunsOnOneStorageKeepEveryFavoriteOfEach) {
+    std::string dir = freshDir("two_on_one_storage");
+    Started a = startProgram(kBin, autoplayArgs("data1", "storage", "trace1.jsonl"), {}, dir);
+    Started b = startProgram(kBin, autoplayArgs("data2", "storage", "trace2.jsonl"), {}, dir);
+    ASSERT_GT(a.pid, 0) << a.error;
+    ASSERT_GT(b.pid, 0) << b.error;
+    RunResult ra = finishProgram(a, 280), rb = finishProgram(b, 280);
+    EXPECT_EQ(ra.status, 0) << ra.err;
+    EXPECT_EQ(rb.status, 0) << rb.err;
+    const std::string fav = dir + "/storage/Orvanta/fav";
+    std::vector<std::string> pictures, thumbnails, album;
+    for (const auto& e : std::filesystem::directory_iterator(fav))
+        if (e.is_regular_file()) pictures.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(fav + "/thumbnail"))
+        thumbnails.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/storage/Orvanta"))
+        if (e.is_regular_file()) album.push_back(e.path().filename().string());
+    std::sort(pictures.begin(), pictures.end());
+    std::sort(thumbnails.begin(), thumbnails.end());
+    EXPECT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures, thumbnails);
+    EXPECT_EQ(album.size(), 2u);
+    for (const std::string& p : pictures) {
+        EXPECT_NE(pngSize(fav + "/" + p).first, 0) << p;
+        EXPECT_NE(pngSize(fav + "/thumbnail/" + p).first, 0) << p;
+    }
+}

@@ -461,6 +461,83 @@ TEST_F(IoFileUtils, StaleTemporaryFilesOfDeadWritersAreSwept) {
     EXPECT_TRUE(std::filesystem::exists(dir / ("my photo.tmp." + gone + ".1")));
 }
 
+// A new file never replaces what has its name: a file, a folder, a link (whose target keeps
+// its bytes) or a FIFO stays as it was and the write says Taken; a free name is written.
+TEST_F(IoFileUtils, ANewFileTakesOnlyAFreeName) {
+    ScratchDir dir;
+    makeFile(dir / "victim.txt", "the user's");
+    makeFile(dir / "file.png", "old");
+    std::filesystem::create_directories(dir / "folder.png");
+    std::filesystem::create_symlink("victim.txt", dir / "link.png");
+    std::filesystem::create_symlink("nowhere.txt", dir / "dangling.png");
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        FileUtils::Placed placed;
+    } cases[] = {
+        {"free.png", FileUtils::Placed::Written},   {"file.png", FileUtils::Placed::Taken},
+        {"folder.png", FileUtils::Placed::Taken},   {"link.png", FileUtils::Placed::Taken},
+        {"dangling.png", FileUtils::Placed::Taken}, {"fifo.png", FileUtils::Placed::Taken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fu->writeDataToNewFile(std::vector<unsigned char>{'n', 'e', 'w'}, dir / c.name),
+                  c.placed);
+    }
+    EXPECT_EQ(iotest::readBytes(dir / "free.png"), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    EXPECT_EQ(iotest::readBytes(dir / "file.png"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    EXPECT_EQ(iotest::readBytes(dir / "victim.txt").size(), 10u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+}
+
+// Two processes writing the same new names at once: each name goes to exactly one of them,
+// and holds that one's bytes whole.
+TEST_F(IoFileUtils, TwoWritersNeverBothTakeOneName) {
+    ScratchDir dir;
+    const int names = 60;
+    int pipes[2][2];
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_EQ(::pipe(pipes[w]), 0);
+        children[w] = fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            ::close(pipes[w][0]);
+            const std::vector<unsigned char> bytes(20000, static_cast<unsigned char>('A' + w));
+            std::string won;
+            for (int i = 0; i < names; ++i) {
+                const std::string path = dir / (std::to_string(i) + ".png");
+                won += fu->writeDataToNewFile(bytes, path) == FileUtils::Placed::Written ? '1' : '0';
+            }
+            (void)!::write(pipes[w][1], won.data(), won.size());
+            _exit(0);
+        }
+        ::close(pipes[w][1]);
+    }
+    std::string won[2];
+    for (int w = 0; w < 2; ++w) {
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(pipes[w][0], buffer, sizeof buffer)) > 0)
+            won[w].append(buffer, static_cast<size_t>(n));
+        ::close(pipes[w][0]);
+        waitpid(children[w], nullptr, 0);
+        ASSERT_EQ(won[w].size(), static_cast<size_t>(names));
+    }
+    for (int i = 0; i < names; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(won[0][i], won[1][i]);  // one, and only one, took it
+        const std::vector<unsigned char> got = iotest::readBytes(dir / (std::to_string(i) + ".png"));
+        const unsigned char winner = won[0][i] == '1' ? 'A' : 'B';
+        EXPECT_EQ(got, std::vector<unsigned char>(20000, winner));
+    }
+}
+
 namespace {
 
 // A host whose files come later: the listed ones are on their way; waiting for one makes it

@@ -1,6 +1,10 @@
 // The photo booth: its buttons and the couple, the capture from shutter to photo, back to
 // the ceremony from any state, the late report, the picture it saves, and camera pictures
 // in every Exif orientation.
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "PhotoBoothLayer.h"
 #include "Favorites.h"
 #include "FigureLayout.h"
@@ -305,18 +309,41 @@ TEST_P(BoothTest, APictureInAnyOrientationShowsUpright) {
     }
 }
 
-// A picture the loader cannot read is logged and the booth keeps waiting.
-TEST_P(BoothTest, AnUnreadablePictureLeavesTheBoothWaiting) {
+// A picture the booth cannot read (not a picture, cut short, a file far past the bound for
+// pictures from outside, a FIFO) is logged and said, and the shutter is there again for
+// another; the next good picture becomes the backdrop.
+TEST_P(BoothTest, AnUnreadablePictureIsSaidAndTheShutterComesBack) {
     makeCouple();
-    const std::string broken = dataDir() + "/broken.jpg";
-    gametest::writeText(broken, "not a picture");
-    camera->setPicture(broken);
-    openBooth();
-    gametest::LogRecorder log;
+    const std::string text = dataDir() + "/text.jpg", cut = dataDir() + "/cut.jpg",
+                      huge = dataDir() + "/huge.jpg", fifo = dataDir() + "/fifo.jpg";
+    gametest::writeText(text, "not a picture");
+    {
+        std::ifstream in(std::string(ORVANTA_SOURCE_DIR) +
+                             "/tests/data/exif-orientation/Portrait_1.jpg",
+                         std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        gametest::writeText(cut, bytes.substr(0, bytes.size() / 2));
+    }
+    gametest::writeText(huge, "x");
+    std::filesystem::resize_file(huge, 8ull << 30);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& broken : {text, cut, huge, fifo}) {
+        SCOPED_TRACE(broken);
+        camera->setPicture(broken);
+        openBooth();
+        gametest::LogRecorder log;
+        shutter();
+        EXPECT_TRUE(log.has("captureEnd get texture from file " + broken + " failed"));
+        EXPECT_EQ(booth()->getPhoto(), nullptr);
+        EXPECT_EQ(button(PhotoBoothLayer::kFavorite), nullptr);
+        EXPECT_EQ(textOf(dialog()), "This picture cannot be shown. Please take another one");
+        answer(0);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_TRUE(shown(button(PhotoBoothLayer::kShutter)));
+    }
+    camera->setPicture(cameraPicture(600, 800, {30, 90, 200, 255}));
     shutter();
-    EXPECT_TRUE(log.has("captureEnd get texture from file " + broken + " failed"));
-    EXPECT_EQ(booth()->getPhoto(), nullptr);
-    EXPECT_EQ(button(PhotoBoothLayer::kFavorite), nullptr);
+    EXPECT_NE(booth()->getPhoto(), nullptr);
     EXPECT_FALSE(shown(button(PhotoBoothLayer::kShutter)));
 }
 

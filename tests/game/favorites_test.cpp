@@ -1,6 +1,7 @@
 // The favorites store: the picture and its thumbnail on the host's storage, the listing
 // rules, and a favorite kept whole or not at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,8 +73,7 @@ protected:
         return lace::Color4B(p[0], p[1], p[2], p[3]);
     }
     std::string stamp(int64_t offset = 0) const {
-        return std::to_string(static_cast<int32_t>(
-                   static_cast<uint32_t>(lace::Clock::wallClockMs() + offset))) +
+        return std::to_string(static_cast<uint32_t>(lace::Clock::wallClockMs() + offset)) +
                ".png";
     }
 
@@ -142,6 +142,23 @@ TEST_F(FavoritesTest, ANameTakenInEitherFolderIsSkipped) {
     gametest::writeText(thumbDir() + "/" + stamp(), "old");
     ASSERT_TRUE(Favorites::getInstance().saveToFavorite(picture(32, 32, red, red), "Orvanta"));
     EXPECT_EQ(names(favDir()), std::vector<std::string>{stamp(1)});
+}
+
+// Whatever has the name the clock gives, in either folder, keeps it: a link (its target
+// keeps its bytes), a FIFO; the favorite takes the next free number.
+TEST_F(FavoritesTest, ALinkOrAFifoWithTheNameIsNeverReplaced) {
+    fs::create_directories(thumbDir());
+    gametest::writeText(h.getStorageDir() + "/notes.txt", "the user's notes");
+    fs::create_symlink("../../notes.txt", favDir() + "/" + stamp());
+    ASSERT_EQ(::mkfifo((thumbDir() + "/" + stamp(1)).c_str(), 0644), 0);
+    ASSERT_TRUE(Favorites::getInstance().saveToFavorite(picture(32, 32, red, red), "Orvanta"));
+    EXPECT_TRUE(fs::is_symlink(favDir() + "/" + stamp()));
+    EXPECT_TRUE(fs::is_fifo(thumbDir() + "/" + stamp(1)));
+    std::ifstream notes(h.getStorageDir() + "/notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "the user's notes");
+    EXPECT_EQ(names(favDir()), (std::vector<std::string>{stamp(), stamp(2)}));  // with the link
+    EXPECT_EQ(names(thumbDir()), std::vector<std::string>{stamp(2)});
+    EXPECT_FALSE(fs::is_symlink(favDir() + "/" + stamp(2)));
 }
 
 // The thumbnail cannot be written (its folder is a file): the picture goes again, the save

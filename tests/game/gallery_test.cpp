@@ -1,6 +1,10 @@
 // The favorites gallery from the main menu: the panel and its two-column grid of framed
 // thumbnails, the large view and back, deletion with its question keeping every other
 // favorite at its right place, closing by the button and by the back key.
+#include <sys/resource.h>
+
+#include <fstream>
+
 #include "GalleryLayer.h"
 #include "Favorites.h"
 #include "MainMenuLayer.h"
@@ -231,6 +235,41 @@ TEST_P(GalleryTest, DeletingKeepsEveryOtherFavoriteAtItsPlace) {
     EXPECT_EQ(filesUnder(storageDir() + "/Orvanta/fav").size(), 2 * (colours.size() - 1));
 }
 
+// A delete that fails (here the thumbnail's name has become a folder, as a read-only
+// storage refuses it) is said in a dialog and changes nothing: no delete sound, the item
+// stays and still opens, both files stay, and the trace row says the delete failed.
+TEST_P(GalleryTest, ADeleteThatFailsIsSaidAndKeepsTheItem) {
+    saveFavorites(colours);
+    openGallery();
+    GalleryLayer* g = gallery();
+    const std::string picture = g->getPictures()[2], thumb = g->getThumbnails()[2];
+    std::filesystem::remove(thumb);
+    std::filesystem::create_directories(thumb + "/inside");
+    ASSERT_TRUE(lace::Trace::open(storageDir() + "/../gallery_trace.jsonl"));
+    press(item(2));
+    sounds.clear();
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
+    answerGallery(0);
+    lace::Trace::close();
+    EXPECT_EQ(countSounds("effect.play delete.mp3"), 0);
+    ASSERT_NE(galleryDialog(), nullptr);
+    EXPECT_EQ(textOf(galleryDialog()),
+              "Your picture could not be deleted. Please check your device storage and try again");
+    EXPECT_EQ(g->getPictures().size(), colours.size());
+    EXPECT_EQ(g->getGrid()->getButtons().size(), colours.size());
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    std::ifstream in(storageDir() + "/../gallery_trace.jsonl");
+    const std::string trace((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(trace.find("\"op\":\"delete\",\"dir\":\"storage\",\"path\":\"Orvanta/fav/thumbnail/" +
+                         name(thumb) + "\",\"existed\":true,\"ok\":false"),
+              std::string::npos)
+        << trace;
+    answerGallery(0);
+    press(item(2));
+    ASSERT_NE(largePicture(), nullptr);
+    EXPECT_EQ(largePicture()->getTexture()->getFilePath(), picture);
+}
+
 TEST_P(GalleryTest, DeletingTheOnlyFavoriteLeavesAnEmptyGrid) {
     saveFavorites({colours[0]});
     openGallery();
@@ -297,6 +336,156 @@ TEST_P(GalleryTest, TheCeremonysPicturesInTheGridAndLarge) {
               lace::Size(static_cast<int>(lace::Director::getInstance()->getVisibleSize().width),
                          static_cast<int>(H())));
     shot("gallery_large");
+}
+
+namespace {
+
+// A plain picture saved as a favorite's file is saved (straight, RGB, upright).
+void savePicture(const std::string& path, int w, int h, lace::Color4B c) {
+    std::vector<unsigned char> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = 255;
+    }
+    lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+    ASSERT_TRUE(image->initWithRawData(px.data(), w, h));
+    ASSERT_TRUE(image->saveToFile(path, true));
+}
+
+// The smallest rectangle around a node's corners, in world coordinates.
+lace::Rect worldBox(lace::Node* n) {
+    const lace::Size s = n->getContentSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec2 corner : {Vec2(0, 0), Vec2(s.width, 0), Vec2(0, s.height), Vec2(s.width, s.height)}) {
+        Vec2 w = n->convertToWorldSpace(corner);
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    return lace::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+// Favorites are files in the player's storage, which anything may have put there. An 8 GB
+// thumbnail is refused unread, a small PNG that decodes to 8192 x 8192 from its header, a
+// 4000 x 6000 JPEG thumbnail is decoded shrunk and drawn inside its cell; each refusal is a
+// log line, the gallery opens with the rest, and an oversized picture does not open large.
+TEST_P(GalleryTest, OversizedFilesFromOutsideAreRefusedOrFitted) {
+    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
+    std::filesystem::create_directories(thumbs);
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+    const lace::Size box = FavoriteAdapter::thumbnailBox();
+    const int vw = static_cast<int>(visible.width), vh = static_cast<int>(visible.height);
+    // 100: an 8 GB sparse thumbnail, an ordinary picture.
+    {
+        std::ofstream(thumbs + "/100.png").put('x');
+        std::filesystem::resize_file(thumbs + "/100.png", 8ull << 30);
+        savePicture(fav + "/100.png", vw, vh, {200, 40, 40, 255});
+    }
+    // 200: both 8192 x 8192, a few hundred KB each.
+    {
+        std::vector<unsigned char> zeros(size_t(8192) * 8192 * 4, 0);
+        lace::RefPtr<lace::Image> huge = lace::adopt(new lace::Image());
+        ASSERT_TRUE(huge->initWithRawData(zeros.data(), 8192, 8192));
+        ASSERT_TRUE(huge->saveToFile(thumbs + "/200.png", true));
+        std::filesystem::copy_file(thumbs + "/200.png", fav + "/200.png");
+    }
+    // 300: a camera-sized JPEG as thumbnail and picture.
+    savePicture(thumbs + "/300.jpg", 4000, 6000, {40, 40, 200, 255});
+    std::filesystem::copy_file(thumbs + "/300.jpg", fav + "/300.jpg");
+    // 400: an ordinary favorite.
+    savePicture(thumbs + "/400.png", static_cast<int>(vw * 0.27f), static_cast<int>(vh * 0.27f),
+                {40, 200, 40, 255});
+    savePicture(fav + "/400.png", vw, vh, {40, 200, 40, 255});
+
+    testsupport::LogRecorder logs;
+    openGallery();
+    const auto& thumbnails = gallery()->getThumbnails();
+    ASSERT_EQ(thumbnails.size(), 4u);
+    auto indexOf = [&](const std::string& n) {
+        for (size_t i = 0; i < thumbnails.size(); ++i)
+            if (name(thumbnails[i]) == n) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_TRUE(logs.hasAll({"100.png", "file too large (8589934592 bytes"})) << logs.joined();
+    EXPECT_TRUE(logs.hasAll({"200.png", "too large (8192x8192)"})) << logs.joined();
+    struct rusage usage {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "KiB";
+
+    h().step();
+    for (int n : {100, 200}) {
+        Button* cell = item(indexOf(std::to_string(n) + ".png"));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getChildByTag(1), nullptr) << n;  // an empty frame
+    }
+    for (const char* n : {"300.jpg", "400.png"}) {
+        SCOPED_TRACE(n);
+        Button* cell = item(indexOf(n));
+        ASSERT_NE(cell, nullptr);
+        auto* thumb = dynamic_cast<lace::Sprite*>(cell->getChildByTag(1));
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_LE(thumb->getTexture()->getPixelsWide(), static_cast<int>(box.width));
+        EXPECT_LE(thumb->getTexture()->getPixelsHigh(), static_cast<int>(box.height));
+        const lace::Rect cellBox = worldBox(cell), thumbBox = worldBox(thumb);
+        EXPECT_GE(thumbBox.getMinX(), cellBox.getMinX() - 0.5f);
+        EXPECT_LE(thumbBox.getMaxX(), cellBox.getMaxX() + 0.5f);
+        EXPECT_GE(thumbBox.getMinY(), cellBox.getMinY() - 0.5f);
+        EXPECT_LE(thumbBox.getMaxY(), cellBox.getMaxY() + 0.5f);
+    }
+    shot("gallery_oversized_grid");
+    // The ordinary one is decoded as it is.
+    auto* ordinary = dynamic_cast<lace::Sprite*>(item(indexOf("400.png"))->getChildByTag(1));
+    EXPECT_EQ(ordinary->getTexture()->getPixelsWide(), static_cast<int>(vw * 0.27f));
+
+    // Large: the 8192 x 8192 picture does not open; the camera-sized one opens within the
+    // screen; the ordinary picture behind the 8 GB thumbnail opens as it is.
+    press(item(indexOf("200.png")));
+    EXPECT_EQ(gallery()->getSelected(), -1);
+    EXPECT_EQ(largePicture(), nullptr);
+    press(item(indexOf("300.jpg")));
+    ASSERT_NE(largePicture(), nullptr);
+    EXPECT_LE(largePicture()->getTexture()->getPixelsWide(), vw);
+    EXPECT_LE(largePicture()->getTexture()->getPixelsHigh(), vh);
+    press(dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid)));
+    press(item(indexOf("100.png")));
+    ASSERT_NE(largePicture(), nullptr);
+    EXPECT_EQ(largePicture()->getTexture()->getPixelsWide(), vw);
+}
+
+// A hundred favorites cost what the few in view cost: only the thumbnails of the items in
+// the grid's view (or about to come into it) are decoded; scrolled to the end, the last
+// ones are, and the first ones are let go.
+TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
+    saveFavorites({colours[0]});
+    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
+    std::string first;
+    for (const auto& e : std::filesystem::directory_iterator(thumbs))
+        first = e.path().filename().string();
+    ASSERT_FALSE(first.empty());
+    for (int i = 0; i < 39; ++i) {
+        const std::string n = std::to_string(500 + i) + ".png";
+        std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
+        std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
+    }
+    openGallery();
+    h().step(3);
+    auto decoded = [&] {
+        int n = 0;
+        for (const auto& t : dynamic_cast<FavoriteAdapter*>(gallery()->getGrid()->getAdapter())
+                                 ->getTextures())
+            n += t != nullptr;
+        return n;
+    };
+    ASSERT_EQ(gallery()->getGrid()->getButtons().size(), 40u);
+    EXPECT_GT(decoded(), 0);
+    EXPECT_LE(decoded(), 10);
+    ASSERT_NE(item(0)->getChildByTag(1), nullptr);
+    EXPECT_EQ(item(39)->getChildByTag(1), nullptr);
+
+    gallery()->getGrid()->setContentOffset(Vec2(0, 0), false);  // the end of the list
+    h().step(3);
+    EXPECT_LE(decoded(), 10);
+    EXPECT_NE(item(39)->getChildByTag(1), nullptr);
+    EXPECT_EQ(item(0)->getChildByTag(1), nullptr);
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(GalleryTest);

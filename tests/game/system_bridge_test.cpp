@@ -107,7 +107,9 @@ TEST_F(BridgeTest, AlbumCopiesInOneMillisecondAreBothKept) {
     EXPECT_EQ(back->getWidth(), 4);
 }
 
-TEST_F(BridgeTest, PictureNamesWrapAsSigned32BitValues) {
+// Names are the wrapped 32-bit clock as an unsigned number: never a leading minus, which
+// every shell tool would read as an option.
+TEST_F(BridgeTest, PictureNamesWrapAsUnsigned32BitValues) {
     struct Case {
         int64_t clock;
         std::vector<std::string> existing;
@@ -116,11 +118,13 @@ TEST_F(BridgeTest, PictureNamesWrapAsSigned32BitValues) {
     const std::vector<Case> cases = {
         {1000, {}, "1000.jpg"},
         {0x7fffffffLL, {}, "2147483647.jpg"},
-        {0x80000000LL, {}, "-2147483648.jpg"},
-        {0xffffffffLL, {}, "-1.jpg"},
-        // Taken names count on, across the sign change too.
-        {0x7fffffffLL, {"2147483647.jpg"}, "-2147483648.jpg"},
-        {0xffffffffLL, {"-1.jpg", "0.jpg"}, "1.jpg"},
+        {0x80000000LL, {}, "2147483648.jpg"},
+        {0xffffffffLL, {}, "4294967295.jpg"},
+        {0x1ffffffffLL, {}, "4294967295.jpg"},
+        {-508570288LL, {}, "3786397008.jpg"},
+        // Taken names count on, across the wrap too.
+        {0x7fffffffLL, {"2147483647.jpg"}, "2147483648.jpg"},
+        {0xffffffffLL, {"4294967295.jpg", "0.jpg"}, "1.jpg"},
         // A folder of that name is taken as well.
         {5, {"5.jpg/"}, "6.jpg"},
     };

@@ -435,8 +435,8 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t len, const std:
     return map;
 }
 
-bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
-                                const std::string& fullPath) {
+bool FileUtils::stageDataToFile(const unsigned char* data, size_t len, const std::string& fullPath,
+                                Staged* staged) {
     static std::atomic<unsigned> counter{0};
     std::string temp;
     const char* step = "create";
@@ -466,27 +466,92 @@ bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
             errno = savedErrno;
         }
     }
-    if (ok) {
-        step = "rename";
-        ok = ::rename(temp.c_str(), fullPath.c_str()) == 0;
-    }
     if (!ok) {
         int savedErrno = errno;
         if (fd >= 0) ::unlink(temp.c_str());
         logWarning("FileUtils: cannot write \"%s\" (%s failed: %s); any old file is kept",
                    fullPath.c_str(), step, std::strerror(savedErrno));
+        traceWrite(fullPath, false);
+        return false;
+    }
+    staged->temp = temp;
+    staged->target = fullPath;
+    return true;
+}
+
+namespace {
+
+// Moves from to to only while nothing has the name to. EEXIST when something has it.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    // A file system without it: a hard link fails on any name already there.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Neither (a file system without links): the name checked just before. Two runs of the
+    // game choose their names apart; only another program could take it in between.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+FileUtils::Placed FileUtils::placeStagedFile(Staged* staged, bool replace) {
+    const std::string& target = staged->target;
+    bool ok = replace ? ::rename(staged->temp.c_str(), target.c_str()) == 0
+                      : renameNoReplace(staged->temp, target);
+    const bool taken = !ok && errno == EEXIST;
+    if (!ok) {
+        int savedErrno = errno;
+        ::unlink(staged->temp.c_str());
+        if (taken)
+            logWarning("FileUtils: \"%s\" is taken; it is left as it is", target.c_str());
+        else
+            logWarning("FileUtils: cannot write \"%s\" (rename failed: %s); any old file is kept",
+                       target.c_str(), std::strerror(savedErrno));
     } else {
         // The rename itself is durable only once the folder is synced.
-        std::string folder = std::filesystem::path(fullPath).parent_path().string();
+        std::string folder = std::filesystem::path(target).parent_path().string();
         int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             ::fsync(dfd);
             ::close(dfd);
         }
     }
-    traceWrite(fullPath, ok);
-    if (ok) notifyChange(fullPath);
-    return ok;
+    staged->temp.clear();
+    traceWrite(target, ok);
+    if (ok) notifyChange(target);
+    return ok ? Placed::Written : taken ? Placed::Taken : Placed::Failed;
+}
+
+void FileUtils::discardStagedFile(Staged* staged) {
+    if (staged->temp.empty()) return;
+    ::unlink(staged->temp.c_str());
+    staged->temp.clear();
+}
+
+bool FileUtils::writeDataToFile(const unsigned char* data, size_t len,
+                                const std::string& fullPath) {
+    Staged staged;
+    return stageDataToFile(data, len, fullPath, &staged) &&
+           placeStagedFile(&staged, true) == Placed::Written;
+}
+
+FileUtils::Placed FileUtils::writeDataToNewFile(const unsigned char* data, size_t len,
+                                                const std::string& fullPath) {
+    Staged staged;
+    if (!stageDataToFile(data, len, fullPath, &staged)) return Placed::Failed;
+    return placeStagedFile(&staged, false);
 }
 
 namespace {
@@ -536,7 +601,8 @@ void FileUtils::removeStaleTempFiles(const std::string& fullPath) {
     removeStaleTempFilesIn(folder.string(), [&](const std::string& of) { return of == name; });
 }
 
-int FileUtils::removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget) {
+int FileUtils::removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget,
+                                      const RemoveHook& beforeRemove) {
     int removed = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
@@ -547,6 +613,7 @@ int FileUtils::removeStaleTempFilesIn(const std::string& folder, const TargetFil
         std::error_code typeEc;
         if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc) || mayBeInFlight(it->path(), pid))
             continue;
+        if (beforeRemove) beforeRemove(it->path().filename().string(), target);
         if (::unlink(it->path().c_str()) == 0) {
             ++removed;
             traceDelete(it->path().string(), true);
@@ -567,7 +634,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
                        std::strerror(errno));
         }
     }
-    traceDelete(fullPath, existed);
+    traceDelete(fullPath, existed, ok);
     if (ok && existed) notifyChange(fullPath);
     return ok;
 }
@@ -607,16 +674,14 @@ void FileUtils::traceWrite(const std::string& fullPath, bool ok) const {
         .emit();
 }
 
-void FileUtils::traceDelete(const std::string& fullPath, bool existed) const {
+void FileUtils::traceDelete(const std::string& fullPath, bool existed, bool ok) const {
     if (!Trace::isOpen()) return;
     std::string dir, relative;
     if (!classifyPath(fullPath, &dir, &relative)) return;
-    Trace::Row("file")
-        .str("op", "delete")
-        .str("dir", dir)
-        .str("path", relative)
-        .flag("existed", existed)
-        .emit();
+    Trace::Row row("file");
+    row.str("op", "delete").str("dir", dir).str("path", relative).flag("existed", existed);
+    if (!ok) row.flag("ok", false);
+    row.emit();
 }
 
 }  // namespace lace

@@ -68,6 +68,26 @@ public:
         return writeDataToFile(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                                fullPath);
     }
+    // A file that must not replace anything: written as above, but the finished temporary
+    // file takes the name only while nothing has it; a file, a folder, a link or a FIFO of
+    // that name is left as it is (Taken). Two writers can never both take one name.
+    enum class Placed { Written, Taken, Failed };
+    Placed writeDataToNewFile(const unsigned char* data, size_t len, const std::string& fullPath);
+    Placed writeDataToNewFile(const std::vector<unsigned char>& data, const std::string& fullPath) {
+        return writeDataToNewFile(data.data(), data.size(), fullPath);
+    }
+    // The two halves of a write, for files that must appear together: the contents written
+    // and synced under the temporary name (stage), then moved to the name (place), or
+    // dropped. A staged file a kill leaves is swept as any temporary file.
+    struct Staged {
+        std::string temp;
+        std::string target;
+    };
+    bool stageDataToFile(const unsigned char* data, size_t len, const std::string& fullPath,
+                         Staged* staged);
+    Placed placeStagedFile(Staged* staged, bool replace);
+    void discardStagedFile(Staged* staged);
+
     // Temporary files are named <target> + kTempMarker + "<pid>.<n>".
     static constexpr const char* kTempMarker = ".tmp.";
     // A temporary file of another live process is in flight unless it is this old (no
@@ -82,7 +102,11 @@ public:
     // its name, without the folder; none given: every target): what kills during picture
     // saves left; the host sweeps its data and storage folders at start. The count removed.
     using TargetFilter = std::function<bool(const std::string& targetName)>;
-    int removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget = {});
+    // beforeRemove, when given, hears the name (without the folder) of each temporary file
+    // about to go, and its target's (a writer of two files may have left the first in place).
+    using RemoveHook = std::function<void(const std::string& tempName, const std::string& target)>;
+    int removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget = {},
+                               const RemoveHook& beforeRemove = {});
     // True when the file is gone afterwards (a missing file is no error).
     bool removeFile(const std::string& fullPath);
     // Creates the folder and its parents; true if it exists afterwards.
@@ -91,7 +115,8 @@ public:
     // The trace rows for writes and deletes: only paths inside the writable directory
     // ("data") or the storage root ("storage") are the game's own files.
     void traceWrite(const std::string& fullPath, bool ok) const;
-    void traceDelete(const std::string& fullPath, bool existed) const;
+    // A delete that failed says so ("ok":false); a row without "ok" is a delete done.
+    void traceDelete(const std::string& fullPath, bool existed, bool ok = true) const;
     // "data" or "storage" and the path relative to it; false for paths outside both.
     bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
 

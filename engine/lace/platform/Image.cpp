@@ -206,7 +206,7 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     return true;
 }
 
-bool Image::saveToFile(const std::string& path, bool isToRGB) {
+bool Image::encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded) {
     std::string ext = lowerExtension(path);
     bool png = ext == "png";
     bool jpg = ext == "jpg" || ext == "jpeg";
@@ -243,13 +243,20 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) {
             }
         }
     }
-    std::vector<unsigned char> encoded;
     std::string error;
     bool ok = png ? codec::encodePng(pixels.data(), _width, _height, channels,
-                                     codec::fastPngSettings(), &encoded, &error)
-                  : codec::encodeJpeg(pixels.data(), _width, _height, 3, 90, &encoded, &error);
+                                     codec::fastPngSettings(), encoded, &error)
+                  : codec::encodeJpeg(pixels.data(), _width, _height, 3, 90, encoded, &error);
     if (!ok) {
         logWarning("Image: cannot encode \"%s\": %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool isToRGB) {
+    std::vector<unsigned char> encoded;
+    if (!encode(path, isToRGB, &encoded)) {
         FileUtils::getInstance()->traceWrite(path, false);
         return false;
     }

@@ -70,6 +70,9 @@ public:
     // .png or .jpg/.jpeg by extension; written beside the old file and renamed over it,
     // so a failed save keeps the old picture. isToRGB drops alpha (the picture over black).
     bool saveToFile(const std::string& path, bool isToRGB = true);
+    // The bytes saveToFile would write for path, without writing them (a writer that places
+    // the file itself); false with a log line.
+    bool encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded);
 
     // The name the image was made from, as the caller gave it ("" for raw data).
     const std::string& getFilePath() const { return _filePath; }

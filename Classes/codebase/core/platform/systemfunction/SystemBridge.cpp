@@ -1,5 +1,7 @@
 #include "codebase/core/platform/systemfunction/SystemBridge.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -8,6 +10,11 @@
 #include "lace/lace.h"
 
 namespace {
+
+std::vector<std::string>& albumCopies() {
+    static std::vector<std::string> copies;
+    return copies;
+}
 
 void failed(const char* operation) {
     lace::log("SystemFunctionManager::%s() failed!", operation);
@@ -44,21 +51,27 @@ std::string SystemBridge::freePictureName(const std::string& dir, int64_t clockM
 
 std::string SystemBridge::freePictureName(const std::vector<std::string>& dirs, int64_t clockMs,
                                               const char* extension) {
-    // The name keeps the wrapping 32-bit millisecond value; a taken name (a second save in
-    // the same millisecond, or one after the wrap) moves on to the next free number.
+    // The name keeps the wrapping 32-bit millisecond value, as a number without a sign: a
+    // name beginning with a minus reads as an option to every shell tool. A taken name (a
+    // second save in the same millisecond, or one after the wrap) moves on to the next free
+    // number. Anything of that name is taken: a file, a folder, a link, a FIFO.
     uint32_t stamp = static_cast<uint32_t>(clockMs);
     for (uint32_t tries = 0; tries < 100000; ++tries, ++stamp) {
         char name[32];
-        std::snprintf(name, sizeof name, "%ld%s", static_cast<long>(static_cast<int32_t>(stamp)),
-                      extension);
+        std::snprintf(name, sizeof name, "%" PRIu32 "%s", stamp, extension);
         bool taken = false;
         for (const std::string& dir : dirs) {
             std::string path = FileUtility::getFilePath(dir.c_str(), name);
-            taken = taken || FileUtility::isFile(path.c_str()) || FileUtility::isDir(path.c_str());
+            struct stat st;
+            taken = taken || ::lstat(path.c_str(), &st) == 0;
         }
         if (!taken) return name;
     }
     return "";
+}
+
+const std::vector<std::string>& SystemBridge::getAlbumCopies() {
+    return albumCopies();
 }
 
 void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
@@ -72,9 +85,23 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
     }
     std::string dir = storage + "/" + folder;
     FileUtility::createDirectory(dir.c_str());
-    std::string name = freePictureName(dir, lace::Clock::wallClockMs(), ".jpg");
-    std::string path = dir + "/" + name;
-    bool ok = image && !name.empty() && image->saveToFile(path, true);
+    // The name is taken only while nothing has it, so a second run saving into the same
+    // storage moves on to the next number rather than replacing this one.
+    std::vector<unsigned char> bytes;
+    bool ok = image && image->encode(".jpg", true, &bytes);
+    std::string path = dir + "/";
+    int64_t stamp = lace::Clock::wallClockMs();
+    lace::FileUtils::Placed placed = lace::FileUtils::Placed::Failed;
+    for (int attempt = 0; ok && attempt < 16; ++attempt) {
+        std::string name = freePictureName(dir, stamp, ".jpg");
+        if (name.empty()) break;
+        stamp = std::stoll(name) + 1;
+        path = dir + "/" + name;
+        placed = lace::FileUtils::getInstance()->writeDataToNewFile(bytes, path);
+        if (placed != lace::FileUtils::Placed::Taken) break;
+    }
+    ok = placed == lace::FileUtils::Placed::Written;
+    if (ok) albumCopies().push_back(path);
     if (!ok) lace::log("saveToAlbum: cannot write \"%s\"", path.c_str());
     if (done) done(ok);
     refreshDCIM(path);

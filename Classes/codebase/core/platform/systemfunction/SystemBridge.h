@@ -23,8 +23,11 @@ public:
     // the album refreshed. Never overwrites an earlier picture.
     static void saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
                             const std::string& folder);
+    // The album copies this process wrote, in order (what a run checks it wrote).
+    static const std::vector<std::string>& getAlbumCopies();
     // The free file name for a picture taken at the given millisecond clock value in
-    // `dir`: "%ld" of the wrapped 32-bit value, counting on while the name is taken.
+    // `dir`: the wrapped 32-bit value as an unsigned decimal (never a leading minus),
+    // counting on while anything has the name.
     static std::string freePictureName(const std::string& dir, int64_t clockMs,
                                        const char* extension);
     // The same, free in every one of `dirs` (a picture and its thumbnail share a name).
