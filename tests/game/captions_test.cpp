@@ -1,7 +1,6 @@
 // Every text of the game in every language: the catalogue has it, the typeface has its
 // letters, and drawn at its size in its box it fits whole (shrunk no further than half).
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "dress_fixtures.h"
@@ -13,10 +12,11 @@ namespace {
 std::vector<std::string> sourceTexts() {
     std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/po/orvanta.pot");
     std::vector<std::string> texts;
-    const std::regex msgid("^msgid \"(.+)\"$");
+    // Not std::regex: the sanitizer build's compiler warns inside it.
+    const std::string msgid = "msgid \"";
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, msgid)) texts.push_back(m[1]);
+        if (line.size() > msgid.size() + 1 && line.rfind(msgid, 0) == 0 && line.back() == '"')
+            texts.push_back(line.substr(msgid.size(), line.size() - msgid.size() - 1));
     }
     return texts;
 }
