@@ -46,6 +46,10 @@ void AppDelegate::applicationWillEnterForeground() {
     SoundPlayer::getInstance().resumeBackGroundMusic();
 }
 
+lace::FrameShapes AppDelegate::frameShapes() const {
+    return {VisibleRect::kWidestShape, VisibleRect::kTallestShape};
+}
+
 lace::Vec2 AppDelegate::canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
                                       bool right) {
     return VisibleRect::getRealPoint(canvas.x, canvas.y, top, bottom, left, right);

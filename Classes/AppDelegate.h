@@ -14,6 +14,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Portrait frames from 3:4 to 9:20 (VisibleRect's shapes); hosts letterbox the rest.
+    lace::FrameShapes frameShapes() const override;
     // Script points c(X,Y,FLAGS) are canvas points, converted as the game converts them.
     bool supportsCanvasPoints() const override { return true; }
     lace::Vec2 canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,

@@ -1,5 +1,7 @@
 #include "FigurePicture.h"
 
+#include <vector>
+
 #include "GameData.h"
 #include "SpriteHelper.h"
 #include "framework/VisibleRect.h"
@@ -50,11 +52,35 @@ bool FigurePicture::write(lace::RenderTexture* picture, const char* file) {
     return GameData::savePicture(picture, file);
 }
 
+namespace {
+
+// The sparkles of the last choice belong to that moment, not to the figure: every screen that
+// shows the saved picture would keep a star beside the hand.
+void hideSparkles(lace::Node* node, std::vector<lace::Node*>& hidden) {
+    for (lace::Node* c : node->getChildren()) {
+        if (dynamic_cast<lace::ParticleSystem*>(c)) {
+            if (c->isVisible()) {
+                c->setVisible(false);
+                hidden.push_back(c);
+            }
+            continue;
+        }
+        hideSparkles(c, hidden);
+    }
+}
+
+}  // namespace
+
 bool FigurePicture::writeFigure(lace::Node* figure, const FigureLayout::Frame& frame,
                                 const char* file) {
     if (!figure) return false;
     figure->setPosition(pictureOffset(frame));
-    return write(figure, frame.width, frame.height, file);
+    std::vector<lace::Node*> hidden;
+    hideSparkles(figure, hidden);
+    const bool written = write(figure, frame.width, frame.height, file);
+    for (lace::Node* c : hidden)
+        c->setVisible(true);
+    return written;
 }
 
 bool FigurePicture::writeFace(lace::RenderTexture* snapshot, const char* file) {

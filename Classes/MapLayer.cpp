@@ -1,6 +1,8 @@
 #include "MapLayer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <optional>
 
 #include "CouplePicker.h"
@@ -19,6 +21,8 @@ namespace {
 
 // Added to the y of every house (and of the church light and the march's target).
 constexpr float kHouseRaise = 56;
+// The map picture's rows, which its scaling rule reads.
+constexpr float kMapRows = 1136;
 
 struct House {
     int tag;
@@ -64,11 +68,38 @@ MapLayer* MapLayer::create() {
     return initAndAutorelease(new MapLayer(), &MapLayer::init);
 }
 
+// The map's own rule covers the visible area: by the real height over the picture's 1136
+// rows when above 1, else by the real width. On phones taller than about 2:3 that pushes
+// houses or the hopping figure past the sides, so there the map's width fits the visible
+// width and its art goes on above and below ("map_top.jpg", "map_bottom.jpg").
+float MapLayer::mapScale(const lace::Size& real, const lace::Size& visible) {
+    const float sy = real.height / kMapRows;
+    const float sx = real.width / 768;
+    const float rule = sy > 1 ? sy : (sx > 1 ? sx : 1);
+    // What must stay in sight, in map picture columns: every house and every place of the
+    // figure, with their pictures' half widths.
+    float left = 768, right = 0;
+    auto keep = [&](const char* picture, float x) {
+        lace::Texture2D* t = lace::TextureCache::getInstance()->addImage(picture);
+        const float half = t ? t->getContentSize().width / 2 : 0;
+        left = std::min(left, x - half);
+        right = std::max(right, x + half);
+    };
+    for (const House& h : kHouses)
+        keep(h.picture, h.x);
+    for (GameStep step : {GameStep::NewGame, GameStep::MadeUp, GameStep::Dressed,
+                          GameStep::CakeDone, GameStep::CardDone})
+        for (const char* figure : {"s_human0.png", "s_human1.png", "s_human2.png", "s_human3.png"})
+            keep(figure, hopPoint(step).x);
+    const float halfShown = visible.width / 2 / rule;
+    if (left >= 384 - halfShown && right <= 384 + halfShown) return rule;
+    return std::max(1.0f, visible.width / 768);
+}
+
 bool MapLayer::init() {
     if (!Step::init()) return false;
     const lace::Size& real = VisibleRect::getRealDesignSize();
-    const float sy = real.height / 1136;
-    const float sx = real.width / 768;
+    const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
 
     lace::Texture2D* mapTexture = InitBgImage::getInstance().createBgTextureUncached("map.jpg");
     _map = mapTexture ? lace::Sprite::createWithTexture(mapTexture) : lace::Sprite::create();
@@ -81,10 +112,18 @@ bool MapLayer::init() {
         dots->setPosition(mapSize.width * 0.5f, mapSize.height * 0.72f);
         _map->addChild(dots, 0);
     }
-    if (sy > 1) {
-        _map->setScale(sy);
-    } else if (sx > 1) {
-        _map->setScale(sx);
+    const float scale = mapScale(real, visible);
+    if (scale != 1) _map->setScale(scale);
+    // The art above and below, where the map no longer covers the visible height.
+    if (mapSize.height * scale < visible.height) {
+        for (auto [picture, top] : {std::pair{"map_top.jpg", true}, std::pair{"map_bottom.jpg", false}}) {
+            lace::Texture2D* t = InitBgImage::getInstance().createBgTextureUncached(picture);
+            if (!t) continue;
+            lace::Sprite* more = lace::Sprite::createWithTexture(t);
+            const float h = more->getContentSize().height;
+            more->setPosition(mapSize.width / 2, top ? mapSize.height + h / 2 : -h / 2);
+            _map->addChild(more, -1);
+        }
     }
     addChild(_map, 0);
 

@@ -33,6 +33,9 @@ public:
     Button* getHouse(HouseTag tag) const;
     CouplePicker* getCouplePopup() const;
 
+    // The map picture's scale for a real design size and visible size.
+    static float mapScale(const lace::Size& real, const lace::Size& visible);
+
 protected:
     MapLayer() = default;
     void openCouplePopup();

@@ -147,12 +147,16 @@ void StepHost::arrive(const StepRow& row) {
 void StepHost::swap() {
     if (!hasWaitingStep()) return;
     _swapping = true;
+    // Taken from the waiting place first: a step asked for from the hooks below waits there
+    // for the next swap.
+    Step* next = std::exchange(_pendingStep, nullptr);
+    const StepRow* nextRow = std::exchange(_pendingRow, nullptr);
     if (_currentStep) {
         depart(*_currentRow);
         _currentStep->leave();
         removeChild(_currentStep, true);
     }
-    addChild(_pendingStep, 0);
+    addChild(next, 0);
     showNextBtn(false);
     if (_currentStep) {
         (new LeavingStep(_currentStep))->autorelease();
@@ -160,10 +164,8 @@ void StepHost::swap() {
         _currentStep = nullptr;
     }
     lace::TextureCache::getInstance()->removeUnusedTextures();
-    _currentStep = _pendingStep;
-    _currentRow = _pendingRow;
-    _pendingStep = nullptr;
-    _pendingRow = nullptr;
+    _currentStep = next;
+    _currentRow = nextRow;
     arrive(*_currentRow);
     _currentStep->becomeCurrent();
 

@@ -9,6 +9,12 @@
 
 class VisibleRect {
 public:
+    // The frame shapes every screen is laid out for (width / height): portrait from 3:4 to
+    // the tallest phones' 9:20. A host shows a screen of another shape as the nearest of
+    // these, letterboxed.
+    static constexpr float kWidestShape = 3.0f / 4.0f;
+    static constexpr float kTallestShape = 9.0f / 20.0f;
+
     static void setupVisibleRect(const lace::Size& frameSize, const lace::Size& designSize);
 
     static const lace::Size& getFrameSize();

@@ -53,6 +53,7 @@ protected:
 
 class MakeupStage {
 public:
+    MakeupStage(MakeupStudio& studio, MakeupStageHost& host) : _studio(studio), _host(host) {}
     virtual ~MakeupStage() = default;
 
     // The tool with this tag is one of this stage's.
@@ -73,10 +74,7 @@ public:
     virtual float covered(int /*tag*/) const { return 0; }
     virtual lace::Rect area(int /*tag*/) const { return {}; }
 
-    MakeupStage(MakeupStudio& studio, MakeupStageHost& host) : _studio(studio), _host(host) {}
-
 protected:
-
     // A list on the tools layer at (x, the bottom row), out of sight until the layer slides;
     // then its items (adapter), which report to the screen, and its tag.
     ItemList* addBottomList(float height, float x, float marginRight = 0);

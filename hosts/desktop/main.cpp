@@ -327,19 +327,37 @@ Stop setUpFolders(const Options& o) {
     return std::nullopt;
 }
 
-// The headless view or the window (then also window), made the director's.
-Stop openView(const Options& o, lace::RefPtr<lace::GLView>& view, lace::GLViewSDL*& window) {
+// The headless view or the window (then also window), made the director's. A --frame of a
+// shape the game does not lay itself out for is its screen: the game draws the nearest
+// shape it supports, letterboxed (screen is then set).
+Stop openView(const Options& o, const lace::Application& app, lace::RefPtr<lace::GLView>& view,
+              lace::GLViewSDL*& window, lace::Size& screen) {
     window = nullptr;
+    screen = lace::Size();
+    lace::Size frame;
+    if (o.headless || o.frameWidth) {
+        const lace::Size asked(static_cast<float>(o.frameWidth ? o.frameWidth : 1080),
+                               static_cast<float>(o.frameHeight ? o.frameHeight : 1920));
+        frame = lace::nearestFrame(asked, app.frameShapes());
+        if (frame.width != asked.width || frame.height != asked.height) {
+            screen = asked;
+            lace::log("orvanta: the %dx%d screen shows the game's nearest frame, %dx%d, "
+                      "letterboxed",
+                      static_cast<int>(asked.width), static_cast<int>(asked.height),
+                      static_cast<int>(frame.width), static_cast<int>(frame.height));
+        }
+    }
     if (o.headless) {
-        int w = o.frameWidth ? o.frameWidth : 1080, h = o.frameHeight ? o.frameHeight : 1920;
-        view = lace::GLViewHeadless::create(w, h);
+        view = lace::GLViewHeadless::create(static_cast<int>(frame.width),
+                                            static_cast<int>(frame.height));
         if (!view) return runError("cannot start GL ES 2 headless (EGL); see the log above");
     } else {
         // The window class ties the window to the desktop entry (a user's own choice wins).
         ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
         ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
         // No --frame: the largest default frame that fits this display.
-        window = lace::GLViewSDL::create("Orvanta", o.frameWidth, o.frameHeight);
+        window = lace::GLViewSDL::create("Orvanta", static_cast<int>(frame.width),
+                                         static_cast<int>(frame.height), screen);
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
         if (lace::Image* icon = loadIcon()) window->setIcon(*icon);
@@ -493,9 +511,9 @@ int main(int argc, char** argv) {
                                                          : lace::AudioEngine::Mode::Desktop);
     lace::RefPtr<lace::GLView> view;
     lace::GLViewSDL* window = nullptr;
-    if (Stop stop = openView(o, view, window)) return *stop;
-
     RunConfig config;
+    if (Stop stop = openView(o, *app, view, window, config.screen)) return *stop;
+
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);

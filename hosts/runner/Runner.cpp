@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "lace/lace.h"
 #include "runner/Dump.h"
@@ -134,7 +136,15 @@ Vec2 Runner::screenToScene(const Vec2& pixels) const {
 Vec2 Runner::toScene(const ScriptPoint& p) const {
     if (p.canvas && _app)
         return _app->canvasToScene(Vec2(p.x, p.y), p.top, p.bottom, p.left, p.right);
-    return screenToScene(Vec2(p.x, p.y));
+    // A point on a bar lies outside the frame, where nothing of the game is.
+    const lace::Rect box = frameOnScreen();
+    return screenToScene(Vec2(p.x - box.origin.x, p.y - box.origin.y));
+}
+
+lace::Rect Runner::frameOnScreen() const {
+    const lace::Size frame = _view ? _view->getFrameSize() : lace::Size();
+    if (_config.screen.width <= 0 || _config.screen.height <= 0) return lace::Rect(Vec2(), frame);
+    return lace::letterbox(_config.screen, frame);
 }
 
 void Runner::deliver(const Pending& p) {
@@ -230,12 +240,43 @@ bool Runner::capture(lace::Image* image) {
     return image && drawNow() && _view->readFramePixels(image);
 }
 
+namespace {
+
+// The frame on its screen, the bars in the window's plum (#3b243a).
+lace::RefPtr<lace::Image> onScreen(lace::Image& frame, const lace::Rect& box,
+                                   const lace::Size& screen) {
+    const int sw = static_cast<int>(screen.width), sh = static_cast<int>(screen.height);
+    const int fw = frame.getWidth(), fh = frame.getHeight();
+    const int x0 = static_cast<int>(box.origin.x), y0 = static_cast<int>(box.origin.y);
+    std::vector<unsigned char> rgba(static_cast<size_t>(sw) * sh * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 0x3b;
+        rgba[i + 1] = 0x24;
+        rgba[i + 2] = 0x3a;
+        rgba[i + 3] = 0xff;
+    }
+    const unsigned char* src = frame.getData();
+    for (int y = 0; y < fh && y0 + y < sh; ++y)
+        std::memcpy(&rgba[(static_cast<size_t>(y0 + y) * sw + x0) * 4],
+                    src + static_cast<size_t>(y) * fw * 4,
+                    static_cast<size_t>(std::min(fw, sw - x0)) * 4);
+    lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+    image->initWithRawData(rgba.data(), sw, sh, frame.hasPremultipliedAlpha());
+    return image;
+}
+
+}  // namespace
+
 bool Runner::shot(const std::string& path, std::string* error) {
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
     if (!capture(image.get())) {
         if (error) *error = "cannot read the frame for '" + path + "'";
         return false;
     }
+    const lace::Rect box = frameOnScreen();
+    if (_config.screen.width > 0 && (box.size.width != _config.screen.width ||
+                                     box.size.height != _config.screen.height))
+        image = onScreen(*image, box, _config.screen);
     if (!image->saveToFile(path, true)) {
         if (error) *error = "cannot write '" + path + "'";
         return false;

@@ -30,6 +30,10 @@ struct RunConfig {
     std::string screenshotDir = ".";
     // Headless runs draw only what a shot needs; a window draws every frame.
     bool drawEveryFrame = false;
+    // The screen the frame shows in, when the frame is the nearest supported shape of a
+    // screen of another (lace::nearestFrame): script points are the screen's pixels and a
+    // shot is the screen, the frame letterboxed in it. Empty: the frame is the screen.
+    lace::Size screen;
 };
 
 class Runner : public lace::HostInput {
@@ -46,8 +50,11 @@ public:
     void keyBack() override;  // pressed and released
     void key(bool pressed);
     lace::Vec2 screenToScene(const lace::Vec2& pixels) const override;
-    // A script point as a scene point (canvas points through the application).
+    // A script point as a scene point (canvas points through the application, screen
+    // points through the letterbox).
     lace::Vec2 toScene(const ScriptPoint& p) const;
+    // Where the frame lies on the screen, in screen pixels from the top left.
+    lace::Rect frameOnScreen() const;
 
     // --- frames ----------------------------------------------------------
     // Runs one frame; false (and nothing runs) in the background or once stopped.

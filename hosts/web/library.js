@@ -1,7 +1,7 @@
 // The host's calls into the page (see page.js, where each one is done).
 mergeInto(LibraryManager.library, {
-  web_page_frame_size: function(width, height) {
-    var frame = Module['orvantaPage'].layout();
+  web_page_frame_size: function(widest, tallest, width, height) {
+    var frame = Module['orvantaPage'].layout(widest, tallest);
     HEAP32[width >> 2] = frame[0];
     HEAP32[height >> 2] = frame[1];
   },

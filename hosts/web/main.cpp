@@ -28,8 +28,9 @@
 #include "web/WebStorage.h"
 
 extern "C" {
-// The frame in device pixels that the page's layout gives the canvas.
-void web_page_frame_size(int* width, int* height);
+// The frame in device pixels that the page's layout gives the canvas, of the shape of the
+// page's window as far as the game's frame shapes go (widest and tallest, width / height).
+void web_page_frame_size(double widest, double tallest, int* width, int* height);
 // Listens to the page's events (after the game exists).
 void web_page_listen();
 // The first frame is on the canvas: the page's loading screen goes.
@@ -219,15 +220,16 @@ int main() {
     // Before the game starts: the host gives the game its bridges.
     CameraHost::install(new orvanta::web::CameraHost_Web());
 
+    host->app.reset(createApplication());
     int width = 0, height = 0;
-    web_page_frame_size(&width, &height);
+    const lace::FrameShapes shapes = host->app->frameShapes();
+    web_page_frame_size(shapes.widest, shapes.tallest, &width, &height);
     host->view = GLViewWeb::create("#canvas", width, height);
     if (!host->view) {
         std::fprintf(stderr, "orvanta: this browser has no WebGL 1\n");
         return 1;
     }
     lace::Director::getInstance()->setOpenGLView(host->view.get());
-    host->app.reset(createApplication());
 
     orvanta::RunConfig config;
     config.drawEveryFrame = false;  // frame() draws once after its steps

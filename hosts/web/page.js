@@ -4,9 +4,9 @@
 (function() {
   'use strict';
   var page = Module['orvantaPage'] = {};
-  // The game is portrait: the frame keeps a shape between a tall phone's and 3:4, and the
-  // page letterboxes it (black around it) when the window has another shape.
-  var TALLEST = 9 / 19.5, WIDEST = 3 / 4;
+  // The game is portrait: the frame keeps a shape within the range the game gives (3:4 to
+  // the tallest phones'), and the page letterboxes it (black around it) when the window has
+  // another shape.
   var aspect = 0;
 
   page.marks = {};
@@ -37,10 +37,12 @@
   // --- layout -------------------------------------------------------------------------
   // The frame in device pixels; the canvas's box is the frame at the device's pixel ratio,
   // centred. The shape is fixed at start, so the game's layout never changes.
-  page.layout = function() {
+  page.layout = function(widest, tallest) {
     var canvas = page.canvas();
     var vw = Math.max(1, window.innerWidth), vh = Math.max(1, window.innerHeight);
-    if (!aspect) aspect = Math.min(WIDEST, Math.max(TALLEST, vw / vh));
+    // The first call gives the shapes (a bound of 0 bounds nothing) and fixes the shape.
+    if (!aspect)
+      aspect = Math.min(widest > 0 ? widest : Infinity, Math.max(tallest > 0 ? tallest : 0, vw / vh));
     var w = vw, h = vw / aspect;
     if (h > vh) { h = vh; w = vh * aspect; }
     var ratio = window.devicePixelRatio || 1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Json.h"
+#include "lace/lace.h"
 #include "Run.h"
 
 using namespace clitest;
@@ -115,15 +116,19 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
     }
 }
 
-// The cake and the card of the autoplay, on a phone and a tablet frame: painted, decorated
-// and kept through touches on their screens. The cake's picture is the screen's real design
-// size; the card's is the card, 717 x 624, whatever the frame.
+// The cake and the card of the autoplay, on a phone and a tablet frame and a landscape
+// screen: painted, decorated and kept through touches on their screens. The cake's picture
+// is the screen's real design size; the card's is the card, 717 x 624, whatever the frame;
+// the ceremony's favorites are the visible area. A landscape screen draws the nearest frame
+// the game supports (3:4), so its pictures hold no bars either side.
 TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
     struct Case {
         const char* frame;
-        std::pair<int, int> cake;
+        std::pair<int, int> cake, favorite;
     };
-    for (const Case& c : {Case{"1080x1920", {1024, 1365}}, Case{"1536x2048", {768, 1024}}}) {
+    for (const Case& c : {Case{"1080x1920", {1024, 1365}, {768, 1365}},
+                          Case{"1536x2048", {768, 1024}, {768, 1024}},
+                          Case{"1920x1080", {768, 1024}, {768, 1024}}}) {
         SCOPED_TRACE(c.frame);
         std::string dir = freshDir(std::string("autoplay_decoration_") + c.frame);
         RunResult r = runProgram(kBin,
@@ -144,6 +149,13 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
             EXPECT_TRUE(has(log, step)) << step;
         EXPECT_EQ(pngSize(dir + "/data/cakeCache.png"), c.cake);
         EXPECT_EQ(pngSize(dir + "/data/cardCache.png"), (std::pair<int, int>{717, 624}));
+        int favorites = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/storage/Orvanta/fav")) {
+            if (!e.is_regular_file()) continue;
+            ++favorites;
+            EXPECT_EQ(pngSize(e.path().string()), c.favorite) << e.path();
+        }
+        EXPECT_EQ(favorites, 2);
         // The cake and card screens went before the march, the only screens that say so in
         // those words; the ceremony says its own when it goes (for the booth, and at the end).
         auto march = std::find(log.begin(), log.end(), "Autoplay: the march into the church");
@@ -152,6 +164,36 @@ TEST(GameRun, AutoplayDecoratesACakeAndACardOnEveryFrame) {
         EXPECT_EQ(std::count(log.begin(), march, "ceremony release"), 0);
         EXPECT_GE(std::count(march, log.end(), "ceremony release"), 1);
     }
+}
+
+// A landscape screen: the game draws its nearest frame, 3:4 as high as the screen, in the
+// middle, plum bars either side; the shot is the screen, and a script's screen point goes
+// through the letterbox (the menu's start button at its place on the screen opens the map).
+TEST(GameRun, ALandscapeScreenShowsTheNearestFrameLetterboxed) {
+    std::string dir = freshDir("landscape");
+    // start is at canvas (384, 200): frame pixel (405, 869) of 810 x 1080, 555 from the left.
+    ASSERT_TRUE(writeText(dir + "/land.txt",
+                          "wait 3\nshot menu.png\ntap 960 869\nwait 1\ndump map.json\n"));
+    RunResult r = runProgram(kBin,
+                             {"--headless", "--frame", "1920x1080", "--script", "land.txt",
+                              "--data-dir", "data", "--storage-dir", "storage", "--screenshot-dir",
+                              "out", "--trace", "trace.jsonl"},
+                             {}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(logLines(dir + "/trace.jsonl"),
+                    "the 1920x1080 screen shows the game's nearest frame, 810x1080, letterboxed"));
+    lace::RefPtr<lace::Image> shot = lace::adopt(new lace::Image());
+    ASSERT_TRUE(shot->initWithImageFile(dir + "/out/menu.png"));
+    ASSERT_EQ(shot->getWidth(), 1920);
+    ASSERT_EQ(shot->getHeight(), 1080);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = shot->getData() + (static_cast<size_t>(y) * 1920 + x) * 4;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    for (int x : {0, 554, 1365, 1919}) EXPECT_EQ(pixel(x, 540), 0x3b243a) << "bar at x " << x;
+    for (int x : {555, 1364}) EXPECT_NE(pixel(x, 540), 0x3b243a) << "frame at x " << x;
+    EXPECT_NE(readText(dir + "/out/map.json").find("\"class\": \"MapLayer\""), std::string::npos)
+        << "the tap on the screen reached the start button";
 }
 
 // The scripted dressing run (tests/cli/scripts/dress_bride.txt): its strokes make up the

@@ -116,3 +116,30 @@ TEST(WindowFit, PointsOnABarReachNothingAndClampedOnesStayOnTheFrame) {
         }
     }
 }
+
+TEST(WindowFit, AScreenOfAnotherShapeDrawsTheNearestSupportedFrame) {
+    const FrameShapes portrait{3.0f / 4.0f, 9.0f / 20.0f};
+    struct Case {
+        const char* what;
+        Size screen;
+        FrameShapes shapes;
+        Size want;
+    } cases[] = {
+        {"9:16 is supported", {1080, 1920}, portrait, {1080, 1920}},
+        {"3:4 is the widest", {1536, 2048}, portrait, {1536, 2048}},
+        {"9:20 is the tallest", {1080, 2400}, portrait, {1080, 2400}},
+        {"a landscape screen: 3:4 as high as it", {1920, 1080}, portrait, {810, 1080}},
+        {"a square: 3:4", {1024, 1024}, portrait, {768, 1024}},
+        {"taller than 9:20: 9:20 as wide as it", {1080, 2600}, portrait, {1080, 2400}},
+        // 1001 x 0.75 = 750.75: the free side rounds down, so the shape stays 3:4 or taller.
+        {"an odd height rounds down", {1000, 1001}, portrait, {750, 1001}},
+        {"no bounds: every shape", {1920, 1080}, {}, {1920, 1080}},
+    };
+    for (const auto& c : cases) {
+        const Size got = nearestFrame(c.screen, c.shapes);
+        EXPECT_EQ(got.width, c.want.width) << c.what;
+        EXPECT_EQ(got.height, c.want.height) << c.what;
+        EXPECT_LE(got.width / got.height, c.shapes.widest > 0 ? c.shapes.widest : 1e9f) << c.what;
+        EXPECT_GE(got.width / got.height, c.shapes.tallest) << c.what;
+    }
+}

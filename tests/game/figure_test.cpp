@@ -1,5 +1,7 @@
 // The bride and groom figures: parts replaced and never duplicated, the same choice
 // twice changes nothing, the groom's default necktie.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "Man.h"
@@ -231,6 +233,57 @@ TEST_F(FigureTest, AMissingPictureLeavesThePartOutWithoutHarm) {
     ASSERT_NE(w->getGlove(), nullptr);
     w->changeGlove(98);  // the gloves stay as they were
     EXPECT_EQ(w->getGlove()->getPictureName(), "glove/glove1.png");
+}
+
+// The saved groom is the groom, whatever sparkles his last choices left around him: the march,
+// the ceremony, the booth and every favorite show this picture.
+TEST_F(FigureTest, TheSavedGroomHasNoSparkle) {
+    auto saved = [this](bool sparkling) -> lace::RefPtr<lace::Image> {
+        Man* m = make<Man>(2);
+        EXPECT_NE(m, nullptr);
+        if (!m) return {};
+        m->changeCloth(1);
+        m->changeBrooch(1);
+        m->changeShoose(1);
+        h().wait(0.3);
+        std::vector<lace::Node*> bursts;
+        for (lace::Node* c : m->getChildren()) {
+            if (auto* p = dynamic_cast<lace::ParticleSystem*>(c)) {
+                EXPECT_GT(p->getParticleCount(), 0u);
+                bursts.push_back(c);
+            }
+        }
+        EXPECT_EQ(bursts.size(), 3u);
+        if (!sparkling) {
+            for (lace::Node* c : bursts)
+                c->removeFromParent();
+        }
+        m->saveHuman();
+        // on the screen the sparkles go on round the figure
+        for (lace::Node* c : bursts)
+            EXPECT_TRUE(c->isVisible());
+        m->removeFromParent();
+        return lace::Image::createWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
+                                                "manCache.png");
+    };
+    const auto withSparkles = saved(true), without = saved(false);
+    ASSERT_TRUE(withSparkles && without);
+    ASSERT_EQ(withSparkles->getWidth(), without->getWidth());
+    ASSERT_EQ(withSparkles->getHeight(), without->getHeight());
+    const int w = withSparkles->getWidth(), h = withSparkles->getHeight();
+    auto differing = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                const size_t at = (size_t(h - 1 - y) * w + x) * 4;
+                n += std::memcmp(withSparkles->getData() + at, without->getData() + at, 4) != 0;
+            }
+        return n;
+    };
+    // Beside his right hand (rows 360 to 460 from the picture's foot), where the suit's burst
+    // stood in every later screen; and nowhere else either.
+    EXPECT_EQ(differing(170, 360, w, 460), 0);
+    EXPECT_EQ(differing(0, 0, w, h), 0);
 }
 
 }  // namespace

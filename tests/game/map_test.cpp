@@ -10,6 +10,7 @@
 #include "CeremonyLayer.h"
 #include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
+#include "scene_dump.h"
 #include "framework/GameScene.h"
 #include "framework/VisibleRect.h"
 #include "framework/Dialog.h"
@@ -423,5 +424,60 @@ TEST_F(MapTest, TheChurchWithBothMadeOpensTheCeremonyWithoutAMarch) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_NE(ceremony(), nullptr);
 }
+
+// Every house and the hopping figure, wherever it waits, wholly in sight on every shape a
+// phone or tablet has, read from the scene as the program dumps it (the figure at its spot and
+// at the top of its hop, 30 map units up).
+class MapOnEveryShape : public MapTest, public ::testing::WithParamInterface<lace::Size> {
+protected:
+    lace::test::Harness::Config config() override {
+        useFrame(GetParam());
+        return MapTest::config();
+    }
+};
+
+TEST_P(MapOnEveryShape, EveryHouseAndTheFigureAreInsideTheVisibleArea) {
+    make(0);  // only the bride: step 3 does not march
+    const lace::Rect visible = gametest::SceneDump::visibleArea();
+    for (GameStep step : {GameStep::NewGame, GameStep::MadeUp, GameStep::Dressed,
+                          GameStep::CakeDone, GameStep::CardDone, GameStep::Married}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        GameData::setGameStep(step);
+        MapLayer* layer = MapLayer::create();
+        ASSERT_NE(layer, nullptr);
+        // A new game's couple popup covers the map: it goes, the map stays.
+        for (lace::Node* c : std::vector<lace::Node*>(layer->getChildren().begin(),
+                                                       layer->getChildren().end()))
+            if (dynamic_cast<CouplePicker*>(c)) c->removeFromParent();
+        // Dumped before a frame runs: the figure's hop has not lifted it yet.
+        _scene->addChild(layer);
+        gametest::SceneDump dump(h());
+        int houses = 0;
+        for (const auto* house : dump.all([](const gametest::Json& n) {
+                 return n["picture"].text.rfind("house_", 0) == 0;
+             })) {
+            ++houses;
+            EXPECT_TRUE(dump.inside(dump.box(house), visible))
+                << (*house)["picture"].text << " covers " << dump.text(dump.box(house))
+                << ", the frame shows " << dump.text(visible);
+        }
+        EXPECT_EQ(houses, 5);
+        auto figures = dump.all([](const gametest::Json& n) {
+            return n["picture"].text.rfind("s_human", 0) == 0;
+        });
+        if (step != GameStep::NewGame) {
+            ASSERT_EQ(figures.size(), 1u);
+            const lace::Rect rest = dump.box(figures[0]);
+            EXPECT_TRUE(dump.inside(rest, visible)) << "the figure covers " << dump.text(rest);
+            lace::Rect top = rest;
+            top.origin.y += 30 * dump.worldScale(figures[0]);
+            EXPECT_TRUE(dump.inside(top, visible)) << "at the top of its hop " << dump.text(top);
+        }
+        layer->removeFromParent();
+        h().step();
+    }
+}
+
+GAMETEST_ON_EVERY_SHAPE(MapOnEveryShape);
 
 }  // namespace

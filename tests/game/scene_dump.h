@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,38 @@ public:
         std::vector<std::string> out;
         collect(node, out);
         return out;
+    }
+    // The node's scale on the screen: its own times its parents'.
+    float worldScale(const Json* node) const {
+        float scale = 1;
+        for (const Json* n = node; n; n = parentOf(n))
+            scale *= static_cast<float>(n->has("scaleX") ? (*n)["scaleX"].number : 1);
+        return scale;
+    }
+    // The rectangle a node covers in the scene, for a node anchored at its centre.
+    lace::Rect box(const Json* node) const {
+        const float s = worldScale(node);
+        const float w = static_cast<float>((*node)["width"].number) * s,
+                    h = static_cast<float>((*node)["height"].number) * s;
+        const lace::Vec2 c = at(*node);
+        return lace::Rect(c.x - w / 2, c.y - h / 2, w, h);
+    }
+    // The part of the scene the frame shows.
+    static lace::Rect visibleArea() {
+        lace::Director* d = lace::Director::getInstance();
+        return lace::Rect(d->getVisibleOrigin(), d->getVisibleSize());
+    }
+    // Whether inner lies wholly inside outer (a quarter unit of slack for float sums).
+    static bool inside(const lace::Rect& inner, const lace::Rect& outer) {
+        constexpr float e = 0.25f;
+        return inner.getMinX() >= outer.getMinX() - e && inner.getMaxX() <= outer.getMaxX() + e &&
+               inner.getMinY() >= outer.getMinY() - e && inner.getMaxY() <= outer.getMaxY() + e;
+    }
+    static std::string text(const lace::Rect& r) {
+        char b[96];
+        std::snprintf(b, sizeof b, "(%.1f, %.1f) to (%.1f, %.1f)", r.getMinX(), r.getMinY(),
+                      r.getMaxX(), r.getMaxY());
+        return b;
     }
     // Where a node's anchor point lies in the scene.
     static lace::Vec2 at(const Json& node) {

@@ -246,22 +246,33 @@ TEST_P(StepTest, PendingStepsAndTheNextButton) {
 }
 
 TEST_P(StepTest, ASwapAskedForDuringASwapFollowsIt) {
-    WeddingStepHost* host = startGame();
-    RecStep* a = RecStep::create("A");
-    host->show(a, When::Now);
-    h().step();
-    RecStep* b = RecStep::create("B");
-    RecStep* c = RecStep::create("C");
-    b->onShownCheck = [&] {
-        host->show(c, When::Now);
-        note(host->getCurrentStep() == b ? "B still current" : "B gone");
+    // C asked for at once from a hook of the swap from A to B: that swap ends first.
+    struct Case {
+        const char* name;
+        bool fromLeaving;  // A's onLeaving, else B's onShown
     };
-    events.clear();
-    host->show(b, When::Now);
-    EXPECT_EQ(host->getCurrentStep(), c);
-    EXPECT_EQ(events, (std::vector<std::string>{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
-                                                "B still current", "B.onLeaving", "B.onExit",
-                                                "C.onEnter", "C.onShown"}));
+    for (const Case& c : {Case{"from the leaving step", true}, Case{"from the new one", false}}) {
+        SCOPED_TRACE(c.name);
+        WeddingStepHost* host = startGame();
+        RecStep* a = RecStep::create("A");
+        host->show(a, When::Now);
+        h().step();
+        RecStep* b = RecStep::create("B");
+        RecStep* third = RecStep::create("C");
+        std::function<void()> ask = [&] {
+            host->show(third, When::Now);
+            note(host->getCurrentStep() == third ? "C already" : "not yet");
+        };
+        (c.fromLeaving ? a->onLeavingCheck : b->onShownCheck) = ask;
+        events.clear();
+        host->show(b, When::Now);
+        EXPECT_EQ(host->getCurrentStep(), third);
+        std::vector<std::string> heard{"A.onLeaving", "A.onExit", "B.onEnter", "B.onShown",
+                                       "B.onLeaving", "B.onExit", "C.onEnter", "C.onShown"};
+        heard.insert(heard.begin() + (c.fromLeaving ? 1 : 4), "not yet");
+        EXPECT_EQ(events, heard);
+        h().step();
+    }
 }
 
 TEST_P(StepTest, NoInputReachesAnythingUntilTheNextFrame) {

@@ -15,7 +15,6 @@
 #include "StepRegistry.h"
 #include "WomanMakeUpLayer.h"
 #include "dress_fixtures.h"
-#include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "widgets/MoreGameBtn.h"
 
@@ -67,11 +66,10 @@ protected:
         GameData::setHuman(human);
         GameData::saveHumanPicture();
         GameData::setGameStep(kUnmarked);
-        GameScene* scene = GameScene::create();
-        host = WeddingStepHost::create();
-        scene->setOper(host);
-        GameControl::getInstance().changeScene(scene);
+        GameControl::getInstance().startWedding();
         h().step(2);
+        host = dynamic_cast<WeddingStepHost*>(GameControl::getInstance().getStepHost());
+        ASSERT_NE(host, nullptr);
         ASSERT_NE(dynamic_cast<MapLayer*>(host->getCurrentStep()), nullptr);
         nextY = host->getNextBtn()->getPositionY();
         // A background of the step before, which a step without one of its own keeps.

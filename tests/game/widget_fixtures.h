@@ -111,6 +111,21 @@ protected:
     }
 };
 
+// "1080x1920": a frame parameter's name in the test's name.
+inline std::string frameName(const ::testing::TestParamInfo<lace::Size>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" +
+           std::to_string(static_cast<int>(info.param.height));
+}
+
+// The five frame shapes every screen is reviewed on: 9:16, 9:19.5 and 9:20 phones, the 3:4
+// tablet and a tablet of 0.7.
+#define GAMETEST_ON_EVERY_SHAPE(Suite)                                                         \
+    INSTANTIATE_TEST_SUITE_P(Shapes, Suite,                                                    \
+                             ::testing::Values(lace::Size(1080, 1920), lace::Size(1080, 2340), \
+                                               lace::Size(1080, 2400), lace::Size(1536, 2048), \
+                                               lace::Size(1668, 2388)),                \
+                             ::gametest::frameName)
+
 #define GAMETEST_ON_PHONE_AND_TABLET(Suite) \
     INSTANTIATE_TEST_SUITE_P(Frames, Suite, \
                              ::testing::Values(lace::Size(1080, 1920), lace::Size(1536, 2048)))

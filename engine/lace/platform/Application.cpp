@@ -26,6 +26,9 @@ bool Application::applicationDidFinishLaunching() {
 void Application::applicationDidEnterBackground() {}
 void Application::applicationWillEnterForeground() {}
 
+FrameShapes Application::frameShapes() const {
+    return {};
+}
 bool Application::supportsCanvasPoints() const {
     return false;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "lace/base/Geometry.h"
+#include "lace/platform/WindowFit.h"
 
 namespace lace {
 
@@ -36,6 +37,9 @@ public:
     // Script points written c(X,Y,FLAGS): the game's canvas point as a scene point.
     virtual bool supportsCanvasPoints() const;
     virtual Vec2 canvasToScene(const Vec2& canvas, bool top, bool bottom, bool left, bool right);
+    // The frame shapes the game lays itself out for; a host given a screen of another shape
+    // draws the nearest of them letterboxed (nearestFrame). Every shape here.
+    virtual FrameShapes frameShapes() const;
     // --autoplay and --monkey N: a driver the host steps before every frame, or null.
     virtual FrameDriver* createAutoplay();
     virtual FrameDriver* createMonkey(int events, uint32_t seed);

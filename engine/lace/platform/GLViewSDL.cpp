@@ -85,9 +85,10 @@ struct SavedGLState {
 
 GLViewSDL::GLViewSDL() : _input(std::make_unique<SDLInput>()) {}
 
-GLViewSDL* GLViewSDL::create(const std::string& title, int frameWidth, int frameHeight) {
+GLViewSDL* GLViewSDL::create(const std::string& title, int frameWidth, int frameHeight,
+                             const Size& screen) {
     auto* view = new GLViewSDL();
-    if (!view->init(title, frameWidth, frameHeight)) {
+    if (!view->init(title, frameWidth, frameHeight, screen)) {
         view->release();
         return nullptr;
     }
@@ -99,7 +100,8 @@ GLViewSDL::~GLViewSDL() {
     end();
 }
 
-bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight) {
+bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight,
+                     const Size& screen) {
     if (frameWidth < 0 || frameHeight < 0 || (frameWidth == 0) != (frameHeight == 0)) {
         logWarning("GLViewSDL: bad frame size %dx%d", frameWidth, frameHeight);
         return false;
@@ -138,7 +140,7 @@ bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight) 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Size frame;
-    if (!placeWindow(frameWidth, frameHeight, &frame)) {
+    if (!placeWindow(frameWidth, frameHeight, screen, &frame)) {
         end();
         return false;
     }
@@ -157,14 +159,16 @@ bool GLViewSDL::init(const std::string& title, int frameWidth, int frameHeight) 
 }
 
 // Opens the window at the size that fits the display and decides the frame.
-bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, Size* frame) {
+bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, const Size& screen, Size* frame) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         if (SDL_GetDisplayBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1080, 1920};
     }
     const bool asked = frameWidth > 0;
-    const Size shape = asked ? Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight))
-                             : Size(kDefaultShapeWidth, kDefaultShapeHeight);
+    const Size asFrame(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    const Size shape = !asked                ? Size(kDefaultShapeWidth, kDefaultShapeHeight)
+                       : screen.width > 0 ? screen
+                                            : asFrame;
     const Size largestPixels = asked ? shape : Size(kLargestDefaultWidth, kLargestDefaultHeight);
     const Size area(static_cast<float>(usable.w), static_cast<float>(usable.h));
     // Decorations are known only once the window manager has the window; until then a
@@ -223,7 +227,7 @@ bool GLViewSDL::placeWindow(int frameWidth, int frameHeight, Size* frame) {
     SDL_SetWindowPosition(window, x, y);
 
     *frame =
-        asked ? shape : Size(std::round(size.width * density), std::round(size.height * density));
+        asked ? asFrame : Size(std::round(size.width * density), std::round(size.height * density));
     log("GLViewSDL: window %dx%d at (%d, %d) in a usable area of %dx%d at (%d, %d), "
         "decorations %d %d %d %d; frame %dx%d",
         static_cast<int>(size.width), static_cast<int>(size.height), x, y, usable.w, usable.h,

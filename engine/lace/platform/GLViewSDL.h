@@ -34,9 +34,12 @@ public:
     static constexpr int kLargestDefaultWidth = 1080, kLargestDefaultHeight = 1920;
 
     // An open window whose context is current, autoreleased; frameWidth x frameHeight is the
-    // frame the game draws (0 x 0: the default frame for this display). Null and a log line
-    // when there is no display or no GL ES 2 context.
-    static GLViewSDL* create(const std::string& title, int frameWidth, int frameHeight);
+    // frame the game draws (0 x 0: the default frame for this display), and the window opens
+    // in the shape of screen when one is given (a screen whose shape the frame has not:
+    // the frame shows letterboxed in it), else in the frame's. Null and a log line when
+    // there is no display or no GL ES 2 context.
+    static GLViewSDL* create(const std::string& title, int frameWidth, int frameHeight,
+                             const Size& screen = Size());
     ~GLViewSDL() override;
 
     void setFrameSize(float width, float height) override;
@@ -77,8 +80,8 @@ protected:
 
 private:
     GLViewSDL();
-    bool init(const std::string& title, int frameWidth, int frameHeight);
-    bool placeWindow(int frameWidth, int frameHeight, Size* frame);
+    bool init(const std::string& title, int frameWidth, int frameHeight, const Size& screen);
+    bool placeWindow(int frameWidth, int frameHeight, const Size& screen, Size* frame);
     bool makeFramebuffer(int width, int height);
     void destroyFramebuffer();
     bool makeBlitProgram();

@@ -25,6 +25,16 @@ Size fitWindow(const Size& usable, const WindowDecorations& d, const Size& shape
                 std::max(1.0f, std::floor(static_cast<float>(shape.height * scale))));
 }
 
+Size nearestFrame(const Size& screen, const FrameShapes& shapes) {
+    if (screen.width <= 0 || screen.height <= 0) return screen;
+    const double shape = static_cast<double>(screen.width) / screen.height;
+    if (shapes.widest > 0 && shape > shapes.widest)
+        return Size(std::max(1.0f, std::floor(screen.height * shapes.widest)), screen.height);
+    if (shapes.tallest > 0 && shape < shapes.tallest)
+        return Size(screen.width, std::max(1.0f, std::floor(screen.width / shapes.tallest)));
+    return screen;
+}
+
 Rect letterbox(const Size& drawable, const Size& frame) {
     if (drawable.width <= 0 || drawable.height <= 0 || frame.width <= 0 || frame.height <= 0)
         return Rect(0, 0, std::max(0.0f, drawable.width), std::max(0.0f, drawable.height));

@@ -1,5 +1,6 @@
 // How a fixed frame meets a desktop window: the size a new window opens at, and where the
-// frame shows inside a window of any other shape.
+// frame shows inside a window of any other shape; and the frame a game draws in when the
+// screen it is given has a shape the game does not support.
 //
 // The game lays itself out once for its frame, so a window never changes the frame: the
 // frame is drawn as large as fits, centred, with bars on the two sides it does not fill
@@ -9,6 +10,18 @@
 #include "lace/base/Geometry.h"
 
 namespace lace {
+
+// The shapes of frame a game draws in, as width / height: every shape from tallest up to
+// widest (a bound of 0 bounds nothing).
+struct FrameShapes {
+    float widest = 0;
+    float tallest = 0;
+};
+
+// The frame of a screen: the screen itself when its shape is in range, else the largest
+// frame of the nearest shape in range inside it (whole pixels, the free side rounded
+// down, so the shape stays in range); the host shows it letterboxed (letterbox below).
+Size nearestFrame(const Size& screen, const FrameShapes& shapes);
 
 // What the window manager puts around a window's client area, in screen units.
 struct WindowDecorations {

@@ -22,9 +22,9 @@ double headY(double screenY) {
     return kHeadTop - screenY;
 }
 
-// The bride's neck and hair reach down to the mirror table's top (canvas y 164) from the
+// The necks (and the brides' hair) reach down to the mirror table's top (canvas y 164) from the
 // head picture's centre: their pictures are this much taller at each end than a head's.
-constexpr int kBrideBustExtra = 111;
+constexpr int kBustExtra = 111;
 
 const Rgb kBrideEyes[2] = {hsv(200, 0.55, 0.7), hsv(130, 0.45, 0.55)};
 const Rgb kGroomEyes[2] = {hsv(25, 0.6, 0.45), hsv(210, 0.5, 0.6)};
@@ -198,6 +198,18 @@ void drawBrideHead(Pen& p, int b, bool fresh) {
     }
 }
 
+namespace {
+// The groom's smile: soft lips that the beard pictures leave free (kGroomMouth), so that a full
+// beard shows his mouth and not a bare patch of skin.
+constexpr double kGroomMouthW = 80, kGroomMouthH = 30, kGroomMouthDy = -6;
+void groomMouth(Pen& p, const FaceGeom& f, Rgb skin) {
+    lipsShape(p, f.lipX, f.lipY + kGroomMouthDy, kGroomMouthW, kGroomMouthH);
+    p.styled(mix(skin, Rgb{0.82, 0.42, 0.42}, 0.45), 3, 0.2);
+    smileLine(p, f.lipX, f.lipY + kGroomMouthDy, kGroomMouthW, kGroomMouthH);
+    p.stroke(shade(skin, 0.5), 3.5);
+}
+}  // namespace
+
 void drawGroomHead(Pen& p, int g) {
     const FaceGeom f = groomFace(g);
     const Rgb skin = skinTone(true, g);
@@ -219,8 +231,7 @@ void drawGroomHead(Pen& p, int g) {
            true);
     p.styled(skin, 5, 0.25);
     faceFeatures(p, f, skin, kGroomEyes[g], true);
-    cairo_arc(p.cr, f.lipX, f.lipY - 22, 40, 0.35, kPi - 0.35);
-    p.stroke(shade(skin, 0.5), 6);
+    groomMouth(p, f, skin);
 }
 
 namespace {
@@ -590,7 +601,7 @@ Surface headPicture(bool groom, int index, bool fresh) {
 }
 
 Surface neckPicture(bool groom, int index) {
-    const int extra = groom ? 0 : kBrideBustExtra;
+    const int extra = kBustExtra;
     Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
     p.translate(0, extra);
@@ -606,19 +617,27 @@ Surface neckPicture(bool groom, int index) {
     p.lineTo(f.cx + w, f.cy + f.ry - 90);
     p.close();
     p.styled(shade(skin, 0.95), 5, 0.1);
-    if (groom) {  // shirt collar
-        p.poly({{f.cx - w - 30, kHeadH - 40},
-                {f.cx, kHeadH - 5},
-                {f.cx + w + 30, kHeadH - 40},
-                {f.cx + w + 60, kHeadH},
-                {f.cx - w - 60, kHeadH}});
-        p.styled({1, 1, 1}, 4, 0);
+    if (groom) {  // a white shirt over the shoulders, its open collar round the neck
+        const double top = bottom - 100;
+        p.moveTo(f.cx - w - 210, bottom);
+        p.curveTo(f.cx - w - 180, top + 20, f.cx - w - 60, top - 10, f.cx - w + 4, top - 30);
+        p.lineTo(f.cx, top + 40);
+        p.lineTo(f.cx + w - 4, top - 30);
+        p.curveTo(f.cx + w + 60, top - 10, f.cx + w + 180, top + 20, f.cx + w + 210, bottom);
+        p.close();
+        p.styled({0.97, 0.97, 1.0}, 4, 0.2);
+        for (int side = -1; side <= 1; side += 2) {
+            p.poly({{f.cx + side * (w - 4), top - 34},
+                    {f.cx + side * 6, top + 40},
+                    {f.cx + side * (w + 36), top + 24}});
+            p.styled({1, 1, 1}, 3.5, 0);
+        }
     }
     return s;
 }
 
 Surface hairPicture(bool groom, int index, int style, bool headband) {
-    const int extra = groom ? 0 : kBrideBustExtra;
+    const int extra = groom ? 0 : kBustExtra;
     Surface s = makeSurface(kHeadW, kHeadH + 2 * extra);
     Pen p(s);
     p.translate(0, extra);
@@ -910,9 +929,9 @@ Surface beardPicture(int groom, int level) {
     }
     p.stroke(shade(col, 0.8), 2.5, 0.9);
     p.restore();
-    // keep the mouth free
+    // the mouth stays free, a little wider than the lips, so the beard frames the smile
     cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
-    p.ellipse(f.lipX, f.lipY - 14, 36, 13);
+    lipsShape(p, f.lipX, f.lipY + kGroomMouthDy, kGroomMouthW + 14, kGroomMouthH + 12);
     cairo_fill(p.cr);
     cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
     cairo_pop_group_to_source(p.cr);
@@ -930,7 +949,7 @@ Surface foamPicture(int groom) {
         const double a = rng.range(0, kPi), r = rng.uniform();
         const double x = f.cx + std::cos(a) * f.rx * 0.95 * std::sqrt(r);
         const double y = f.cy + 30 + std::sin(a) * (f.ry * 0.95) * std::sqrt(r);
-        if (std::fabs(x - f.lipX) < 52 && std::fabs(y - (f.lipY - 22)) < 26) continue;
+        if (std::fabs(x - f.lipX) < 52 && std::fabs(y - (f.lipY + kGroomMouthDy)) < 26) continue;
         const double rr = rng.range(14, 30);
         p.circle(x, y, rr);
         p.styled({0.97, 0.98, 1.0}, 2, 0.5);

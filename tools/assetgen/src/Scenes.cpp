@@ -1,6 +1,7 @@
 // Backgrounds, the wedding map and its houses, screen furniture and particle textures.
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "Figures.h"
 #include "Pack.h"
@@ -269,13 +270,49 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-Surface mapPicture() {
-    Surface s = makeSurface(768, 1136);
+// The map's art goes on above and below the picture, for the phones too tall for the map's
+// own scale: at the width that fits, 9:20 shows 286 rows more either side.
+constexpr int kMapRows = 1136, kMapMore = 286;
+
+// The whole map, its art above and below included; map.jpg is the middle (unchanged by what
+// lies around it), map_top.jpg and map_bottom.jpg the rows above and below.
+Surface wholeMap() {
+    const int rows = kMapRows + 2 * kMapMore;
+    Surface s = makeSurface(768, rows);
     Pen p(s);
-    gradient(p, 768, 1136, hsv(110, 0.28, 0.95), hsv(90, 0.3, 0.9));
-    auto Y = [](double y) { return 1136 - y; };
+    // The core's gradient, padded flat beyond it.
+    p.rect(0, 0, 768, rows);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, kMapMore, 0, kMapMore + kMapRows);
+    const Rgb top = hsv(110, 0.28, 0.95), bottom = hsv(90, 0.3, 0.9);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(p.cr, g);
+    cairo_pattern_destroy(g);
+    cairo_fill(p.cr);
+    // Trees and flowers in the rows around the core, clear of its edges.
+    Rng more("map_more");
+    for (int band = 0; band < 2; ++band) {
+        const double y0 = band ? kMapMore + kMapRows + 60 : 40, y1 = band ? rows - 60 : kMapMore - 90;
+        for (int k = 0; k < 9; ++k) {
+            const double x = more.range(30, 738), y = more.range(y0, y1);
+            // the path runs down past the bottom on the right
+            if (band && x > 640) continue;
+            p.circle(x, y, 34);
+            p.styled(hsv(120, 0.4, 0.75), 4);
+            p.rect(x - 6, y + 28, 12, 22);
+            p.styled(hsv(25, 0.4, 0.65), 2);
+        }
+        for (int k = 0; k < 16; ++k) {
+            p.flower(more.range(0, 768), more.range(band ? y0 - 30 : 10, band ? rows - 10 : y1 + 40), 12, 5);
+            p.flat(pastel(k), 0.9);
+        }
+    }
+    cloud(p, 330, 110, 0.6);
+    p.translate(0, kMapMore);
+    auto Y = [](double y) { return kMapRows - y; };
     const double pts[5][2] = {{624.5, 488}, {459, 318}, {165.5, 436}, {383.5, 674}, {206, 909}};
-    std::vector<Pt> path = {{740, Y(-60)}, {700, Y(120)}};
+    // the path comes up from below the art at the right
+    std::vector<Pt> path = {{760, Y(-kMapMore - 40)}, {740, Y(-60)}, {700, Y(120)}};
     for (const auto& q : pts)
         path.push_back({q[0], Y(q[1] - 50)});
     for (int pass = 0; pass < 2; ++pass) {
@@ -316,6 +353,19 @@ Surface mapPicture() {
     }
     cloud(p, 440, 180, 0.7);
     cloud(p, 600, 240, 0.55);
+    return s;
+}
+
+// Rows [from, from + rows) of the whole map.
+Surface mapPart(int from, int rows) {
+    static const Surface whole = wholeMap();
+    // The parts may be drawn on threads of their own: one reads the whole map at a time.
+    static std::mutex reading;
+    Surface s = makeSurface(768, rows);
+    Pen p(s);
+    std::lock_guard<std::mutex> lock(reading);
+    cairo_set_source_surface(p.cr, whole.get(), 0, -from);
+    cairo_paint(p.cr);
     return s;
 }
 
@@ -403,25 +453,29 @@ Surface smallHuman(int h) {
         p.styled({1, 0.98, 0.97}, 3);
         drawGlyph(p, Glyph::Flower, cx, 76, 16, hsv(340, 0.45, 1.0));
     }
-    // a big head in the colour of the hair the figure starts with (figure k wears style k)
+    // a big head: the figure's own face and the hair it starts with (figure k wears style k),
+    // drawn small, so the token on the map is the one chosen in the popup
     const int k = h % 2;
-    const Rgb hair = groom ? groomHairColour(k, k) : brideHairColour(k, k);
-    if (!groom) {
-        p.roundRect(cx - 26, 20, 52, 54, 22);
-        p.styled(hair, 2.5);
+    const FaceGeom f = groom ? groomFace(k) : brideFace(k);
+    const double scale = (groom ? 22.0 : 24.0) / f.rx;
+    p.save();
+    // long hair ends in a round tip over the dress, and nothing reaches the picture's edges
+    if (groom)
+        p.rect(2, -8, 96, 136);
+    else
+        p.ellipse(cx, 66, 30, 62);
+    cairo_clip(p.cr);
+    p.translate(cx, groom ? 46 : 42);
+    p.scale(scale, scale);
+    p.translate(-f.cx, -f.cy);
+    if (groom) {
+        drawGroomHead(p, k);
+        drawGroomHair(p, k, k);
+    } else {
+        drawBrideHead(p, k, true);
+        drawBrideHair(p, k, k, false);
     }
-    p.circle(cx, 36, 24);
-    p.styled(skinTone(groom, h % 2), 3);
-    cairo_arc(p.cr, cx, 32, 25, kPi * 1.02, kPi * 1.98);
-    p.stroke(hair, groom ? 12 : 14);
-    for (int side = -1; side <= 1; side += 2) {
-        p.circle(cx + side * 9, 38, 3.5);
-        p.flat({0.2, 0.2, 0.3});
-        p.circle(cx + side * 9 + 1, 37, 1.2);
-        p.flat({1, 1, 1});
-    }
-    cairo_arc(p.cr, cx, 44, 7, 0.3, kPi - 0.3);
-    p.stroke(shade(skinTone(groom, h % 2), 0.5), 2.5);
+    p.restore();
     return s;
 }
 
@@ -526,7 +580,6 @@ Surface mirror() {
     cairo_move_to(p.cr, 90, 150);
     cairo_line_to(p.cr, 130, 100);
     p.stroke({1, 1, 1}, 10, 0.7);
-    drawGlyph(p, Glyph::Bow, 150, 34, 70, hsv(340, 0.4, 1.0));
     return s;
 }
 
@@ -626,7 +679,10 @@ void addSceneRules(Registry& r) {
     r.add("card\\.jpg", [](const Item&, auto&) { return cardBackground(); });
     r.add("weddingbk\\.jpg", [](const Item&, auto&) { return churchBackground(); });
     r.add("camera_studio\\.jpg", [](const Item&, auto&) { return studioBackdrop(); });
-    r.add("map\\.jpg", [](const Item&, auto&) { return mapPicture(); });
+    r.add("map\\.jpg", [](const Item&, auto&) { return mapPart(kMapMore, kMapRows); });
+    r.add("map_top\\.jpg", [](const Item&, auto&) { return mapPart(0, kMapMore); });
+    r.add("map_bottom\\.jpg",
+          [](const Item&, auto&) { return mapPart(kMapMore + kMapRows, kMapMore); });
     r.add("house_dress\\.png",
           [](const Item&, auto&) { return house(Glyph::Dress, pastel(0), false); });
     r.add("house_cake\\.png",

@@ -9,15 +9,22 @@ import os
 import sys
 
 
+# The map picture's columns the game keeps in sight: its houses and the figure's places.
+MAP_KEPT = (65.5, 724.5)
+
+
 def map_scale(w, h):
+    """The map's scale as the game chooses it: its own rule, unless that puts a house or the
+    figure past the sides; then the width fits."""
     sx, sy = w / 768, h / 1024
     scale = sx / sy if sx > sy else sy / sx
     rw, rh = 768 * scale, 1024 * scale
-    if rh / 1136 > 1:
-        return rh / 1136
-    if rw / 768 > 1:
-        return rw / 768
-    return 1.0
+    rule = rh / 1136 if rh / 1136 > 1 else rw / 768 if rw / 768 > 1 else 1.0
+    visible_w = rw if sx > sy else 768
+    half = visible_w / 2 / rule
+    if MAP_KEPT[0] >= 384 - half and MAP_KEPT[1] <= 384 + half:
+        return rule
+    return max(1.0, visible_w / 768)
 
 
 def tour(w, h):
