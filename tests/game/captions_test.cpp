@@ -12,11 +12,10 @@ namespace {
 std::vector<std::string> sourceTexts() {
     std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/po/orvanta.pot");
     std::vector<std::string> texts;
-    // Not std::regex: the sanitizer build's compiler warns inside it.
-    const std::string msgid = "msgid \"";
+    const std::string open = "msgid \"";
     for (std::string line; std::getline(in, line);) {
-        if (line.size() > msgid.size() + 1 && line.rfind(msgid, 0) == 0 && line.back() == '"')
-            texts.push_back(line.substr(msgid.size(), line.size() - msgid.size() - 1));
+        if (line.size() > open.size() + 1 && line.starts_with(open) && line.back() == '"')
+            texts.push_back(line.substr(open.size(), line.size() - open.size() - 1));
     }
     return texts;
 }
