@@ -83,7 +83,9 @@ void MainMenuLayer::addButtons() {
         button->setTag(s.tag);
         button->setOnClickListener(this);
         if (s.tag == kStart) button->setSwallowTouches(true);
-        VisibleRect::setPosition(button, s.x, 200);
+        // Pinned to the bottom: on tall phones the couple, scaled with the picture, reaches
+        // below canvas 200.
+        VisibleRect::setPosition(button, s.x, 200, false, true);
         addChild(button, 1);
     }
     if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more);

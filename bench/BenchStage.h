@@ -10,7 +10,7 @@
 
 #include "framework/VisibleRect.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 
 // "<root>/<name>.<pid>", made; root is the temp folder unless one is given. Runs side by side
 // never share one.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 
 inline lace::GLViewHeadless* benchView() {
     static lace::GLViewHeadless* view = [] {

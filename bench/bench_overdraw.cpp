@@ -19,7 +19,7 @@
 
 #include "AppDelegate.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
 #include "desktop/bridges/DesktopBridges.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 #include "runner/Runner.h"
 #include "desktop/bridges/DesktopBridges.h"
 

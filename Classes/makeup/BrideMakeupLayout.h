@@ -143,12 +143,13 @@ inline constexpr float kBarX = 2956;
 inline constexpr float kBarMarginRight = 20;
 inline constexpr float kToolsBy = -768;
 // The colour panel, pinned to the left edge: hidden at kPanelHidden, out at kPanelOut; it
-// counts as out right of kPanelInBelow.
-inline constexpr Vec2 kPanel{-116, 226};
+// counts as out right of kPanelInBelow. Its picture is 269 wide about its centre, so hidden
+// no column of it reaches the screen.
+inline constexpr Vec2 kPanel{-136, 226};
 inline constexpr Vec2 kPanelAnchor{0.5f, 0};
 inline constexpr Vec2 kPanelOut{80, 226};
 inline constexpr Vec2 kPanelInBelow{-80, 226};
-inline constexpr Vec2 kPanelHidden{-118, 226};
+inline constexpr Vec2 kPanelHidden{-138, 226};
 inline constexpr float kPanelMove = 0.3f;
 inline constexpr int kPanelZ = 10;
 // The colour list, in the panel's own space.

@@ -17,8 +17,9 @@ struct Caption {
 
 constexpr lace::Color3B kWhite{255, 255, 255};
 const Caption kCaptions[] = {
-    // the menu's title over its arch, and the ribbon under it
-    {"start.jpg", "Orvanta", 384, 188, {80, {560, 150}, {255, 166, 195}, {138, 69, 92}, 10}},
+    // the menu's title over its arch, and the ribbon under it (a 9:20 phone shows columns
+    // 154 to 614 of the picture)
+    {"start.jpg", "Orvanta", 384, 188, {80, {440, 150}, {255, 166, 195}, {138, 69, 92}, 10}},
     {"start.jpg", "wedding day", 384, 254, {36, {330, 72}, kWhite, {119, 83, 138}, 7}},
     {"loading_1024X768.png", "Loading...", 384, 680, {56, {600, 110}, kWhite, {138, 69, 92}, 8}},
     // the word right of the pill's glyph; "OK" centred on the room between the glyph and the

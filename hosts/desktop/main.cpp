@@ -23,8 +23,8 @@
 #include "desktop/bridges/DesktopBridges.h"
 #include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewHeadless.h"
+#include "lace/view/GLViewSDL.h"
 #include "runner/Folders.h"
 #include "runner/Monkey.h"
 #include "runner/Options.h"
@@ -317,7 +317,16 @@ Stop setUpFolders(const Options& o) {
     if (!makeDirectories(storageDir, &why) || ::access(storageDir.c_str(), W_OK) != 0)
         return runError("storage folder '" + storageDir + "' is not writable" +
                         (why.empty() ? "" : ": " + why));
-    if (!lockDataFolder(dataDir, &why)) return runError(why);
+    if (!lockDataFolder(dataDir, &why)) {
+        const int status = runError(why);
+        // Started from the desktop's menu there is no terminal to read: the window's run
+        // says it where the player looks, too, and ends once the box is closed.
+        if (!o.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orvanta is already running",
+                                     ("Orvanta is already open. " + lace::terminalSafe(why)).c_str(),
+                                     nullptr);
+        return status;
+    }
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(assets);
     if (!files->setWritablePath(dataDir))

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lace/platform/GLView.h"
+#include "lace/view/GLView.h"
 
 namespace orvanta::web {
 

@@ -14,7 +14,7 @@
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 #include "runner/Monkey.h"
 #include "runner/Runner.h"
 

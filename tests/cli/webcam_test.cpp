@@ -3,7 +3,7 @@
 // the shutter's photo, what wins over it, a webcam that fails, and the options.
 #include <gtest/gtest.h>
 
-#include "Bars.h"
+#include "Booth.h"
 #include "Run.h"
 #include "lace/lace.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 // Whether the program was built with GStreamer.
 constexpr bool kWebcam = ORVANTA_WEBCAM_SUPPORTED;
-
-// The bride's wedding up to the ceremony, then the booth, its shutter and the photo.
-const char* kBoothScript =
-    "wait 3.5\ntap c(384,200)\nwait 0.6\ntap c(214,784)\nwait 0.6\ntap c(170.1,921.8)\n"
-    "wait 0.6\ntap c(354,382)\nwait 1.5\ntap c(384,180,b)\nwait 1.5\nshot booth.png\n"
-    "tap c(384,180,b)\nwait 1.5\nshot photo.png\n";
 
 // A finished wedding's data, so that the map's church is open.
 std::string weddingData(const std::string& dir) {
@@ -53,7 +47,9 @@ TEST(Webcam, TheBoothShowsTheLivePictureAndTheShutterTakesItOrWhatWinsOverIt) {
     const std::string dir = freshDir("webcam");
     const std::string data = weddingData(dir);
     std::string webcamPicture;
-    writeText(dir + "/booth.txt", kBoothScript);
+    const std::string script = boothScript("540x960", dir + "/tour", "shot", "1.5");
+    ASSERT_FALSE(script.empty());
+    writeText(dir + "/booth.txt", script);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string shots = dir + "/" + c.name;

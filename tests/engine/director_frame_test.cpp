@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "lace/platform/GLViewHeadless.h"
 #include "lace/platform/Image.h"
+#include "lace/view/GLViewHeadless.h"
 #include "scene_fixture.h"
 
 namespace scenetest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 #include "lace/scene/SceneSize.h"
 
 namespace rendertest {

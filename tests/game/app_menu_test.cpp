@@ -214,32 +214,38 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
 }
 
 // The menu once the couple has arrived, as the dump shows it: the three buttons in a row
-// 200 above the canvas's bottom, over the title picture.
+// 200 above the screen's bottom, under the couple on every shape, over the title picture.
 TEST_P(AppTest, TheMenuIsLaidOutAsOneTable) {
     toMenu();
     gametest::SceneDump d(*_h);
     struct Row {
         const char* picture;
         Vec2 at;  // canvas point
+        bool bottom;
         int z, tag;
     };
     const Row rows[] = {
-        {"start.jpg", {384, 512}, -1, -1},
-        {"btn_start.png", {384, 200}, 1, MainMenuLayer::kStart},
-        {"btn_favorite.png", {594, 200}, 1, MainMenuLayer::kFavorite},
-        {"btn_sound.png", {174, 200}, 1, MainMenuLayer::kSound},
+        {"start.jpg", {384, 512}, false, -1, -1},
+        {"btn_start.png", {384, 200}, true, 1, MainMenuLayer::kStart},
+        {"btn_favorite.png", {594, 200}, true, 1, MainMenuLayer::kFavorite},
+        {"btn_sound.png", {174, 200}, true, 1, MainMenuLayer::kSound},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.picture);
         const gametest::Json* n = d.picture(r.picture);
         ASSERT_NE(n, nullptr);
-        const Vec2 at = VisibleRect::getRealPoint(r.at.x, r.at.y);
+        const Vec2 at = VisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom);
         EXPECT_NEAR((*n)["x"].number, at.x, 1e-3);
         EXPECT_NEAR((*n)["y"].number, at.y, 1e-3);
         EXPECT_EQ((*n)["z"].number, r.z);
         EXPECT_EQ((*n)["tag"].number, r.tag);
         EXPECT_TRUE((*n)["visible"].boolean);
     }
+    // The couple (a child of the picture, scaled with it) stands above the buttons.
+    const gametest::Json* couple = d.picture("couple.png");
+    ASSERT_NE(couple, nullptr);
+    EXPECT_GT(d.box(couple).getMinY(), d.box(d.picture("btn_start.png")).getMaxY())
+        << "the couple reaches down to the buttons";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, AppTest,

@@ -654,4 +654,57 @@ TEST_P(CeremonyTest, SavesOnAReadOnlyStorageFailAndKeepWhatWasThere) {
     }
 }
 
+// A data folder that takes no more (full): the cake, the card and the bride the player made
+// are what the ceremony shows, not the older files still there, and the player is told
+// once, as the save dialog tells it; the game goes on.
+TEST_P(CeremonyTest, AFullDataFolderKeepsWhatWasMadeOnScreenAndSaysSoOnce) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    const std::string data = lace::FileUtils::getInstance()->getWritablePath();
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string oldCake = bytesOf(data + "cakeCache.png");
+    ASSERT_FALSE(oldCake.empty());
+    auto plain = [](int w, int h, lace::Color4B c) {
+        lace::RenderTexture* rt = lace::RenderTexture::create(w, h);
+        rt->beginWithClear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1);
+        rt->end();
+        return rt;
+    };
+    gametest::LogRecorder log;
+    withFullStorage(0, [&] {
+        GameData::setCakePicture(plain(300, 400, {20, 180, 60, 255}));
+        GameData::setCardPicture(plain(717, 624, {30, 60, 200, 255}));
+    });
+    EXPECT_TRUE(log.has("GameData: cannot write cakeCache.png"));
+    EXPECT_TRUE(log.has("GameData: cannot write cardCache.png"));
+    int dialogs = 0;
+    for (lace::Node* c : host->getChildren())
+        dialogs += dynamic_cast<Dialog*>(c) != nullptr;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(textOf(dialog()),
+              "Pictrue was unable to be saved. Please check your device storage and try again");
+    EXPECT_EQ(bytesOf(data + "cakeCache.png"), oldCake);  // the old file, whole
+    answer(0);
+
+    // The next screens read what was made: the ceremony opened again shows the new cake.
+    openCeremony();
+    Button* cake = GameData::getCakePicture();
+    ASSERT_NE(cake, nullptr);
+    EXPECT_EQ(cake->getTexture()->getContentSize(), lace::Size(300, 400));
+    lace::RefPtr<lace::Image> pixels = lace::adopt(cake->getTexture()->newImage());
+    ASSERT_TRUE(pixels);
+    const unsigned char* p = pixels->getData() + (size_t(200) * 300 + 150) * 4;
+    EXPECT_EQ(lace::Color4B(p[0], p[1], p[2], p[3]), lace::Color4B(20, 180, 60, 255));
+    Button* card = GameData::getCardPicture();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getTexture()->getContentSize(), lace::Size(717, 624));
+    // A purge at a step swap keeps them.
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_EQ(GameData::getCakePicture()->getTexture()->getContentSize(), lace::Size(300, 400));
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(CeremonyTest);

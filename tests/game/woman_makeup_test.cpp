@@ -61,7 +61,7 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
         {"cleaner", s->cleaning().cleaner(), tools, {384, 168}, true, false, 1, 0, "cleaner.png"},
         {"shower", s->cleaning().shower(), tools, {654.3f, 234.8f}, true, false, 0, 2, "shower.png"},
         {"bubbles", s->cleaning().foam(), s, {384, 600}, true, false, 2, -1, nullptr},
-        {"colour panel", s->painting().panel(), s, {-116, 226}, false, true, 10, -1, "frame.png"},
+        {"colour panel", s->painting().panel(), s, {-136, 226}, false, true, 10, -1, "frame.png"},
     };
     for (const Placed& r : rows) {
         SCOPED_TRACE(r.what);
@@ -462,7 +462,7 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     EXPECT_EQ(tool->getPosition(), VisibleRect::getRealPoint(384, 400, false, true));
     pickColour(2);
     EXPECT_NEAR(s->painting().panel()->getPositionX(),
-                VisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
+                VisibleRect::getRealPoint(-138, 226, false, false, true).x, 1e-3);
     paintCategory(kBlusher);
     const int painted = paintedPixels(s->painting().canvasOf(0));
     EXPECT_GT(painted, 1000);

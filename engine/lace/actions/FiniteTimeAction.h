@@ -1,7 +1,7 @@
 // An action with a duration: the base of instants (duration 0) and intervals.
 #pragma once
 
-#include "lace/actions/Action.h"
+#include "lace/scene/Action.h"
 
 namespace lace {
 

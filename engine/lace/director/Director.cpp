@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
 #include "lace/base/Ref.h"
 #include "lace/director/NotificationCenter.h"
-#include "lace/director/Scheduler.h"
-#include "lace/events/EventDispatcher.h"
-#include "lace/platform/GLView.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/TextureCache.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/Scheduler.h"
+#include "lace/scene/Stage.h"
+#include "lace/view/GLView.h"
 
 namespace lace {
 
@@ -22,59 +21,41 @@ Director* Director::getInstance() {
 }
 
 Director::Director() {
-    createSubsystems();
-}
-
-void Director::createSubsystems() {
-    _scheduler = Scheduler::create();
-    _scheduler->retain();
-    _actionManager = ActionManager::create();
-    _actionManager->retain();
-    _eventDispatcher = EventDispatcher::create();
-    _eventDispatcher->retain();
-    // Actions step before every other update of the frame.
-    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
-}
-
-void Director::destroySubsystems() {
-    // Null the fields first: nodes dying below look these up and must find nothing stale.
-    Scheduler* scheduler = _scheduler;
-    ActionManager* actions = _actionManager;
-    EventDispatcher* dispatcher = _eventDispatcher;
-    actions->removeAllActions();
-    scheduler->unscheduleAll();
-    dispatcher->removeAllEventListeners();
-    _scheduler = nullptr;
-    _actionManager = nullptr;
-    _eventDispatcher = nullptr;
-    actions->release();
-    scheduler->release();
-    dispatcher->release();
+    // The parts of the run exist from the director's first use on.
+    Stage::getInstance();
 }
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == _view) return;
-    if (view) view->retain();
-    if (_view) _view->release();
-    _view = view;
+    Stage::getInstance()->setView(view);
+}
+GLView* Director::getOpenGLView() const {
+    return Stage::getInstance()->getView();
+}
+Scene* Director::getRunningScene() const {
+    return Stage::getInstance()->getRunningScene();
 }
 
 Size Director::getWinSize() const {
-    if (_view) {
-        Size s = _view->getDesignResolutionSize();
-        if (s.width > 0 && s.height > 0) return s;
-    }
-    return _designSize;
+    return Stage::getInstance()->getWinSize();
 }
-
 Size Director::getVisibleSize() const {
-    if (_view && _view->getDesignResolutionSize().width > 0) return _view->getVisibleSize();
-    return _designSize;
+    return Stage::getInstance()->getVisibleSize();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return Stage::getInstance()->getVisibleOrigin();
+}
+void Director::setDesignSize(const Size& size) {
+    Stage::getInstance()->setDesignSize(size);
 }
 
-Vec2 Director::getVisibleOrigin() const {
-    if (_view && _view->getDesignResolutionSize().width > 0) return _view->getVisibleOrigin();
-    return Vec2();
+Scheduler* Director::getScheduler() const {
+    return Stage::getInstance()->getScheduler();
+}
+ActionManager* Director::getActionManager() const {
+    return Stage::getInstance()->getActionManager();
+}
+EventDispatcher* Director::getEventDispatcher() const {
+    return Stage::getInstance()->getEventDispatcher();
 }
 
 Renderer* Director::getRenderer() const {
@@ -85,16 +66,17 @@ TextureCache* Director::getTextureCache() const {
 }
 
 void Director::setScene(Scene* scene) {
-    if (scene == _runningScene) return;
+    Stage* stage = Stage::getInstance();
+    if (scene == stage->getRunningScene()) return;
     if (scene) scene->retain();
-    Scene* old = _runningScene;
+    Scene* old = stage->getRunningScene();
     if (old) {
         // The old scene leaves while it is still the running one, as its nodes expect.
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
     }
-    _runningScene = scene;
+    stage->setRunningScene(scene);
     // Released when the frame ends: the caller may be code inside the old scene.
     if (old) old->autorelease();
     if (scene) {
@@ -108,7 +90,7 @@ void Director::runWithScene(Scene* scene) {
         logWarning("Director: runWithScene needs a scene");
         return;
     }
-    if (_runningScene) logWarning("Director: runWithScene while a scene runs; replacing it");
+    if (getRunningScene()) logWarning("Director: runWithScene while a scene runs; replacing it");
     setScene(scene);
 }
 
@@ -123,22 +105,24 @@ void Director::replaceScene(Scene* scene) {
 void Director::stepFrame(float dt, bool draw) {
     if (!_animating) return;
     _deltaTime = dt;
-    if (!_paused && !_ended) _scheduler->update(dt);
+    if (!_paused && !_ended) getScheduler()->update(dt);
     if (draw) drawScene();
     AutoreleasePool::getInstance().clear();
     ++_totalFrames;
 }
 
 void Director::drawScene() {
-    if (!_view || !_view->isOpen() || !_runningScene) return;
-    if (GLView::getCurrent() != _view) _view->makeCurrent();
+    GLView* view = getOpenGLView();
+    Scene* scene = getRunningScene();
+    if (!view || !view->isOpen() || !scene) return;
+    if (GLView::getCurrent() != view) view->makeCurrent();
     Renderer* renderer = Renderer::getInstance();
-    _view->beginFrame();
+    view->beginFrame();
     renderer->clear(_clearColor);
     if (_backdrop) _backdrop->visit(renderer, Mat4(), 0);
-    _runningScene->visit(renderer, Mat4(), 0);
+    scene->visit(renderer, Mat4(), 0);
     renderer->render();
-    _view->endFrame();
+    view->endFrame();
 }
 
 void Director::setBackdrop(Node* node) {
@@ -164,14 +148,15 @@ void Director::end() {
 void Director::reset() {
     setScene(nullptr);
     setBackdrop(nullptr);
-    destroySubsystems();
+    Stage* stage = Stage::getInstance();
+    stage->releaseParts();
     // Releasing objects may autorelease others; drain until nothing is left.
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
         AutoreleasePool::getInstance().clear();
-    createSubsystems();
+    stage->createParts();
     NotificationCenter::getInstance()->removeEverything();
-    setOpenGLView(nullptr);
-    _designSize = Size(768, 1024);
+    stage->setView(nullptr);
+    stage->setDesignSize(Stage::kDefaultDesignSize);
     _clearColor = Color4F(0, 0, 0, 1);
     _animationInterval = 1.0 / 60;
     _totalFrames = 0;

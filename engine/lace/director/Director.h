@@ -6,6 +6,9 @@
 // draws the running scene if asked (renderer clear, scene visit, render; the
 // host presents), and drains the autorelease pool.
 //
+// What the nodes see of the run (the running scene, the view, the design size and the
+// scheduler, action manager and dispatcher) is kept on the Stage below the director.
+//
 // Scenes: runWithScene and replaceScene swap at once, with no transition: the
 // old scene gets onExit and cleanup now and is released at the end of the frame
 // (so code still running inside it stays valid); the new scene gets onEnter now.
@@ -41,25 +44,25 @@ public:
     static Director* getInstance();
 
     void setOpenGLView(GLView* view);  // retained; null to run without one
-    GLView* getOpenGLView() const { return _view; }
+    GLView* getOpenGLView() const;
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const;
 
     // The design size (the view's design resolution, or the logic-only size).
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // Used while there is no view.
-    void setDesignSize(const Size& size) { _designSize = size; }
+    void setDesignSize(const Size& size);
 
     void setAnimationInterval(double seconds) { _animationInterval = seconds; }
     double getAnimationInterval() const { return _animationInterval; }
 
-    Scheduler* getScheduler() const { return _scheduler; }
-    ActionManager* getActionManager() const { return _actionManager; }
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
     Renderer* getRenderer() const;
     TextureCache* getTextureCache() const;
 
@@ -110,16 +113,8 @@ public:
 
 private:
     Director();
-    void createSubsystems();
-    void destroySubsystems();
     void setScene(Scene* scene);
 
-    GLView* _view = nullptr;
-    Scene* _runningScene = nullptr;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-    Size _designSize{768, 1024};
     Color4F _clearColor{0, 0, 0, 1};
     Node* _backdrop = nullptr;
     double _animationInterval = 1.0 / 60;

@@ -3,10 +3,10 @@
 #include "lace/audio/AudioEngine.h"
 #include "lace/base/Ref.h"
 #include "lace/director/Director.h"
-#include "lace/platform/GLView.h"
 #include "lace/platform/UserDefault.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
+#include "lace/view/GLView.h"
 
 namespace lace {
 

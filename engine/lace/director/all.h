@@ -3,5 +3,4 @@
 
 #include "lace/director/Director.h"
 #include "lace/director/NotificationCenter.h"
-#include "lace/director/Scheduler.h"
 #include "lace/director/Shutdown.h"

@@ -3,29 +3,15 @@
 #include <algorithm>
 
 #include "lace/base/Log.h"
-#include "lace/director/Director.h"
 #include "lace/events/EventCustom.h"
 #include "lace/events/EventListenerCustom.h"
 #include "lace/events/EventListenerKeyboard.h"
 #include "lace/events/EventListenerTouchOneByOne.h"
 #include "lace/events/Touch.h"
-#include "lace/scene/Node.h"
-#include "lace/scene/Scene.h"
 
 namespace lace {
 
 namespace {
-
-// Drawing order of the running scene: children behind (z < 0), the node, children in front.
-void collectDrawingOrder(Node* node, std::unordered_map<const Node*, int>& index, int& next) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collectDrawingOrder(children[i], index, next);
-    index[node] = next++;
-    for (; i < children.size(); ++i)
-        collectDrawingOrder(children[i], index, next);
-}
 
 // Holds a count up while a dispatch runs, so removals are deferred.
 struct DispatchScope {
@@ -124,7 +110,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     sweep();
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
     auto it = _byNode.find(node);
     if (it != _byNode.end()) {
@@ -132,9 +118,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
         for (const auto& e : entries)
             killEntry(e);
     }
-    if (recursive)
-        for (Node* c : node->getChildren())
-            removeEventListenersForTarget(c, true);
     sweep();
 }
 
@@ -165,7 +148,7 @@ size_t EventDispatcher::getListenerCount() const {
 
 bool EventDispatcher::eligible(const Entry& e) const {
     if (!e.alive || !e.listener->isEnabled()) return false;
-    return !e.node || e.node->isRunning();
+    return !e.node || (_order && _order->isRunning(e.node));
 }
 
 std::vector<EventDispatcher::EntryPtr> EventDispatcher::ordered(EventListener::Type type,
@@ -191,10 +174,7 @@ std::vector<EventDispatcher::EntryPtr> EventDispatcher::ordered(EventListener::T
     std::sort(positive.begin(), positive.end(), byPriority);
     if (!graph.empty()) {
         std::unordered_map<const Node*, int> index;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            int next = 0;
-            collectDrawingOrder(scene, index, next);
-        }
+        if (_order) _order->numberInDrawingOrder(index);
         // Nodes outside the running scene cannot hear anything; drop them here.
         std::erase_if(graph, [&](const EntryPtr& e) { return !index.count(e->node); });
         std::sort(graph.begin(), graph.end(), [&](const EntryPtr& a, const EntryPtr& b) {

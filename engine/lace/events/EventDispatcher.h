@@ -7,10 +7,12 @@
 // priority (ascending); equal fixed priorities in the order added.
 //
 // A listener is skipped while it is disabled, while its node is not running,
-// and once it is removed. Listeners added during a dispatch hear the next
-// event, not the current one; listeners removed during a dispatch are not
-// called again, even for the current event. A listener may be removed and
-// added again (a new priority) from inside its own callback.
+// and once it is removed. The dispatcher does not see nodes: the stage hands it a
+// ListenerOrder that says which are running and where the running scene draws
+// them; without one, scene-graph listeners hear nothing. Listeners added during a dispatch hear the
+// next event, not the current one; listeners removed during a dispatch are not called again, even
+// for the current event. A listener may be removed and added again (a new priority) from inside its
+// own callback.
 //
 // Touches: dispatchTouch keeps a Touch per id (start, previous and current
 // location). A listener that takes a touch in began gets its moves and its
@@ -36,6 +38,7 @@
 #include "lace/events/EventKeyboard.h"
 #include "lace/events/EventListener.h"
 #include "lace/events/EventTouch.h"
+#include "lace/events/ListenerOrder.h"
 
 namespace lace {
 
@@ -51,6 +54,9 @@ public:
     static EventDispatcher* create();
     ~EventDispatcher() override;
 
+    // The running scene's nodes as the scene-graph listeners need them (not retained).
+    void setListenerOrder(const ListenerOrder* order) { _order = order; }
+
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // priority must not be 0 (that is the scene graph's place).
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
@@ -59,7 +65,7 @@ public:
                                                 std::function<void(EventCustom*)> callback);
 
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeEventListenersForTarget(Node* node);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
     bool hasEventListener(const EventListener* listener) const;
@@ -114,6 +120,7 @@ private:
     std::vector<EntryPtr> _entries;
     std::unordered_map<const EventListener*, EntryPtr> _byListener;
     std::unordered_map<const Node*, std::vector<EntryPtr>> _byNode;
+    const ListenerOrder* _order = nullptr;
     uint64_t _nextOrder = 0;
     int _dispatching = 0;
     bool _enabled = true;

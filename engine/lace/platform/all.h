@@ -4,7 +4,6 @@
 #include "lace/platform/Application.h"
 #include "lace/platform/FileUtils.h"
 #include "lace/platform/FrameDriver.h"
-#include "lace/platform/GLView.h"
 #include "lace/platform/Image.h"
 #include "lace/platform/UserDefault.h"
 #include "lace/platform/WindowInput.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "lace/base/Log.h"
-#include "lace/platform/GLView.h"
+#include "lace/renderer/RenderScreen.h"
 
 namespace lace {
 
@@ -22,9 +22,9 @@ uint32_t getGLError() {
 
 void getScreenBufferBits(int* depthBits, int* stencilBits) {
     GLint depth = 0, stencil = 0;
-    GLView* view = GLView::getCurrent();
-    if (view && gl::hasContext()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, view->getScreenFramebuffer());
+    RenderScreen* screen = RenderScreen::getCurrent();
+    if (screen && gl::hasContext()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen->getScreenFramebuffer());
         glGetIntegerv(GL_DEPTH_BITS, &depth);
         glGetIntegerv(GL_STENCIL_BITS, &stencil);
     }

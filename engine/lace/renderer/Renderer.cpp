@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "lace/base/Log.h"
-#include "lace/platform/GLView.h"
 #include "lace/renderer/GLProgram.h"
 #include "lace/renderer/GLProgramState.h"
 #include "lace/renderer/GLUtils.h"
+#include "lace/renderer/RenderScreen.h"
 #include "lace/renderer/Texture2D.h"
 
 namespace lace {
@@ -107,17 +107,17 @@ Renderer* Renderer::getInstance() {
 
 void Renderer::refreshScreenTarget() {
     Target& t = _targets.front();
-    GLView* view = GLView::getCurrent();
-    if (!view) return;
-    t.framebuffer = view->getScreenFramebuffer();
+    RenderScreen* screen = RenderScreen::getCurrent();
+    if (!screen) return;
+    t.framebuffer = screen->getScreenFramebuffer();
     // The whole frame is the viewport and the projection shows the visible rectangle:
     // exact, where a viewport of the overflowing design area would need rounding.
-    Size frame = view->getFrameSize();
+    Size frame = screen->getFrameSize();
     t.x = 0;
     t.y = 0;
     t.width = static_cast<int>(frame.width);
     t.height = static_cast<int>(frame.height);
-    Rect visible(view->getVisibleOrigin(), view->getVisibleSize());
+    Rect visible(screen->getVisibleOrigin(), screen->getVisibleSize());
     if (!(visible == _screenVisible)) {
         // The screen's projection follows the view; pushes made on it stay.
         _screenVisible = visible;

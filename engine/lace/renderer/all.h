@@ -5,7 +5,7 @@
 #include "lace/renderer/GLProgramCache.h"
 #include "lace/renderer/GLProgramState.h"
 #include "lace/renderer/GLUtils.h"
-#include "lace/renderer/RenderTexture.h"
+#include "lace/renderer/RenderScreen.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/Texture2D.h"
 #include "lace/renderer/TextureCache.h"

@@ -6,7 +6,7 @@
 #include "lace/base/Log.h"
 #include "lace/renderer/GLProgram.h"
 #include "lace/renderer/GLProgramState.h"
-#include "lace/renderer/RenderTexture.h"
+#include "lace/scene/RenderTexture.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/Texture2D.h"
 #include "lace/scene/Node.h"

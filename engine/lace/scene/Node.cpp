@@ -7,13 +7,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "lace/actions/ActionManager.h"
 #include "lace/base/Log.h"
-#include "lace/director/Director.h"
-#include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
 #include "lace/events/Touch.h"
+#include "lace/scene/ActionManager.h"
 #include "lace/scene/Scene.h"
+#include "lace/scene/Scheduler.h"
+#include "lace/scene/Stage.h"
 
 namespace lace {
 
@@ -27,9 +27,9 @@ Node::Node() = default;
 Node::~Node() {
     // Nothing may call back into a dead node: its schedules and listeners go with it.
     // (The action manager holds a node while it has actions, so none are left here.)
-    Director* director = Director::getInstance();
-    if (Scheduler* s = director->getScheduler()) s->unscheduleAllForTarget(this);
-    if (EventDispatcher* d = director->getEventDispatcher()) d->removeEventListenersForTarget(this);
+    Stage* stage = Stage::getInstance();
+    if (Scheduler* s = stage->getScheduler()) s->unscheduleAllForTarget(this);
+    if (EventDispatcher* d = stage->getEventDispatcher()) d->removeEventListenersForTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -381,32 +381,32 @@ Scene* Node::getScene() const {
 Action* Node::runAction(Action* action) {
     LACE_ASSERT(action, "runAction: action must not be null");
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !_running);
+    Stage::getInstance()->getActionManager()->addAction(action, this, !_running);
     return action;
 }
 
 void Node::stopAllActions() {
-    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+    Stage::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
+    Stage::getInstance()->getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+    Stage::getInstance()->getActionManager()->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+    Stage::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+    return Stage::getInstance()->getActionManager()->getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return Stage::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // ---- schedules ----
@@ -418,11 +418,11 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
+    Stage::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
 }
 
 void Node::unscheduleUpdate() {
-    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    Stage::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
@@ -435,8 +435,8 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat,
-                                                      delay, !_running, key);
+    Stage::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat,
+                                                   delay, !_running, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
@@ -444,27 +444,27 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::getInstance()->getScheduler()->unschedule(key, this);
+    Stage::getInstance()->getScheduler()->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance()->getScheduler()->isScheduled(key, const_cast<Node*>(this));
+    return Stage::getInstance()->getScheduler()->isScheduled(key, const_cast<Node*>(this));
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    Stage::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
 void Node::pause() {
-    Director* d = Director::getInstance();
-    d->getActionManager()->pauseTarget(this);
-    d->getScheduler()->pauseTarget(this);
+    Stage* stage = Stage::getInstance();
+    stage->getActionManager()->pauseTarget(this);
+    stage->getScheduler()->pauseTarget(this);
 }
 
 void Node::resume() {
-    Director* d = Director::getInstance();
-    d->getActionManager()->resumeTarget(this);
-    d->getScheduler()->resumeTarget(this);
+    Stage* stage = Stage::getInstance();
+    stage->getActionManager()->resumeTarget(this);
+    stage->getScheduler()->resumeTarget(this);
 }
 
 // ---- dump ----

@@ -159,7 +159,7 @@ public:
     // The scene this node hangs under, or null.
     Scene* getScene() const;
 
-    // --- actions (run by the director's action manager) ---------------------
+    // --- actions (run by the stage's action manager) ------------------------
     // Runs the action on this node; it waits while the node is not running.
     Action* runAction(Action* action);
     void stopAllActions();
@@ -169,7 +169,7 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // --- schedules (on the director's scheduler; they wait while the node is not running) ---
+    // --- schedules (on the stage's scheduler; they wait while the node is not running) ---
     virtual void update(float dt);
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);

@@ -1,7 +1,7 @@
 #include "lace/scene/NodeGrid.h"
 
-#include "lace/director/Director.h"
 #include "lace/scene/Grid3D.h"
+#include "lace/scene/Stage.h"
 
 namespace lace {
 
@@ -39,8 +39,8 @@ void NodeGrid::setGridRect(const Rect& rect) {
 
 Rect NodeGrid::getGridRect() const {
     if (_gridRectSet) return _gridRect;
-    Director* d = Director::getInstance();
-    return Rect(d->getVisibleOrigin(), d->getVisibleSize());
+    Stage* stage = Stage::getInstance();
+    return Rect(stage->getVisibleOrigin(), stage->getVisibleSize());
 }
 
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

@@ -1,14 +1,13 @@
 #include "lace/scene/SceneSize.h"
-
-#include "lace/director/Director.h"
+#include "lace/scene/Stage.h"
 
 namespace lace {
 
 Size defaultSceneSize() {
-    return Director::getInstance()->getWinSize();
+    return Stage::getInstance()->getWinSize();
 }
 void setDefaultSceneSize(const Size& size) {
-    Director::getInstance()->setDesignSize(size);
+    Stage::getInstance()->setDesignSize(size);
 }
 
 }  // namespace lace

@@ -1,4 +1,4 @@
-// The design size a scene or colour layer covers by default: the director's
+// The design size a scene or colour layer covers by default: the stage's
 // win size (the view's design resolution, or the logic-only size without a view).
 #pragma once
 
@@ -7,7 +7,7 @@
 namespace lace {
 
 Size defaultSceneSize();
-// Sets the director's logic-only design size (used while no view is set).
+// Sets the stage's logic-only design size (used while no view is set).
 void setDefaultSceneSize(const Size& size);
 
 }  // namespace lace

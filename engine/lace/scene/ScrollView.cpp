@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "lace/base/Log.h"
-#include "lace/director/Director.h"
-#include "lace/director/Scheduler.h"
 #include "lace/events/EventDispatcher.h"
 #include "lace/events/EventListenerTouchOneByOne.h"
 #include "lace/events/Touch.h"
 #include "lace/renderer/Renderer.h"
+#include "lace/scene/Scheduler.h"
 #include "lace/scene/ScrollViewDelegate.h"
+#include "lace/scene/Stage.h"
 
 namespace lace {
 
@@ -18,7 +18,7 @@ ScrollView::ScrollView() = default;
 
 ScrollView::~ScrollView() {
     if (_listener) {
-        if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
+        if (EventDispatcher* d = Stage::getInstance()->getEventDispatcher())
             d->removeEventListener(_listener);
         _listener->release();
     }
@@ -60,7 +60,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 }
 
 void ScrollView::registerListener() {
-    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* d = Stage::getInstance()->getEventDispatcher();
     if (d && _listener && !d->hasEventListener(_listener))
         d->addEventListenerWithSceneGraphPriority(_listener, this);
 }
@@ -79,7 +79,7 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::ensureUpdate() {
-    Scheduler* s = Director::getInstance()->getScheduler();
+    Scheduler* s = Stage::getInstance()->getScheduler();
     if (s && !s->isUpdateScheduled(this)) scheduleUpdate();
 }
 
@@ -256,7 +256,7 @@ bool ScrollView::onTouchBegan(Touch* touch) {
         if (!n->isVisible()) return false;
     if (!isTouchInside(touch->getLocation())) return false;
     // A motion the scheduler dropped (all of this node's schedules stopped) is over.
-    Scheduler* s = Director::getInstance()->getScheduler();
+    Scheduler* s = Stage::getInstance()->getScheduler();
     if (s && !s->isUpdateScheduled(this)) {
         _decelerating = false;
         _animating = false;

@@ -9,8 +9,8 @@
 #include "CameraHelper.h"
 #include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewSDL.h"
 #include "lace/platform/ImageCodec.h"
+#include "lace/view/GLViewSDL.h"
 
 namespace {
 

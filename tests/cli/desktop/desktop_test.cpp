@@ -1,5 +1,5 @@
-// The desktop program in a real window: Xvfb on a display of its own choosing, with a window manager
-// (JWM, with a 32-pixel panel at the bottom as a laptop has) where the window's size and
+// The desktop program in a real window: Xvfb on a display of its own choosing, with a window
+// manager (JWM, with a 32-pixel panel at the bottom as a laptop has) where the window's size and
 // place matter; events pushed into SDL's queue as a mouse and a touch screen post them (a
 // finger with its emulated mouse twin), read back from the trace; the window's place read
 // from the X server itself.
@@ -19,11 +19,11 @@
 #include <sstream>
 #include <thread>
 
-#include "Bars.h"
+#include "Booth.h"
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewSDL.h"
 
 using namespace clitest;
 
@@ -358,12 +358,12 @@ TEST(Desktop, DefaultWindowFitsTheUsableAreaWithItsTitleBar) {
     }
 }
 
-// The menu's sound button, canvas (174, 200), on a 270x480 frame: the canvas is 768 wide
-// there and starts 170.67 units above the frame's bottom, so it is drawn at frame pixel
-// (174 s, 480 - 370.67 s) with s = 270 / 768; in the scene at (302, 370.67).
+// The menu's sound button, canvas (174, 200) pinned to the bottom, on a 270x480 frame: the
+// canvas is 768 wide there and the button 200 units above the frame's bottom, so it is drawn
+// at frame pixel (174 s, 480 - 200 s) with s = 270 / 768; in the scene at (302, 200).
 TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTheLetterbox) {
     const double frameW = 270, frameH = 480, s = frameW / 768;
-    const double buttonX = 174 * s, buttonY = frameH - (200 + 1024.0 / 6) * s;
+    const double buttonX = 174 * s, buttonY = frameH - 200 * s;
     Xvfb x("1366x768x24");
     ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh)";
     std::string dir = freshDir("desktop-letterbox");
@@ -435,7 +435,7 @@ TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTh
     ASSERT_EQ(began.size(), std::size(shapes));
     for (const auto& row : began) {
         EXPECT_NEAR(row["x"].number, 302, 4);
-        EXPECT_NEAR(row["y"].number, 370.67, 4);
+        EXPECT_NEAR(row["y"].number, 200, 4);
     }
     EXPECT_EQ(music, (std::vector<bool>{false, true, false, true, false}));
 
@@ -569,10 +569,9 @@ TEST(Desktop, TheBoothShowsTheWebcamAndItsShutterTakesThePictureInTheWindow) {
                               "data", "--storage-dir", "storage"},
                              {}, 120, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    writeText(dir + "/booth.txt",
-              "wait 3.5\ntap c(384,200)\nwait 0.6\ntap c(214,784)\nwait 0.6\n"
-              "tap c(170.1,921.8)\nwait 0.6\ntap c(354,382)\nwait 1.5\ntap c(384,180,b)\n"
-              "wait 2\nsdl shot booth.png\ntap c(384,180,b)\nwait 2\nsdl shot photo.png\n");
+    const std::string script = boothScript("360x640", dir + "/tour", "sdl shot", "2");
+    ASSERT_FALSE(script.empty());
+    writeText(dir + "/booth.txt", script);
     r = runProgram(ORVANTA_BIN,
                    {"--frame", "360x640", "--camera-device", "test", "--data-dir", "data",
                     "--storage-dir", "storage", "--trace", "trace.jsonl", "--script",
@@ -590,4 +589,40 @@ TEST(Desktop, TheBoothShowsTheWebcamAndItsShutterTakesThePictureInTheWindow) {
         EXPECT_EQ(barHues(shot.width, shot.height, [&](int px, int py) { return shot.at(px, py); }),
                   "magenta green cyan");
     }
+}
+
+// A second launch from the desktop while a run holds the data folder: the player, who has
+// no terminal to read, is told in a message box; the terminal gets the line as before.
+TEST(Desktop, ASecondLaunchSaysWhyInAMessageBox) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    std::string dir = freshDir("desktop_second_launch");
+    Started first = startProgram(
+        ORVANTA_BIN, {"--headless", "--seconds", "10000000", "--data-dir", "data", "--trace", "t.jsonl"},
+        {}, dir);
+    ASSERT_GT(first.pid, 0) << first.error;
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+        running = readText(dir + "/t.jsonl").find("\"frame\":") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(running);
+    Started second = startProgram(ORVANTA_BIN, {"--data-dir", "data", "--storage-dir", "storage"},
+                                  {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, dir);
+    ASSERT_GT(second.pid, 0) << second.error;
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = commandOutput("xwininfo -display " + x.display() +
+                              " -name 'Orvanta is already running'")
+                    .find("IsViewable") != std::string::npos;
+    }
+    // The box waits for the player: closed from outside here.
+    ::kill(second.pid, SIGKILL);
+    RunResult r = finishProgram(second, 30);
+    ::kill(first.pid, SIGTERM);
+    finishProgram(first, 60);
+    EXPECT_TRUE(shown) << "no message box";
+    EXPECT_NE(r.err.find("data folder 'data' is in use by another orvanta run"), std::string::npos)
+        << r.err;
 }

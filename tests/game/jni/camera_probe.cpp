@@ -13,7 +13,7 @@
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "lace/lace.h"
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 #include "widgets/Button.h"
 
 namespace {

@@ -78,26 +78,27 @@ Surface startBackground() {
     cloud(p, 560, 300, 0.7);
     cloud(p, 600, 420, 0.5);
     scatter(p, "start", 768, 1024, 26, Glyph::Heart, hsv(340, 0.35, 1.0), 34, 0.55);
-    // hill and a flower arch framing the couple at (314, 512)
+    // hill and a flower arch framing the couple, in the middle column: on a 9:20 phone the
+    // menu shows columns 154 to 614 of this picture, and the arch spans 176 to 592
     p.ellipse(384, 1024 + 120, 620, 360);
     p.styled(hsv(120, 0.25, 0.92), 5);
     for (int side = -1; side <= 1; side += 2) {
-        p.roundRect(314 + side * 190 - 18, 420, 36, 480, 18);
+        p.roundRect(384 + side * 190 - 18, 420, 36, 480, 18);
         p.styled({1, 1, 1}, 4);
     }
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke(shade({1, 1, 1}, 0.7), 44);
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke({1, 1, 1}, 36);
     Rng rng("arch");
     for (int k = 0; k < 24; ++k) {
         const double a = kPi + kPi * k / 23.0;
-        const double x = 314 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
+        const double x = 384 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
         p.flower(x, y, 26, 5, k * 13.0);
         p.styled(pastel(k % 3 == 0 ? 0 : k % 3 == 1 ? 8 : 2), 2.5);
     }
     // The title's words are drawn by the game over this picture (its captions table), inside
-    // rows 128 to 896 and columns 96 to 672, which every screen shape shows of it; the
+    // rows 128 to 896 and columns 164 to 604, which every screen shape shows of it; the
     // ribbon under them lies over the top of the arch.
     p.moveTo(190, 232);
     p.lineTo(578, 232);
@@ -480,11 +481,13 @@ Surface smallHuman(int h) {
 }
 
 // The menu couple: groom on the left, bride on the right, holding hands, heads from the
-// face pictures on necks and shoulders.
+// face pictures on necks and shoulders. The game puts the picture's centre at (314, 512) of
+// the menu background, whose middle column is 384: the couple is drawn 70 right of the
+// picture's centre, so it stands in the middle of the arch and of every screen shape.
 Surface couplePicture() {
-    Surface s = makeSurface(340, 440);
+    Surface s = makeSurface(480, 440);
     Pen p(s);
-    p.translate(0, 26);
+    p.translate(140, 26);
     const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
     const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
     // necks

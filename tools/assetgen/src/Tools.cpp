@@ -220,17 +220,19 @@ Surface cleaner(bool inUse) {
 }
 
 Surface mirrorTable() {
-    // the vanity around the face: a frame with a clear glass, a table at the bottom
+    // the vanity around the face: a frame with a clear glass, a table at the bottom; the
+    // frame's top flower ends 37 rows below the picture's top, which a 3:4 screen shows at
+    // its top edge
     Surface s = makeSurface(768, 1024);
     Pen p(s);
     cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.ellipse(384, 430, 330, 420);
-    p.ellipse(384, 430, 300, 390);
+    p.ellipse(384, 452, 330, 400);
+    p.ellipse(384, 452, 300, 370);
     p.styled(hsv(45, 0.45, 0.98), 6);
     cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_WINDING);
     for (int k = 0; k < 12; ++k) {
         const double a = k * kPi / 6;
-        p.flower(384 + 315 * std::cos(a), 430 + 405 * std::sin(a), 30, 5, k * 20.0);
+        p.flower(384 + 315 * std::cos(a), 452 + 385 * std::sin(a), 30, 5, k * 20.0);
         p.styled(pastel(k), 2.5);
     }
     p.roundRect(0, 860, 768, 164, 24);

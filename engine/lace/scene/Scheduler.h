@@ -1,4 +1,4 @@
-// Time-driven callbacks: per-frame updates and timers, one scheduler per director.
+// Time-driven callbacks: per-frame updates and timers, one scheduler per run (on the stage).
 //
 // How it works: each frame the director calls update(dt) once. Per-frame updates
 // run first, by ascending priority (the action manager sits at the lowest, so

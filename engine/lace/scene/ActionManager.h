@@ -1,7 +1,7 @@
 // Runs actions, per target.
 //
 // How it works: a target is retained while it has actions; its actions step in
-// the order they were added, once a frame (the director's scheduler calls
+// the order they were added, once a frame (the stage's scheduler calls
 // update at the highest priority, before any node's update). A paused target's
 // actions wait (a node pauses on leaving the running scene and resumes on
 // entering it). Actions may be added, stopped or finished from inside any

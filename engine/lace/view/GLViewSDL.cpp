@@ -1,4 +1,4 @@
-#include "lace/platform/GLViewSDL.h"
+#include "lace/view/GLViewSDL.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "lace/platform/GLView.h"
 #include "lace/platform/WindowInput.h"
+#include "lace/view/GLView.h"
 
 namespace lace {
 

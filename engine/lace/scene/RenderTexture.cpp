@@ -1,4 +1,4 @@
-#include "lace/renderer/RenderTexture.h"
+#include "lace/scene/RenderTexture.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>

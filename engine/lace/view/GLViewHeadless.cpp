@@ -1,4 +1,4 @@
-#include "lace/platform/GLViewHeadless.h"
+#include "lace/view/GLViewHeadless.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

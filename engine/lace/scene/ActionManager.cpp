@@ -1,9 +1,9 @@
-#include "lace/actions/ActionManager.h"
+#include "lace/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "lace/actions/Action.h"
 #include "lace/base/Log.h"
+#include "lace/scene/Action.h"
 #include "lace/scene/Node.h"
 
 namespace lace {

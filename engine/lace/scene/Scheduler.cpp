@@ -1,4 +1,4 @@
-#include "lace/director/Scheduler.h"
+#include "lace/scene/Scheduler.h"
 
 #include <algorithm>
 

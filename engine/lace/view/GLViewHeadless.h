@@ -6,7 +6,7 @@
 // terminating it unloads the driver, and views come and go (one per test).
 #pragma once
 
-#include "lace/platform/GLView.h"
+#include "lace/view/GLView.h"
 
 namespace lace {
 

@@ -1,4 +1,4 @@
-#include "lace/platform/GLView.h"
+#include "lace/view/GLView.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -16,16 +16,12 @@
 
 namespace lace {
 
-namespace {
-GLView* g_current = nullptr;
-}
-
 GLView::~GLView() {
-    if (g_current == this) g_current = nullptr;
+    forgetCurrent();
 }
 
 GLView* GLView::getCurrent() {
-    return g_current;
+    return dynamic_cast<GLView*>(RenderScreen::getCurrent());
 }
 
 void GLView::setFrameSize(float width, float height) {
@@ -71,7 +67,7 @@ Vec2 GLView::screenToScene(const Vec2& p) const {
 }
 
 void GLView::makeCurrent() {
-    if (makeContextCurrent()) g_current = this;
+    if (makeContextCurrent()) setCurrent(this);
 }
 
 bool GLView::readFramePixels(Image* image) {
@@ -103,7 +99,7 @@ void GLView::releaseEngineGLObjects() {
 }
 
 void GLView::forgetCurrent() {
-    if (g_current == this) g_current = nullptr;
+    if (RenderScreen::getCurrent() == this) setCurrent(nullptr);
 }
 
 uint32_t GLView::completeScreenFramebuffer(int width, int height, uint32_t* depthStencilBuffer,

@@ -9,13 +9,15 @@
 // screen with a projection of the visible rectangle onto the whole frame.
 //
 // A backend (headless EGL, SDL window) implements the context calls; every
-// backend draws the screen into getScreenFramebuffer() (0 for a window).
+// backend draws the screen into getScreenFramebuffer() (0 for a window). To the
+// renderer a view is the RenderScreen it draws the screen into.
 #pragma once
 
 #include <cstdint>
 
 #include "lace/base/Geometry.h"
 #include "lace/base/Ref.h"
+#include "lace/renderer/RenderScreen.h"
 
 namespace lace {
 
@@ -25,14 +27,14 @@ enum class ResolutionPolicy {
     NO_BORDER,  // cover the frame, keep the aspect, crop the overflow equally on both sides
 };
 
-class GLView : public Ref {
+class GLView : public Ref, public RenderScreen {
 public:
     ~GLView() override;
 
     // The view whose context was made current last (null when none is open).
     static GLView* getCurrent();
 
-    Size getFrameSize() const { return _frameSize; }
+    Size getFrameSize() const override { return _frameSize; }
     // Backends call this when the window changes size; the fit is recomputed.
     virtual void setFrameSize(float width, float height);
 
@@ -41,8 +43,8 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
 
     // The part of the design area inside the frame, in design units.
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getVisibleSize() const override;
+    Vec2 getVisibleOrigin() const override;
     // Frame pixels per design unit.
     float getScale() const { return _scale; }
     // Where the whole design area lands in frame pixels (bottom-left origin, may overflow).
@@ -69,7 +71,7 @@ public:
     virtual bool isOpen() const = 0;
 
     // The framebuffer that stands for the screen: 0 for a window, an offscreen one headless.
-    virtual uint32_t getScreenFramebuffer() const { return 0; }
+    uint32_t getScreenFramebuffer() const override { return 0; }
 
 protected:
     GLView() = default;

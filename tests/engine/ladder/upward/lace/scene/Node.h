@@ -1,0 +1,4 @@
+#pragma once
+
+#include "lace/base/Ref.h"
+#include "lace/director/Director.h"
