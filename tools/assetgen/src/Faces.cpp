@@ -38,9 +38,6 @@ struct HeadCanvas {
         : s(makeSurface(w, h)), ox(headX(sx) - w / 2.0), oy(headY(sy) - h / 2.0) {}
 };
 
-// The eyes' white, as large as the eye-effect canvases (267x90 round the eye line) allow.
-constexpr double kEyeRx = 39, kEyeRy = 29;
-
 void eyesShape(Pen& p, const FaceGeom& f, double grow) {
     for (int side = -1; side <= 1; side += 2)
         p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, kEyeRx + 4 + grow, kEyeRy + 4 + grow * 0.8);
@@ -136,7 +133,7 @@ void facePath(Pen& p, const FaceGeom& f, double inset) {
 
 void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom) {
     // Big eyes: white, a large iris with a dark pupil and two catch-lights, a lid line.
-    const double rx = groom ? kEyeRx - 6 : kEyeRx, ry = groom ? kEyeRy - 5 : kEyeRy;
+    const double rx = eyeRx(groom), ry = eyeRy(groom);
     for (int side = -1; side <= 1; side += 2) {
         const double ex = f.eyeCx + side * f.eyeDx, ey = f.eyeY;
         p.ellipse(ex, ey, rx, ry);

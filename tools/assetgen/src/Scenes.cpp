@@ -485,9 +485,9 @@ Surface smallHuman(int h) {
 // the menu background, whose middle column is 384: the couple is drawn 70 right of the
 // picture's centre, so it stands in the middle of the arch and of every screen shape.
 Surface couplePicture() {
-    Surface s = makeSurface(480, 440);
+    Surface s = makeSurface(kCoupleW, kCoupleH);
     Pen p(s);
-    p.translate(140, 26);
+    p.translate(kCoupleLeft, kCoupleTop);
     const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
     const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
     // necks
@@ -543,11 +543,9 @@ Surface couplePicture() {
         p.flower(266 + (k % 3 - 1) * 12, 282 + (k / 3) * 12, 12, 5, k * 30.0);
         p.styled(pastel(k * 2), 1.5);
     }
-    auto head = [&](bool groom, double x) {
+    auto head = [&](bool groom) {
         p.save();
-        p.translate(x, 108);
-        p.scale(0.3, 0.3);
-        p.translate(-kHeadW / 2.0, -330);
+        coupleHead(p, groom);
         if (groom) {
             drawGroomHead(p, 0);
             drawGroomHair(p, 0, 0);
@@ -557,8 +555,8 @@ Surface couplePicture() {
         }
         p.restore();
     };
-    head(true, 95);
-    head(false, 240);
+    head(true);
+    head(false);
     drawGlyph(p, Glyph::Heart, 170, 30, 46, hsv(345, 0.5, 1.0));
     return s;
 }
@@ -672,6 +670,12 @@ Surface itemListBackdrop() {
     return s;
 }
 }  // namespace
+
+void coupleHead(Pen& p, bool groom) {
+    p.translate(groom ? 95 : 240, 108);
+    p.scale(0.3, 0.3);
+    p.translate(-kHeadW / 2.0, -330);
+}
 
 void addSceneRules(Registry& r) {
     r.add("start\\.jpg", [](const Item&, auto&) { return startBackground(); });

@@ -136,9 +136,9 @@ Surface humanButton(int i) {
     // The question on the band is drawn by the game, centred on x 384, y 44.
     p.restore();
     // the portrait card
-    const double cx = popupCardX(i), top = kHeadingH + 4;
+    const Pt card = portraitCard(i);
     p.save();
-    p.translate(cx - 90, top);
+    p.translate(card.x, card.y);
     p.roundRect(8, 8, 164, 204, 70);
     p.glossy(fill, 6);
     p.roundRect(24, 24, 132, 150, 60);
@@ -151,9 +151,7 @@ Surface humanButton(int i) {
     p.ellipse(90, 190, 58, 40);
     p.styled(bride ? Rgb{1, 0.98, 0.97} : hsv(230, 0.22, 0.45), 4);
     p.save();
-    p.translate(90, 108);
-    p.scale(0.25, 0.25);
-    p.translate(-kHeadW / 2.0, -330);
+    portraitHead(p);
     if (bride) {
         drawBrideHead(p, i, true);
         drawBrideHair(p, i, i, false);
@@ -206,6 +204,16 @@ Surface dialogQuestion(bool bride) {
     return s;
 }
 }  // namespace
+
+Pt portraitCard(int figure) {
+    return {popupCardX(figure) - 90, kHeadingH + 4.0};
+}
+
+void portraitHead(Pen& p) {
+    p.translate(90, 108);
+    p.scale(0.25, 0.25);
+    p.translate(-kHeadW / 2.0, -330);
+}
 
 void addUiRules(Registry& r) {
     r.add("btn_start\\.png",
