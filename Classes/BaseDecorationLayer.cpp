@@ -4,6 +4,8 @@
 
 #include "GameControl.h"
 #include "GameData.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "framework/Create.h"
 #include "framework/Dialog.h"
 #include "framework/EventLayer.h"
@@ -41,6 +43,10 @@ void DecorationButtonClick::DialogBtnClick(Dialog* /*dialog*/, int tag, int butt
 
 BaseDecorationLayer::~BaseDecorationLayer() {
     lace::log("decoration release");
+}
+
+void BaseDecorationLayer::onShown() {
+    Hint::attach(this, hints::decoration(*this));
 }
 
 bool BaseDecorationLayer::init() {
