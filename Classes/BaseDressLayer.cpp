@@ -9,6 +9,8 @@
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/ClothesRail.h"
@@ -72,6 +74,7 @@ bool BaseDressLayer::init() {
     if (_figure) {
         _figure->setPositionY(-stageDrop());
         addChild(_figure, 1);
+        lively::dressFigure(_figure);
     }
 
     // Where the host's next button is on every screen, right of the category bar: at 320 it
@@ -234,7 +237,11 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         SoundPlayer::getInstance().playEffect("next.mp3");
         return;
     }
-    if (_figure) _figure->saveHuman();
+    if (_figure) {
+        // Kept as it stands still, whatever it was doing.
+        FigureLife::Still still;
+        _figure->saveHuman();
+    }
     GameControl& control = GameControl::getInstance();
     control.markDone();
     control.goTo(StepId::Map, When::Now);

@@ -14,6 +14,8 @@
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
 #include "framework/VisibleRect.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/AlphaButton.h"
 #include "widgets/Button.h"
 #include "widgets/ItemAdapter.h"
@@ -103,6 +105,8 @@ void CeremonyLayer::initScene() {
         VisibleRect::setPosition(bride, at.x, at.y);
         addChild(bride, 3);
     }
+    lively::ceremonyCouple(groom, GameData::getGroomIndex(), bride, GameData::getBrideIndex(),
+                           GameData::getBrideHairPath());
 
     for (int n = 1; n <= 3; ++n) {
         lace::ParticleSystemQuad* petals = lace::ParticleSystemQuad::create("roseParticle.plist");
@@ -288,6 +292,8 @@ lace::RenderTexture* CeremonyLayer::getImage() {
     StepHost* host = GameControl::getInstance().getStepHost();
 
     if (_uiLayer) _uiLayer->setVisible(false);
+    // The couple is kept standing still, whenever the picture is taken.
+    FigureLife::Still still;
     setPosition(Vec2() - origin);
     lace::Renderer* renderer = director->getRenderer();
     picture->begin();

@@ -19,6 +19,7 @@ int s_human = 0;
 int s_cake = 0;
 int s_card = 0;
 int s_womanIndex = 0;
+int s_groomIndex = 2;
 std::string s_womanHair;
 bool s_womanMade = false;
 bool s_manMade = false;
@@ -136,6 +137,7 @@ void setHuman(int human) {
         s_womanIndex = human;
         s_womanHair = pictureName("famale_hair/f_hair%d_%d.png", human, human);
     }
+    if (human == 2 || human == 3) s_groomIndex = human;
 }
 int getHuman() {
     return s_human;
@@ -145,6 +147,9 @@ bool isBride() {
 }
 int getBrideIndex() {
     return s_womanIndex;
+}
+int getGroomIndex() {
+    return s_groomIndex;
 }
 void setBrideHairPath(std::string path) {
     s_womanHair = std::move(path);

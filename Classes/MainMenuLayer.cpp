@@ -11,6 +11,7 @@
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
 #include "widgets/Captions.h"
+#include "life/Lively.h"
 
 
 namespace {
@@ -56,6 +57,7 @@ bool MainMenuLayer::init() {
                 lace::EaseExponentialOut::create(lace::ScaleTo::create(1.8f, 1.0f)),
                 lace::EaseExponentialOut::create(lace::MoveTo::create(1.8f, lace::Vec2(314, 512)))),
             buttons));
+        lively::menuCouple(couple, 1.9f);
     } else {
         // Without the title pictures the menu still gets its buttons, when the couple would
         // have arrived.
