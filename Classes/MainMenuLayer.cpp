@@ -112,6 +112,7 @@ void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             break;
         }
         case kFavorite:
+            SoundPlayer::getInstance().playEffect("gallery.mp3");
             if (GalleryLayer* gallery = GalleryLayer::create()) addChild(gallery, 4);
             break;
         case kSound:

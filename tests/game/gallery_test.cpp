@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <functional>
 
 #include "GalleryLayer.h"
 #include "Favorites.h"
@@ -193,6 +194,38 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     press(item(2));
     EXPECT_EQ(g->getViewerBlocker(), blocker);
     EXPECT_EQ(largePicture()->getTexture()->getFilePath(), g->getPictures()[2]);
+}
+
+// The gallery's touches sound: opening it from the menu, a picture shown large, back to the
+// grid.
+TEST_P(GalleryTest, OpeningTheGalleryAndAPictureSound) {
+    saveFavorites(colours);
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
+    h().wait(2.2);
+    menu = nullptr;
+    for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* touch;
+        std::function<Button*()> button;
+        const char* sound;
+    } touches[] = {
+        {"the menu's favorites", [this] { return menu->getButton(MainMenuLayer::kFavorite); },
+         "effect.play gallery.mp3"},
+        {"a thumbnail", [this] { return item(1); }, "effect.play gallery.mp3"},
+        {"back to the grid",
+         [this] { return dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid)); },
+         "effect.play previous.mp3"},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(t.touch);
+        Button* b = t.button();
+        ASSERT_NE(b, nullptr);
+        sounds.clear();
+        press(b);
+        EXPECT_EQ(countSounds(t.sound), 1);
+    }
 }
 
 // Deleting keeps every other favorite where its thumbnail is: position i still opens the
