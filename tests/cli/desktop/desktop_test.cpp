@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Booth.h"
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
@@ -552,6 +553,42 @@ TEST(Desktop, SigtermClosesTheWindowAtTheNextFrame) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_NE(r.err.find("orvanta: stopped by SIGTERM"), std::string::npos) << r.err;
+}
+
+// The booth in a real window, with GStreamer's test picture standing in for the webcam: its
+// live picture behind the couple before the shutter, the same picture in the photo after,
+// as the window shows them. The run goes at the window's own pace, in real time.
+TEST(Desktop, TheBoothShowsTheWebcamAndItsShutterTakesThePictureInTheWindow) {
+    if (!ORVANTA_WEBCAM_SUPPORTED) GTEST_SKIP() << "built without GStreamer";
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    const std::string dir = freshDir("desktop-webcam");
+    // A finished wedding first, so that the church is open.
+    RunResult r = runProgram(ORVANTA_BIN,
+                             {"--headless", "--frame", "216x384", "--autoplay", "--data-dir",
+                              "data", "--storage-dir", "storage"},
+                             {}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string script = boothScript("360x640", dir + "/tour", "sdl shot", "2");
+    ASSERT_FALSE(script.empty());
+    writeText(dir + "/booth.txt", script);
+    r = runProgram(ORVANTA_BIN,
+                   {"--frame", "360x640", "--camera-device", "test", "--data-dir", "data",
+                    "--storage-dir", "storage", "--trace", "trace.jsonl", "--script",
+                    "booth.txt", "--screenshot-dir", "shots"},
+                   {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "TMPDIR=" + dir}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(dir + "/trace.jsonl");
+    EXPECT_NE(trace.find("host: camera: the webcam test shows its live picture (640x480)"),
+              std::string::npos);
+    EXPECT_NE(trace.find("webcam-1.jpg"), std::string::npos);
+    for (const char* name : {"booth.png", "photo.png"}) {
+        SCOPED_TRACE(name);
+        Picture shot;
+        ASSERT_TRUE(readPicture(dir + "/shots/" + name, shot));
+        EXPECT_EQ(barHues(shot.width, shot.height, [&](int px, int py) { return shot.at(px, py); }),
+                  "magenta green cyan");
+    }
 }
 
 // A second launch from the desktop while a run holds the data folder: the player, who has

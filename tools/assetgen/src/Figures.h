@@ -26,9 +26,9 @@ Rgb skinTone(bool groom, int index);
 Rgb brideHairColour(int bride, int style);
 Rgb groomHairColour(int groom, int style);
 
-// The eyes' white, as large as the eye-effect canvases (267x90 round the eye line) allow;
-// the grooms' are a little smaller.
-constexpr double kEyeRx = 39, kEyeRy = 29;
+// The eyes' white: wide, and low enough that the eye-effect canvases (267x90 round the eye
+// line) keep a lid above it for the eye shadow; the grooms' are a little smaller.
+constexpr double kEyeRx = 39, kEyeRy = 26;
 constexpr double eyeRx(bool groom) {
     return groom ? kEyeRx - 6 : kEyeRx;
 }

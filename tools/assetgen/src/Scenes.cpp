@@ -630,16 +630,36 @@ Surface petal(int i) {
     return s;
 }
 
+// A puff of foam: a soft white cloud of round bubbles, larger than the spacing the game keeps
+// between puffs, so that they run together into one foam on the face. Each frame moves the
+// small bubbles a little.
 Surface bubble(int frame) {
     Surface s = makeSurface(110, 90);
     Pen p(s);
-    const double r = 28 + frame * 4;  // the largest frame stays inside the picture
-    p.ellipse(55, 45, r * 1.2, r);
-    p.radial({1, 1, 1}, 0.2, hsv(200, 0.25, 1.0), 0.8, 55, 45, r * 1.2);
-    p.ellipse(55, 45, r * 1.2, r);
-    p.stroke({1, 1, 1}, 3);
-    p.ellipse(40, 30, 10, 6);
-    p.flat({1, 1, 1}, 0.9);
+    p.save();
+    p.translate(55, 45);
+    p.scale(1, 0.8);
+    cairo_new_path(p.cr);
+    cairo_arc(p.cr, 0, 0, 52, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 52);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.97, 0.99, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.95, 0.98, 1, 0);
+    cairo_set_source(p.cr, g);
+    cairo_fill(p.cr);
+    cairo_pattern_destroy(g);
+    p.restore();
+    Rng rng("foam" + std::to_string(frame));
+    for (int k = 0; k < 9; ++k) {
+        const double a = rng.range(0, 2 * kPi), d = rng.range(0, 26);
+        const double x = 55 + d * std::cos(a), y = 45 + d * 0.75 * std::sin(a), r = rng.range(6, 13);
+        p.circle(x, y, r);
+        p.radial({1, 1, 1}, 0.1, hsv(200, 0.2, 1.0), 0.55, x, y, r);
+        p.circle(x, y, r);
+        p.stroke({1, 1, 1}, 1.5, 0.9);
+        p.circle(x - r * 0.35, y - r * 0.35, r * 0.22);
+        p.flat({1, 1, 1}, 0.95);
+    }
     return s;
 }
 

@@ -259,8 +259,11 @@ void addToolRules(Registry& r) {
     r.add("famale face/lips/uselip_(\\d+)\\.png", [=](const Item&, auto& n) {
         return tool(180, 270, 0.2111, 0.8741, Head::Lipstick, hsv(45, 0.45, 0.95), lipColour(n[0]));
     });
-    r.add("mask/mask_use\\.png", [=](const Item&, auto&) {
-        return tool(220, 230, 0.1776, 0.7697, Head::MaskBrush, wood, hsv(100, 0.3, 0.9));
+    r.add("mask/mask_use([0-6]?)\\.png", [=](const Item& it, auto& n) {
+        // before any pick the brush is clean; then its tip is the cream of the mask picked
+        const bool picked = it.path != "mask/mask_use.png";
+        return tool(220, 230, 0.1776, 0.7697, Head::MaskBrush, wood,
+                    picked ? maskTone(n[0]) : hsv(40, 0.1, 0.97));
     });
     r.add("shower(_use)?\\.png", [=](const Item&, auto&) {
         return tool(693, 891, 0.0534, 0.9088, Head::Shower, {0.85, 0.88, 0.95}, hsv(200, 0.3, 1.0));

@@ -86,14 +86,15 @@ Surface dialogBox(int w, int h) {
 }
 
 // A soft round dab: alpha is the stamp shape, fully opaque in the middle.
-Surface brush(int d) {
+// soft: full only in the middle of the stamp, so that strokes reveal a picture with soft edges
+Surface brush(int d, double full) {
     Surface s = makeSurface(d, d);
     Pen p(s);
     p.circle(d / 2.0, d / 2.0, d / 2.0 - 0.5);
     cairo_pattern_t* g =
         cairo_pattern_create_radial(d / 2.0, d / 2.0, 0, d / 2.0, d / 2.0, d / 2.0 - 0.5);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, full, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(p.cr, g);
     cairo_pattern_destroy(g);
@@ -272,9 +273,9 @@ void addUiRules(Registry& r) {
         r.add(std::string("btn_") + c.name + "_h@2x\\.png",
               [cc](const Item&, auto&) { return categoryButton(cc.fill, cc.glyph, true); });
     }
-    r.add("hole_stencil\\.png", [](const Item&, auto&) { return brush(64); });
-    r.add("hole_stencimiddle\\.png", [](const Item&, auto&) { return brush(40); });
-    r.add("hole_stencilsamll\\.png", [](const Item&, auto&) { return brush(24); });
+    r.add("hole_stencil\\.png", [](const Item&, auto&) { return brush(64, 0.45); });
+    r.add("hole_stencimiddle\\.png", [](const Item&, auto&) { return brush(40, 0.25); });
+    r.add("hole_stencilsamll\\.png", [](const Item&, auto&) { return brush(24, 0.45); });
 }
 
 }  // namespace assetgen
