@@ -90,7 +90,8 @@ void MainMenuLayer::addButtons() {
         VisibleRect::setPosition(button, s.x, 200, false, true);
         addChild(button, 1);
     }
-    if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more);
+    // With the buttons, under the quit question's and the gallery's dimming.
+    if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more, 1);
 }
 
 bool MainMenuLayer::onBack() {

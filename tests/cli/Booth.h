@@ -25,7 +25,8 @@ inline std::string boothScript(const std::string& frame, const std::string& dir,
         if (line.rfind("shot ", 0) == 0) break;
         script += line + "\n";
     }
-    return script + "tap c(384,180,b)\nwait " + wait + "\n" + shot + " booth.png\n" +
+    // the ceremony's camera button at its bottom right, then the booth's shutter
+    return script + "tap c(693,180,br)\nwait " + wait + "\n" + shot + " booth.png\n" +
            "tap c(384,180,b)\nwait " + wait + "\n" + shot + " photo.png\n";
 }
 

@@ -208,16 +208,7 @@ protected:
         useFrame(GetParam());
         return DressLayerTest::config();
     }
-    // Where a sprite's texels that show lie on the screen.
-    static lace::Rect shown(lace::Sprite* s) {
-        const lace::Rect texels = s->getTexture()->getAlphaBounds();
-        const float h = s->getContentSize().height;
-        // texel rows run down from the top; the node's y runs up
-        const Vec2 a = s->convertToWorldSpace(Vec2(texels.getMinX(), h - texels.getMaxY()));
-        const Vec2 b = s->convertToWorldSpace(Vec2(texels.getMaxX(), h - texels.getMinY()));
-        return lace::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                          std::abs(b.y - a.y));
-    }
+    static lace::Rect shown(lace::Sprite* s) { return gametest::shownOnScreen(s); }
     static lace::Rect onScreen(lace::Node* n) {
         const lace::Rect box = n->getBoundingBox();
         const Vec2 a = n->getParent()->convertToWorldSpace(box.origin);

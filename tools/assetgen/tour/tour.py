@@ -131,7 +131,7 @@ def tour(w, h):
     card = decoration("card", house["card"], "c(216,650)")
     ceremony = ["# the ceremony with the bride alone, then the booth"] + start + [
         "tap c(214,784)", "wait 0.6", "tap " + house["church"], "wait 0.6", "tap c(354,382)",
-        "wait 1.5", "shot 60_ceremony.png", "tap c(384,180)", "wait 1.5", "shot 61_booth.png"]
+        "wait 1.5", "shot 60_ceremony.png", "tap c(693,180,br)", "wait 1.5", "shot 61_booth.png"]
     gallery = ["# the favorites gallery from the menu, its grid and one picture large",
                "wait 3.5", "tap c(594,200,b)", "wait 1.0", "shot 62_gallery.png", "tap c(270,700)",
                "wait 1.0", "shot 63_gallery_large.png"]
