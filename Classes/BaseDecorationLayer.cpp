@@ -4,6 +4,8 @@
 
 #include "GameControl.h"
 #include "GameData.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "framework/Create.h"
 #include "framework/Dialog.h"
 #include "framework/EventLayer.h"
@@ -11,6 +13,7 @@
 #include "framework/SoundPlayer.h"
 #include "framework/VisibleRect.h"
 #include "widgets/Button.h"
+#include "widgets/Captions.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/GridView.h"
@@ -41,6 +44,10 @@ void DecorationButtonClick::DialogBtnClick(Dialog* /*dialog*/, int tag, int butt
 
 BaseDecorationLayer::~BaseDecorationLayer() {
     lace::log("decoration release");
+}
+
+void BaseDecorationLayer::onShown() {
+    Hint::attach(this, hints::decoration(*this));
 }
 
 bool BaseDecorationLayer::init() {
@@ -176,6 +183,8 @@ DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int
         lace::log("BaseDecorationLayer: no decoration picture \"%s\"", picture.c_str());
         return nullptr;
     }
+    // The sticker's words are its children, so they move, turn and scale with it.
+    Captions::addTo(sticker, picture);
     sticker->setSwallowTouches(true);
     VisibleRect::setPosition(sticker, at.x, at.y);
     container->addChild(sticker, z);

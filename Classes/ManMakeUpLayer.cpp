@@ -11,6 +11,8 @@
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
 #include "life/FigureLife.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "life/Lively.h"
 #include "widgets/MoveSprite.h"
 
@@ -138,6 +140,7 @@ MoveSprite* ManMakeUpLayer::makeTool(int tag, const char* picture, float x, floa
 }
 
 void ManMakeUpLayer::onShown() {
+    Hint::attach(this, hints::grooming(*this));
     // Nothing the player could finish: the way to the map opens at once.
     if (!_hintedTool && !_done) finishWork();
 }

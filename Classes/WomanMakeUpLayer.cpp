@@ -11,6 +11,8 @@
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
 #include "life/FigureLife.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "life/Lively.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "makeup/CleanStage.h"
@@ -260,6 +262,7 @@ bool WomanMakeUpLayer::isSliding() const {
 
 void WomanMakeUpLayer::onShown() {
     if (!host()) return;
+    Hint::attach(this, hints::makeup(*this));
     if (_stage == 0) _clean->passIfUnwashable();
 }
 

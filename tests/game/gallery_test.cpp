@@ -521,4 +521,37 @@ TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
     EXPECT_EQ(item(0)->getChildByTag(1), nullptr);
 }
 
+// The grid draws what shows: once the thumbnails in view are in, a frame of the gallery
+// costs the same draw calls and quads with ten favorites as with a hundred (all but the
+// first rows scrolled out of the grid's view), and more than with one.
+TEST_P(GalleryTest, DrawCallsDoNotGrowWithTheFavoritesScrolledOut) {
+    saveFavorites({colours[0]});
+    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
+    std::string first;
+    for (const auto& e : std::filesystem::directory_iterator(thumbs))
+        first = e.path().filename().string();
+    ASSERT_FALSE(first.empty());
+    int copies = 0;
+    auto drawn = [&](int favorites) {
+        for (; copies < favorites - 1; ++copies) {
+            const std::string n = std::to_string(500 + copies) + ".png";
+            std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
+            std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
+        }
+        openGallery();
+        h().step(20);
+        EXPECT_EQ(gallery()->getGrid()->getButtons().size(), size_t(favorites));
+        h().screenshot();
+        const lace::Renderer* r = lace::Director::getInstance()->getRenderer();
+        const std::pair<unsigned, unsigned> cost{r->getDrawCalls(), r->getDrawnQuads()};
+        gallery()->onBack();
+        h().step();
+        return cost;
+    };
+    const auto one = drawn(1), ten = drawn(10), hundred = drawn(100);
+    EXPECT_GT(ten.first, one.first);
+    EXPECT_EQ(hundred.first, ten.first);
+    EXPECT_EQ(hundred.second, ten.second);
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(GalleryTest);
