@@ -94,6 +94,7 @@ void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) 
     lace::Texture2D* texture = image ? lace::Texture2D::createWithImage(image) : nullptr;
     lace::Sprite* picture = texture ? lace::Sprite::createWithTexture(texture) : nullptr;
     if (!picture) return;
+    SoundPlayer::getInstance().playEffect("gallery.mp3");
     _selected = index;
     _grid->setViewSize(lace::Size(0, 0));
 
@@ -153,6 +154,7 @@ void GalleryLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/)
             onBack();
             break;
         case kBackToGrid:
+            SoundPlayer::getInstance().playEffect("previous.mp3");
             backToGrid();
             break;
         case kDelete:

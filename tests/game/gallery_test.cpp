@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <functional>
 
 #include "GalleryLayer.h"
 #include "Favorites.h"
@@ -194,6 +195,38 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     press(item(2));
     EXPECT_EQ(g->getViewerBlocker(), blocker);
     EXPECT_EQ(largePicture()->getTexture()->getFilePath(), g->getPictures()[2]);
+}
+
+// The gallery's touches sound: opening it from the menu, a picture shown large, back to the
+// grid.
+TEST_P(GalleryTest, OpeningTheGalleryAndAPictureSound) {
+    saveFavorites(colours);
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
+    h().wait(2.2);
+    menu = nullptr;
+    for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* touch;
+        std::function<Button*()> button;
+        const char* sound;
+    } touches[] = {
+        {"the menu's favorites", [this] { return menu->getButton(MainMenuLayer::kFavorite); },
+         "effect.play gallery.mp3"},
+        {"a thumbnail", [this] { return item(1); }, "effect.play gallery.mp3"},
+        {"back to the grid",
+         [this] { return dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid)); },
+         "effect.play previous.mp3"},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(t.touch);
+        Button* b = t.button();
+        ASSERT_NE(b, nullptr);
+        sounds.clear();
+        press(b);
+        EXPECT_EQ(countSounds(t.sound), 1);
+    }
 }
 
 // Deleting keeps every other favorite where its thumbnail is: position i still opens the
@@ -493,6 +526,39 @@ TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
     EXPECT_LE(decoded(), 10);
     EXPECT_NE(item(39)->getChildByTag(1), nullptr);
     EXPECT_EQ(item(0)->getChildByTag(1), nullptr);
+}
+
+// The grid draws what shows: once the thumbnails in view are in, a frame of the gallery
+// costs the same draw calls and quads with ten favorites as with a hundred (all but the
+// first rows scrolled out of the grid's view), and more than with one.
+TEST_P(GalleryTest, DrawCallsDoNotGrowWithTheFavoritesScrolledOut) {
+    saveFavorites({colours[0]});
+    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
+    std::string first;
+    for (const auto& e : std::filesystem::directory_iterator(thumbs))
+        first = e.path().filename().string();
+    ASSERT_FALSE(first.empty());
+    int copies = 0;
+    auto drawn = [&](int favorites) {
+        for (; copies < favorites - 1; ++copies) {
+            const std::string n = std::to_string(500 + copies) + ".png";
+            std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
+            std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
+        }
+        openGallery();
+        h().step(20);
+        EXPECT_EQ(gallery()->getGrid()->getButtons().size(), size_t(favorites));
+        h().screenshot();
+        const lace::Renderer* r = lace::Director::getInstance()->getRenderer();
+        const std::pair<unsigned, unsigned> cost{r->getDrawCalls(), r->getDrawnQuads()};
+        gallery()->onBack();
+        h().step();
+        return cost;
+    };
+    const auto one = drawn(1), ten = drawn(10), hundred = drawn(100);
+    EXPECT_GT(ten.first, one.first);
+    EXPECT_EQ(hundred.first, ten.first);
+    EXPECT_EQ(hundred.second, ten.second);
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(GalleryTest);
