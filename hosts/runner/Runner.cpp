@@ -96,11 +96,12 @@ Runner::Runner(lace::GLView* view, lace::Application* app, RunConfig config)
 
 Runner::~Runner() = default;
 
-void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint) {
+void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint, lace::TouchSource source) {
     Pending p;
     p.phase = phase;
     p.id = id;
     p.at = scenePoint;
+    p.source = source;
     _pending.push_back(p);
 }
 
@@ -154,13 +155,13 @@ void Runner::deliver(const Pending& p) {
         dispatcher->dispatchKey(lace::EventKeyboard::KeyCode::KEY_BACK, p.pressed);
         return;
     }
-    lace::Trace::Row("input")
-        .str("op", phaseName(p.phase))
-        .integer("id", p.id)
-        .num("x", p.at.x)
-        .num("y", p.at.y)
-        .emit();
-    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at);
+    lace::Trace::Row row("input");
+    row.str("op", phaseName(p.phase)).integer("id", p.id).num("x", p.at.x).num("y", p.at.y);
+    // A finger's row says nothing more, as before pointers were told apart.
+    if (p.source != lace::TouchSource::FINGER)
+        row.str("source", p.source == lace::TouchSource::MOUSE ? "mouse" : "pen");
+    row.emit();
+    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at, p.source);
 }
 
 bool Runner::isStopped() const {

@@ -46,7 +46,10 @@ public:
     void touchMove(int id, const lace::Vec2& scenePoint) override;
     void touchUp(int id, const lace::Vec2& scenePoint) override;
     void touchCancel(int id, const lace::Vec2& scenePoint) override;
-    void touch(lace::TouchPhase phase, int id, const lace::Vec2& scenePoint);
+    // What a window delivers: a touch of a finger, a mouse or a pen (the drivers' and the
+    // script's are fingers).
+    void touch(lace::TouchPhase phase, int id, const lace::Vec2& scenePoint,
+               lace::TouchSource source = lace::TouchSource::FINGER);
     void keyBack() override;  // pressed and released
     void key(bool pressed);
     lace::Vec2 screenToScene(const lace::Vec2& pixels) const override;
@@ -116,6 +119,7 @@ private:
         lace::TouchPhase phase = lace::TouchPhase::BEGAN;
         int id = 0;
         lace::Vec2 at;
+        lace::TouchSource source = lace::TouchSource::FINGER;
         bool pressed = false;
     };
     void deliver(const Pending& p);

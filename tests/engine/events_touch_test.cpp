@@ -214,6 +214,34 @@ TEST_F(TouchTest, ATouchEndedWhileOffReachesItsClaimersAsCancelledWhenBackOn) {
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
+// A touch says what made it, from its down to its end, whatever the later calls say; a down
+// that names nothing is a finger's.
+TEST_F(TouchTest, ATouchKeepsTheSourceItBeganWith) {
+    auto* l = fixed(5, "any", true);
+    std::vector<std::string> seen;
+    auto note = [&seen](const char* phase, Touch* t) {
+        const char* names[] = {"finger", "mouse", "pen"};
+        seen.push_back(std::string(phase) + " " + std::to_string(t->getID()) + " " +
+                       names[static_cast<int>(t->getSource())]);
+    };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        note("began", t);
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { note("moved", t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note("ended", t); };
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5), TouchSource::MOUSE);
+    dispatcher()->dispatchTouch(Code::BEGAN, 1, Vec2(5, 5));
+    dispatcher()->dispatchTouch(Code::BEGAN, 2, Vec2(5, 5), TouchSource::PEN);
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(6, 5), TouchSource::FINGER);
+    dispatcher()->dispatchTouch(Code::ENDED, 1, Vec2(6, 5), TouchSource::MOUSE);
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(6, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 2, Vec2(6, 5));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 mouse", "began 1 finger", "began 2 pen",
+                                              "moved 0 mouse", "ended 1 finger", "ended 0 mouse",
+                                              "ended 2 pen"}));
+}
+
 // A modal layer appearing while fingers are down takes those touches from their takers.
 TEST_F(TouchTest, CancelTouchesEndsEveryTouchDownForItsTakers) {
     Node* button = addNode(1);

@@ -9,9 +9,10 @@
 
 namespace lace {
 
-Touch* Touch::create(int id, const Vec2& location) {
+Touch* Touch::create(int id, const Vec2& location, TouchSource source) {
     auto* t = new Touch();
     t->_id = id;
+    t->_source = source;
     t->_start = t->_previous = t->_location = location;
     t->autorelease();
     return t;
