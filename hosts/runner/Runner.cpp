@@ -296,18 +296,18 @@ bool Runner::dump(const std::string& path, std::string* error) {
     return true;
 }
 
-void Runner::down(const Vec2& at) {
-    touchDown(0, at);
+void Runner::down(const Vec2& at, int id) {
+    touchDown(id, at);
     stepFrame();
 }
 
-void Runner::move(const Vec2& at) {
-    touchMove(0, at);
+void Runner::move(const Vec2& at, int id) {
+    touchMove(id, at);
     stepFrame();
 }
 
-void Runner::up(const Vec2& at) {
-    touchUp(0, at);
+void Runner::up(const Vec2& at, int id) {
+    touchUp(id, at);
     stepFrame();
 }
 
@@ -356,13 +356,13 @@ int Runner::runCommand(const Command& c, std::string* error) {
             stepFrames(c.frames());
             return 0;
         case K::DOWN:
-            down(toScene(c.a));
+            down(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::MOVE:
-            move(toScene(c.a));
+            move(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::UP:
-            up(toScene(c.a));
+            up(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::TAP:
             tap(toScene(c.a));

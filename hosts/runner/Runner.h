@@ -90,10 +90,11 @@ public:
     // The current state drawn now, read back (for the harness's comparisons).
     bool capture(lace::Image* image);
 
-    // --- the script's gestures at scene points (touch id 0), each stepping its frames ---
-    void down(const lace::Vec2& at);
-    void move(const lace::Vec2& at);
-    void up(const lace::Vec2& at);
+    // --- the script's gestures at scene points (fingers; touch id 0 unless given), each
+    // stepping its frames ---
+    void down(const lace::Vec2& at, int id = 0);
+    void move(const lace::Vec2& at, int id = 0);
+    void up(const lace::Vec2& at, int id = 0);
     void tap(const lace::Vec2& at);  // down, one frame, up, one frame
     // A down, `frames` moves along the line (the last exactly at `to`), an up.
     void drag(const lace::Vec2& from, const lace::Vec2& to, long long frames);
