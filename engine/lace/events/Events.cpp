@@ -42,6 +42,10 @@ void EventListenerTouchOneByOne::unclaim(const Touch* touch) {
     std::erase_if(_claimed, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
 }
 
+void EventListenerTouchOneByOne::letGo(const Touch* touch) {
+    unclaim(touch);
+}
+
 EventListenerKeyboard* EventListenerKeyboard::create() {
     auto* l = new EventListenerKeyboard();
     l->autorelease();
