@@ -236,8 +236,6 @@ void ManMakeUpLayer::finishWork() {
 
 void ManMakeUpLayer::wiggle() {
     stopWiggle();
-    // Touching a tool stops the hint until the last finger lets go of its tool.
-    if (isToolHeld()) return;
     _wiggle.start(_hintedTool);
 }
 
@@ -354,7 +352,8 @@ void ManMakeUpLayer::touchEnd(Button* button, int /*tag*/, lace::Touch* touch) {
 void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
     releaseTool(touch);
     calculatePercent(button, tag, touch);
-    if (_hintedTool && !isToolHeld()) {
+    // A hinted tool another finger still holds wiggles once that finger lets go.
+    if (_hintedTool && !_hintedTool->isHeld()) {
         _hintedTool->setRotation(0);
         wiggle();
     }
