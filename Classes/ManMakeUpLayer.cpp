@@ -257,8 +257,7 @@ void ManMakeUpLayer::showFur(MoveSprite* tool, bool on) {
 
 void ManMakeUpLayer::stroke(CoverageSprite* canvas, MoveSprite* tool, lace::Touch* touch) {
     if (!canvas || !tool || !touch) return;
-    canvas->paint(tool->getTargetPoint(touch->getPreviousLocation()),
-                  tool->getTargetPoint(touch->getLocation()));
+    canvas->paint(tool->tipFor(touch->getPreviousLocation()), tool->tipFor(touch->getLocation()));
 }
 
 void ManMakeUpLayer::makeFoamCanvas() {
