@@ -23,8 +23,14 @@ void SoundPlayer::playBackGroundMusic(const std::string& file) {
     if (!_musicOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
+    _musicLevel = 1;
     audio->setBackgroundMusicVolume(kMusicVolume);
     audio->playBackgroundMusic(file, true);
+}
+
+void SoundPlayer::setMusicLevel(float level) {
+    _musicLevel = level;
+    if (_musicOn) AudioEngine::getInstance()->setBackgroundMusicVolume(kMusicVolume * level);
 }
 
 void SoundPlayer::pauseBackGroundMusic() {

@@ -19,6 +19,10 @@ public:
     void stopAllEffect();
     bool getBgMusic();
     void setMusic();
+    // The music louder or softer than its own volume, by level (1: its own), until said
+    // otherwise; a track started anew plays at its own volume.
+    void setMusicLevel(float level);
+    float getMusicLevel() const { return _musicLevel; }
 
 protected:
     friend class Singleton<SoundPlayer>;
@@ -28,4 +32,5 @@ private:
     std::string _currentMusic;
     bool _effectsOn;
     bool _musicOn;
+    float _musicLevel = 1;
 };
