@@ -1,5 +1,8 @@
 #include "framework/SoundPlayer.h"
 
+#include <algorithm>
+
+#include "framework/SoundLevels.h"
 #include "lace/lace.h"
 
 using lace::AudioEngine;
@@ -8,7 +11,6 @@ using lace::UserDefault;
 namespace {
 constexpr const char* kSoundKey = "game_sound";
 constexpr const char* kMusicKey = "game_music";
-constexpr float kMusicVolume = 0.1f;
 }  // namespace
 
 SoundPlayer::SoundPlayer()
@@ -23,14 +25,16 @@ void SoundPlayer::playBackGroundMusic(const std::string& file) {
     if (!_musicOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
-    _musicLevel = 1;
-    audio->setBackgroundMusicVolume(kMusicVolume);
+    _musicSwell = 0;
+    audio->setBackgroundMusicVolume(SoundLevels::kMusic);
     audio->playBackgroundMusic(file, true);
 }
 
-void SoundPlayer::setMusicLevel(float level) {
-    _musicLevel = level;
-    if (_musicOn) AudioEngine::getInstance()->setBackgroundMusicVolume(kMusicVolume * level);
+void SoundPlayer::setMusicSwell(float swell) {
+    _musicSwell = std::clamp(swell, 0.0f, 1.0f);
+    if (_musicOn)
+        AudioEngine::getInstance()->setBackgroundMusicVolume(
+            SoundLevels::kMusic + (1 - SoundLevels::kMusic) * _musicSwell);
 }
 
 void SoundPlayer::pauseBackGroundMusic() {
@@ -48,7 +52,7 @@ void SoundPlayer::stopBackGroundMusic() {
 void SoundPlayer::playEffect(const std::string& file) {
     if (!_effectsOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->setEffectsVolume(1.0f);
+    audio->setEffectsVolume(SoundLevels::kEffects);
     audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -76,7 +80,7 @@ void SoundPlayer::setMusic() {
     if (!_musicOn) {
         audio->stopBackgroundMusic(false);
     } else {
-        audio->setBackgroundMusicVolume(kMusicVolume);
+        audio->setBackgroundMusicVolume(SoundLevels::kMusic);
         audio->playBackgroundMusic(_currentMusic, true);
     }
     // The flush is atomic (temporary file, sync, rename): a kill right after keeps the switch.

@@ -41,8 +41,8 @@ void livesUnder(lace::Node* node, std::vector<FigureLife*>& out) {
 
 const std::vector<Finale::Level>& Finale::swell() {
     // Up as the bells ring, held while the confetti falls, back as the ribbon goes.
-    static const std::vector<Level> levels = {{0.1f, 1.6f}, {0.35f, 2.2f}, {0.6f, 2.8f},
-                                              {3.8f, 2.2f}, {4.3f, 1.6f},  {4.8f, 1.0f}};
+    static const std::vector<Level> levels = {{0.1f, 0.25f}, {0.35f, 0.5f}, {0.6f, 0.7f},
+                                              {3.8f, 0.5f}, {4.3f, 0.25f},  {4.8f, 0}};
     return levels;
 }
 
@@ -61,8 +61,8 @@ void Finale::onEnter() {
 
 void Finale::onExit() {
     // Gone before its end: the music is not left loud.
-    if (!_over && SoundPlayer::getInstance().getMusicLevel() != 1)
-        SoundPlayer::getInstance().setMusicLevel(1);
+    if (!_over && SoundPlayer::getInstance().getMusicSwell() != 0)
+        SoundPlayer::getInstance().setMusicSwell(0);
     lace::Node::onExit();
 }
 
@@ -94,7 +94,7 @@ void Finale::begin() {
         at = std::max(at, l.at);
         const float level = l.level;
         steps.push_back(
-            lace::CallFunc::create([level] { SoundPlayer::getInstance().setMusicLevel(level); }));
+            lace::CallFunc::create([level] { SoundPlayer::getInstance().setMusicSwell(level); }));
     }
     steps.push_back(lace::DelayTime::create(kLength - at));
     steps.push_back(lace::CallFunc::create([this] { end(); }));
@@ -103,7 +103,7 @@ void Finale::begin() {
 
 void Finale::end() {
     _over = true;
-    if (SoundPlayer::getInstance().getMusicLevel() != 1) SoundPlayer::getInstance().setMusicLevel(1);
+    if (SoundPlayer::getInstance().getMusicSwell() != 0) SoundPlayer::getInstance().setMusicSwell(0);
     lace::RefPtr<Finale> self(this);
     removeFromParent();
 }

@@ -27,7 +27,8 @@ public:
     static constexpr float kSmileAt = 0.5f;
     static constexpr float kSmileFor = 2.5f;
     static constexpr const char* kSound = "life/finale.mp3";
-    // The wedding music's swell: (seconds from the start, its level), in turn.
+    // The wedding music's swell: (seconds from the start, how far from its own volume towards
+    // the loudest, SoundPlayer::setMusicSwell), in turn.
     struct Level {
         float at;
         float level;

@@ -37,7 +37,7 @@ constexpr Kind kKinds[layout::kCategoryCount] = {
     {"blushes.png", "blushes_h.png", "blushes_use.png", "blusher_use.mp3"},
     {"eyeliner.png", "eyeliner_h.png", "eyeliner_use.png", "eyeliner_use.mp3"},
     {"eyeshadow_h.png", "eyeshadow.png", "eyeshadow_use.png", "eyeliner_use.mp3"},
-    {"lips.png", "lips_h.png", "famale face/lips/uselip_0.png", "add.mp3"},
+    {"lips.png", "lips_h.png", "famale face/lips/uselip_0.png", "lipstick_use.mp3"},
     {"masecura.png", "masecura_h.png", "masecura_use.png", "eyeliner_use.mp3"},
 };
 

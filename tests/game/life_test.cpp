@@ -20,6 +20,8 @@
 #include "CouplePicker.h"
 #include "PhotoBoothLayer.h"
 #include "cli/Json.h"
+#include "framework/SoundLevels.h"
+#include "framework/SoundPlayer.h"
 #include "life/Finale.h"
 #include "life/Hint.h"
 #include "scene_dump.h"
@@ -752,9 +754,22 @@ TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
             rows.push_back(std::string("music ") + v);
         }
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"music 0.10", "bells life/finale.mp3", "music 0.16",
-                                              "music 0.22", "music 0.28", "music 0.22",
-                                              "music 0.16", "music 0.10"}));
+    // Each step of the swell is that far from the music's own volume towards the loudest.
+    auto music = [](float swell) {
+        char v[16];
+        std::snprintf(v, sizeof v, "%.2f", SoundLevels::kMusic + (1 - SoundLevels::kMusic) * swell);
+        return std::string("music ") + v;
+    };
+    std::vector<std::string> expected = {music(0), "bells life/finale.mp3"};
+    for (const Finale::Level& l : Finale::swell())
+        expected.push_back(music(l.level));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Finale::swell().back().level, 0) << "the music is not back at its own volume";
+    EXPECT_GT(std::max_element(Finale::swell().begin(), Finale::swell().end(),
+                               [](auto& a, auto& b) { return a.level < b.level; })
+                  ->level,
+              0.5f)
+        << "hardly a swell";
 
     // The booth and back: no second finale. Into the booth in the middle of one: the music
     // back at its own volume.
@@ -766,8 +781,10 @@ TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
     press(ceremony()->getButton(CeremonyLayer::kCamera));
     h().wait(0.5);
     ASSERT_NE(current<PhotoBoothLayer>(), nullptr);
-    EXPECT_EQ(SoundPlayer::getInstance().getMusicLevel(), 1);
-    EXPECT_EQ(sounds.back(), "music.volume 0.1");
+    EXPECT_EQ(SoundPlayer::getInstance().getMusicSwell(), 0);
+    char own[32];
+    std::snprintf(own, sizeof own, "music.volume %g", SoundLevels::kMusic);
+    EXPECT_EQ(sounds.back(), own);
     press(current<PhotoBoothLayer>()->getButton(PhotoBoothLayer::kBack));
     h().wait(0.5);
     ASSERT_NE(ceremony(), nullptr);

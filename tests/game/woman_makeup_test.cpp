@@ -839,7 +839,7 @@ TEST_P(MakeUpTest, EachMakeupCategoryOffersItsColoursToolAndSound) {
         {kEyeShadow, "eyeshadow.png", "famale face/icon_eyeshodow/icon_eyeshadow", 8,
          "eyeshadow_use.png", "eyeliner_use.mp3"},
         {kLipstick, "lips_h.png", "famale face/icon_lips/icon_lips", 13,
-         "famale face/lips/uselip_0.png", "add.mp3"},
+         "famale face/lips/uselip_0.png", "lipstick_use.mp3"},
         {kMascara, "masecura_h.png", "famale face/icon_eyelash/icon_eyelash", 7,
          "masecura_use.png", "eyeliner_use.mp3"},
     };
