@@ -8,7 +8,7 @@ namespace lace {
 
 class Touch : public Ref {
 public:
-    static Touch* create(int id, const Vec2& location);
+    [[nodiscard]] static Touch* create(int id, const Vec2& location);
 
     int getID() const { return _id; }
     Vec2 getLocation() const { return _location; }
