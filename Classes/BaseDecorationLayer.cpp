@@ -11,6 +11,7 @@
 #include "framework/SoundPlayer.h"
 #include "framework/VisibleRect.h"
 #include "widgets/Button.h"
+#include "widgets/Captions.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/DecorationMoveSprite.h"
 #include "widgets/GridView.h"
@@ -176,6 +177,8 @@ DecorationMoveSprite* BaseDecorationLayer::addSticker(lace::Node* container, int
         lace::log("BaseDecorationLayer: no decoration picture \"%s\"", picture.c_str());
         return nullptr;
     }
+    // The sticker's words are its children, so they move, turn and scale with it.
+    Captions::addTo(sticker, picture);
     sticker->setSwallowTouches(true);
     VisibleRect::setPosition(sticker, at.x, at.y);
     container->addChild(sticker, z);

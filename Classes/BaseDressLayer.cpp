@@ -9,6 +9,8 @@
 #include "framework/InputSwitch.h"
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/Button.h"
 #include "widgets/CategoryAdapter.h"
 #include "widgets/ClothesRail.h"
@@ -17,6 +19,25 @@
 #include "widgets/ItemList.h"
 #include "widgets/AlphaButton.h"
 
+
+namespace {
+
+// The stage's drop: this on every shape, and this share of what a tall shape adds below the
+// canvas.
+constexpr float kStageDrop = 30;
+constexpr float kStageDropShare = 0.5f;
+
+// A stage piece at its canvas place, dropped with the stage.
+void placeOnStage(lace::Node* node, float x, float y, bool left = false, bool right = false) {
+    VisibleRect::setPosition(node, x, y, false, false, left, right);
+    node->setPositionY(node->getPositionY() - BaseDressLayer::stageDrop());
+}
+
+}  // namespace
+
+float BaseDressLayer::stageDrop() {
+    return kStageDrop + VisibleRect::getTopLeftOffset().y * kStageDropShare;
+}
 
 BaseDressLayer* BaseDressLayer::create() {
     return initAndAutorelease(new BaseDressLayer(), &BaseDressLayer::init);
@@ -29,7 +50,7 @@ bool BaseDressLayer::init() {
 
     if (AlphaButton* mirror = AlphaButton::create("mirro.png")) {
         mirror->setAnchorPoint(lace::Vec2(0, 0.5f));
-        VisibleRect::setPosition(mirror, 0, 613.5f, false, false, true, false);
+        placeOnStage(mirror, 0, 613.5f, true);
         mirror->setSwallowTouches(true);
         mirror->setDownColor(lace::Color3B::WHITE);
         addChild(mirror, 0);
@@ -44,16 +65,22 @@ bool BaseDressLayer::init() {
     _itemFrame = lace::Sprite::create("frame2.png");
     if (_itemFrame) {
         _itemFrame->setAnchorPoint(lace::Vec2(0.5f, 0));
-        VisibleRect::setPosition(_itemFrame, 658, 216, false, false, false, true);
+        placeOnStage(_itemFrame, 658, 216, false, true);
         _itemFrame->setVisible(false);
         addChild(_itemFrame, 1);
     }
     _figure = GameData::isBride() ? static_cast<Human*>(Woman::create())
                                   : static_cast<Human*>(Man::create());
-    if (_figure) addChild(_figure, 1);
+    if (_figure) {
+        _figure->setPositionY(-stageDrop());
+        addChild(_figure, 1);
+        lively::dressFigure(_figure);
+    }
 
+    // Where the host's next button is on every screen, right of the category bar: at 320 it
+    // came over the item list on 3:4.
     if (Button* next = Button::create("btn_next.png")) {
-        VisibleRect::setPosition(next, 703, 320, false, true, false, true);
+        VisibleRect::setPosition(next, 703, 150, false, true, false, true);
         next->setSwallowTouches(true);
         next->setOnClickListener(this);
         next->setVisible(false);
@@ -72,7 +99,7 @@ void BaseDressLayer::onShown() {
         }
     }
     if (lace::Sprite* stick = lace::Sprite::create("stick.png")) {
-        VisibleRect::setPosition(stick, 384, 975);
+        placeOnStage(stick, 384, 975);
         addChild(stick, -1);
     }
     setInput(false);
@@ -88,7 +115,7 @@ void BaseDressLayer::buildClothList(float /*dt*/) {
         return;
     }
     _clothList->setAnchorPoint(lace::Vec2(1, 0));
-    VisibleRect::setPosition(_clothList, 768, 248);
+    placeOnStage(_clothList, 768, 248);
     _clothList->setTag(kClothList);
     _clothList->click = [this](Button* b, int i, ItemList* l) { itemClick(b, i, l); };
     addChild(_clothList, -1);
@@ -130,7 +157,7 @@ void BaseDressLayer::itemClick(Button* /*button*/, int index, ItemList* list) {
                 if (!_itemList) return;
                 _itemList->setTag(kItemList);
                 _itemList->setAnchorPoint(lace::Vec2(0.5f, 0));
-                VisibleRect::setPosition(_itemList, 677, 373, false, false, false, true);
+                placeOnStage(_itemList, 677, 373, false, true);
                 _itemList->setDirection(lace::ScrollView::Direction::VERTICAL);
                 _itemList->setSpace(20);
                 _itemList->setMarginBottom(20);
@@ -210,7 +237,11 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         SoundPlayer::getInstance().playEffect("next.mp3");
         return;
     }
-    if (_figure) _figure->saveHuman();
+    if (_figure) {
+        // Kept as it stands still, whatever it was doing.
+        FigureLife::Still still;
+        _figure->saveHuman();
+    }
     GameControl& control = GameControl::getInstance();
     control.markDone();
     control.goTo(StepId::Map, When::Now);

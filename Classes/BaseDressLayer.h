@@ -45,6 +45,12 @@ public:
     std::vector<Button*> getItemButtons() const;
     Button* getNextButton() const;
 
+    // How far below its canvas place the dressing stage stands (the mirror, the figure, the
+    // rail and its rod, the item list): on 3:4 the tallest hair would touch the top edge, and
+    // on tall phones the floor under the figure would fill the bottom third. The category
+    // bar, the table and the next button keep to the bottom edge.
+    static float stageDrop();
+
 protected:
     BaseDressLayer() = default;
     void onShown() override;

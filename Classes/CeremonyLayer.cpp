@@ -1,5 +1,6 @@
 #include "CeremonyLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CameraHelper.h"
@@ -14,6 +15,8 @@
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
 #include "framework/VisibleRect.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/AlphaButton.h"
 #include "widgets/Button.h"
 #include "widgets/ItemAdapter.h"
@@ -32,10 +35,22 @@ constexpr Vec2 kGroomWithBride{454, 430}, kGroomAlone{384, 430};
 constexpr Vec2 kBrideWithGroom{334, 350}, kBrideAlone{384, 350};
 constexpr Vec2 kPetals{384, 1024};
 
-// The UI layer, in visible-area points.
+// The UI layer, in visible-area points. The back button at the bottom left and the camera
+// at the bottom right, clear of the bride's skirt; the menu in a row at the top left, where
+// on 3:4 it covers neither table (a home button over the empty cake table asked a child who
+// tapped the table to start over).
 constexpr float kButtonsY = 180;
 constexpr float kEdgeX = 65;
-constexpr float kMenuY = 123.5f;
+constexpr float kCameraFromRight = 75;
+constexpr float kMenuLeft = 10;
+constexpr float kMenuFromTop = 16;
+constexpr float kMenuWidth = 357;
+constexpr float kMenuHeight = 113;
+// A zoomed cake or card grows to this and settles at that, or less where its picture would
+// pass the sides: what shows of it keeps this share of the visible width.
+constexpr float kZoomOvershoot = 1.3f;
+constexpr float kZoomSettle = 1.0f;
+constexpr float kZoomWidthShare = 0.94f;
 
 }  // namespace
 
@@ -103,6 +118,8 @@ void CeremonyLayer::initScene() {
         VisibleRect::setPosition(bride, at.x, at.y);
         addChild(bride, 3);
     }
+    lively::ceremonyCouple(groom, GameData::getGroomIndex(), bride, GameData::getBrideIndex(),
+                           GameData::getBrideHairPath());
 
     for (int n = 1; n <= 3; ++n) {
         lace::ParticleSystemQuad* petals = lace::ParticleSystemQuad::create("roseParticle.plist");
@@ -134,7 +151,7 @@ void CeremonyLayer::initUI() {
         int tag;
     };
     for (const Spec& s : {Spec{"btn_back.png", kEdgeX, kBack},
-                          Spec{"btn_camara@2x.png", visible.width / 2, kCamera}}) {
+                          Spec{"btn_camara@2x.png", visible.width - kCameraFromRight, kCamera}}) {
         Button* button = Button::create(s.picture);
         if (!button) continue;
         button->setTag(s.tag);
@@ -152,9 +169,9 @@ void CeremonyLayer::initUI() {
         }
     }
 
-    _menu = ItemList::create(113, 357);
-    _menu->setAnchorPoint(Vec2(0.5f, 0));
-    _menu->setDirection(lace::ScrollView::Direction::VERTICAL);
+    _menu = ItemList::create(kMenuWidth, kMenuHeight);
+    _menu->setAnchorPoint(Vec2(0, 1));
+    _menu->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     _menu->setSpace(3);
     _menu->setScrollEnabled(false);
     ItemAdapter* adapter =
@@ -164,7 +181,7 @@ void CeremonyLayer::initUI() {
     _menu->setAdapter(adapter);
     for (const auto& button : _menu->getButtons())
         button->setSwallowTouches(true);
-    _menu->setPosition(visible.width - kEdgeX, kMenuY);
+    _menu->setPosition(kMenuLeft, visible.height - kMenuFromTop);
     _uiLayer->addChild(_menu);
 }
 
@@ -288,6 +305,8 @@ lace::RenderTexture* CeremonyLayer::getImage() {
     StepHost* host = GameControl::getInstance().getStepHost();
 
     if (_uiLayer) _uiLayer->setVisible(false);
+    // The couple is kept standing still, whenever the picture is taken.
+    FigureLife::Still still;
     setPosition(Vec2() - origin);
     lace::Renderer* renderer = director->getRenderer();
     picture->begin();
@@ -317,12 +336,22 @@ void CeremonyLayer::cakeOrCard(Button* button, int /*tag*/) {
     addChild(overlay, 801);
     _zoomReady = false;
 
+    // What shows of the picture (a card fills its picture, a cake stands in the middle of its).
+    lace::Texture2D* texture = button->getTexture();
+    const float shownWidth = texture && texture->getAlphaBounds().size.width > 0
+                                 ? texture->getAlphaBounds().size.width
+                                 : button->getContentSize().width;
+    const float fit = shownWidth > 0
+                          ? kZoomWidthShare * lace::Director::getInstance()->getVisibleSize().width /
+                                shownWidth
+                          : kZoomOvershoot;
     button->runAction(lace::Sequence::create(
-        lace::Spawn::create(lace::EaseExponentialOut::create(lace::ScaleTo::create(0.8f, 1.3f)),
+        lace::Spawn::create(lace::EaseExponentialOut::create(
+                                lace::ScaleTo::create(0.8f, std::min(kZoomOvershoot, fit))),
                             lace::EaseExponentialOut::create(
                                 lace::MoveTo::create(0.8f, VisibleRect::getRealPoint(384, 512)))),
         lace::DelayTime::create(0.1f),
-        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.2f, 1.0f)),
+        lace::EaseExponentialIn::create(lace::ScaleTo::create(0.2f, std::min(kZoomSettle, fit))),
         lace::CallFunc::create([this] { _zoomReady = true; })));
 }
 

@@ -6,6 +6,7 @@
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "widgets/Button.h"
+#include "life/Lively.h"
 #include "widgets/Captions.h"
 
 
@@ -80,6 +81,15 @@ void CouplePicker::initView() {
 
 bool CouplePicker::onTouchBegan(lace::Touch* /*touch*/, lace::Event* /*event*/) {
     return true;
+}
+
+bool CouplePicker::touchDown(Button* button, int tag, lace::Touch* /*touch*/) {
+    lively::showPortraitSmile(button, tag, true);
+    return true;
+}
+
+void CouplePicker::touchCancel(Button* button, int tag, lace::Touch* /*touch*/) {
+    lively::showPortraitSmile(button, tag, false);
 }
 
 void CouplePicker::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {

@@ -18,6 +18,9 @@ public:
     // The veil's listener goes with the popup; a popup is never shown twice.
     void onExit() override;
 
+    // A portrait laughs while the finger is on it.
+    bool touchDown(Button* button, int tag, lace::Touch* touch) override;
+    void touchCancel(Button* button, int tag, lace::Touch* touch) override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     bool onTouchBegan(lace::Touch* touch, lace::Event* event);
 

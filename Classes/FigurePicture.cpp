@@ -86,9 +86,17 @@ bool FigurePicture::writeFigure(lace::Node* figure, const FigureLayout::Frame& f
 bool FigurePicture::writeFace(lace::RenderTexture* snapshot, const char* file) {
     lace::Sprite* face = snapshot ? snapshot->getSprite() : nullptr;
     if (!face) return false;
-    face->setScale(118.0f / 516);
+    // Shrunk in two halvings, each averaging neighbours, rather than in one step of more than
+    // four: one step samples a pixel here and there, and the lips' edge and the lashes came
+    // out ragged on the figures.
+    face->setScale(236.0f / 516);
     face->setAnchorPoint(Vec2(0, 0));
-    return write(face, 118, 147, file);
+    lace::RenderTexture* half = render(face, 236, 294);
+    lace::Sprite* halfSprite = half ? half->getSprite() : nullptr;
+    if (!halfSprite) return false;
+    halfSprite->setScale(0.5f);
+    halfSprite->setAnchorPoint(Vec2(0, 0));
+    return write(halfSprite, 118, 147, file);
 }
 
 void FigurePicture::addBrideHead(lace::Sprite* body, lace::Sprite* face, int bride,

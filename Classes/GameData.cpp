@@ -1,6 +1,9 @@
 #include "GameData.h"
 
+#include <map>
+
 #include "FigurePicture.h"
+#include "GameControl.h"
 #include "SpriteHelper.h"
 #include "framework/PictureName.h"
 #include "widgets/Button.h"
@@ -16,6 +19,7 @@ int s_human = 0;
 int s_cake = 0;
 int s_card = 0;
 int s_womanIndex = 0;
+int s_groomIndex = 2;
 std::string s_womanHair;
 bool s_womanMade = false;
 bool s_manMade = false;
@@ -30,13 +34,42 @@ std::string writablePath(const char* file) {
     return lace::FileUtils::getInstance()->getWritablePath() + file;
 }
 
+// Pictures a full or broken data folder would not take, kept in memory under their file's
+// path in the texture cache (held here, so that no purge lets them go): the rest of the
+// wedding shows what the player made, not an older file or none.
+std::map<std::string, lace::RefPtr<lace::Texture2D>>& unsavedPictures() {
+    static std::map<std::string, lace::RefPtr<lace::Texture2D>> kept;
+    return kept;
+}
+bool s_toldSaveFailed = false;
+
 bool exists(const std::string& path) {
-    return lace::FileUtils::getInstance()->isFileExist(path);
+    return unsavedPictures().count(path) || lace::FileUtils::getInstance()->isFileExist(path);
 }
 
 // The next read must decode the new file, not show a stale cached texture.
 void forgetTexture(const std::string& path) {
+    unsavedPictures().erase(path);
     lace::TextureCache::getInstance()->removeTextureForKey(path);
+}
+
+void keepUnsaved(lace::RenderTexture* picture, const std::string& path) {
+    forgetTexture(path);
+    lace::RefPtr<lace::Image> image = lace::adopt(picture->newImage());
+    if (!image) return;
+    if (lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage(image.get(), path)) {
+        texture->setFilePath(path);
+        unsavedPictures()[path] = texture;
+    }
+}
+
+// Once a wedding (clearData starts the next), as the save dialog says it: the game goes on.
+void tellSaveFailed() {
+    if (s_toldSaveFailed) return;
+    s_toldSaveFailed = true;
+    GameControl::getInstance().showDialog(
+        "Pictrue was unable to be saved. Please check your device storage and try again", -1,
+        nullptr, false);
 }
 
 void removePicture(const char* file) {
@@ -106,6 +139,7 @@ void setHuman(int human) {
         s_womanIndex = human;
         s_womanHair = pictureName("famale_hair/f_hair%d_%d.png", human, human);
     }
+    if (human == 2 || human == 3) s_groomIndex = human;
 }
 int getHuman() {
     return s_human;
@@ -115,6 +149,9 @@ bool isBride() {
 }
 int getBrideIndex() {
     return s_womanIndex;
+}
+int getGroomIndex() {
+    return s_groomIndex;
 }
 void setBrideHairPath(std::string path) {
     s_womanHair = std::move(path);
@@ -144,6 +181,7 @@ bool hasMadeGroom() {
 void clearData() {
     for (const char* file : {kFaceFile, kCakeFile, kCardFile, kWomanFile, kManFile})
         removePicture(file);
+    s_toldSaveFailed = false;
     s_gameStep = GameStep::NewGame;
     s_human = 0;
     s_cake = 0;
@@ -157,6 +195,8 @@ bool savePicture(lace::RenderTexture* picture, const char* file) {
     std::string path = writablePath(file);
     if (!picture->saveToFile(path, true)) {
         lace::log("GameData: cannot write %s", file);
+        keepUnsaved(picture, path);
+        tellSaveFailed();
         return false;
     }
     forgetTexture(path);
@@ -187,6 +227,8 @@ void setGroomFigure(lace::Node* figure) {
 lace::Sprite* getGroomFigure() {
     std::string path = writablePath(kManFile);
     if (!exists(path)) return nullptr;
+    if (auto kept = unsavedPictures().find(path); kept != unsavedPictures().end())
+        return lace::Sprite::createWithTexture(kept->second.get());
     return SpriteHelper::spriteCreateWithNoCache(path.c_str());
 }
 

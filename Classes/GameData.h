@@ -55,6 +55,8 @@ void setHuman(int human);
 int getHuman();
 bool isBride();
 int getBrideIndex();
+// The groom chosen last (2 or 3; 2 before any), as the bride's index is kept for her.
+int getGroomIndex();
 void setBrideHairPath(std::string path);
 std::string getBrideHairPath();
 void setCake(int cake);

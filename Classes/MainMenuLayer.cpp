@@ -11,6 +11,7 @@
 #include "framework/SoundPlayer.h"
 #include "widgets/MoreGameBtn.h"
 #include "widgets/Captions.h"
+#include "life/Lively.h"
 
 
 namespace {
@@ -56,6 +57,7 @@ bool MainMenuLayer::init() {
                 lace::EaseExponentialOut::create(lace::ScaleTo::create(1.8f, 1.0f)),
                 lace::EaseExponentialOut::create(lace::MoveTo::create(1.8f, lace::Vec2(314, 512)))),
             buttons));
+        lively::menuCouple(couple, 1.9f);
     } else {
         // Without the title pictures the menu still gets its buttons, when the couple would
         // have arrived.
@@ -83,10 +85,13 @@ void MainMenuLayer::addButtons() {
         button->setTag(s.tag);
         button->setOnClickListener(this);
         if (s.tag == kStart) button->setSwallowTouches(true);
-        VisibleRect::setPosition(button, s.x, 200);
+        // Pinned to the bottom: on tall phones the couple, scaled with the picture, reaches
+        // below canvas 200.
+        VisibleRect::setPosition(button, s.x, 200, false, true);
         addChild(button, 1);
     }
-    if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more);
+    // With the buttons, under the quit question's and the gallery's dimming.
+    if (MoreGameBtn* more = MoreGameBtn::create()) addChild(more, 1);
 }
 
 bool MainMenuLayer::onBack() {

@@ -10,6 +10,8 @@
 #include "framework/StepHost.h"
 #include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "widgets/MoveSprite.h"
 
 namespace {
@@ -68,6 +70,7 @@ bool ManMakeUpLayer::init() {
     _neck = addPicture(this, groomPicture("male face/neck%d.png"));
     _head = addPicture(this, groomPicture("male face/head%d.png"));
     _hair = addPicture(this, groomPicture("male face/hair%d.png"));
+    lively::closeUp(_head, _neck, GameData::getHuman());
     initBeard();
     _hasFoam = lace::TextureCache::getInstance()->addImage(groomPicture("male face/foam%d.png")) &&
                lace::TextureCache::getInstance()->addImage(kStencil);
@@ -440,4 +443,6 @@ void ManMakeUpLayer::playStarpartick() {
         addChild(stars, 10);
     }
     SoundPlayer::getInstance().playEffect("star effect.mp3");
+    // A layer of beard gone: he smiles.
+    if (FigureLife* life = FigureLife::of(_head)) life->react(false);
 }

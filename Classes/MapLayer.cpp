@@ -9,6 +9,7 @@
 #include "GameControl.h"
 #include "GameData.h"
 #include "InitBgImage.h"
+#include "life/FigureLife.h"
 #include "framework/InputSwitch.h"
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
@@ -281,6 +282,9 @@ void MapLayer::goTohouse_church(float /*dt*/) {
     }
     if (groom) march->addChild(groom, 2);
     if (bride) march->addChild(bride, 3);
+    // They walk to the church side by side.
+    FigureLife::walk(groom, true);
+    FigureLife::walk(bride, false);
 
     march->setScale(0.3f);
     march->runAction(lace::Sequence::create(

@@ -10,6 +10,8 @@
 #include "framework/PictureName.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
+#include "life/FigureLife.h"
+#include "life/Lively.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "makeup/CleanStage.h"
 #include "makeup/EyeMaskStage.h"
@@ -81,6 +83,7 @@ bool WomanMakeUpLayer::init() {
         setPosition(_studio.hair, figure.x, figure.y);
         addChild(_studio.hair, layout::kHairZ);
     }
+    lively::closeUp(_studio.head, _neck, c);
     _studio.maskGrid = lace::NodeGrid::create();
     addChild(_studio.maskGrid, layout::kMaskGridZ);
     _studio.tools = lace::Layer::create();
@@ -140,11 +143,17 @@ void WomanMakeUpLayer::itemClick(Button* /*button*/, int index, ItemList* list) 
         case layout::kEyeMaskList:
             _eyeMask->pick(index);
             break;
-        case layout::kCategoryList:
+        case layout::kCategoryList: {
+            const int before = _paint->category();
             _paint->pickCategory(index, list);
+            // A new colour on her face: she smiles.
+            if (_paint->category() != before)
+                if (FigureLife* life = FigureLife::of(_studio.head)) life->react(false);
             break;
+        }
         case layout::kColourList:
             _paint->pickColour(index);
+            if (FigureLife* life = FigureLife::of(_studio.head)) life->react(false);
             break;
         default:
             break;
@@ -191,6 +200,7 @@ void WomanMakeUpLayer::stageSucceeded() {
 void WomanMakeUpLayer::keepFace() {
     lace::LayerColor* face = _studio.face;
     const Vec2 placed = face->getPosition();
+    FigureLife::Still still;
     face->setPosition(0, 0);
     lace::RenderTexture* picture =
         FigurePicture::render(face, layout::kFaceWidth, layout::kFaceHeight);

@@ -43,8 +43,9 @@ CakeLayer* openCake() {
     GameControl::getInstance().goTo(StepId::Cake);
     frames(2);
     auto* cake = dynamic_cast<CakeLayer*>(host->getCurrentStep());
-    if (!cake) return nullptr;
-    cake->touchEnd(nullptr, 1, nullptr);
+    if (!cake || cake->getChooserButtons().size() < 2) return nullptr;
+    // What a tap on the second choice reports.
+    cake->touchEnd(cake->getChooserButtons()[1], 1, nullptr);
     frames(1);
     return cake;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanta needs. usage: scripts/install-deps.sh [play|all] [--dry-run]
 #   play       what playing needs: the compiler, CMake, the libraries, the asset build, the font
-#   all        (default) play, and what the tests, benchmarks and the Java bridge need
+#   all        (default) play, and what the tests, benchmarks, the Java bridge and the
+#              desktop booth's webcam (GStreamer, optional for playing) need
 #   --dry-run  install nothing: name the packages the mode needs, and which are missing
 # Does nothing (and needs no network) when they are all present; a later run with the same
 # list and no package change since skips even the check.
@@ -20,6 +21,8 @@ TEST_PACKAGES=(
   xvfb xauth x11-utils jwm
   desktop-file-utils appstream man-db python3
   debhelper lintian
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   openjdk-17-jdk-headless
   clang-format
   clang libclang-rt-dev

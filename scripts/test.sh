@@ -43,8 +43,10 @@ if [ "$quick" = 0 ]; then
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
 
   ./scripts/build.sh tsan
-  # A race fails its test at once; software GL on one thread, as above.
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" LP_NUM_THREADS=0 \
+  # A race fails its test at once; software GL on one thread, as above; GStreamer's and
+  # GLib's own insides, which the sanitizer cannot see into, are left out (tests/tsan.supp).
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
+    LP_NUM_THREADS=0 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 
   ./scripts/build.sh fuzz

@@ -1,5 +1,6 @@
 #include "autoplay/WomanMakeUpPlan.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Autoplay.h"
@@ -173,7 +174,8 @@ void putOnMakeup(Plan& plan) {
             if (!canvas || !tool || !tool->isEnable()) return std::nullopt;
             const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
             const Rect area = worldRect(canvas, size.width, size.height);
-            return stroke(tool, sweep(area, 4, 12));
+            // rows closer than the brush is wide, so the makeup shows whole, not in bands
+            return stroke(tool, sweep(area, std::max(4, static_cast<int>(size.height / 20)), 12));
         });
     }
     plan.tap("next to the map after the makeup", next);

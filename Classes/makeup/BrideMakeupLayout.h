@@ -64,6 +64,8 @@ inline constexpr int kDirtZ = 0, kHolderZ = 0, kToolZ = 1, kShowerZ = 0, kFoamZ 
 inline constexpr Vec2 kBubbleAreaOffset{-150, 200};
 inline constexpr lace::Size kBubbleArea{370, 400};
 inline constexpr lace::Size kWashArea{500, 530};
+// Bubbles are made only this far inside the oval of the dirt's pad.
+inline constexpr float kFoamInset = 40;
 // No new bubble within this box around an existing one.
 inline constexpr lace::Size kBubbleBox{110, 90};
 // A shower washes the bubble under this point below and left of its tip.
@@ -143,12 +145,13 @@ inline constexpr float kBarX = 2956;
 inline constexpr float kBarMarginRight = 20;
 inline constexpr float kToolsBy = -768;
 // The colour panel, pinned to the left edge: hidden at kPanelHidden, out at kPanelOut; it
-// counts as out right of kPanelInBelow.
-inline constexpr Vec2 kPanel{-116, 226};
+// counts as out right of kPanelInBelow. Its picture is 269 wide about its centre, so hidden
+// no column of it reaches the screen.
+inline constexpr Vec2 kPanel{-136, 226};
 inline constexpr Vec2 kPanelAnchor{0.5f, 0};
 inline constexpr Vec2 kPanelOut{80, 226};
 inline constexpr Vec2 kPanelInBelow{-80, 226};
-inline constexpr Vec2 kPanelHidden{-118, 226};
+inline constexpr Vec2 kPanelHidden{-138, 226};
 inline constexpr float kPanelMove = 0.3f;
 inline constexpr int kPanelZ = 10;
 // The colour list, in the panel's own space.
@@ -159,6 +162,8 @@ inline constexpr float kColourListMarginBottom = 20;
 inline constexpr Vec2 kToolFrom{868, 400};
 inline constexpr Vec2 kToolAt{384, 400};
 inline constexpr float kToolIn = 0.4f;
+// The mascara wand goes back to kToolAt in this time when its stroke ends.
+inline constexpr float kToolHome = 0.3f;
 inline constexpr int kToolZ = 60;
 // Each category's tool is held at its anchor and paints at its tip (fractions of its picture).
 inline constexpr Vec2 kToolAnchors[kCategoryCount] = {

@@ -183,7 +183,7 @@ void CleanStage::touchMove(int tag, lace::Touch* touch) {
                     return Rect(p.x - box.width / 2, p.y - box.height / 2, box.width, box.height)
                         .containsPoint(at);
                 });
-            if (!onABubble) makeBubble(at);
+            if (!onABubble && onTheFace(at)) makeBubble(at);
             break;
         }
         case layout::kShower:
@@ -244,6 +244,15 @@ void CleanStage::leave() {
         _foam->removeFromParent();
         _foam = nullptr;
     }
+}
+
+bool CleanStage::onTheFace(const Vec2& at) const {
+    // The foam stays on the face: puffs are centred inside the oval of the dirt's pad, a puff's
+    // half width in from its edge, so none spills over the hair or the neck.
+    const Vec2 centre = makeup::bottomPoint(Clean::kDirt.x, Clean::kDirt.y);
+    const float dx = (at.x - centre.x) / (layout::kPadWidth / 2.0f - Clean::kFoamInset),
+                dy = (at.y - centre.y) / (layout::kPadHeight / 2.0f - Clean::kFoamInset);
+    return dx * dx + dy * dy <= 1;
 }
 
 void CleanStage::makeBubble(const Vec2& at) {

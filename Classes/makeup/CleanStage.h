@@ -49,6 +49,7 @@ public:
     const lace::Rect& bubbleArea() const { return _bubbleArea; }
 
 private:
+    bool onTheFace(const lace::Vec2& at) const;
     void makeBubble(const lace::Vec2& at);
     void washBubbles(const lace::Vec2& at);
     void washed();

@@ -81,6 +81,8 @@ void MaskStage::pick(int index) {
         }
     }
     if (_brush) {
+        // its tip takes the colour of the mask picked
+        makeup::showPicture(_brush, pictureName("mask/mask_use%d.png", index));
         _brush->setEnable(true);
         _brush->stopAllActions();
         _brush->setPosition(bottomPoint(Mask::kBrushFrom.x, Mask::kBrushFrom.y));

@@ -116,6 +116,14 @@ void PaintStage::touchMove(int tag, lace::Touch* touch) {
                       makeup::tipAt(_tool, touch->getLocation()));
 }
 
+void PaintStage::touchUp(int tag, lace::Touch* /*touch*/) {
+    // The wand would hide the lashes it has just painted: it goes back to where it came in.
+    if (tag != layout::kMakeupToolFirst + layout::kMascara || !_tool || !_tool->isEnable()) return;
+    _tool->stopAllActions();
+    _tool->runAction(lace::EaseExponentialOut::create(
+        lace::MoveTo::create(Paint::kToolHome, bottomPoint(Paint::kToolAt.x, Paint::kToolAt.y))));
+}
+
 void PaintStage::pickCategory(int category, ItemList* bar) {
     if (!isCategory(category)) return;
     if (category == _category) {

@@ -22,6 +22,8 @@ public:
 
     bool hasTool(int tag) const override;
     void touchMove(int tag, lace::Touch* touch) override;
+    // A lift of the mascara wand sends it back to its place beside the face.
+    void touchUp(int tag, lace::Touch* touch) override;
     // The category bar comes in with the tools layer; then input and the next button: the
     // stage may be left at once.
     void enter() override;

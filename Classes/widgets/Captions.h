@@ -1,6 +1,6 @@
 // The words the player reads, drawn at run time in the language in use and in the game's
 // typeface: the messages, and the words that belong on the game's pictures (the title, a
-// button's word, a question on a box), which the pack draws without them.
+// button's word, a question on a box, a sticker's word), which the pack draws without them.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "widgets/CategoryAdapter.h"
 
 #include "widgets/Button.h"
+#include "widgets/Captions.h"
 #include "widgets/ItemCategory.h"
 
 CategoryAdapter* CategoryAdapter::create(int category) {
@@ -24,6 +25,7 @@ Button* CategoryAdapter::getItem(int index) {
         icon->setAnchorPoint(lace::Vec2(0.5f, 0.5f));
         const auto& size = item->getContentSize();
         icon->setPosition(size.width / 2, size.height / 2);
+        Captions::addTo(icon, _names[index]);
         item->addChild(icon, 0);
     }
     return item;

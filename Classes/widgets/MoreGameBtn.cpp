@@ -5,6 +5,8 @@
 #include "framework/VisibleRect.h"
 
 MoreGameBtn* MoreGameBtn::create() {
+    // A button that would do nothing is not shown.
+    if (!SystemBridge::hasMoreGames()) return nullptr;
     return initAndAutorelease(new MoreGameBtn(), [](MoreGameBtn* button) {
         return button->Sprite::init() && button->initWithFile("moregame0.png") && button->init();
     });

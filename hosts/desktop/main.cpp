@@ -21,6 +21,7 @@
 
 #include "UserPlaces.h"
 #include "desktop/bridges/DesktopBridges.h"
+#include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
 #include "lace/view/GLViewHeadless.h"
 #include "lace/view/GLViewSDL.h"
@@ -134,6 +135,35 @@ std::string preferLanguage(const Options& o) {
     return "";
 }
 
+// The webcam the booth shows (source "" for none) and how --help names it: the one
+// --camera-device names, else in the window the first webcam found; a headless run, which
+// must be the same run every time, has one only when asked.
+struct WebcamChoice {
+    std::string source, shown;
+};
+WebcamChoice chooseWebcam(const Options& o) {
+    const char* without = "the booth takes a dropped picture or the studio backdrop";
+    WebcamChoice choice;
+    if (o.cameraDevice) {
+        if (*o.cameraDevice == "none") return {"", std::string("none (--camera-device): ") + without};
+        choice.source = *o.cameraDevice;
+        choice.shown = choice.source +
+                       (choice.source == Webcam::kTestSource ? ", GStreamer's test picture" : "") +
+                       " (--camera-device)";
+    } else if (o.headless) {
+        return {"", std::string("none (headless, without --camera-device): ") + without};
+    } else {
+        const std::vector<Webcam::Device> devices = Webcam::captureDevices();
+        if (devices.empty()) return {"", std::string("none found: ") + without};
+        choice.source = devices[0].path;
+        choice.shown = devices[0].path + " (" + devices[0].name + ", the first webcam found)";
+    }
+    if (!Webcam::isSupported())
+        return {"", choice.shown + ", but this build has no webcam support (made without "
+                                   "GStreamer): " + without};
+    return choice;
+}
+
 // The options, then what the defaults are on this machine now.
 void printHelp(const Options& o) {
     std::fputs(usageText(), stdout);
@@ -158,6 +188,7 @@ void printHelp(const Options& o) {
                 refused.empty() ? catalogue.language().c_str() : "none",
                 refused.empty() ? catalogue.because().c_str() : refused.c_str(),
                 joined(catalogue.availableLanguages()).c_str());
+    std::printf("\nCamera in use:    %s\n", chooseWebcam(o).shown.c_str());
 }
 
 lace::Application* createApplication() {
@@ -208,6 +239,19 @@ Stop checkGameOffers(const Options& o, lace::Application& app, const Command* fi
                 "orvanta: --camera-image is not available yet (no camera in this "
                 "build of the game)");
     }
+    const bool asked = o.cameraDevice && *o.cameraDevice != "none";
+    if (asked && !Webcam::isSupported())
+        return usageError(
+            "orvanta: --camera-device needs the webcam support this build was made without "
+            "(GStreamer's development files, libgstreamer-plugins-base1.0-dev)");
+    if (asked && *o.cameraDevice != Webcam::kTestSource &&
+        ::access(o.cameraDevice->c_str(), F_OK) != 0)
+        return runError("no camera device '" + *o.cameraDevice + "'");
+    const WebcamChoice webcam = chooseWebcam(o);
+    if (!webcam.source.empty() && !setDesktopWebcam(webcam.source) && asked)
+        return usageError(
+            "orvanta: --camera-device is not available yet (no camera in this build of the "
+            "game)");
     return std::nullopt;
 }
 
@@ -273,7 +317,16 @@ Stop setUpFolders(const Options& o) {
     if (!makeDirectories(storageDir, &why) || ::access(storageDir.c_str(), W_OK) != 0)
         return runError("storage folder '" + storageDir + "' is not writable" +
                         (why.empty() ? "" : ": " + why));
-    if (!lockDataFolder(dataDir, &why)) return runError(why);
+    if (!lockDataFolder(dataDir, &why)) {
+        const int status = runError(why);
+        // Started from the desktop's menu there is no terminal to read: the window's run
+        // says it where the player looks, too, and ends once the box is closed.
+        if (!o.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orvanta is already running",
+                                     ("Orvanta is already open. " + lace::terminalSafe(why)).c_str(),
+                                     nullptr);
+        return status;
+    }
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(assets);
     if (!files->setWritablePath(dataDir))

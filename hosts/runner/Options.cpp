@@ -14,10 +14,10 @@ namespace orvanta {
 const char* usageText() {
     return "usage: orvanta [--headless] [--frame WxH] [--data-dir DIR] [--storage-dir DIR]\n"
            "               [--assets DIR] [--script FILE | --autoplay | --monkey N]\n"
-           "               [--camera-image FILE] [--trace FILE] [--screenshot-dir DIR]\n"
-           "               [--seconds T | --frames N] [--draw-every-frame] [--seed S]\n"
-           "               [--epoch-ms MS] [--lang CODE] [--verbose] [--version]\n"
-           "               [-h | --help]\n"
+           "               [--camera-image FILE] [--camera-device DEV] [--trace FILE]\n"
+           "               [--screenshot-dir DIR] [--seconds T | --frames N]\n"
+           "               [--draw-every-frame] [--seed S] [--epoch-ms MS] [--lang CODE]\n"
+           "               [--verbose] [--version] [-h | --help]\n"
            "\n"
            "  --headless          run without a window (EGL, offscreen)\n"
            "  --frame WxH         frame size in pixels (headless default 1080x1920; the window's\n"
@@ -33,6 +33,9 @@ const char* usageText() {
            "  --autoplay          play a whole wedding by itself\n"
            "  --monkey N          send N random events seeded by --seed\n"
            "  --camera-image FILE the picture the camera takes\n"
+           "  --camera-device DEV the webcam the photo booth shows: a device (/dev/video0),\n"
+           "                      test (GStreamer's test picture) or none (window default:\n"
+           "                      the first webcam found; headless: none)\n"
            "  --trace FILE        write one JSON object a line for what the game does\n"
            "  --screenshot-dir DIR  where shot and dump write (default .)\n"
            "  --seconds T         run at least T seconds (60 frames a second)\n"
@@ -100,6 +103,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
           }}},
         {"--camera-image",
          {"FILE", [&](const std::string& v) { return !(o.cameraImage = v).empty(); }}},
+        {"--camera-device",
+         {"DEV (a device such as /dev/video0, test or none)",
+          [&](const std::string& v) {
+              if (v.empty()) return false;
+              o.cameraDevice = v;
+              return true;
+          }}},
         {"--trace", {"FILE", [&](const std::string& v) { return !(o.trace = v).empty(); }}},
         {"--screenshot-dir",
          {"DIR", [&](const std::string& v) { return !(o.screenshotDir = v).empty(); }}},

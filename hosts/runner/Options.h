@@ -20,6 +20,8 @@ struct Options {
     bool autoplay = false;
     std::optional<int> monkey;  // number of random events
     std::string cameraImage;
+    // The booth's webcam: a device's path, "test" or "none"; unset: the host's default.
+    std::optional<std::string> cameraDevice;
     std::string trace;
     std::string screenshotDir = ".";
     std::optional<double> seconds;

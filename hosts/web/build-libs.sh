@@ -18,7 +18,8 @@ packages=(zlib libpng1.6 libjpeg-turbo freetype pugixml libsdl2 libsdl2-mixer)
 stamp_key() {
   {
     sha256sum "$here/build-libs.sh" | cut -d' ' -f1
-    emcc --version | head -n1
+    # sed reads to the end: head would close the pipe early, and emcc dies of the broken pipe
+    emcc --version | sed -n 1p
     ls "$cache/src"/*.dsc 2>/dev/null | xargs -r -n1 basename
   } | sha256sum | cut -d' ' -f1
 }

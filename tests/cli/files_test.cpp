@@ -120,6 +120,44 @@ TEST(Files, ShotAndDumpAreWrittenBesideAndRenamed) {
     }
 }
 
+namespace {
+
+// The pid of a process that has just ended: its temporary files are a dead writer's.
+std::string deadPid() {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    return std::to_string(dead);
+}
+
+// Files below dir, each made, then one start of the program on them: each file is gone
+// afterwards with a delete row of its own in the trace when swept, else stays untouched.
+struct SweptFile {
+    std::string path;  // "data/..." or "storage/..."
+    bool swept;
+};
+std::string startOver(const std::string& dir, const std::vector<SweptFile>& files) {
+    for (const SweptFile& f : files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(dir + "/" + f.path).parent_path());
+        EXPECT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
+    }
+    RunResult r = runProgram(
+        kBin, headless({"--frames", "1", "--verbose", "--trace", "trace.jsonl"}), {}, 120, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(dir + "/trace.jsonl");
+    for (const SweptFile& f : files) {
+        EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
+        const size_t slash = f.path.find('/');
+        const std::string row = "\"op\":\"delete\",\"dir\":\"" + f.path.substr(0, slash) +
+                                "\",\"path\":\"" + f.path.substr(slash + 1) + "\",\"existed\":true";
+        EXPECT_EQ(trace.find(row) != std::string::npos, f.swept) << f.path;
+    }
+    return r.err;
+}
+
+}  // namespace
+
 // At start the program clears what killed runs left in its folders (data, and its own
 // folders of the storage, which may be the user's Pictures), never a temporary file
 // another live run is writing. In the storage only the temporaries of the names the game
@@ -127,15 +165,8 @@ TEST(Files, ShotAndDumpAreWrittenBesideAndRenamed) {
 // trace row.
 TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
     std::string dir = freshDir("sweep");
-    pid_t dead = fork();
-    ASSERT_GE(dead, 0);
-    if (dead == 0) _exit(0);
-    waitpid(dead, nullptr, 0);
-    std::string gone = std::to_string(dead), live = std::to_string(getpid());
-    struct File {
-        std::string path;
-        bool swept;
-    } files[] = {
+    const std::string gone = deadPid(), live = std::to_string(getpid());
+    const std::vector<SweptFile> files = {
         {"data/womanCache.png.tmp." + gone + ".0", true},
         {"data/womanCache.png.tmp." + gone + ".1", true},
         {"data/UserDefault.xml.tmp." + gone + ".2", true},
@@ -158,23 +189,8 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
         {"data/cakeCache.png.tmp." + live + ".5", false},  // this test is alive: in flight
         {"data/cakeCache.png", false},
     };
-    for (const File& f : files) {
-        std::filesystem::create_directories(
-            std::filesystem::path(dir + "/" + f.path).parent_path());
-        ASSERT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
-    }
-    RunResult r = runProgram(
-        kBin, headless({"--frames", "1", "--verbose", "--trace", "trace.jsonl"}), {}, 120, dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string trace = readText(dir + "/trace.jsonl");
-    for (const File& f : files) {
-        EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
-        const size_t slash = f.path.find('/');
-        const std::string row = "\"op\":\"delete\",\"dir\":\"" + f.path.substr(0, slash) +
-                                "\",\"path\":\"" + f.path.substr(slash + 1) + "\",\"existed\":true";
-        EXPECT_EQ(trace.find(row) != std::string::npos, f.swept) << f.path;
-    }
-    EXPECT_NE(r.err.find("removed 7 temporary file(s)"), std::string::npos) << r.err;
+    const std::string err = startOver(dir, files);
+    EXPECT_NE(err.find("removed 7 temporary file(s)"), std::string::npos) << err;
 }
 
 // A kill between a favorite's two writes leaves its picture in place beside its staged
@@ -183,16 +199,9 @@ TEST(Files, LeftoversOfKilledRunsAreSweptAtStart) {
 // named as the game names its favorites are left alone.
 TEST(Files, AFavoriteHalfKeptByAKillIsRemovedAtStart) {
     std::string dir = freshDir("half_kept");
-    pid_t dead = fork();
-    ASSERT_GE(dead, 0);
-    if (dead == 0) _exit(0);
-    waitpid(dead, nullptr, 0);
-    const std::string gone = std::to_string(dead), live = std::to_string(getpid());
+    const std::string gone = deadPid(), live = std::to_string(getpid());
     const std::string fav = "storage/Orvanta/fav/", thumb = "storage/Orvanta/fav/thumbnail/";
-    struct File {
-        std::string path;
-        bool swept;
-    } files[] = {
+    const std::vector<SweptFile> files = {
         {fav + "1234.png", true},
         {thumb + "1234.png.tmp." + gone + ".7", true},
         {fav + "1300.png", false},  // in flight in a live run
@@ -204,25 +213,10 @@ TEST(Files, AFavoriteHalfKeptByAKillIsRemovedAtStart) {
         {fav + "holiday.png", false},
         {thumb + "holiday.png.tmp." + gone + ".1", false},
     };
-    for (const File& f : files) {
-        std::filesystem::create_directories(
-            std::filesystem::path(dir + "/" + f.path).parent_path());
-        ASSERT_TRUE(writeText(dir + "/" + f.path, std::string(1000, 'x')));
-    }
-    RunResult r = runProgram(
-        kBin, headless({"--frames", "1", "--verbose", "--trace", "trace.jsonl"}), {}, 120, dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string trace = readText(dir + "/trace.jsonl");
-    for (const File& f : files) {
-        EXPECT_EQ(exists(dir + "/" + f.path), !f.swept) << f.path;
-        const std::string row = "\"op\":\"delete\",\"dir\":\"storage\",\"path\":\"" +
-                                f.path.substr(std::string("storage/").size()) +
-                                "\",\"existed\":true";
-        EXPECT_EQ(trace.find(row) != std::string::npos, f.swept) << f.path;
-    }
-    EXPECT_NE(r.err.find("removed 1 favorite picture(s) a killed save left without a thumbnail"),
+    const std::string err = startOver(dir, files);
+    EXPECT_NE(err.find("removed 1 favorite picture(s) a killed save left without a thumbnail"),
               std::string::npos)
-        << r.err;
+        << err;
 }
 
 // A second run on a data folder in use is refused with one clear line; once the first has

@@ -109,8 +109,8 @@ TEST(Places, WithoutHomeTheProgramSaysSoInsteadOfWritingHere) {
 
 TEST(Places, AStoredSettingLandsInTheHomesDataFolder) {
     std::string dir = freshDir("places-run");
-    // The menu's sound button on a 216x384 frame: canvas (174, 200).
-    writeText(dir + "/script.txt", "wait 3.3\ntap 48.9 279.8\nwait 0.1\n");
+    // The menu's sound button on a 216x384 frame: canvas (174, 200), pinned to the bottom.
+    writeText(dir + "/script.txt", "wait 3.3\ntap 48.9 327.7\nwait 0.1\n");
     RunResult r = runProgram(kBin,
                              {"--headless", "--frame", "216x384", "--assets", ORVANTA_RESOURCES_DIR,
                               "--script", "script.txt"},

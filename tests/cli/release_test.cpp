@@ -1,9 +1,11 @@
 // What a distribution reads about the program agrees with the program: the version (in the
 // metainfo, the manual page and the Debian changelog), the options, the screenshots, the
-// application's id.
+// application's id, the package's dependencies. (No std::regex: the sanitizer build's
+// compiler warns inside it.)
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -15,14 +17,35 @@ namespace {
 
 const std::string kLinux = std::string(ORVANTA_SOURCE_DIR) + "/hosts/desktop/linux/";
 
-std::string firstMatch(const std::string& text, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
+// What follows the first `before` in text, up to the next `after`; "" when either is missing.
+std::string between(const std::string& text, const std::string& before, const std::string& after) {
+    const size_t from = text.find(before);
+    if (from == std::string::npos) return "";
+    const size_t start = from + before.size(), end = text.find(after, start);
+    return end == std::string::npos ? "" : text.substr(start, end - start);
 }
 
 // A manual page's source as it reads: "\-" is a minus.
 std::string manText() {
-    return std::regex_replace(readText(kLinux + "orvanta.6"), std::regex(R"(\\-)"), "-");
+    std::string text = readText(kLinux + "orvanta.6");
+    for (size_t at; (at = text.find("\\-")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+// The words of a text, split at spaces, brackets, bars and commas.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::string(" \t\n[]|,\"").find(c) == std::string::npos) {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -30,35 +53,43 @@ std::string manText() {
 TEST(Release, TheMetainfoTheManualPageAndThePackageGiveTheVersionTheProgramPrints) {
     RunResult r = runProgram(ORVANTA_BIN, {"--version"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string version = firstMatch(r.out, R"(^orvanta (\S+)\n$)");
+    const std::string version = between(r.out, "orvanta ", "\n");
     EXPECT_EQ(version, ORVANTA_VERSION) << r.out;
+    EXPECT_EQ(r.out, "orvanta " + version + "\n");
     const std::string metainfo = readText(kLinux + "org.orvanta.orvanta.metainfo.xml");
     // The newest release comes first.
-    EXPECT_EQ(firstMatch(metainfo, R"re(<release version="([^"]+)")re"), version);
-    EXPECT_EQ(firstMatch(manText(), R"re(^\.TH ORVANTA 6 \S+ "Orvanta (\S+)")re"), version);
+    EXPECT_EQ(between(metainfo, "<release version=\"", "\""), version);
+    const std::string th = between(manText(), ".TH ORVANTA 6 ", "\n");
+    EXPECT_EQ(between(th, "\"Orvanta ", "\""), version) << th;
     // A native package: its version is the program's, the newest entry first.
-    EXPECT_EQ(firstMatch(readText(std::string(ORVANTA_SOURCE_DIR) + "/debian/changelog"),
-                         R"re(^orvanta \(([^)]+)\) )re"),
-              version);
+    const std::string changelog = readText(std::string(ORVANTA_SOURCE_DIR) + "/debian/changelog");
+    EXPECT_EQ(changelog.rfind("orvanta (", 0), 0u);
+    EXPECT_EQ(between(changelog, "orvanta (", ") "), version);
 }
 
 TEST(Release, TheManualPageNamesEveryOptionOfTheHelp) {
     RunResult r = runProgram(ORVANTA_BIN, {"--help"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::set<std::string> options;
-    const std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
-    const std::string usage = r.out.substr(0, r.out.find("\n\n"));
-    for (auto i = std::sregex_iterator(usage.begin(), usage.end(), option);
-         i != std::sregex_iterator(); ++i)
-        options.insert((*i)[2].str());
-    ASSERT_GE(options.size(), 20u) << usage;
+    for (const std::string& w : words(r.out.substr(0, r.out.find("\n\n"))))
+        if (w.size() > 1 && w[0] == '-' && std::isalpha(static_cast<unsigned char>(w.back())))
+            options.insert(w);
+    ASSERT_GE(options.size(), 20u) << r.out;
     const std::string man = manText();
     const std::string synopsis = man.substr(0, man.find(".SH DESCRIPTION"));
-    const std::string described = man.substr(man.find(".SH OPTIONS"));
+    const std::vector<std::string> inSynopsis = words(synopsis);
+    // An option is described by a paragraph of its own: .TP, then a line naming it in bold.
+    std::set<std::string> described;
+    const std::string section = man.substr(man.find(".SH OPTIONS"));
+    for (size_t at = 0; (at = section.find("\n.TP\n.B", at)) != std::string::npos; ++at) {
+        const size_t line = section.find(' ', at + 5);
+        for (const std::string& w : words(section.substr(line, section.find('\n', line) - line)))
+            described.insert(w);
+    }
     for (const std::string& o : options) {
-        EXPECT_NE(synopsis.find(o), std::string::npos) << o << " is not in the synopsis";
-        EXPECT_TRUE(std::regex_search(described, std::regex("\n\\.TP\n\\.B[IR]? ([^\n]*[ \"])?" + o + "\\b")))
-            << o << " is not described";
+        EXPECT_NE(std::find(inSynopsis.begin(), inSynopsis.end(), o), inSynopsis.end())
+            << o << " is not in the synopsis";
+        EXPECT_TRUE(described.count(o)) << o << " is not described";
     }
 }
 
@@ -74,26 +105,27 @@ TEST(Release, TheMetainfosScreenshotsAreShotsOfTheReviewTour) {
         for (const std::string& line : lines(readText(dir + "/" + script + ".txt")))
             if (line.rfind("shot ", 0) == 0) shots.insert(line.substr(5));
     ASSERT_FALSE(shots.empty());
-    const std::string metainfo = readText(kLinux + "org.orvanta.orvanta.metainfo.xml");
-    const std::regex image(R"re(<image type="source" width="1080" height="1920">https://[^<]+/([^/<]+)</image>)re");
+    std::string metainfo = readText(kLinux + "org.orvanta.orvanta.metainfo.xml");
     int count = 0;
-    for (auto i = std::sregex_iterator(metainfo.begin(), metainfo.end(), image);
-         i != std::sregex_iterator(); ++i, ++count)
-        EXPECT_TRUE(shots.count((*i)[1].str())) << (*i)[1].str() << " is no shot of the tour";
+    // Every screenshot a shot of the tour's phone frame, at its size, on the web.
+    for (size_t at; (at = metainfo.find("<image")) != std::string::npos; ++count) {
+        const std::string image = between(metainfo.substr(at), "<image", "</image>");
+        metainfo.erase(0, at + 6);
+        const std::string prefix = " type=\"source\" width=\"1080\" height=\"1920\">https://";
+        EXPECT_EQ(image.rfind(prefix, 0), 0u) << image;
+        const std::string name = image.substr(image.rfind('/') + 1);
+        EXPECT_TRUE(shots.count(name)) << name << " is no shot of the tour";
+    }
     EXPECT_GE(count, 3);
-    // Every screenshot is one of these (the size the tour's phone frame gives).
-    const std::regex anyImage("<image[ >]");
-    EXPECT_EQ(count, std::distance(std::sregex_iterator(metainfo.begin(), metainfo.end(), anyImage),
-                                   std::sregex_iterator()));
 }
 
 TEST(Release, TheDesktopEntryTheMetainfoAndTheWindowShareOneId) {
     const std::string id = "org.orvanta.orvanta";
     const std::string metainfo = readText(kLinux + id + ".metainfo.xml");
-    EXPECT_EQ(firstMatch(metainfo, "<id>([^<]+)</id>"), id);
-    EXPECT_EQ(firstMatch(metainfo, R"re(<launchable type="desktop-id">([^<]+)</launchable>)re"),
+    EXPECT_EQ(between(metainfo, "<id>", "</id>"), id);
+    EXPECT_EQ(between(metainfo, "<launchable type=\"desktop-id\">", "</launchable>"),
               id + ".desktop");
-    EXPECT_EQ(firstMatch(readText(kLinux + id + ".desktop"), R"(\nStartupWMClass=(\S+))"), id);
+    EXPECT_EQ(between(readText(kLinux + id + ".desktop"), "\nStartupWMClass=", "\n"), id);
 }
 
 namespace {
@@ -101,11 +133,16 @@ namespace {
 // The package names of a control file's field (versions and alternatives aside).
 std::set<std::string> controlField(const std::string& control, const std::string& field) {
     std::set<std::string> names;
-    const std::string value = firstMatch(control, "\n" + field + ":((\n? [^\n]*)*)");
-    const std::regex name(R"re(([a-z0-9][a-z0-9.+-]+|\$\{[^}]+\}))re");
-    for (auto i = std::sregex_iterator(value.begin(), value.end(), name);
-         i != std::sregex_iterator(); ++i)
-        names.insert((*i)[1].str());
+    const size_t at = control.find("\n" + field + ":");
+    if (at == std::string::npos) return names;
+    // The field goes on while its lines start with a space.
+    size_t end = at + 1;
+    while ((end = control.find('\n', end)) != std::string::npos && end + 1 < control.size() &&
+           control[end + 1] == ' ')
+        ++end;
+    const std::string value = control.substr(at + field.size() + 2, end - at - field.size() - 2);
+    for (const std::string& w : words(value))
+        if (!w.empty() && w[0] != '(' && w.back() != ')') names.insert(w);
     return names;
 }
 
@@ -117,12 +154,13 @@ TEST(Release, ThePackageNeedsWhatPlayingNeedsAndTheBuildsFont) {
     RunResult r = runProgram(std::string(ORVANTA_SOURCE_DIR) + "/scripts/install-deps.sh",
                              {"play", "--dry-run"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string play = firstMatch(r.out, "install-deps: play needs ([^\n]+)");
+    const std::string play = between(r.out, "install-deps: play needs ", "\n");
     ASSERT_FALSE(play.empty()) << r.out;
     const std::string control = readText(std::string(ORVANTA_SOURCE_DIR) + "/debian/control");
     const std::set<std::string> build = controlField(control, "Build-Depends");
-    std::istringstream words(play);
-    for (std::string p; words >> p;) {
+    ASSERT_TRUE(build.count("debhelper-compat")) << control;
+    std::istringstream names(play);
+    for (std::string p; names >> p;) {
         // Debian's builds assume build-essential.
         if (p != "build-essential") {
             EXPECT_TRUE(build.count(p)) << p << " is no Build-Depends";

@@ -106,6 +106,14 @@ TEST(OutsidePicture, FilesPastTheBoundOrNotRegularAreRefusedUnread) {
         ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(Image::kOutsideMaxFileBytes) + 1), 0);
         ::close(fd);
     }
+    // At the bound itself, 32 MiB (a large camera's JPEG): read, then judged by its bytes.
+    const std::string atBound = dir / "at_bound.jpg";
+    {
+        int fd = ::open(atBound.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 32 << 20), 0);
+        ::close(fd);
+    }
     const std::string fifo = dir / "fifo.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     struct Case {
@@ -115,6 +123,7 @@ TEST(OutsidePicture, FilesPastTheBoundOrNotRegularAreRefusedUnread) {
         {sparse, "file too large (8589934592 bytes"},
         {justOver, "file too large"},
         {fifo, "not a regular file"},
+        {atBound, "neither PNG nor JPEG"},
         {dir / "missing.png", "No such file"},
     };
     for (const Case& c : cases) {
@@ -122,7 +131,7 @@ TEST(OutsidePicture, FilesPastTheBoundOrNotRegularAreRefusedUnread) {
         LogRecorder logs;
         RefPtr<Image> image = adopt(new Image());
         EXPECT_FALSE(image->initWithOutsideFile(c.path));
-        EXPECT_TRUE(logs.hasAll({"Image: cannot load", c.path, c.reason})) << logs.joined();
+        EXPECT_TRUE(logs.hasAll({"Image: cannot", c.path, c.reason})) << logs.joined();
         EXPECT_EQ(image->getData(), nullptr);
         EXPECT_EQ(Image::createWithOutsideFile(c.path), nullptr);
     }

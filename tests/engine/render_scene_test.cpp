@@ -51,3 +51,50 @@ TEST(RenderScene, AFrameDrawsLayersSpritesAndRenderTexturesWhereTheSceneSaysAt10
 }
 
 }  // namespace
+
+namespace {
+
+// A host's backdrop shows where the scene draws nothing, under whatever scene runs; its
+// texture's texels change in place (a camera's live picture); a reset takes it away.
+TEST(RenderScene, TheBackdropShowsBehindEverySceneAndItsTexelsChangeInPlace) {
+    Harness::Config config;
+    config.width = 216;
+    config.height = 384;
+    config.design = Size(216, 384);
+    Harness h(config);
+    ASSERT_TRUE(h.isReady());
+    Texture2D* texture = solidTexture(Color4B(200, 0, 0, 255), 4, 4);
+    Sprite* backdrop = Sprite::createWithTexture(texture);
+    const Size design = Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    backdrop->setPosition(design.width / 2, design.height / 2);
+    backdrop->setScale(design.height);  // covers the frame
+    Director::getInstance()->setBackdrop(backdrop);
+    Scene* scene = Scene::create();
+    LayerColor* left = LayerColor::create(Color4B(0, 0, 200, 255), design.width / 2, design.height);
+    scene->addChild(left);
+    h.runScene(scene);
+    h.step(1);
+    auto pixel = [&](int x, int y) {
+        RefPtr<Image> shot = h.screenshot();
+        const unsigned char* p = shot->getData() + (y * shot->getWidth() + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_TRUE(sameColor(pixel(20, 200), Color4B(0, 0, 200, 255)));  // the scene in front
+    EXPECT_TRUE(sameColor(pixel(190, 200), Color4B(200, 0, 0, 255)));
+    const uint32_t name = texture->getName();
+    std::vector<unsigned char> green(4 * 4 * 4);
+    for (size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 180;
+        green[i + 3] = 255;
+    }
+    ASSERT_TRUE(texture->updateWithData(green.data(), 4, 4));
+    EXPECT_EQ(texture->getName(), name);
+    EXPECT_FALSE(texture->updateWithData(green.data(), 2, 8));
+    h.runScene(Scene::create());
+    h.step(1);
+    EXPECT_TRUE(sameColor(pixel(20, 200), Color4B(0, 180, 0, 255)));
+    Director::getInstance()->reset();
+    EXPECT_EQ(Director::getInstance()->getBackdrop(), nullptr);
+}
+
+}  // namespace

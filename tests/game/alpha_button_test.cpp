@@ -2,6 +2,7 @@
 #include "framework/VisibleRect.h"
 #include "widget_fixtures.h"
 #include "widgets/MoreGameBtn.h"
+#include "more_games_host.h"
 #include "widgets/AlphaButton.h"
 #include "widgets/AlphaMoveButton.h"
 
@@ -161,6 +162,7 @@ TEST_F(AlphaButtonTest, MoveButtonDragsOnlyFromAnOpaquePixel) {
 TEST_F(AlphaButtonTest, MoreGameButtonSitsInTheTopRightCornerAndOpensTheHostsPage) {
     VisibleRect::setupVisibleRect(lace::Size(1080, 1920), lace::Size(768, 1024));
     gametest::writePicture(_dir / "moregame0.png", 40, 40, shape);
+    auto shown = gametest::MoreGamesHost::install();
     MoreGameBtn* b = MoreGameBtn::create();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getLocalZOrder(), 501);
@@ -170,18 +172,32 @@ TEST_F(AlphaButtonTest, MoreGameButtonSitsInTheTopRightCornerAndOpensTheHostsPag
     EXPECT_EQ(b->getDownColor(), lace::Color3B::WHITE);
     _scene->addChild(b);
 
-    gametest::LogRecorder log;
     h().tapScene(Vec2(896 - 20, 1365.333f - 20));  // the opaque middle
-    EXPECT_EQ(log.count("SystemFunctionManager::showMoreGame() failed!"), 1);
+    EXPECT_EQ(*shown, 1);
     h().tapScene(Vec2(896 - 2, 1365.333f - 2));  // a transparent corner
-    EXPECT_EQ(log.count("SystemFunctionManager::showMoreGame() failed!"), 1);
+    EXPECT_EQ(*shown, 1);
     // No picture, no button.
     std::filesystem::remove(_dir / "moregame0.png");
     lace::TextureCache::getInstance()->removeAllTextures();
     EXPECT_EQ(MoreGameBtn::create(), nullptr);
+    SystemFunctionManager::destroyInstance();
+}
+
+// The desktop's and the web's hosts have no more-games page, and no host has none either:
+// no button that would do nothing.
+TEST_F(AlphaButtonTest, WithoutAMoreGamesPageThereIsNoButton) {
+    gametest::writePicture(_dir / "moregame0.png", 40, 40, shape);
+    SystemFunctionManager::destroyInstance();
+    EXPECT_EQ(MoreGameBtn::create(), nullptr);
+    SystemFunctionManager::install(new SystemFunctionManager_Desktop());
+    EXPECT_EQ(MoreGameBtn::create(), nullptr);
+    gametest::MoreGamesHost::install();
+    EXPECT_NE(MoreGameBtn::create(), nullptr);
+    SystemFunctionManager::destroyInstance();
 }
 
 TEST_F(AlphaButtonTest, MoreGameButtonPlaysItsFramesForwardBackAndRests) {
+    gametest::MoreGamesHost::install();
     for (int i = 0; i < 4; ++i)
         gametest::writePicture(_dir / ("moregame" + std::to_string(i) + ".png"), 40, 40, shape);
     MoreGameBtn* b = MoreGameBtn::create();
@@ -202,4 +218,5 @@ TEST_F(AlphaButtonTest, MoreGameButtonPlaysItsFramesForwardBackAndRests) {
         now = at.seconds;
         EXPECT_EQ(b->getPictureName(), at.picture) << at.seconds << " s";
     }
+    SystemFunctionManager::destroyInstance();
 }

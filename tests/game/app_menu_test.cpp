@@ -9,6 +9,8 @@
 #include "framework/VisibleRect.h"
 #include "framework/SoundPlayer.h"
 #include "scene_dump.h"
+#include "more_games_host.h"
+#include "widgets/MoreGameBtn.h"
 #include "widget_fixtures.h"
 #include "desktop/bridges/DesktopBridges.h"
 
@@ -214,32 +216,89 @@ TEST_P(AppTest, StartBuildsTheGameSceneWithoutRestartingTheMusic) {
 }
 
 // The menu once the couple has arrived, as the dump shows it: the three buttons in a row
-// 200 above the canvas's bottom, over the title picture.
+// 200 above the screen's bottom, under the couple on every shape, over the title picture.
 TEST_P(AppTest, TheMenuIsLaidOutAsOneTable) {
     toMenu();
     gametest::SceneDump d(*_h);
     struct Row {
         const char* picture;
         Vec2 at;  // canvas point
+        bool bottom;
         int z, tag;
     };
     const Row rows[] = {
-        {"start.jpg", {384, 512}, -1, -1},
-        {"btn_start.png", {384, 200}, 1, MainMenuLayer::kStart},
-        {"btn_favorite.png", {594, 200}, 1, MainMenuLayer::kFavorite},
-        {"btn_sound.png", {174, 200}, 1, MainMenuLayer::kSound},
+        {"start.jpg", {384, 512}, false, -1, -1},
+        {"btn_start.png", {384, 200}, true, 1, MainMenuLayer::kStart},
+        {"btn_favorite.png", {594, 200}, true, 1, MainMenuLayer::kFavorite},
+        {"btn_sound.png", {174, 200}, true, 1, MainMenuLayer::kSound},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.picture);
         const gametest::Json* n = d.picture(r.picture);
         ASSERT_NE(n, nullptr);
-        const Vec2 at = VisibleRect::getRealPoint(r.at.x, r.at.y);
+        const Vec2 at = VisibleRect::getRealPoint(r.at.x, r.at.y, false, r.bottom);
         EXPECT_NEAR((*n)["x"].number, at.x, 1e-3);
         EXPECT_NEAR((*n)["y"].number, at.y, 1e-3);
         EXPECT_EQ((*n)["z"].number, r.z);
         EXPECT_EQ((*n)["tag"].number, r.tag);
         EXPECT_TRUE((*n)["visible"].boolean);
     }
+    // The couple (a child of the picture, scaled with it) stands above the buttons.
+    const gametest::Json* couple = d.picture("couple.png");
+    ASSERT_NE(couple, nullptr);
+    EXPECT_GT(d.box(couple).getMinY(), d.box(d.picture("btn_start.png")).getMaxY())
+        << "the couple reaches down to the buttons";
+}
+
+// On a host with a more-games page (a device's) the menu has the button, and it lies under
+// the quit question's dimming and the gallery's, as the menu's own buttons do: drawn before
+// them, and a finger on it then reaches the dimming, not the page. The desktop program's
+// host has no page, so there the menu has no such button at all.
+TEST_P(AppTest, TheMoreGamesButtonLiesUnderTheDimmingOfTheQuitQuestionAndTheGallery) {
+    {
+        toMenu();
+        gametest::SceneDump menu(*_h);
+        EXPECT_TRUE(menu.all([](const gametest::Json& n) {
+                            return n["class"].text == "MoreGameBtn";
+                        }).empty());
+    }
+    auto shown = gametest::MoreGamesHost::install();
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
+    _h->wait(2.5);
+    MainMenuLayer* menu = running<MainMenuLayer>();
+    ASSERT_NE(menu, nullptr);
+    MoreGameBtn* more = nullptr;
+    for (lace::Node* c : menu->getChildren())
+        if (auto* m = dynamic_cast<MoreGameBtn*>(c)) more = m;
+    ASSERT_NE(more, nullptr);
+    const Vec2 onMore = more->convertToWorldSpace(
+        Vec2(more->getContentSize().width / 2, more->getContentSize().height / 2));
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* cover;
+    };
+    const Case cases[] = {
+        {"the quit question", [&] { _h->keyBack(); }, "Dialog"},
+        {"the gallery", [&] { _h->tapScene(button(MainMenuLayer::kFavorite)->getPosition()); },
+         "GalleryLayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        _h->wait(0.5);
+        gametest::SceneDump d(*_h);
+        auto order = d.all([&](const gametest::Json& n) {
+            return n["class"].text == "MoreGameBtn" || n["class"].text == c.cover;
+        });
+        ASSERT_EQ(order.size(), 2u);
+        EXPECT_EQ((*order[0])["class"].text, "MoreGameBtn") << "drawn first, under the cover";
+        _h->tapScene(onMore);
+        EXPECT_EQ(*shown, 0) << "the finger reached the page through the dimming";
+        _h->keyBack();
+        _h->wait(0.5);
+    }
+    SystemFunctionManager::destroyInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, AppTest,

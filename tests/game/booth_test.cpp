@@ -11,6 +11,7 @@
 #include "ceremony_fixtures.h"
 #include "framework/VisibleRect.h"
 #include "widgets/MoreGameBtn.h"
+#include "more_games_host.h"
 #include "widgets/AlphaMoveButton.h"
 
 using lace::Vec2;
@@ -19,6 +20,11 @@ namespace {
 
 class BoothTest : public gametest::CeremonyFixture {
 protected:
+    // The desktop's bridge, with a device's more-games page: the host shows its button.
+    void SetUp() override {
+        CeremonyFixture::SetUp();
+        gametest::MoreGamesHost::install();
+    }
     // The ceremony, then its camera button.
     void openBooth() {
         openCeremony();

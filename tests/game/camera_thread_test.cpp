@@ -3,6 +3,7 @@
 // its own in a frame fixed by the capture. Also built with ThreadSanitizer (scripts/test.sh).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,12 +11,23 @@
 #include "camera_fixture.h"
 #include "codebase/core/platform/systemfunction/CameraHost.h"
 #include "desktop/bridges/CameraHost_Desktop.h"
+#include "desktop/bridges/Webcam.h"
 #include "framework/MainThreadCall.h"
 #include "game_test_util.h"
 
 namespace {
 
-class CameraThreadTest : public gametest::CameraFixture {};
+class CameraThreadTest : public gametest::CameraFixture {
+protected:
+    // Frames at a window's pace until a picture has arrived, or `seconds` have gone by.
+    void stepUntilCaptured(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (capture.sizes.empty() && std::chrono::steady_clock::now() < end) {
+            h.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+};
 
 }  // namespace
 
@@ -127,4 +139,80 @@ TEST_F(CameraThreadTest, AWindowCaptureWaitsForADroppedPicture) {
     CameraHelper::getInstance().capture();
     h.step(CameraHost_Desktop::kAnswerFrames + 1);
     EXPECT_EQ(capture.sizes.size(), 2u);
+}
+
+// The webcam (GStreamer's test picture standing in for a device): its live picture shows
+// behind the game while the camera is open; the shutter's frame is written on a thread of
+// its own and reported through the native entry to the main loop.
+TEST_F(CameraThreadTest, TheWebcamShowsItsPictureAndItsShotIsReportedFromAThreadOfItsOwn) {
+    if (!Webcam::isSupported()) GTEST_SKIP() << "built without GStreamer";
+    auto* host = new CameraHost_Desktop();
+    host->setWebcam(Webcam::kTestSource);
+    CameraHost::install(host);
+    std::thread::id reporter;
+    const int observer = lace::Log::addObserver([&](const std::string& line) {
+        if (line.find("pictureCaptureNative") != std::string::npos)
+            reporter = std::this_thread::get_id();
+    });
+    CameraHelper::getInstance().open();
+    h.step();
+    EXPECT_TRUE(host->isPreviewing());
+    ASSERT_NE(lace::Director::getInstance()->getBackdrop(), nullptr);
+    CameraHelper::getInstance().capture();
+    EXPECT_TRUE(host->isCapturing());
+    stepUntilCaptured(10);
+    lace::Log::removeObserver(observer);
+    ASSERT_EQ(capture.sizes.size(), 1u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(640, 480));
+    EXPECT_NE(reporter, std::this_thread::get_id());
+    EXPECT_NE(reporter, std::thread::id());
+    CameraHelper::getInstance().close();
+    h.step();
+    EXPECT_FALSE(host->isPreviewing());
+    EXPECT_FALSE(host->isCapturing());
+    EXPECT_EQ(lace::Director::getInstance()->getBackdrop(), nullptr);
+    // Open again: the picture comes back.
+    CameraHelper::getInstance().open();
+    h.step();
+    EXPECT_TRUE(host->isPreviewing());
+}
+
+// Leaving the booth while the webcam's picture is being taken: the thread stops waiting at
+// once and reports nothing.
+TEST_F(CameraThreadTest, ClosingWhileTheWebcamsShotIsTakenReportsNothing) {
+    if (!Webcam::isSupported()) GTEST_SKIP() << "built without GStreamer";
+    auto* host = new CameraHost_Desktop();
+    host->setWebcam(Webcam::kTestSource);
+    CameraHost::install(host);
+    CameraHelper::getInstance().open();
+    h.step();
+    CameraHelper::getInstance().capture();
+    const auto start = std::chrono::steady_clock::now();
+    CameraHelper::getInstance().close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(CameraHost_Desktop::kWebcamWaitMs));
+    EXPECT_FALSE(host->isCapturing());
+    stepUntilCaptured(0.5);
+    EXPECT_TRUE(capture.sizes.empty());
+}
+
+// A webcam that cannot start (not a video device): a warning, no picture behind the game,
+// and the shutter answers as without a webcam, with the studio backdrop.
+TEST_F(CameraThreadTest, AWebcamThatCannotStartLeavesTheBoothAsWithoutOne) {
+    // The backdrop where the game looks for it (this build may have no asset pack).
+    picture(CameraHost_Desktop::kBackdrop, 7, 9);
+    lace::FileUtils::getInstance()->setSearchPaths({h.getDataDir()});
+    auto* host = new CameraHost_Desktop();
+    host->setWebcam("/dev/null");
+    CameraHost::install(host);
+    gametest::LogRecorder log;
+    CameraHelper::getInstance().open();
+    h.step();
+    EXPECT_TRUE(log.has("host: camera: the webcam /dev/null cannot be used: "));
+    EXPECT_FALSE(host->isPreviewing());
+    CameraHelper::getInstance().capture();
+    h.step(CameraHost_Desktop::kAnswerFrames + 1);
+    ASSERT_EQ(capture.sizes.size(), 1u);
+    EXPECT_EQ(capture.sizes[0], lace::Size(7, 9));
+    EXPECT_TRUE(log.has(CameraHost_Desktop::kBackdrop));
 }

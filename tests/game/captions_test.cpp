@@ -1,6 +1,7 @@
 // Every text of the game in every language: the catalogue has it, the typeface has its
 // letters, and drawn at its size in its box it fits whole (shrunk no further than half).
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "dress_fixtures.h"
@@ -37,8 +38,8 @@ protected:
 
 TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
     const std::vector<std::string> texts = sourceTexts();
-    ASSERT_EQ(texts.size(), 26u);
-    std::map<std::string, Captions::Look> looks;
+    ASSERT_EQ(texts.size(), 31u);
+    std::multimap<std::string, Captions::Look> looks;
     for (const Captions::PictureWords& w : Captions::pictureWords())
         looks.emplace(w.english, w.look);
     const std::string font = lace::FileUtils::getInstance()->fullPathForFilename(Captions::kFont);
@@ -54,17 +55,25 @@ TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
             const lace::Translated t = catalogue.translate(english);
             EXPECT_EQ(t.language, language) << "not translated";
             EXPECT_EQ(lace::TextRasterizer::missingGlyphs(font, t.text), std::vector<uint32_t>{});
-            const auto look = looks.count(english) ? looks.at(english) : Captions::kMessage;
-            lace::Label* label = Captions::text(english, look);
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getString(), t.text);
-            EXPECT_TRUE(label->textFits());
-            EXPECT_LE(label->getTextExtent().width, look.box.width);
-            EXPECT_LE(label->getTextExtent().height, look.box.height);
-            EXPECT_GE(label->getRenderedFontSize(), look.size / 2) << "too small to read";
-            // The English words keep the size their pictures had them in.
-            if (language == "en" && looks.count(english)) {
-                EXPECT_EQ(label->getRenderedFontSize(), look.size);
+            // Every place the text is shown (a sticker's words also on its grid icon).
+            std::vector<Captions::Look> itsLooks;
+            for (auto [at, end] = looks.equal_range(english); at != end; ++at)
+                itsLooks.push_back(at->second);
+            const bool onPicture = !itsLooks.empty();
+            if (!onPicture) itsLooks.push_back(Captions::kMessage);
+            for (const Captions::Look& look : itsLooks) {
+                SCOPED_TRACE(look.size);
+                lace::Label* label = Captions::text(english, look);
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->getString(), t.text);
+                EXPECT_TRUE(label->textFits());
+                EXPECT_LE(label->getTextExtent().width, look.box.width);
+                EXPECT_LE(label->getTextExtent().height, look.box.height);
+                EXPECT_GE(label->getRenderedFontSize(), look.size / 2) << "too small to read";
+                // The English words keep the size their pictures had them in.
+                if (language == "en" && onPicture) {
+                    EXPECT_EQ(label->getRenderedFontSize(), look.size);
+                }
             }
         }
     }
@@ -81,6 +90,12 @@ TEST_P(CaptionsTest, PicturesWithWordsGetThemAtTheirPlaces) {
         {"dialogbox1.png", {"Machen wir die Braut schick?"}},
         {"icon_human3.png", {"Wer ist der Bräutigam?"}},
         {"btn_favorite.png", {}},
+        {"category/category/topper/topper10.png", {"LIEBE"}},
+        {"category/icon_category/topper/icon_topper11.png", {"Herr & Frau"}},
+        {"category/category/topper/topper12.png", {}},
+        {"extra/extra15.png", {"Frisch verheiratet"}},
+        {"icon/extra/icon_extra6.png", {"Für immer"}},
+        {"icon/extra/icon_extra10.png", {"Herr & Frau"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);

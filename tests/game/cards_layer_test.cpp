@@ -432,6 +432,57 @@ TEST_P(CardsLayerTest, TheStoredCardHoldsItsStickersWhereTheyStand) {
         EXPECT_NEAR(got[ch], want[ch], 3) << ch;
 }
 
+// A worded extra carries its words, in the player's language, on its grid icon and as a child
+// of the sticker (so they turn with it); the stored card shows them in English.
+TEST_P(CardsLayerTest, AWordedExtraCarriesItsWordsInTheGridOnTheStickerAndInTheStoredCard) {
+    auto wordsOn = [](lace::Node* node) {
+        std::vector<std::string> words;
+        for (lace::Node* child : node->getChildren())
+            if (auto* label = dynamic_cast<lace::Label*>(child)) words.push_back(label->getString());
+        return words;
+    };
+    lace::Catalogue::getInstance().prefer({"de"}, "test");
+    CardsLayer* c = openCard();
+    ASSERT_NE(c, nullptr);
+    choose(0);
+    openCategory(kExtras);
+    auto items = c->getGridItems();
+    ASSERT_GT(items.size(), 15u);
+    ASSERT_FALSE(items[15]->getChildren().empty());
+    EXPECT_EQ(wordsOn(items[15]->getChildren()[0]), std::vector<std::string>{"Frisch verheiratet"});
+    EXPECT_EQ(wordsOn(items[14]->getChildren()[0]), std::vector<std::string>{});
+    chooseItem(15);
+    ASSERT_EQ(c->getDecorations().size(), 1u);
+    EXPECT_EQ(wordsOn(c->getDecorations()[0].get()), std::vector<std::string>{"Frisch verheiratet"});
+    lace::Catalogue::getInstance().reset();
+
+    // In English, the card's picture holds the white words where the heart is.
+    apply(kExtras, 15);
+    ASSERT_EQ(c->getDecorations().size(), 2u);
+    Button* sticker = c->getDecorations()[1].get();
+    EXPECT_EQ(wordsOn(sticker), std::vector<std::string>{"Just Wed"});
+    const Vec2 inCard = sticker->getPosition() - (at(383.5f, 462) - Vec2(358.5f, 312));
+    auto picture = decode("extra/extra15.png");
+    ASSERT_NE(picture, nullptr);
+    auto whiteIn = [](const lace::Image* image, int cx, int cy) {
+        int white = 0;
+        for (int y = cy - 14; y <= cy + 14; ++y)
+            for (int x = cx - 50; x <= cx + 50; ++x) {
+                const unsigned char* p = image->getData() + (y * image->getWidth() + x) * 4;
+                white += p[0] > 245 && p[1] > 245 && p[2] > 245;
+            }
+        return white;
+    };
+    press(c->getNextButton());
+    auto stored = decode(dataFile("cardCache.png"));
+    ASSERT_NE(stored, nullptr);
+    // The words' centre: 5 units above the sticker's (110, 70 of its 220 x 150).
+    const int storedWhite = whiteIn(stored.get(), static_cast<int>(inCard.x),
+                                    kH - 1 - static_cast<int>(inCard.y + 5));
+    EXPECT_GT(storedWhite, 300);
+    EXPECT_GT(storedWhite, 4 * whiteIn(picture.get(), 110, 70));
+}
+
 TEST_P(CardsLayerTest, TheBackKeyLeavesWithoutAPictureButOpensTheChurch) {
     for (const Way& way : {Way{"from the map", false}, Way{"from the ceremony", true}}) {
         SCOPED_TRACE(way.name);

@@ -234,14 +234,18 @@ TEST_P(CeremonyTest, EachTableOffersOnlyWhatIsMissingOnIt) {
     }
 }
 
-// A tapped cake or card grows to 1.3 times its size in the middle of the screen, then settles
-// at its own size there.
-TEST_P(CeremonyTest, AZoomedCakeOrCardPeaksAtOnePointThreeInTheMiddle) {
+// A tapped cake grows to 1.3 times its size in the middle of the screen, then settles at its
+// own size there; a card, which fills its picture, grows only until it shows 94% of the
+// visible width (past the phone's sides at 1.3), and settles at its own size, which fits.
+TEST_P(CeremonyTest, AZoomedCakeOrCardPeaksInTheMiddleWithinTheSides) {
     makeCouple();
     storeCakeAndCard();
     openCeremony();
+    const float visibleWidth = lace::Director::getInstance()->getVisibleSize().width;
     for (int tag : {CeremonyLayer::kCake, CeremonyLayer::kCard}) {
         SCOPED_TRACE(tag);
+        Button* zoomed = button(static_cast<CeremonyLayer::Tag>(tag));
+        const float shown = zoomed->getTexture()->getAlphaBounds().size.width;
         auto scaleAt = [&](double seconds, float* x, float* y) {
             h().wait(seconds);
             gametest::SceneDump d(h());
@@ -253,13 +257,17 @@ TEST_P(CeremonyTest, AZoomedCakeOrCardPeaksAtOnePointThreeInTheMiddle) {
             return (*found[0])["scaleX"].number;
         };
         float x = 0, y = 0;
-        press(button(static_cast<CeremonyLayer::Tag>(tag)));
+        press(zoomed);
+        const double peak = tag == CeremonyLayer::kCake ? 1.3 : 0.94 * visibleWidth / shown;
+        if (tag == CeremonyLayer::kCard) {
+            EXPECT_LT(peak, 1.3) << "the card fills its picture";
+        }
         struct Sample {
             double after;  // seconds since the last sample
             double scale;
         };
         const Vec2 middle = VisibleRect::getRealPoint(384, 512);
-        for (const Sample& s : {Sample{0.8, 1.3}, Sample{0.05, 1.3}, Sample{0.25, 1.0}}) {
+        for (const Sample& s : {Sample{0.8, peak}, Sample{0.05, peak}, Sample{0.25, 1.0}}) {
             EXPECT_NEAR(scaleAt(s.after, &x, &y), s.scale, 1e-4) << s.after;
             EXPECT_NEAR(x, middle.x, 1e-3);
             EXPECT_NEAR(y, middle.y, 1e-3);
@@ -303,8 +311,8 @@ TEST_P(CeremonyTest, TheUILayerHoldsBackTheCameraAndTheSideMenu) {
     Button* camera = button(CeremonyLayer::kCamera);
     ItemList* list = ceremony()->getMenu();
     expectPlaced({{"back", back, {65, 180}, 0, 10},
-                  {"camera", camera, {visible.width / 2, 180}, 0, 11},
-                  {"side menu", list, {visible.width - 65, 123.5f}, 0, -1}});
+                  {"camera", camera, {visible.width - 75, 180}, 0, 11},
+                  {"menu", list, {10, visible.height - 16}, 0, -1}});
     EXPECT_EQ(back->getPictureName(), "btn_back.png");
     EXPECT_EQ(camera->getPictureName(), "btn_camara@2x.png");
     ASSERT_EQ(camera->getChildrenCount(), 1u);
@@ -314,22 +322,22 @@ TEST_P(CeremonyTest, TheUILayerHoldsBackTheCameraAndTheSideMenu) {
               Vec2(camera->getContentSize().width / 2, camera->getContentSize().height / 2));
     EXPECT_EQ(std::filesystem::path(sparkles->getTexture()->getFilePath()).filename(),
               "addPlist.png");
-    EXPECT_EQ(list->getViewSize(), lace::Size(113, 357));
-    EXPECT_EQ(list->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_EQ(list->getDirection(), lace::ScrollView::Direction::VERTICAL);
+    EXPECT_EQ(list->getViewSize(), lace::Size(357, 113));
+    EXPECT_EQ(list->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(list->getDirection(), lace::ScrollView::Direction::HORIZONTAL);
     EXPECT_FALSE(list->isScrollEnabled());
     const char* pictures[] = {"btn_home.png", "btn_fav.png", "btn_download@2x.png"};
-    float above = 1e9f;
+    float leftOf = -1e9f;
     for (int i = 0; i < 3; ++i) {
         Button* entry = menu(static_cast<CeremonyLayer::MenuIndex>(i));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->getPictureName(), pictures[i]);
-        // Index 0 on top, every entry inside the menu's window.
+        // Index 0 on the left, every entry inside the menu's window.
         const lace::Rect box = entry->getBoundingBox();
-        EXPECT_LT(box.getMaxY(), above);
-        above = box.getMinY();
-        EXPECT_GE(box.getMinY(), 0);
-        EXPECT_LE(box.getMaxY(), 357);
+        EXPECT_GT(box.getMinX(), leftOf);
+        leftOf = box.getMaxX();
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), 357);
     }
 }
 
@@ -654,4 +662,120 @@ TEST_P(CeremonyTest, SavesOnAReadOnlyStorageFailAndKeepWhatWasThere) {
     }
 }
 
+// A data folder that takes no more (full): the cake, the card and the bride the player made
+// are what the ceremony shows, not the older files still there, and the player is told
+// once, as the save dialog tells it; the game goes on.
+TEST_P(CeremonyTest, AFullDataFolderKeepsWhatWasMadeOnScreenAndSaysSoOnce) {
+    makeCouple();
+    storeCakeAndCard();
+    openCeremony();
+    const std::string data = lace::FileUtils::getInstance()->getWritablePath();
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string oldCake = bytesOf(data + "cakeCache.png");
+    ASSERT_FALSE(oldCake.empty());
+    auto plain = [](int w, int h, lace::Color4B c) {
+        lace::RenderTexture* rt = lace::RenderTexture::create(w, h);
+        rt->beginWithClear(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1);
+        rt->end();
+        return rt;
+    };
+    gametest::LogRecorder log;
+    withFullStorage(0, [&] {
+        GameData::setCakePicture(plain(300, 400, {20, 180, 60, 255}));
+        GameData::setCardPicture(plain(717, 624, {30, 60, 200, 255}));
+    });
+    EXPECT_TRUE(log.has("GameData: cannot write cakeCache.png"));
+    EXPECT_TRUE(log.has("GameData: cannot write cardCache.png"));
+    int dialogs = 0;
+    for (lace::Node* c : host->getChildren())
+        dialogs += dynamic_cast<Dialog*>(c) != nullptr;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(textOf(dialog()),
+              "Pictrue was unable to be saved. Please check your device storage and try again");
+    EXPECT_EQ(bytesOf(data + "cakeCache.png"), oldCake);  // the old file, whole
+    answer(0);
+
+    // The next screens read what was made: the ceremony opened again shows the new cake.
+    openCeremony();
+    Button* cake = GameData::getCakePicture();
+    ASSERT_NE(cake, nullptr);
+    EXPECT_EQ(cake->getTexture()->getContentSize(), lace::Size(300, 400));
+    lace::RefPtr<lace::Image> pixels = lace::adopt(cake->getTexture()->newImage());
+    ASSERT_TRUE(pixels);
+    const unsigned char* p = pixels->getData() + (size_t(200) * 300 + 150) * 4;
+    EXPECT_EQ(lace::Color4B(p[0], p[1], p[2], p[3]), lace::Color4B(20, 180, 60, 255));
+    Button* card = GameData::getCardPicture();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getTexture()->getContentSize(), lace::Size(717, 624));
+    // A purge at a step swap keeps them.
+    lace::TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_EQ(GameData::getCakePicture()->getTexture()->getContentSize(), lace::Size(300, 400));
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(CeremonyTest);
+
+// On every shape a phone or tablet has: the back and camera buttons and the menu lie inside the
+// visible area and over neither table, neither stored cake nor card, nor the bride or the
+// groom, with and without a cake and a card; the zoomed card stays inside the sides all the
+// way, its overshoot included.
+class CeremonyOnEveryShape : public CeremonyTest {};
+
+TEST_P(CeremonyOnEveryShape, TheButtonsCoverNothingTheyShouldNotAndTheZoomStaysInside) {
+    const lace::Rect visible = gametest::SceneDump::visibleArea();
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "with a cake and a card" : "with the empty tables");
+        GameData::clearData();
+        makeCouple();
+        if (stored) storeCakeAndCard();
+        openCeremony();
+        std::vector<std::pair<std::string, lace::Sprite*>> buttons = {
+            {"back", button(CeremonyLayer::kBack)}, {"camera", button(CeremonyLayer::kCamera)}};
+        for (int i = 0; i < 3; ++i)
+            buttons.push_back({"menu " + std::to_string(i),
+                               menu(static_cast<CeremonyLayer::MenuIndex>(i))});
+        std::vector<std::pair<std::string, lace::Sprite*>> covered = {
+            {"the cake table", childWithPicture("table1.png")},
+            {"the card table", childWithPicture("table2.png")},
+            {"the bride", childWithPicture(dataDir() + "/womanCache.png")},
+            {"the groom", childWithPicture(dataDir() + "/manCache.png")}};
+        if (stored) {
+            covered.push_back({"the cake", button(CeremonyLayer::kCake)});
+            covered.push_back({"the card", button(CeremonyLayer::kCard)});
+        }
+        for (const auto& [what, b] : buttons) {
+            ASSERT_NE(b, nullptr) << what;
+            const lace::Rect r = gametest::shownOnScreen(b);
+            EXPECT_TRUE(gametest::SceneDump::inside(r, visible))
+                << what << " " << gametest::SceneDump::text(r);
+            for (const auto& [other, sprite] : covered) {
+                ASSERT_NE(sprite, nullptr) << other;
+                const lace::Rect o = gametest::shownOnScreen(sprite);
+                EXPECT_FALSE(r.intersectsRect(o))
+                    << what << " " << gametest::SceneDump::text(r) << " over " << other << " "
+                    << gametest::SceneDump::text(o);
+            }
+        }
+        if (stored) {
+            Button* card = button(CeremonyLayer::kCard);
+            press(card);
+            float widest = 0;
+            for (int frame = 0; frame < 72; ++frame) {
+                h().step();
+                const lace::Rect r = gametest::shownOnScreen(card);
+                widest = std::max(widest, r.size.width);
+                EXPECT_GE(r.getMinX(), visible.getMinX()) << "frame " << frame;
+                EXPECT_LE(r.getMaxX(), visible.getMaxX()) << "frame " << frame;
+            }
+            EXPECT_TRUE(ceremony()->isZoomReady());
+            EXPECT_GT(widest, 0.8f * visible.size.width) << "the card zooms to the sides";
+        }
+        host->removeFromParent();
+        host = nullptr;
+        h().step();
+    }
+}
+
+GAMETEST_ON_EVERY_SHAPE(CeremonyOnEveryShape);

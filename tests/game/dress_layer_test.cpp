@@ -7,6 +7,7 @@
 #include "Human.h"
 #include "Man.h"
 #include "dress_fixtures.h"
+#include "scene_dump.h"
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 #include "framework/SoundPlayer.h"
@@ -196,5 +197,71 @@ TEST_F(DressLayerTest, TheGroomsFourthCategoryIsShoes) {
     ASSERT_NE(groom->getShoes(), nullptr);
     EXPECT_EQ(groom->getShoes()->getPictureName(), "shoes/shoes0.png");
 }
+
+// The screen on every shape a phone or tablet has: every hair style the figure can wear shows
+// whole, the figure stands on the floor just above the table of the category bar (not over
+// a third of empty floor), and the next button is clear of the item list.
+class DressOnEveryShape : public DressLayerTest,
+                          public ::testing::WithParamInterface<lace::Size> {
+protected:
+    lace::test::Harness::Config config() override {
+        useFrame(GetParam());
+        return DressLayerTest::config();
+    }
+    static lace::Rect shown(lace::Sprite* s) { return gametest::shownOnScreen(s); }
+    static lace::Rect onScreen(lace::Node* n) {
+        const lace::Rect box = n->getBoundingBox();
+        const Vec2 a = n->getParent()->convertToWorldSpace(box.origin);
+        const Vec2 b = n->getParent()->convertToWorldSpace(
+            Vec2(box.getMaxX(), box.getMaxY()));
+        return lace::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+};
+
+TEST_P(DressOnEveryShape, TheFigureShowsWholeAboveTheBarAndNextIsClearOfTheList) {
+    const lace::Rect visible = gametest::SceneDump::visibleArea();
+    for (int human : {0, 2}) {
+        SCOPED_TRACE(human);
+        GameData::clearData();
+        openDressUp(human);
+        h().wait(0.7);
+        tapGarment(1);
+        tapButton(next());
+        h().wait(0.7);
+        tapButton(bar()->getButtons()[0].get());
+        h().wait(0.3);
+        ASSERT_NE(dress()->getItemList(), nullptr);
+        const lace::Rect list = onScreen(dress()->getItemList());
+        const lace::Rect nextBox = onScreen(next());
+        EXPECT_FALSE(list.intersectsRect(nextBox))
+            << "next " << gametest::SceneDump::text(nextBox) << ", list "
+            << gametest::SceneDump::text(list);
+        // The table the category bar stands on.
+        const lace::Rect table = onScreen(dress()->getTable());
+        Human* figure = dress()->getFigure();
+        // Each hair style in turn: the tallest reach nearest the top edge.
+        const int styles = GameData::isBride() ? 13 : 10;
+        for (int k = 0; k < styles; ++k) {
+            figure->changeHair(k);
+            lace::Sprite* hair = figure->getHair();
+            ASSERT_NE(hair, nullptr);
+            const lace::Rect top = shown(hair);
+            EXPECT_LE(top.getMaxY(), visible.getMaxY() - 10)
+                << "hair " << k << " shows up to " << top.getMaxY() << " of "
+                << visible.getMaxY();
+        }
+        const lace::Rect body = shown(figure->getBody());
+        EXPECT_GE(body.getMinY(), table.getMaxY())
+            << "the feet at " << body.getMinY() << ", the table up to " << table.getMaxY();
+        // Not much more empty floor under the feet than the table is high.
+        EXPECT_LE(body.getMinY() - table.getMaxY(), 1.5f * table.size.height)
+            << "the feet at " << body.getMinY() << " far above the table, up to "
+            << table.getMaxY();
+        host->removeFromParent();
+        h().step();
+    }
+}
+
+GAMETEST_ON_EVERY_SHAPE(DressOnEveryShape);
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST_P(FigurePictureTest, EveryPieceIsInThePictureWhereTheFigureWearsIt) {
     }
 }
 
-TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldPictureAndItsTexture) {
+// A failed save keeps the old file whole; the game goes on with the picture just made.
+TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldFileAndShowsWhatWasMade) {
     GameData::setHuman(0);
     GameData::saveHumanPicture();
     const std::string path = data("womanCache.png");
@@ -230,10 +231,15 @@ TEST_P(FigurePictureTest, AFailedSaveKeepsTheOldPictureAndItsTexture) {
     EXPECT_FALSE(written);
     EXPECT_TRUE(logs.hasAll({"cannot write", "womanCache.png"})) << logs.joined();
     EXPECT_EQ(lace::FileUtils::getInstance()->getStringFromFile(path), before);
-    EXPECT_EQ(lace::TextureCache::getInstance()->getTextureForKey(path), cached);
+    // What was made is what the wedding goes on with: the new, empty picture, from memory.
     lace::RefPtr<lace::Sprite> again(GameData::getBrideFigure());
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->getTexture(), cached);
+    EXPECT_NE(again->getTexture(), cached);
+    lace::RefPtr<lace::Image> kept = lace::adopt(again->getTexture()->newImage());
+    ASSERT_TRUE(kept);
+    const unsigned char* middle =
+        kept->getData() + (size_t(kept->getHeight() - 447) * kept->getWidth() + 318) * 4;
+    EXPECT_EQ(middle[3], 0);
 
     // Written at last: the next read is the new, empty picture.
     ASSERT_TRUE(FigurePicture::writeFigure(empty, FigureLayout::Bride::kPicture, "womanCache.png"));

@@ -53,13 +53,15 @@ TEST(SpineRun, TheScriptedMenuRunOnPhoneAndTablet) {
                                  "05_quit_dialog.png", "07_game.png"})
             EXPECT_TRUE(fs::file_size(dir + "/out/" + shot) > 1000) << shot;
 
-        // The menu's three buttons and the more-games button, once the couple has arrived.
+        // The menu's three buttons once the couple has arrived; the desktop program has no
+        // more-games page, so no more-games button, here or in the game.
         std::string menu = readText(dir + "/out/02_menu.json");
         for (const char* part :
              {"\"class\": \"Button\", \"tag\": 1", "\"class\": \"Button\", \"tag\": 3",
-              "\"picture\": \"btn_sound.png\"", "\"class\": \"MoreGameBtn\"",
-              "\"picture\": \"couple.png\""})
+              "\"picture\": \"btn_sound.png\"", "\"picture\": \"couple.png\""})
             EXPECT_NE(menu.find(part), std::string::npos) << part;
+        EXPECT_EQ(menu.find("MoreGameBtn"), std::string::npos);
+        EXPECT_EQ(readText(dir + "/out/07_game.json").find("MoreGameBtn"), std::string::npos);
         EXPECT_NE(
             readText(dir + "/out/03_sound_off.json").find("\"picture\": \"btn_sound_off.png\""),
             std::string::npos);

@@ -9,6 +9,7 @@
 #include "framework/SoundPlayer.h"
 #include "widget_fixtures.h"
 #include "widgets/MoreGameBtn.h"
+#include "more_games_host.h"
 
 using lace::Vec2;
 
@@ -65,6 +66,8 @@ protected:
         g_events = &events;
         gametest::writeSolid(_dir / "btn_next.png", 80, 80);
         gametest::writeSolid(_dir / "moregame0.png", 60, 60);
+        // A device's host, whose more-games page the host's button opens.
+        gametest::MoreGamesHost::install();
         gametest::writeSolid(_dir / "old.png", 16, 16);
         gametest::writeSolid(_dir / "bg_small.png", 100, 50);
         gametest::writeSolid(_dir / "bg_big.png", 768, 1024);
@@ -80,6 +83,7 @@ protected:
     void TearDown() override {
         g_events = nullptr;
         FrameParamFixture::TearDown();
+        SystemFunctionManager::destroyInstance();
         lace::AudioEngine::end();
     }
     // A game scene whose host shows `first` at once.

@@ -17,6 +17,7 @@
 #include "dress_fixtures.h"
 #include "framework/WeddingStepHost.h"
 #include "widgets/MoreGameBtn.h"
+#include "more_games_host.h"
 
 namespace {
 
@@ -58,6 +59,15 @@ const Case kCases[] = {
 
 class StepRegistryTest : public gametest::AssetFixture {
 protected:
+    // A device's host: the game host shows its more-games button.
+    void SetUp() override {
+        AssetFixture::SetUp();
+        gametest::MoreGamesHost::install();
+    }
+    void TearDown() override {
+        AssetFixture::TearDown();
+        SystemFunctionManager::destroyInstance();
+    }
     // A game on its map, nothing marked; the figure of `human` made.
     void startGame(int human) {
         GameData::clearData();

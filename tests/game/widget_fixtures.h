@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +112,20 @@ protected:
         return GameFrameFixture::config();
     }
 };
+
+// Where a sprite's texels that show (its texture's alpha bounds) lie in the scene.
+inline lace::Rect shownOnScreen(const lace::Sprite* s) {
+    const lace::Rect texels = s->getTexture() ? s->getTexture()->getAlphaBounds()
+                                              : lace::Rect(lace::Vec2(), s->getContentSize());
+    const float h = s->getContentSize().height;
+    // texel rows run down from the top, the node's y up
+    const lace::Vec2 corners[2] = {
+        s->convertToWorldSpace(lace::Vec2(texels.getMinX(), h - texels.getMaxY())),
+        s->convertToWorldSpace(lace::Vec2(texels.getMaxX(), h - texels.getMinY()))};
+    return lace::Rect(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                      std::abs(corners[1].x - corners[0].x),
+                      std::abs(corners[1].y - corners[0].y));
+}
 
 // "1080x1920": a frame parameter's name in the test's name.
 inline std::string frameName(const ::testing::TestParamInfo<lace::Size>& info) {

@@ -61,7 +61,7 @@ TEST_P(MakeUpTest, TheScreenIsLaidOutFromTheBottomAndThePanelFromTheLeft) {
         {"cleaner", s->cleaning().cleaner(), tools, {384, 168}, true, false, 1, 0, "cleaner.png"},
         {"shower", s->cleaning().shower(), tools, {654.3f, 234.8f}, true, false, 0, 2, "shower.png"},
         {"bubbles", s->cleaning().foam(), s, {384, 600}, true, false, 2, -1, nullptr},
-        {"colour panel", s->painting().panel(), s, {-116, 226}, false, true, 10, -1, "frame.png"},
+        {"colour panel", s->painting().panel(), s, {-136, 226}, false, true, 10, -1, "frame.png"},
     };
     for (const Placed& r : rows) {
         SCOPED_TRACE(r.what);
@@ -158,8 +158,11 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
         {first + Vec2(54, 0), 1},  // inside the first one's box
         {first + Vec2(0, 44), 1},  // its top edge
         {first + Vec2(56, 0), 2},  // just outside it
-        {first + Vec2(150, 200), 3},
+        {first + Vec2(150, 100), 3},
         {area.origin + Vec2(-30, 100), 3},  // off the face: foam, but no bubble
+        // inside the cleaner's area but past the face's oval (its lower right): no bubble
+        // spills over the hair or the neck
+        {area.origin + Vec2(360, 390), 3},
     };
     auto at = Autoplay::pressPoint(cleaner);
     ASSERT_TRUE(at.has_value());
@@ -169,7 +172,7 @@ TEST_P(MakeUpTest, BubblesAreMadeOutsideEachOthersBoxesAndWashedUnderTheShowerHe
         EXPECT_EQ(s->cleaning().bubbles().size(), m.bubbles) << m.to.x << "," << m.to.y;
     }
     EXPECT_TRUE(s->cleaning().foam()->isActive());
-    h().upScene(moves[5].to);
+    h().upScene(moves[6].to);
     EXPECT_FALSE(s->cleaning().foam()->isActive());
     h().wait(0.3);
     EXPECT_EQ(cleaner->getPictureName(), "cleaner.png");
@@ -337,6 +340,19 @@ TEST_P(MakeUpTest, TouchesDuringASlideOrAPreviewHaveNoEffect) {
     EXPECT_NE(screen()->masking().mask(), nullptr);
 }
 
+// The brush's tip shows the cream of the mask picked, and changes with the next pick.
+TEST_P(MakeUpTest, TheMaskBrushTipTakesTheColourOfTheMaskPicked) {
+    open(0);
+    toMasks();
+    for (int mask : {2, 5, 0}) {
+        SCOPED_TRACE(mask);
+        pickMask(mask);
+        ASSERT_NE(screen()->tool(kMaskBrush), nullptr);
+        EXPECT_EQ(screen()->tool(kMaskBrush)->getPictureName(),
+                  "mask/mask_use" + std::to_string(mask) + ".png");
+    }
+}
+
 TEST_P(MakeUpTest, TheMaskCompletesOnlyAboveThreeQuartersAndMoreThanPointEightFive) {
     // A mask picture of 400 counted pixels, so a painted block of 340 is exactly 0.85.
     gametest::ScratchDir fixture;
@@ -462,7 +478,7 @@ TEST_P(MakeUpTest, ACategoryPickedAgainOnlyBringsBackThePanel) {
     EXPECT_EQ(tool->getPosition(), VisibleRect::getRealPoint(384, 400, false, true));
     pickColour(2);
     EXPECT_NEAR(s->painting().panel()->getPositionX(),
-                VisibleRect::getRealPoint(-118, 226, false, false, true).x, 1e-3);
+                VisibleRect::getRealPoint(-138, 226, false, false, true).x, 1e-3);
     paintCategory(kBlusher);
     const int painted = paintedPixels(s->painting().canvasOf(0));
     EXPECT_GT(painted, 1000);
@@ -926,6 +942,41 @@ TEST_P(MakeUpTest, TheTargetsNameEachStagesToolsAndListsWhileTheyAreInPlay) {
     // Only the category picked has its tool; the others' canvases come at their first pick.
     EXPECT_EQ(t.tool(kMakeupToolFirst + kBlusher), nullptr);
     EXPECT_EQ(t.canvas(kMakeupToolFirst + kBlusher), nullptr);
+}
+
+// Where a makeup tool rests after a stroke, read from the scene: the mascara wand goes back to
+// its place beside the face, where it would not hide the lashes; every other tool stays where
+// the finger left it.
+TEST_P(MakeUpTest, TheMascaraWandGoesBackToItsPlaceWhenItsStrokeEnds) {
+    open(0);
+    toMakeup();
+    const Vec2 place = VisibleRect::getRealPoint(384, 400, false, true, false, false);
+    const struct {
+        int category;
+        bool home;
+    } rows[] = {{kBlusher, false}, {kEyeShadow, false}, {kLipstick, false}, {kMascara, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.category);
+        pickCategory(r.category);
+        MoveSprite* tool = screen()->tool(kMakeupToolFirst + r.category);
+        ASSERT_NE(tool, nullptr);
+        // a stroke over the eyes that ends on the face
+        const Vec2 eyes = screen()->convertToWorldSpace(
+            VisibleRect::getRealPoint(394.5f, 596, false, true, false, false));
+        stroke(tool, autoplay::line(eyes - Vec2(100, 0), eyes + Vec2(100, 0), 12));
+        const Vec2 left = tool->getPosition();
+        h().wait(0.5);
+        gametest::SceneDump d(h());
+        const int tag = kMakeupToolFirst + r.category;
+        const auto tools = d.all([tag](const gametest::Json& n) { return n["tag"].number == tag; });
+        ASSERT_EQ(tools.size(), 1u);
+        const Vec2 rests(static_cast<float>((*tools[0])["x"].number),
+                         static_cast<float>((*tools[0])["y"].number));
+        const Vec2 expected = r.home ? place : left;
+        EXPECT_NEAR(rests.x, expected.x, 0.01);
+        EXPECT_NEAR(rests.y, expected.y, 0.01);
+        EXPECT_GT(left.distance(place), 100) << "the stroke must leave the tool away from its place";
+    }
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);

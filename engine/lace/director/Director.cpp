@@ -119,9 +119,17 @@ void Director::drawScene() {
     Renderer* renderer = Renderer::getInstance();
     view->beginFrame();
     renderer->clear(_clearColor);
+    if (_backdrop) _backdrop->visit(renderer, Mat4(), 0);
     scene->visit(renderer, Mat4(), 0);
     renderer->render();
     view->endFrame();
+}
+
+void Director::setBackdrop(Node* node) {
+    if (node == _backdrop) return;
+    if (node) node->retain();
+    if (_backdrop) _backdrop->release();
+    _backdrop = node;
 }
 
 void Director::pause() {
@@ -139,6 +147,7 @@ void Director::end() {
 
 void Director::reset() {
     setScene(nullptr);
+    setBackdrop(nullptr);
     Stage* stage = Stage::getInstance();
     stage->releaseParts();
     // Releasing objects may autorelease others; drain until nothing is left.

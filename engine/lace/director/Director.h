@@ -33,6 +33,7 @@ namespace lace {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -77,6 +78,11 @@ public:
     // behind a transparent frame (the page's camera picture).
     void setClearColor(const Color4F& color) { _clearColor = color; }
     Color4F getClearColor() const { return _clearColor; }
+    // What a host shows behind the running scene (the desktop's live camera picture): drawn
+    // after the clear and before the scene, in scene coordinates, whatever scene runs.
+    // Retained; null for none. A reset drops it.
+    void setBackdrop(Node* node);
+    Node* getBackdrop() const { return _backdrop; }
 
     // The frame loop: while stopped (the application in the background), stepFrame runs
     // nothing at all and counts no frame.
@@ -110,6 +116,7 @@ private:
     void setScene(Scene* scene);
 
     Color4F _clearColor{0, 0, 0, 1};
+    Node* _backdrop = nullptr;
     double _animationInterval = 1.0 / 60;
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;

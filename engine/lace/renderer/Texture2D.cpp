@@ -282,6 +282,28 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     return true;
 }
 
+bool Texture2D::updateWithData(const void* rgba, int pixelsWide, int pixelsHigh) {
+    if (!rgba || !isValid() || pixelsWide != _pixelsWide || pixelsHigh != _pixelsHigh) {
+        logWarning("Texture2D: cannot update a %dx%d texture with %dx%d texels", _pixelsWide,
+                   _pixelsHigh, pixelsWide, pixelsHigh);
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide, pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        logWarning("Texture2D: GL error 0x%04X updating a %dx%d texture", err, pixelsWide,
+                   pixelsHigh);
+        return false;
+    }
+    return true;
+}
+
 void Texture2D::destroy() {
     if (!_name) return;
     if (isValid()) glDeleteTextures(1, &_name);

@@ -40,6 +40,10 @@ public:
     // rgba may be null (contents undefined, as for a render texture's target).
     [[nodiscard]] bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh,
                                     bool premultiplied);
+    // New texels for a texture of the same size, as a live camera picture changes every
+    // frame: the texture keeps its name and the bounds of the contents it was made with.
+    // False (and a log line) when the size differs or the texture is gone with its context.
+    [[nodiscard]] bool updateWithData(const void* rgba, int pixelsWide, int pixelsHigh);
 
     uint32_t getName() const { return _name; }
     int getPixelsWide() const { return _pixelsWide; }

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> getDeviceLanguages();
     void refreshDCIM(const std::string& path) override;
     void showMoreGame() override;
+    bool hasMoreGames() const override { return true; }
     void showNewsPopup() override;
 
 private:

@@ -1,20 +1,34 @@
-// The camera as the orvanta program offers it. "capture" is answered from a thread of its
-// own, through the same report a device host makes, a short delay later: the thread waits
-// until the frame the answer is due in, and that frame waits for the report, so a headless
-// run stays the same run frame for frame. The picture it takes is the one set last
-// (--camera-image, or a file dropped on the window), else the studio backdrop of the asset
-// pack; in the window, a capture without a picture first waits a while for a dropped file.
+// The camera as the orvanta program offers it.
+//
+// With a webcam (setWebcam: a device, or GStreamer's test picture), "openCamera" starts it
+// and its live picture shows behind the game, mirrored, as tall as the screen, as the photo
+// will be; "capture" hands the next frame to a thread of its own, which writes it as a JPEG
+// and reports it through the same native entry as a device host; "closeCamera" stops it.
+// A webcam that cannot start, or stops, is said once in a warning and the booth goes on as
+// without one. A picture set (--camera-image, a file dropped on the window) is taken
+// instead of the webcam's.
+//
+// Without a webcam "capture" is answered from a thread of its own, a short delay later:
+// the thread waits until the frame the answer is due in, and that frame waits for the
+// report, so a headless run stays the same run frame for frame. The picture it takes is
+// the one set last, else the studio backdrop of the asset pack; in the window, a capture
+// without a picture first waits a while for a dropped file.
 // Each call is a "host" trace row and a log line, as the other host calls are.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "codebase/core/platform/systemfunction/CameraHost.h"
+#include "lace/lace.h"
+
+class Webcam;
 
 class CameraHost_Desktop : public CameraHost {
 public:
@@ -22,6 +36,8 @@ public:
     static constexpr int kAnswerFrames = 20;
     // How long the window waits for a dropped picture before it takes the backdrop.
     static constexpr int kDropWaitFrames = 180;
+    // How long a capture waits for the webcam's next frame before it takes the backdrop.
+    static constexpr int kWebcamWaitMs = 3000;
     static constexpr const char* kBackdrop = "camera_studio.jpg";
 
     CameraHost_Desktop();
@@ -33,6 +49,11 @@ public:
     // in the next frame.
     void setPicture(const std::string& path);
     const std::string& getPicture() const { return _picture; }
+    // The webcam the booth shows: a device's path or Webcam::kTestSource; "" for none.
+    void setWebcam(const std::string& source);
+    const std::string& getWebcam() const { return _webcamSource; }
+    // Whether the webcam's live picture is showing behind the game.
+    bool isPreviewing() const { return static_cast<bool>(_preview); }
     // Whether a capture is being answered.
     bool isCapturing() const { return _thread.joinable(); }
     // Whether a capture without a picture waits for a dropped one (in a window, unless set).
@@ -40,12 +61,25 @@ public:
     bool waitsForDrop() const;
 
 private:
+    void open();
+    void close();
     void capture();
-    // Main thread, once a frame: lets the answering thread report when its frame has come.
+    void captureFromWebcam();
+    // Main thread, once a frame: lets the answering thread report when its frame has come,
+    // and shows the webcam's newest frame.
     void update();
+    void showNewestFrame();
+    // Says why the webcam is not used, and goes on without it for this visit.
+    void giveUpWebcam(const std::string& why);
+    // Stops the webcam and takes its picture from behind the game.
+    void stopWebcam();
     void attach();
     // Lets the answering thread go (reporting, or not when abandon) and waits for it.
     void finishCapture(bool abandon);
+    // Where the webcam's pictures are written: a folder of this process, made on first use,
+    // removed when the camera closes (the booth has read its picture by then, or left).
+    std::string shotPath();
+    void removeShots();
 
     std::string _picture;
     std::thread _thread;
@@ -59,4 +93,15 @@ private:
     uint64_t _answerFrame = 0;
     bool _waitingForDrop = false;
     std::optional<bool> _waitsForDrop;
+
+    // The webcam; main thread, but for the capture thread's reading of frames.
+    std::string _webcamSource;
+    std::unique_ptr<Webcam> _webcam;
+    bool _fromWebcam = false;              // the thread running is a webcam capture
+    std::atomic<bool> _webcamShotDone{false};
+    lace::RefPtr<lace::Sprite> _preview;
+    lace::RefPtr<lace::Texture2D> _previewTexture;
+    uint64_t _previewSerial = 0;
+    std::string _shotDir;
+    int _shots = 0;
 };

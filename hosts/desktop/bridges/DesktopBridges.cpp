@@ -9,13 +9,28 @@ void installDesktopBridges() {
     if (!CameraHost::getInstalled()) CameraHost::install(new CameraHost_Desktop());
 }
 
-bool setDesktopCameraPicture(const std::string& path) {
+namespace {
+
+// The desktop camera, installed when no host has one; null when a host has its own.
+CameraHost_Desktop* desktopCamera() {
     auto* camera = dynamic_cast<CameraHost_Desktop*>(CameraHost::getInstalled());
-    if (!camera) {
-        if (CameraHost::getInstalled()) return false;
+    if (!camera && !CameraHost::getInstalled()) {
         camera = new CameraHost_Desktop();
         CameraHost::install(camera);
     }
-    camera->setPicture(path);
-    return true;
+    return camera;
+}
+
+}  // namespace
+
+bool setDesktopCameraPicture(const std::string& path) {
+    CameraHost_Desktop* camera = desktopCamera();
+    if (camera) camera->setPicture(path);
+    return camera != nullptr;
+}
+
+bool setDesktopWebcam(const std::string& source) {
+    CameraHost_Desktop* camera = desktopCamera();
+    if (camera) camera->setWebcam(source);
+    return camera != nullptr;
 }

@@ -6,3 +6,7 @@ void installDesktopBridges() {}
 bool setDesktopCameraPicture(const std::string&) {
     return false;
 }
+
+bool setDesktopWebcam(const std::string&) {
+    return false;
+}

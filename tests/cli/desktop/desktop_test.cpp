@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Booth.h"
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
@@ -357,12 +358,12 @@ TEST(Desktop, DefaultWindowFitsTheUsableAreaWithItsTitleBar) {
     }
 }
 
-// The menu's sound button, canvas (174, 200), on a 270x480 frame: the canvas is 768 wide
-// there and starts 170.67 units above the frame's bottom, so it is drawn at frame pixel
-// (174 s, 480 - 370.67 s) with s = 270 / 768; in the scene at (302, 370.67).
+// The menu's sound button, canvas (174, 200) pinned to the bottom, on a 270x480 frame: the
+// canvas is 768 wide there and the button 200 units above the frame's bottom, so it is drawn
+// at frame pixel (174 s, 480 - 200 s) with s = 270 / 768; in the scene at (302, 200).
 TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTheLetterbox) {
     const double frameW = 270, frameH = 480, s = frameW / 768;
-    const double buttonX = 174 * s, buttonY = frameH - (200 + 1024.0 / 6) * s;
+    const double buttonX = 174 * s, buttonY = frameH - 200 * s;
     Xvfb x("1366x768x24");
     ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh)";
     std::string dir = freshDir("desktop-letterbox");
@@ -434,7 +435,7 @@ TEST(Desktop, ResizedAndFullscreenWindowShowsTheWholeFrameAndClicksLandThroughTh
     ASSERT_EQ(began.size(), std::size(shapes));
     for (const auto& row : began) {
         EXPECT_NEAR(row["x"].number, 302, 4);
-        EXPECT_NEAR(row["y"].number, 370.67, 4);
+        EXPECT_NEAR(row["y"].number, 200, 4);
     }
     EXPECT_EQ(music, (std::vector<bool>{false, true, false, true, false}));
 
@@ -552,4 +553,76 @@ TEST(Desktop, SigtermClosesTheWindowAtTheNextFrame) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_NE(r.err.find("orvanta: stopped by SIGTERM"), std::string::npos) << r.err;
+}
+
+// The booth in a real window, with GStreamer's test picture standing in for the webcam: its
+// live picture behind the couple before the shutter, the same picture in the photo after,
+// as the window shows them. The run goes at the window's own pace, in real time.
+TEST(Desktop, TheBoothShowsTheWebcamAndItsShutterTakesThePictureInTheWindow) {
+    if (!ORVANTA_WEBCAM_SUPPORTED) GTEST_SKIP() << "built without GStreamer";
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    const std::string dir = freshDir("desktop-webcam");
+    // A finished wedding first, so that the church is open.
+    RunResult r = runProgram(ORVANTA_BIN,
+                             {"--headless", "--frame", "216x384", "--autoplay", "--data-dir",
+                              "data", "--storage-dir", "storage"},
+                             {}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string script = boothScript("360x640", dir + "/tour", "sdl shot", "2");
+    ASSERT_FALSE(script.empty());
+    writeText(dir + "/booth.txt", script);
+    r = runProgram(ORVANTA_BIN,
+                   {"--frame", "360x640", "--camera-device", "test", "--data-dir", "data",
+                    "--storage-dir", "storage", "--trace", "trace.jsonl", "--script",
+                    "booth.txt", "--screenshot-dir", "shots"},
+                   {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "TMPDIR=" + dir}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string trace = readText(dir + "/trace.jsonl");
+    EXPECT_NE(trace.find("host: camera: the webcam test shows its live picture (640x480)"),
+              std::string::npos);
+    EXPECT_NE(trace.find("webcam-1.jpg"), std::string::npos);
+    for (const char* name : {"booth.png", "photo.png"}) {
+        SCOPED_TRACE(name);
+        Picture shot;
+        ASSERT_TRUE(readPicture(dir + "/shots/" + name, shot));
+        EXPECT_EQ(barHues(shot.width, shot.height, [&](int px, int py) { return shot.at(px, py); }),
+                  "magenta green cyan");
+    }
+}
+
+// A second launch from the desktop while a run holds the data folder: the player, who has
+// no terminal to read, is told in a message box; the terminal gets the line as before.
+TEST(Desktop, ASecondLaunchSaysWhyInAMessageBox) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "cannot start Xvfb (scripts/install-deps.sh installs it)";
+    std::string dir = freshDir("desktop_second_launch");
+    Started first = startProgram(
+        ORVANTA_BIN, {"--headless", "--seconds", "10000000", "--data-dir", "data", "--trace", "t.jsonl"},
+        {}, dir);
+    ASSERT_GT(first.pid, 0) << first.error;
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+        running = readText(dir + "/t.jsonl").find("\"frame\":") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(running);
+    Started second = startProgram(ORVANTA_BIN, {"--data-dir", "data", "--storage-dir", "storage"},
+                                  {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, dir);
+    ASSERT_GT(second.pid, 0) << second.error;
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = commandOutput("xwininfo -display " + x.display() +
+                              " -name 'Orvanta is already running'")
+                    .find("IsViewable") != std::string::npos;
+    }
+    // The box waits for the player: closed from outside here.
+    ::kill(second.pid, SIGKILL);
+    RunResult r = finishProgram(second, 30);
+    ::kill(first.pid, SIGTERM);
+    finishProgram(first, 60);
+    EXPECT_TRUE(shown) << "no message box";
+    EXPECT_NE(r.err.find("data folder 'data' is in use by another orvanta run"), std::string::npos)
+        << r.err;
 }

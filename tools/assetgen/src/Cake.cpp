@@ -457,13 +457,13 @@ Surface topper(int i) {
     p.styled({0.95, 0.85, 0.6}, 2);
     const Rgb col = pastel(i * 7);
     const double x = 80, y = 70;
-    auto plaque = [&](const char* word, bool oval) {
+    // A plaque for a word, which the game draws on it (its captions table), centred at (x, 72).
+    auto plaque = [&](bool oval) {
         if (oval)
             p.ellipse(x, 72, 64, 34);
         else
             p.roundRect(20, 44, 120, 56, 22);
         p.glossy(col, 3);
-        p.outlinedText(word, x, 72, std::string(word).size() > 5 ? 22 : 30, {1, 1, 1}, shade(col, 0.5), 5);
     };
     if (couple) {
         const int v = (i - 21) / 2;
@@ -514,8 +514,8 @@ Surface topper(int i) {
             }
             p.glossy(col, 3);
             break;
-        case 10: plaque("LOVE", false); break;
-        case 11: plaque("Mr & Mrs", true); break;
+        case 10: plaque(false); break;
+        case 11: plaque(true); break;
         case 12:  // two rings
             for (int k = 0; k < 2; ++k) {
                 cairo_arc(p.cr, x - 18 + k * 36, y, 30, 0, 2 * kPi);

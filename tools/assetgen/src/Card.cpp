@@ -212,7 +212,8 @@ Surface decoration(int i, bool sticker) {
     Pen p(s);
     const Rgb col = pastel(i * 7 + (sticker ? 3 : 0));
     if (!sticker) {
-        auto word = [&](const char* text, int frame) {
+        // A frame for a word, which the game draws in it (its captions table), centred at (110, 76).
+        auto word = [&](int frame) {
             if (frame == 1) {  // a ribbon scroll with folded ends
                 p.poly({{8, 56}, {40, 56}, {40, 100}, {8, 100}, {22, 78}});
                 p.poly({{212, 56}, {180, 56}, {180, 100}, {212, 100}, {198, 78}});
@@ -224,8 +225,6 @@ Surface decoration(int i, bool sticker) {
                 p.roundRect(20, 40, 180, 70, 30);
             }
             p.glossy(col, 4);
-            p.outlinedText(text, 110, 76, std::string(text).size() > 5 ? 30 : 40, {1, 1, 1},
-                           shade(col, 0.55), 6);
         };
         switch (i) {
             case 0:  // ribbon with a bow
@@ -245,7 +244,7 @@ Surface decoration(int i, bool sticker) {
                     p.styled(k % 2 ? col : pastel(i + k), 2.5);
                 }
                 break;
-            case 3: word("Love", 0); break;
+            case 3: word(0); break;
             case 4:  // garland of hearts
                 for (int k = 0; k < 6; ++k) {
                     p.heart(20 + k * 36, 60 + 20 * std::sin(k * 1.1), 32);
@@ -262,7 +261,7 @@ Surface decoration(int i, bool sticker) {
                     p.styled(pastel(k * 2), 2);
                 }
                 break;
-            case 6: word("Forever", 1); break;
+            case 6: word(1); break;
             case 7:  // a string of stars
                 cairo_move_to(p.cr, 6, 50);
                 cairo_curve_to(p.cr, 70, 110, 150, 110, 214, 50);
@@ -286,7 +285,7 @@ Surface decoration(int i, bool sticker) {
                 for (int k = 0; k < 8; ++k)
                     drawGlyph(p, Glyph::Leaf, 20 + k * 26, 66 + (k % 2) * 30, 26, hsv(120, 0.4, 0.75));
                 break;
-            case 10: word("Mr & Mrs", 2); break;
+            case 10: word(2); break;
             case 11:  // balloons
                 for (int k = 0; k < 3; ++k) {
                     cairo_move_to(p.cr, 110, 146);
@@ -317,10 +316,9 @@ Surface decoration(int i, bool sticker) {
                 drawGlyph(p, Glyph::Dove, 70, 80, 80, {1, 1, 1});
                 p.restore();
                 break;
-            case 15:  // a heart with the words
+            case 15:  // a heart for the words the game draws on it, centred at (110, 70)
                 p.heart(110, 78, 140);
                 p.glossy(col, 4);
-                p.outlinedText("Just Wed", 110, 70, 24, {1, 1, 1}, shade(col, 0.55), 5);
                 break;
             case 16:  // a rainbow
                 for (int k = 0; k < 5; ++k) {

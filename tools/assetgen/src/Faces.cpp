@@ -38,9 +38,6 @@ struct HeadCanvas {
         : s(makeSurface(w, h)), ox(headX(sx) - w / 2.0), oy(headY(sy) - h / 2.0) {}
 };
 
-// The eyes' white, as large as the eye-effect canvases (267x90 round the eye line) allow.
-constexpr double kEyeRx = 39, kEyeRy = 29;
-
 void eyesShape(Pen& p, const FaceGeom& f, double grow) {
     for (int side = -1; side <= 1; side += 2)
         p.ellipse(f.eyeCx + side * f.eyeDx, f.eyeY, kEyeRx + 4 + grow, kEyeRy + 4 + grow * 0.8);
@@ -61,6 +58,23 @@ void smileLine(Pen& p, double x, double y, double w, double h) {
     cairo_move_to(p.cr, x - w / 2 + 2, y - h * 0.33);
     cairo_curve_to(p.cr, x - w / 4, y + h * 0.28, x + w / 4, y + h * 0.28, x + w / 2 - 2,
                    y - h * 0.33);
+}
+// A soft round glow: full in the middle and fading to nothing at its own edge, so that no
+// outline shows wherever the strokes that reveal it end.
+void glow(Pen& p, double x, double y, double rx, double ry, Rgb c, double alpha) {
+    p.save();
+    p.translate(x, y);
+    p.scale(1, ry / rx);
+    cairo_new_path(p.cr);
+    cairo_arc(p.cr, 0, 0, rx, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, rx);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, c.r, c.g, c.b, alpha * 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(p.cr, g);
+    cairo_fill(p.cr);
+    cairo_pattern_destroy(g);
+    p.restore();
 }
 }  // namespace
 
@@ -134,9 +148,9 @@ void facePath(Pen& p, const FaceGeom& f, double inset) {
     p.close();
 }
 
-void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom) {
+void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom, Rgb brow) {
     // Big eyes: white, a large iris with a dark pupil and two catch-lights, a lid line.
-    const double rx = groom ? kEyeRx - 6 : kEyeRx, ry = groom ? kEyeRy - 5 : kEyeRy;
+    const double rx = eyeRx(groom), ry = eyeRy(groom);
     for (int side = -1; side <= 1; side += 2) {
         const double ex = f.eyeCx + side * f.eyeDx, ey = f.eyeY;
         p.ellipse(ex, ey, rx, ry);
@@ -164,9 +178,16 @@ void faceFeatures(Pen& p, const FaceGeom& f, Rgb skin, Rgb iris, bool groom) {
                 cairo_line_to(p.cr, bx + side * 9, by - 9);
                 p.stroke(shade(skin, 0.35), 4);
             }
-        // brows, soft arches well above the eyes
-        cairo_arc(p.cr, ex, ey + 30, 62, kPi * 1.34, kPi * 1.66);
-        p.stroke(groom ? Rgb{0.35, 0.25, 0.2} : shade(skin, 0.55), groom ? 9 : 5);
+        // brows, soft arches well above the eyes; the brides' above the eye shadow's reach
+        if (groom) {
+            cairo_arc(p.cr, ex, ey + 30, 62, kPi * 1.34, kPi * 1.66);
+            p.stroke(brow, 9);
+        } else {
+            cairo_arc(p.cr, ex + side * 6, ey + 14, 72, kPi * (side > 0 ? 1.36 : 1.4),
+                      kPi * (side > 0 ? 1.6 : 1.64));
+            cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
+            p.stroke(brow, 7);
+        }
     }
     // a small button nose
     cairo_arc(p.cr, f.cx + 2, (f.eyeY + f.lipY) / 2 + 6, 9, 0.3, kPi - 0.3);
@@ -185,17 +206,18 @@ void drawBrideHead(Pen& p, int b, bool fresh) {
     }
     facePath(p, f, 0);
     p.styled(skin, 5, 0.25);
-    faceFeatures(p, f, skin, kBrideEyes[b], false);
-    // natural smiling lips and rosy cheeks; makeup paints over these
+    faceFeatures(p, f, skin, kBrideEyes[b], false, mix(shade(brideHairColour(b, b), 0.6), skin, 0.2));
+    // natural smiling lips and rosy cheeks; makeup paints over these (the lipstick's picture is
+    // a little larger, so no natural outline shows round it)
+    const Rgb lips = mix(skin, Rgb{0.93, 0.45, 0.52}, fresh ? 0.7 : 0.6);
     lipsShape(p, f.lipX, f.lipY, 100, 38);
-    p.styled(mix(skin, Rgb{0.93, 0.45, 0.52}, fresh ? 0.7 : 0.6), 3);
+    p.flat(lips);
+    lipsShape(p, f.lipX, f.lipY, 100, 38);
+    p.stroke(shade(lips, 0.8), 2.5);
     smileLine(p, f.lipX, f.lipY, 100, 38);
-    p.stroke(shade(mix(skin, Rgb{0.93, 0.45, 0.52}, 0.7), 0.62), 3.5);
-    for (int side = -1; side <= 1; side += 2) {
-        p.ellipse(f.cheekX + side * f.cheekDx, f.cheekY, 40, 26);
-        p.radial({1, 0.6, 0.65}, fresh ? 0.45 : 0.28, {1, 0.6, 0.65}, 0,
-                 f.cheekX + side * f.cheekDx, f.cheekY, 40);
-    }
+    p.stroke(shade(lips, 0.66), 3);
+    for (int side = -1; side <= 1; side += 2)
+        glow(p, f.cheekX + side * f.cheekDx, f.cheekY, 46, 32, {1, 0.6, 0.65}, fresh ? 0.45 : 0.3);
 }
 
 namespace {
@@ -230,7 +252,7 @@ void drawGroomHead(Pen& p, int g) {
             {f.cx - f.rx * 0.92, f.cy + f.ry * 0.55}},
            true);
     p.styled(skin, 5, 0.25);
-    faceFeatures(p, f, skin, kGroomEyes[g], true);
+    faceFeatures(p, f, skin, kGroomEyes[g], true, Rgb{0.35, 0.25, 0.2});
     groomMouth(p, f, skin);
 }
 
@@ -657,11 +679,10 @@ Surface blusherPicture(int bride, int colour) {
     p.translate(-c.ox, -c.oy);
     static const Rgb tones[5] = {hsv(350, 0.5, 1.0), hsv(15, 0.55, 1.0), hsv(330, 0.45, 0.95),
                                  hsv(5, 0.6, 0.92), hsv(290, 0.35, 0.95)};
-    for (int side = -1; side <= 1; side += 2) {
-        const double x = f.cheekX + side * f.cheekDx, y = f.cheekY;
-        p.ellipse(x, y, 62, 42);
-        p.radial(tones[colour], 0.75, tones[colour], 0.0, x, y, 62);
-    }
+    // a round glow on each cheek, well inside the canvas, so the strokes that cover the cheek
+    // reveal all of it and none of its edge
+    for (int side = -1; side <= 1; side += 2)
+        glow(p, f.cheekX + side * f.cheekDx, f.cheekY + 4, 60, 46, tones[colour], 0.72);
     return std::move(c.s);
 }
 
@@ -675,9 +696,33 @@ Surface eyePicture(int bride, int kind, int colour) {
         const double ex = f.eyeCx + side * f.eyeDx, ey = f.eyeY;
         if (kind == 1) {
             static const double hues[8] = {300, 200, 140, 30, 340, 260, 45, 180};
-            const Rgb col = hsv(hues[colour], 0.45, 0.9);
-            p.ellipse(ex, ey - 14, kEyeRx + 10, 26);
-            p.radial(col, 0.85, col, 0.0, ex, ey - 10, kEyeRx + 12);
+            // the whole lid, from the lashes up to the canvas's top edge (where it has faded),
+            // deepest at the lash line and swept out at the outer corner
+            // The lid is a narrow band between the eye and the canvas's top edge: strong up to
+            // near that edge and fading out just before it, and round at the corners.
+            const Rgb col = hsv(hues[colour], 0.72, 0.82);
+            const double top = ey - 45, cx = ex + side * 4, cy = ey - 14, rx = 52, ry = 40;
+            p.save();
+            p.rect(ex - 80, top, 160, 47);
+            cairo_clip(p.cr);
+            cairo_pattern_t* v = cairo_pattern_create_linear(0, top, 0, ey + 2);
+            cairo_pattern_add_color_stop_rgba(v, 0, col.r, col.g, col.b, 0);
+            cairo_pattern_add_color_stop_rgba(v, 0.15, col.r, col.g, col.b, 0.9);
+            cairo_pattern_add_color_stop_rgba(v, 0.36, col.r, col.g, col.b, 1);
+            cairo_pattern_add_color_stop_rgba(v, 0.75, col.r, col.g, col.b, 0.5);
+            cairo_pattern_add_color_stop_rgba(v, 1, col.r, col.g, col.b, 0);
+            cairo_set_source(p.cr, v);
+            cairo_pattern_t* m = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+            cairo_pattern_add_color_stop_rgba(m, 0, 0, 0, 0, 1);
+            cairo_pattern_add_color_stop_rgba(m, 0.6, 0, 0, 0, 1);
+            cairo_pattern_add_color_stop_rgba(m, 1, 0, 0, 0, 0);
+            cairo_matrix_t to;
+            cairo_matrix_init(&to, 1 / rx, 0, 0, 1 / ry, -cx / rx, -cy / ry);
+            cairo_pattern_set_matrix(m, &to);
+            cairo_mask(p.cr, m);
+            cairo_pattern_destroy(m);
+            cairo_pattern_destroy(v);
+            p.restore();
         } else if (kind == 0) {
             static const Rgb liner[6] = {{0.18, 0.12, 0.2}, {0.35, 0.2, 0.1}, {0.15, 0.25, 0.55},
                                          {0.2, 0.45, 0.3},  {0.45, 0.2, 0.5}, {0.6, 0.3, 0.4}};
@@ -720,17 +765,20 @@ Surface lipBasePicture(int bride, int set) {
     HeadCanvas c(142, 56, bride == 0 ? 397 : 405, bride == 0 ? 460 : 450);
     Pen p(c.s);
     p.translate(-c.ox, -c.oy);
+    // Over the natural lips and a little larger, with a soft outline of their own colour and
+    // no small highlights: shrunk to the figures' size they stay one clean shape.
     const Rgb base = lipBase(set);
-    lipsShape(p, f.lipX, f.lipY, 104, 40);
-    p.styled(base, 2.5, 0.3);
-    smileLine(p, f.lipX, f.lipY, 104, 40);
-    p.stroke(shade(base, 0.7), 2.5);
-    p.ellipse(f.lipX + 14, f.lipY + 16, 14, 4);
-    p.flat(tint(base, 0.6), 0.8);
+    lipsShape(p, f.lipX, f.lipY, 108, 42);
+    p.styled(base, 0, 0.25);
+    lipsShape(p, f.lipX, f.lipY, 108, 42);
+    p.stroke(shade(base, 0.82), 2);
+    smileLine(p, f.lipX, f.lipY, 108, 42);
+    p.stroke(shade(base, 0.72), 2.5);
     return std::move(c.s);
 }
 
-// Dirt on the face: soft mud smudges over the whole face oval.
+// Dirt on the face: a few light smudges of mud and of yesterday's make-up, with clean skin
+// between them: a face to wash, not a sick one.
 Surface dirtPicture(int bride) {
     const FaceGeom f = brideFace(bride);
     HeadCanvas c(308, 383, 397, 540);
@@ -738,25 +786,34 @@ Surface dirtPicture(int bride) {
     p.translate(-c.ox, -c.oy);
     Rng rng("dirty" + std::to_string(bride));
     p.save();
-    // the face is larger than the canvas: the dirt is a rounded patch inside both
-    p.ellipse(f.cx, f.cy, f.rx - 2, f.ry - 2);
+    // the face is larger than the canvas: the dirt stays inside both
+    p.ellipse(f.cx, f.cy, f.rx - 8, f.ry - 8);
     cairo_clip(p.cr);
-    p.ellipse(c.ox + 154, c.oy + 191.5, 148, 185);
+    p.ellipse(c.ox + 154, c.oy + 191.5, 144, 181);
     cairo_clip(p.cr);
-    // smudges on a jittered 6x7 grid over the patch, so that every part of it needs
-    // cleaning, with skin showing between them: a dirty face, not a mud mask
-    const double px = c.ox + 154, py = c.oy + 191.5;
-    for (int k = 0; k < 42; ++k) {
-        const double x = px - 148 + (k % 6 + 0.5) * 296 / 6 + rng.range(-12, 12);
-        const double y = py - 185 + (k / 6 + 0.5) * 370 / 7 + rng.range(-12, 12);
-        const double r = rng.range(18, 30);
-        const Rgb mud = hsv(rng.range(22, 38), rng.range(0.4, 0.6), rng.range(0.42, 0.6));
-        p.circle(x, y, r);
-        p.radial(mud, 0.85, mud, 0.1, x, y, r);
-        for (int d = 0; d < 3; ++d) {  // a few specks round each smudge
-            const double a = rng.range(0, 2 * kPi), dist = r + rng.range(4, 12);
-            p.circle(x + dist * std::cos(a), y + dist * std::sin(a), rng.range(3, 6));
-            p.flat(mud, 0.7);
+    const double L = f.eyeCx - f.eyeDx, R = f.eyeCx + f.eyeDx;
+    const Rgb mud = hsv(30, 0.45, 0.5), mascara = {0.25, 0.22, 0.3}, lipstick = hsv(345, 0.5, 0.8);
+    // a mud smear on a cheek, one on the forehead, one by the chin
+    struct Smudge { double x, y, rx, ry, turn; Rgb c; double a; };
+    const Smudge smudges[] = {
+        {R + 10, f.cheekY + 12, 44, 26, 0.4, mud, 0.5},
+        {f.eyeCx - 30, f.eyeY - 92, 50, 22, -0.2, mud, 0.42},
+        {L - 4, f.lipY + 6, 30, 20, 0.6, mud, 0.45},
+        {f.eyeCx + 46, f.lipY + 40, 26, 16, -0.3, mud, 0.4},
+        // mascara run under the left eye, lipstick smeared past the mouth's corner
+        {L + 6, f.eyeY + 44, 30, 10, 0.15, mascara, 0.35},
+        {f.lipX + 60, f.lipY - 4, 26, 10, -0.5, lipstick, 0.4},
+    };
+    for (const Smudge& m : smudges) {
+        p.save();
+        p.translate(m.x, m.y);
+        p.rotate(m.turn);
+        glow(p, 0, 0, m.rx, m.ry, m.c, m.a);
+        p.restore();
+        for (int d = 0; d < 4; ++d) {  // a few specks round each smudge
+            const double a = rng.range(0, 2 * kPi), dist = rng.range(0.7, 1.2) * m.rx;
+            p.circle(m.x + dist * std::cos(a), m.y + 0.6 * dist * std::sin(a), rng.range(2.5, 4.5));
+            p.flat(m.c, m.a * 0.8);
         }
     }
     p.restore();
@@ -769,22 +826,20 @@ Surface maskPicture(int bride, int mask) {
     HeadCanvas c(308, 383, 391, 553.5 + 10 * (1 - bride));
     Pen p(c.s);
     p.translate(-c.ox, -c.oy);
-    static const Rgb tones[7] = {hsv(100, 0.35, 0.85), hsv(345, 0.3, 1.0),   hsv(40, 0.5, 0.98),
-                                 hsv(30, 0.08, 1.0),   hsv(270, 0.25, 0.95), hsv(130, 0.45, 0.8),
-                                 hsv(200, 0.15, 0.75)};
+    const Rgb tone = maskTone(mask);
     cairo_push_group(p.cr);
     // the cream covers the face as far as the canvas reaches, in a soft oval inside it
     p.save();
     p.ellipse(f.cx, f.cy + 10, f.rx - 6, f.ry - 14);
     cairo_clip(p.cr);
     p.ellipse(c.ox + 154, c.oy + 191.5, 150, 188);
-    p.styled(tones[mask], 0, 0.3);
+    p.styled(tone, 0, 0.3);
     p.restore();
     Rng rng("mask" + std::to_string(mask));
     for (int k = 0; k < 26; ++k) {
         p.circle(c.ox + 154 + rng.range(-120, 120), c.oy + 191.5 + rng.range(-150, 150),
                  rng.range(3, 8));
-        p.flat(mask == 5 ? hsv(120, 0.6, 0.5) : tint(tones[mask], 0.6), 0.8);
+        p.flat(mask == 5 ? hsv(120, 0.6, 0.5) : tint(tone, 0.6), 0.8);
     }
     if (mask == 5)  // cucumber slices on the cheeks
         for (int side = -1; side <= 1; side += 2) {
@@ -805,9 +860,7 @@ Surface maskPicture(int bride, int mask) {
 Surface maskIcon(int mask) {
     Surface s = makeSurface(120, 140);
     Pen p(s);
-    static const double hues[7] = {100, 345, 40, 30, 270, 130, 200};
-    static const double sats[7] = {0.35, 0.3, 0.5, 0.08, 0.25, 0.45, 0.15};
-    const Rgb tone = hsv(hues[mask], sats[mask], 0.95);
+    const Rgb tone = maskTone(mask);
     // a little jar of mask cream
     p.roundRect(18, 50, 84, 82, 20);
     p.glossy(tint(tone, 0.3), 4);

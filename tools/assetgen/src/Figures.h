@@ -26,6 +26,28 @@ Rgb skinTone(bool groom, int index);
 Rgb brideHairColour(int bride, int style);
 Rgb groomHairColour(int groom, int style);
 
+// The eyes' white: wide, and low enough that the eye-effect canvases (267x90 round the eye
+// line) keep a lid above it for the eye shadow; the grooms' are a little smaller.
+constexpr double kEyeRx = 39, kEyeRy = 26;
+constexpr double eyeRx(bool groom) {
+    return groom ? kEyeRx - 6 : kEyeRx;
+}
+constexpr double eyeRy(bool groom) {
+    return groom ? kEyeRy - 5 : kEyeRy;
+}
+
+// Where the menu's couple picture (couple.png) and the couple popup's portraits
+// (icon_human%d.png) draw their heads. The couple picture (kCoupleW x kCoupleH) is drawn
+// from (kCoupleLeft, kCoupleTop) of its own; from there coupleHead moves the pen so that
+// head-picture coordinates land on the groom's or the bride's head. A portrait's card starts at portraitCard(figure), and
+// portraitHead moves the pen from the card to the head. The pictures that make these heads
+// blink and smile are drawn through the same moves.
+constexpr int kCoupleW = 480, kCoupleH = 440;
+constexpr double kCoupleLeft = 140, kCoupleTop = 26;
+void coupleHead(Pen& p, bool groom);
+Pt portraitCard(int figure);
+void portraitHead(Pen& p);
+
 // Hair in head-picture coordinates; headband adds the band of the grooming screen.
 void drawBrideHair(Pen& p, int bride, int style, bool headband);
 void drawGroomHair(Pen& p, int groom, int style);

@@ -49,6 +49,7 @@ void addFaceRules(Registry& r);
 void addCakeRules(Registry& r);
 void addCardRules(Registry& r);
 void addToolRules(Registry& r);
+void addLifeRules(Registry& r);
 
 // The generic look for a picture no rule draws yet: a pastel badge with a glyph chosen
 // from the name, at the manifest's size or a size chosen from the name.

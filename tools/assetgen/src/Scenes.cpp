@@ -78,26 +78,27 @@ Surface startBackground() {
     cloud(p, 560, 300, 0.7);
     cloud(p, 600, 420, 0.5);
     scatter(p, "start", 768, 1024, 26, Glyph::Heart, hsv(340, 0.35, 1.0), 34, 0.55);
-    // hill and a flower arch framing the couple at (314, 512)
+    // hill and a flower arch framing the couple, in the middle column: on a 9:20 phone the
+    // menu shows columns 154 to 614 of this picture, and the arch spans 176 to 592
     p.ellipse(384, 1024 + 120, 620, 360);
     p.styled(hsv(120, 0.25, 0.92), 5);
     for (int side = -1; side <= 1; side += 2) {
-        p.roundRect(314 + side * 190 - 18, 420, 36, 480, 18);
+        p.roundRect(384 + side * 190 - 18, 420, 36, 480, 18);
         p.styled({1, 1, 1}, 4);
     }
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke(shade({1, 1, 1}, 0.7), 44);
-    cairo_arc(p.cr, 314, 420, 190, kPi, 2 * kPi);
+    cairo_arc(p.cr, 384, 420, 190, kPi, 2 * kPi);
     p.stroke({1, 1, 1}, 36);
     Rng rng("arch");
     for (int k = 0; k < 24; ++k) {
         const double a = kPi + kPi * k / 23.0;
-        const double x = 314 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
+        const double x = 384 + 190 * std::cos(a), y = 420 + 190 * std::sin(a);
         p.flower(x, y, 26, 5, k * 13.0);
         p.styled(pastel(k % 3 == 0 ? 0 : k % 3 == 1 ? 8 : 2), 2.5);
     }
     // The title's words are drawn by the game over this picture (its captions table), inside
-    // rows 128 to 896 and columns 96 to 672, which every screen shape shows of it; the
+    // rows 128 to 896 and columns 164 to 604, which every screen shape shows of it; the
     // ribbon under them lies over the top of the arch.
     p.moveTo(190, 232);
     p.lineTo(578, 232);
@@ -480,11 +481,13 @@ Surface smallHuman(int h) {
 }
 
 // The menu couple: groom on the left, bride on the right, holding hands, heads from the
-// face pictures on necks and shoulders.
+// face pictures on necks and shoulders. The game puts the picture's centre at (314, 512) of
+// the menu background, whose middle column is 384: the couple is drawn 70 right of the
+// picture's centre, so it stands in the middle of the arch and of every screen shape.
 Surface couplePicture() {
-    Surface s = makeSurface(340, 440);
+    Surface s = makeSurface(kCoupleW, kCoupleH);
     Pen p(s);
-    p.translate(0, 26);
+    p.translate(kCoupleLeft, kCoupleTop);
     const Rgb groomSkin = skinTone(true, 0), brideSkin = skinTone(false, 0);
     const Rgb jacket = hsv(230, 0.22, 0.45), gown = {1, 0.98, 0.97};
     // necks
@@ -540,11 +543,9 @@ Surface couplePicture() {
         p.flower(266 + (k % 3 - 1) * 12, 282 + (k / 3) * 12, 12, 5, k * 30.0);
         p.styled(pastel(k * 2), 1.5);
     }
-    auto head = [&](bool groom, double x) {
+    auto head = [&](bool groom) {
         p.save();
-        p.translate(x, 108);
-        p.scale(0.3, 0.3);
-        p.translate(-kHeadW / 2.0, -330);
+        coupleHead(p, groom);
         if (groom) {
             drawGroomHead(p, 0);
             drawGroomHair(p, 0, 0);
@@ -554,8 +555,8 @@ Surface couplePicture() {
         }
         p.restore();
     };
-    head(true, 95);
-    head(false, 240);
+    head(true);
+    head(false);
     drawGlyph(p, Glyph::Heart, 170, 30, 46, hsv(345, 0.5, 1.0));
     return s;
 }
@@ -629,16 +630,36 @@ Surface petal(int i) {
     return s;
 }
 
+// A puff of foam: a soft white cloud of round bubbles, larger than the spacing the game keeps
+// between puffs, so that they run together into one foam on the face. Each frame moves the
+// small bubbles a little.
 Surface bubble(int frame) {
     Surface s = makeSurface(110, 90);
     Pen p(s);
-    const double r = 28 + frame * 4;  // the largest frame stays inside the picture
-    p.ellipse(55, 45, r * 1.2, r);
-    p.radial({1, 1, 1}, 0.2, hsv(200, 0.25, 1.0), 0.8, 55, 45, r * 1.2);
-    p.ellipse(55, 45, r * 1.2, r);
-    p.stroke({1, 1, 1}, 3);
-    p.ellipse(40, 30, 10, 6);
-    p.flat({1, 1, 1}, 0.9);
+    p.save();
+    p.translate(55, 45);
+    p.scale(1, 0.8);
+    cairo_new_path(p.cr);
+    cairo_arc(p.cr, 0, 0, 52, 0, 2 * kPi);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 52);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.97, 0.99, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.95, 0.98, 1, 0);
+    cairo_set_source(p.cr, g);
+    cairo_fill(p.cr);
+    cairo_pattern_destroy(g);
+    p.restore();
+    Rng rng("foam" + std::to_string(frame));
+    for (int k = 0; k < 9; ++k) {
+        const double a = rng.range(0, 2 * kPi), d = rng.range(0, 26);
+        const double x = 55 + d * std::cos(a), y = 45 + d * 0.75 * std::sin(a), r = rng.range(6, 13);
+        p.circle(x, y, r);
+        p.radial({1, 1, 1}, 0.1, hsv(200, 0.2, 1.0), 0.55, x, y, r);
+        p.circle(x, y, r);
+        p.stroke({1, 1, 1}, 1.5, 0.9);
+        p.circle(x - r * 0.35, y - r * 0.35, r * 0.22);
+        p.flat({1, 1, 1}, 0.95);
+    }
     return s;
 }
 
@@ -669,6 +690,12 @@ Surface itemListBackdrop() {
     return s;
 }
 }  // namespace
+
+void coupleHead(Pen& p, bool groom) {
+    p.translate(groom ? 95 : 240, 108);
+    p.scale(0.3, 0.3);
+    p.translate(-kHeadW / 2.0, -330);
+}
 
 void addSceneRules(Registry& r) {
     r.add("start\\.jpg", [](const Item&, auto&) { return startBackground(); });

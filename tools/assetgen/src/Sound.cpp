@@ -418,6 +418,17 @@ Buffer soundFor(const std::string& name) {
         return b;
     }
     if (name == "star effect.mp3") return chime({84, 88, 91, 96, 100}, 0.06, 0.3);
+    if (name == "life/finale.mp3") {
+        // bells running up, a held brass chord under them, then the bells pealing
+        Buffer b = chime({72, 76, 79, 84, 88, 91, 96}, 0.08, 0.3);
+        b.resize(static_cast<size_t>(3.4 * kRate), 0.0f);
+        for (double n : {60.0, 64.0, 67.0, 72.0})
+            note(b, 0.56, n, 1.5, 0.16, Voice::Brass);
+        for (int k = 0; k < 6; ++k)
+            note(b, 0.7 + k * 0.26, k % 2 ? 91 : 96, 0.2, 0.22, Voice::Bell);
+        fadeEdges(b, 0.002, 0.5);
+        return b;
+    }
     if (name == "blusher_use.mp3") return noiseLoop(2.0, 0.08, 3, 0.8, 21);
     if (name == "wash face.mp3") return noiseLoop(3.0, 0.35, 0.5, 0.2, 22);
     if (name == "eyeliner_use.mp3") return noiseLoop(1.5, 0.6, 4, 0.7, 23);

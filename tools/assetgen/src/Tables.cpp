@@ -70,6 +70,15 @@ const std::array<Hsb, 20>& cardTable() {
     return t;
 }
 
+Rgb maskTone(int i) {
+    // green clay, rose, aqua, cream, lavender, cucumber, grey clay: none of them the honey of
+    // the blonde bride's hair, which the mask lies against
+    static const Rgb tones[7] = {hsv(100, 0.35, 0.85), hsv(345, 0.3, 1.0),  hsv(180, 0.4, 0.9),
+                                 hsv(30, 0.08, 1.0),   hsv(270, 0.25, 0.95), hsv(130, 0.45, 0.8),
+                                 hsv(200, 0.15, 0.75)};
+    return tones[i % 7];
+}
+
 Rgb lipColour(int i) {
     return apply(lipBase(i < 8 ? 0 : 1), lipTable()[i]);
 }

@@ -28,6 +28,9 @@ Rgb lipColour(int i);
 Rgb frostingColour(int i);
 Rgb cardColour(int i);
 
+// The cream of face mask i (0..6): its picture, its jar in the list and the mask brush's tip.
+Rgb maskTone(int i);
+
 // One RGBA pixel through the game's arithmetic (straight alpha).
 void recolourPixel(int& r, int& g, int& b, int a, Hsb shift);
 // A whole cairo surface (premultiplied), in place.

@@ -220,17 +220,19 @@ Surface cleaner(bool inUse) {
 }
 
 Surface mirrorTable() {
-    // the vanity around the face: a frame with a clear glass, a table at the bottom
+    // the vanity around the face: a frame with a clear glass, a table at the bottom; the
+    // frame's top flower ends 37 rows below the picture's top, which a 3:4 screen shows at
+    // its top edge
     Surface s = makeSurface(768, 1024);
     Pen p(s);
     cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    p.ellipse(384, 430, 330, 420);
-    p.ellipse(384, 430, 300, 390);
+    p.ellipse(384, 452, 330, 400);
+    p.ellipse(384, 452, 300, 370);
     p.styled(hsv(45, 0.45, 0.98), 6);
     cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_WINDING);
     for (int k = 0; k < 12; ++k) {
         const double a = k * kPi / 6;
-        p.flower(384 + 315 * std::cos(a), 430 + 405 * std::sin(a), 30, 5, k * 20.0);
+        p.flower(384 + 315 * std::cos(a), 452 + 385 * std::sin(a), 30, 5, k * 20.0);
         p.styled(pastel(k), 2.5);
     }
     p.roundRect(0, 860, 768, 164, 24);
@@ -257,8 +259,11 @@ void addToolRules(Registry& r) {
     r.add("famale face/lips/uselip_(\\d+)\\.png", [=](const Item&, auto& n) {
         return tool(180, 270, 0.2111, 0.8741, Head::Lipstick, hsv(45, 0.45, 0.95), lipColour(n[0]));
     });
-    r.add("mask/mask_use\\.png", [=](const Item&, auto&) {
-        return tool(220, 230, 0.1776, 0.7697, Head::MaskBrush, wood, hsv(100, 0.3, 0.9));
+    r.add("mask/mask_use([0-6]?)\\.png", [=](const Item& it, auto& n) {
+        // before any pick the brush is clean; then its tip is the cream of the mask picked
+        const bool picked = it.path != "mask/mask_use.png";
+        return tool(220, 230, 0.1776, 0.7697, Head::MaskBrush, wood,
+                    picked ? maskTone(n[0]) : hsv(40, 0.1, 0.97));
     });
     r.add("shower(_use)?\\.png", [=](const Item&, auto&) {
         return tool(693, 891, 0.0534, 0.9088, Head::Shower, {0.85, 0.88, 0.95}, hsv(200, 0.3, 1.0));

@@ -86,14 +86,15 @@ Surface dialogBox(int w, int h) {
 }
 
 // A soft round dab: alpha is the stamp shape, fully opaque in the middle.
-Surface brush(int d) {
+// soft: full only in the middle of the stamp, so that strokes reveal a picture with soft edges
+Surface brush(int d, double full) {
     Surface s = makeSurface(d, d);
     Pen p(s);
     p.circle(d / 2.0, d / 2.0, d / 2.0 - 0.5);
     cairo_pattern_t* g =
         cairo_pattern_create_radial(d / 2.0, d / 2.0, 0, d / 2.0, d / 2.0, d / 2.0 - 0.5);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, full, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(p.cr, g);
     cairo_pattern_destroy(g);
@@ -136,9 +137,9 @@ Surface humanButton(int i) {
     // The question on the band is drawn by the game, centred on x 384, y 44.
     p.restore();
     // the portrait card
-    const double cx = popupCardX(i), top = kHeadingH + 4;
+    const Pt card = portraitCard(i);
     p.save();
-    p.translate(cx - 90, top);
+    p.translate(card.x, card.y);
     p.roundRect(8, 8, 164, 204, 70);
     p.glossy(fill, 6);
     p.roundRect(24, 24, 132, 150, 60);
@@ -151,9 +152,7 @@ Surface humanButton(int i) {
     p.ellipse(90, 190, 58, 40);
     p.styled(bride ? Rgb{1, 0.98, 0.97} : hsv(230, 0.22, 0.45), 4);
     p.save();
-    p.translate(90, 108);
-    p.scale(0.25, 0.25);
-    p.translate(-kHeadW / 2.0, -330);
+    portraitHead(p);
     if (bride) {
         drawBrideHead(p, i, true);
         drawBrideHair(p, i, i, false);
@@ -206,6 +205,16 @@ Surface dialogQuestion(bool bride) {
     return s;
 }
 }  // namespace
+
+Pt portraitCard(int figure) {
+    return {popupCardX(figure) - 90, kHeadingH + 4.0};
+}
+
+void portraitHead(Pen& p) {
+    p.translate(90, 108);
+    p.scale(0.25, 0.25);
+    p.translate(-kHeadW / 2.0, -330);
+}
 
 void addUiRules(Registry& r) {
     r.add("btn_start\\.png",
@@ -264,9 +273,9 @@ void addUiRules(Registry& r) {
         r.add(std::string("btn_") + c.name + "_h@2x\\.png",
               [cc](const Item&, auto&) { return categoryButton(cc.fill, cc.glyph, true); });
     }
-    r.add("hole_stencil\\.png", [](const Item&, auto&) { return brush(64); });
-    r.add("hole_stencimiddle\\.png", [](const Item&, auto&) { return brush(40); });
-    r.add("hole_stencilsamll\\.png", [](const Item&, auto&) { return brush(24); });
+    r.add("hole_stencil\\.png", [](const Item&, auto&) { return brush(64, 0.45); });
+    r.add("hole_stencimiddle\\.png", [](const Item&, auto&) { return brush(40, 0.25); });
+    r.add("hole_stencilsamll\\.png", [](const Item&, auto&) { return brush(24, 0.45); });
 }
 
 }  // namespace assetgen

@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
     addCakeRules(reg);
     addCardRules(reg);
     addToolRules(reg);
+    addLifeRules(reg);
 
     unsigned n = o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
     n = std::min(n, 8u);

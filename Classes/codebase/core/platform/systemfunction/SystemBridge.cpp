@@ -39,6 +39,12 @@ void SystemBridge::showMoreGame() {
         failed("showMoreGame");
 }
 
+bool SystemBridge::hasMoreGames() {
+    bool has = false;
+    SystemFunctionManager::with([&](SystemFunctionManager& m) { has = m.hasMoreGames(); });
+    return has;
+}
+
 void SystemBridge::showNewsPopup(int /*mode*/) {
     if (!SystemFunctionManager::with([](SystemFunctionManager& m) { m.showNewsPopup(); }))
         failed("showNewsPopup");

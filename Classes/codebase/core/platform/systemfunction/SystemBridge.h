@@ -16,6 +16,8 @@ public:
     static std::string getSDCardPath();
     static void refreshDCIM(const std::string& path);
     static void showMoreGame();
+    // Whether the installed host has a more-games page (false without a host).
+    static bool hasMoreGames();
     // The mode is the caller's; the host shows one kind of popup.
     static void showNewsPopup(int mode = 0);
 

@@ -28,6 +28,9 @@ public:
     virtual std::string getSdCardPath() = 0;
     virtual void refreshDCIM(const std::string& path) = 0;
     virtual void showMoreGame() = 0;
+    // Whether the host has a more-games page to show (a device host's promotion screen); the
+    // desktop and the web have none, and the game then shows no button for it.
+    virtual bool hasMoreGames() const { return false; }
     virtual void showNewsPopup() = 0;
 
 private:

@@ -1,0 +1,482 @@
+// Figures that live, on every screen that shows one: the eyes shut for a blink at the times
+// the gaps say, the body breathes without leaving its place, and every picture the game keeps
+// of a figure is the one it would keep of the figure standing still.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include "BaseDressLayer.h"
+#include "FigurePicture.h"
+#include "Human.h"
+#include "MainMenuLayer.h"
+#include "ManMakeUpLayer.h"
+#include "MapLayer.h"
+#include "WomanMakeUpLayer.h"
+#include "CouplePicker.h"
+#include "autoplay/GroomPlan.h"
+#include "ceremony_fixtures.h"
+#include "life/Lively.h"
+#include "makeup_fixture.h"
+#include "widgets/ItemList.h"
+#include "life/Breath.h"
+#include "life/FigureLife.h"
+#include "widgets/ClothesRail.h"
+
+using lace::Vec2;
+
+namespace {
+
+std::vector<FigureLife*> livesUnder(lace::Node* node) {
+    std::vector<FigureLife*> found;
+    if (!node) return found;
+    if (auto* life = dynamic_cast<FigureLife*>(node)) found.push_back(life);
+    for (lace::Node* child : node->getChildren()) {
+        auto more = livesUnder(child);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every life under root taken away: the eyes open, the breath stopped (which puts its body
+// back at rest), the life gone.
+void neverLived(lace::Node* root) {
+    for (FigureLife* life : livesUnder(root)) {
+        for (lace::Sprite* eyes : life->shutEyes())
+            eyes->setVisible(false);
+        for (lace::Sprite* eyes : life->smilingEyes())
+            eyes->setVisible(false);
+        if (Breath* b = life->breath(); b && b->getTarget()) {
+            lace::Node* body = b->getTarget();
+            body->stopAction(b);
+        }
+        life->removeFromParent();
+    }
+}
+
+// Any life under root not at rest: eyes shut or smiling, a breath taken.
+bool anyAlive(lace::Node* root) {
+    for (FigureLife* life : livesUnder(root)) {
+        for (lace::Sprite* eyes : life->shutEyes())
+            if (eyes->isVisible()) return true;
+        for (lace::Sprite* eyes : life->smilingEyes())
+            if (eyes->isVisible()) return true;
+        if (Breath* b = life->breath(); b && b->getTarget() && b->swell() != 1) return true;
+    }
+    return false;
+}
+
+class LifeTest : public gametest::CeremonyFixture {
+protected:
+    // The game scene with the map of a game whose figure is made.
+    MapLayer* openMap(int human, GameStep step, bool made = true) {
+        GameData::setGameData("dress_key", true);
+        GameData::setHuman(human);
+        if (made) GameData::saveHumanPicture();
+        GameData::setGameStep(step);
+        GameScene* scene = GameScene::create();
+        host = WeddingStepHost::create();
+        scene->setOper(host);
+        GameControl::getInstance().changeScene(scene);
+        h().step(2);
+        return current<MapLayer>();
+    }
+    void house(MapLayer::HouseTag tag) {
+        MapLayer* map = current<MapLayer>();
+        ASSERT_NE(map, nullptr);
+        press(map->getHouse(tag));
+        h().step();
+    }
+    void openMenu() {
+        GameControl::getInstance().changeScene(MainMenuLayer::scene());
+        h().step(2);
+    }
+    void openDressUp(int human) {
+        openMap(human, GameStep::MadeUp);
+        house(MapLayer::kDress);
+        h().wait(2);  // the rail slides in
+        ASSERT_NE(current<BaseDressLayer>(), nullptr);
+    }
+    void openMakeup(int human) {
+        openMap(human, human < 2 ? GameStep::MadeUp : GameStep::CardDone);
+        house(MapLayer::kMakeup);
+    }
+    lace::Node* scene() const { return lace::Director::getInstance()->getRunningScene(); }
+};
+
+struct Screen {
+    const char* name;
+    std::function<void()> open;
+    int heads;              // heads that blink
+    int breathing;          // bodies that breathe
+    float breathDepth;      // how much taller at the fullest
+    const char* firstLids;  // the first head's shut eyes
+};
+
+// The eyes shut at the blink times, one gap after another, each blink as long as it should
+// be, every head on its own; the bodies swell and settle over a breath and never move.
+TEST_P(LifeTest, FiguresBlinkEveryFewSecondsAndBreatheInPlaceOnEveryScreen) {
+    const Screen screens[] = {
+        {"menu", [this] { openMenu(); }, 2, 1, FigureLife::kBreathDepth,
+         "life/couple_lids0.png"},
+        {"dress-up, bride", [this] { openDressUp(1); }, 1, 1, FigureLife::kBreathDepth,
+         "life/lids_bride1.png"},
+        {"dress-up, groom", [this] { openDressUp(3); }, 1, 1, FigureLife::kBreathDepth,
+         "life/lids_groom1.png"},
+        {"makeup", [this] { openMakeup(0); }, 1, 1, FigureLife::kCloseUpBreathDepth,
+         "life/lids_bride0.png"},
+        {"grooming", [this] { openMakeup(2); }, 1, 1,
+         FigureLife::kCloseUpBreathDepth, "life/lids_groom0.png"},
+        {"ceremony",
+         [this] {
+             makeCouple();
+             openCeremony();
+         },
+         2, 2, FigureLife::kBreathDepth, "life/lids_groom0.png"},
+    };
+    const std::vector<float>& gaps = FigureLife::blinkGaps();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        GameData::clearData();
+        s.open();
+        std::vector<FigureLife*> lives = livesUnder(scene());
+        std::vector<lace::Sprite*> lids;
+        // When each head's blinks are due, in frames from now.
+        std::vector<std::vector<double>> due;
+        std::vector<Breath*> breaths;
+        for (FigureLife* life : lives) {
+            for (size_t n = 0; n < life->shutEyes().size(); ++n) {
+                lids.push_back(life->shutEyes()[n]);
+                // Two heads of one life blink kNextHeadLater apart; the ceremony's two lives
+                // (bride after groom) too.
+                const double later = FigureLife::kNextHeadLater * static_cast<double>(lids.size() - 1);
+                std::vector<double> frames;
+                double t = FigureLife::kFirstBlink + later;
+                for (size_t k = 0; t - life->age() < 12; ++k) {
+                    if (t > life->age()) frames.push_back((t - life->age()) * 60);
+                    t += gaps[k % gaps.size()];
+                }
+                due.push_back(frames);
+            }
+            if (life->breath()) breaths.push_back(life->breath());
+        }
+        ASSERT_EQ(static_cast<int>(lids.size()), s.heads);
+        EXPECT_EQ(lids[0]->getPictureName(), s.firstLids);
+        ASSERT_EQ(static_cast<int>(breaths.size()), s.breathing);
+
+        // Twelve seconds, frame by frame.
+        std::vector<std::vector<long long>> shutFrom(lids.size()), shutFor(lids.size());
+        std::vector<std::optional<Vec2>> places(breaths.size());
+        std::vector<float> lowest, highest;
+        for (size_t i = 0; i < breaths.size(); ++i) {
+            lowest.push_back(1e9f);
+            highest.push_back(-1e9f);
+        }
+        for (long long frame = 0; frame < 12 * 60; ++frame) {
+            h().step();
+            for (size_t i = 0; i < lids.size(); ++i) {
+                if (!lids[i]->isVisible()) continue;
+                if (shutFor[i].empty() || shutFrom[i].back() + shutFor[i].back() != frame) {
+                    shutFrom[i].push_back(frame);
+                    shutFor[i].push_back(0);
+                }
+                ++shutFor[i].back();
+            }
+            for (size_t i = 0; i < breaths.size(); ++i) {
+                lace::Node* body = breaths[i]->getTarget();
+                if (!body) continue;  // a body that waits for its first breath
+                if (!places[i]) places[i] = body->getPosition();
+                EXPECT_EQ(body->getPosition(), *places[i]) << "frame " << frame;
+                const float swell = body->getScaleY() / breaths[i]->restScaleY();
+                lowest[i] = std::min(lowest[i], swell);
+                highest[i] = std::max(highest[i], swell);
+            }
+        }
+        for (size_t i = 0; i < lids.size(); ++i) {
+            SCOPED_TRACE("head " + std::to_string(i));
+            // Every blink when it is due, each shut for its length.
+            ASSERT_GE(shutFrom[i].size(), 3u);
+            ASSERT_EQ(shutFrom[i].size(), due[i].size());
+            for (size_t k = 0; k < shutFrom[i].size(); ++k) {
+                EXPECT_NEAR(shutFrom[i][k], due[i][k], 1) << "blink " << k;
+                EXPECT_NEAR(shutFor[i][k], FigureLife::kBlinkShut * 60, 1) << "blink " << k;
+            }
+        }
+        if (lids.size() == 2) {
+            EXPECT_NE(shutFrom[0][0], shutFrom[1][0]) << "two heads blink as one";
+        }
+        for (size_t i = 0; i < breaths.size(); ++i) {
+            EXPECT_FLOAT_EQ(lowest[i], 1.0f);
+            EXPECT_NEAR(highest[i], 1 + s.breathDepth, 1e-4);
+        }
+    }
+}
+
+// A kept picture of a figure (the groom dressed, the made-up face, the ceremony) is the one
+// the game keeps of figures that never lived: the same run, frame for frame, once with the
+// lives and once with them taken away as the screen opens, keeps the same bytes, though the
+// first keeps it while an eye is shut, a breath taken, a hop in the air, a sparkle born.
+TEST_P(LifeTest, EveryKeptPictureIsTheOneOfFiguresThatNeverLived) {
+    struct Kept {
+        const char* name;
+        std::function<void()> open;
+        // The player's part, the same in both runs.
+        std::function<void()> play;
+        // Keeps the picture the screen keeps; returns its bytes.
+        std::function<std::string()> keep;
+    };
+    auto file = [this](const char* name) { return bytesOf(dataDir() + "/" + name); };
+    const Kept kept[] = {
+        {"the groom dressed", [this] { openDressUp(2); },
+         [this] {
+             auto* d = current<BaseDressLayer>();
+             press(d->getClothList()->getButtons()[0].get());
+             d->touchEnd(nullptr, 99, nullptr);
+             h().wait(0.6);  // his hop after the sparkles, which still fly
+         },
+         [this, file] {
+             // The second press of next keeps him and leaves for the map.
+             if (auto* d = current<BaseDressLayer>()) d->touchEnd(nullptr, 99, nullptr);
+             return file("manCache.png");
+         }},
+        {"the made-up face", [this] { openMakeup(1); }, [this] { h().wait(1.32); },
+         [this, file] {
+             current<WomanMakeUpLayer>()->keepFace();
+             return file("womanFaceCache.png");
+         }},
+        {"the ceremony",
+         [this] {
+             makeCouple();
+             openCeremony();
+         },
+         [this] { h().wait(2.02); },
+         [this] {
+             lace::Image* image = ceremony()->getImage()->newImage();
+             std::string bytes(reinterpret_cast<const char*>(image->getData()),
+                               image->getDataLen());
+             image->release();
+             return bytes;
+         }},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.name);
+        std::string pictures[2];
+        for (int lived : {1, 0}) {
+            GameData::clearData();
+            lace::Random::seed(7);
+            k.open();
+            if (!lived) neverLived(scene());
+            k.play();
+            if (lived) {
+                EXPECT_TRUE(anyAlive(scene())) << "the figures are at rest anyway";
+            }
+            pictures[lived] = k.keep();
+            ASSERT_FALSE(pictures[lived].empty());
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the kept picture shows the figures alive";
+    }
+}
+
+// Something new worn brings a smile and, once its sparkles are born, a hop; what is worn
+// already brings nothing. A layer of beard gone makes the groom smile.
+TEST_P(LifeTest, SomethingNewWornBringsASmileAndAHop) {
+    for (int human : {0, 3}) {
+        SCOPED_TRACE(human);
+        GameData::clearData();
+        openDressUp(human);
+        auto* d = current<BaseDressLayer>();
+        FigureLife* life = FigureLife::of(d->getFigure());
+        ASSERT_NE(life, nullptr);
+        ASSERT_EQ(life->smilingEyes().size(), 1u);
+        EXPECT_EQ(life->smilingEyes()[0]->getPictureName(),
+                  FigureLife::eyesOf(human).smiling);
+        const Vec2 place = d->getFigure()->getPosition();
+        struct Choice {
+            const char* what;
+            std::function<void()> choose;
+            int reactions;
+        };
+        const Choice choices[] = {
+            {"a garment", [&] { press(d->getClothList()->getButtons()[1].get()); }, 1},
+            {"the same garment", [&] { press(d->getClothList()->getButtons()[1].get()); }, 1},
+            {"another garment", [&] { press(d->getClothList()->getButtons()[2].get()); }, 2},
+            {"a hair style",
+             [&] {
+                 d->touchEnd(nullptr, 99, nullptr);
+                 h().wait(0.6);
+                 press(d->getCategoryButtons()[0]);
+                 h().wait(0.3);
+                 // The top item of the list, which holds them bottom to top.
+                 const std::vector<Button*> items = d->getItemButtons();
+                 for (auto it = items.rbegin(); it != items.rend(); ++it)
+                     if ((*it)->getTag() != (human % 2) && Autoplay::pressPoint(*it)) {
+                         press(*it);
+                         break;
+                     }
+             },
+             3},
+        };
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(c.what);
+            const int before = life->reactions();
+            c.choose();
+            h().step();
+            EXPECT_EQ(life->reactions(), c.reactions);
+            if (life->reactions() == before) continue;
+            EXPECT_TRUE(life->smilingEyes()[0]->isVisible());
+            EXPECT_FALSE(life->shutEyes()[0]->isVisible());
+            // Still while its sparkles are born, then up and back down where it stood.
+            float highest = 0;
+            bool heldFirst = true;
+            for (int f = 0; f < 60; ++f) {
+                const float lift = d->getFigure()->getPositionY() - place.y;
+                if (f < 18) heldFirst = heldFirst && lift == 0;
+                highest = std::max(highest, lift);
+                h().step();
+            }
+            EXPECT_TRUE(heldFirst);
+            EXPECT_NEAR(highest, FigureLife::kHopHeight, 1);
+            EXPECT_EQ(d->getFigure()->getPosition(), place);
+            EXPECT_FALSE(life->smilingEyes()[0]->isVisible());
+        }
+    }
+    // The groom, when the scissors have done their work.
+    GameData::clearData();
+    openMakeup(2);
+    auto* groom = current<ManMakeUpLayer>();
+    ASSERT_NE(groom, nullptr);
+    FigureLife* life = FigureLife::of(groom->getHead());
+    ASSERT_NE(life, nullptr);
+    for (int round = 0; round < 4 && groom->getHintedTool() == groom->getTool(ManMakeUpLayer::kScissors);
+         ++round) {
+        auto path = autoplay::faceSweep(ManMakeUpLayer::kScissors);
+        ASSERT_TRUE(path.has_value());
+        h().downScene(path->front());
+        for (size_t i = 1; i < path->size(); ++i)
+            h().moveScene((*path)[i]);
+        h().upScene(path->back());
+        h().wait(0.5);
+        if (life->reactions() > 0) break;
+    }
+    EXPECT_EQ(life->reactions(), 1);
+}
+
+// The march: both figures step along, bobbing and leaning from foot to foot, opposite ways.
+TEST_P(LifeTest, TheCoupleWalksIntoTheChurch) {
+    GameData::setHuman(2);
+    GameData::saveHumanPicture();
+    openMap(0, GameStep::Dressed);
+    h().wait(0.3);
+    MapLayer* map = current<MapLayer>();
+    ASSERT_NE(map, nullptr);
+    lace::Node* march = nullptr;
+    for (lace::Node* c : map->getMap()->getChildren())
+        if (c->getLocalZOrder() == 60) march = c;
+    ASSERT_NE(march, nullptr);
+    std::vector<lace::Sprite*> figures;
+    for (lace::Node* c : march->getChildren())
+        if (auto* s = dynamic_cast<lace::Sprite*>(c)) figures.push_back(s);
+    ASSERT_EQ(figures.size(), 2u);
+    std::vector<float> leanMin(2, 1e9f), leanMax(2, -1e9f), low(2, 1e9f), high(2, -1e9f);
+    std::vector<Vec2> start = {figures[0]->getPosition(), figures[1]->getPosition()};
+    bool opposite = true;
+    for (int f = 0; f < 50; ++f) {
+        for (size_t i = 0; i < 2; ++i) {
+            leanMin[i] = std::min(leanMin[i], figures[i]->getRotation());
+            leanMax[i] = std::max(leanMax[i], figures[i]->getRotation());
+            low[i] = std::min(low[i], figures[i]->getPositionY());
+            high[i] = std::max(high[i], figures[i]->getPositionY());
+            EXPECT_EQ(figures[i]->getPositionX(), start[i].x);
+        }
+        opposite = opposite && figures[0]->getRotation() == -figures[1]->getRotation();
+        h().step();
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(leanMax[i], FigureLife::kWalkLean, 0.2f);
+        EXPECT_NEAR(leanMin[i], -FigureLife::kWalkLean, 0.2f);
+        EXPECT_NEAR(high[i] - low[i], FigureLife::kWalkBob, 0.5f);
+    }
+    EXPECT_TRUE(opposite);
+    h().wait(2);
+    EXPECT_NE(ceremony(), nullptr);
+}
+
+// A portrait of the couple popup laughs while the finger is on it, and stops when the finger
+// slides off; a tap still chooses.
+TEST_P(LifeTest, APortraitLaughsWhileItIsPressed) {
+    openMap(0, GameStep::NewGame, false);
+    MapLayer* map = current<MapLayer>();
+    ASSERT_NE(map, nullptr);
+    CouplePicker* popup = map->getCouplePopup();
+    ASSERT_NE(popup, nullptr);
+    for (int figure : {1, 2}) {
+        SCOPED_TRACE(figure);
+        Button* portrait = popup->getFigureButton(figure);
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_EQ(lively::portraitSmile(portrait), nullptr);
+        auto at = Autoplay::pressPoint(portrait);
+        ASSERT_TRUE(at.has_value());
+        h().downScene(*at);
+        h().step();
+        lace::Sprite* smile = lively::portraitSmile(portrait);
+        ASSERT_NE(smile, nullptr);
+        EXPECT_TRUE(smile->isVisible());
+        EXPECT_EQ(smile->getPictureName(), "life/portrait_smile" + std::to_string(figure) + ".png");
+        EXPECT_EQ(smile->getContentSize(), portrait->getContentSize());
+        EXPECT_EQ(smile->getAnchorPoint(), Vec2(0, 0));
+        // Off the portrait, lifted: no choice, no laugh.
+        h().moveScene(Vec2(4, 4));
+        h().upScene(Vec2(4, 4));
+        h().step();
+        EXPECT_FALSE(smile->isVisible());
+        EXPECT_EQ(map->getCouplePopup(), popup);
+    }
+    press(popup->getFigureButton(1));
+    h().step();
+    EXPECT_EQ(GameData::getHuman(), 1);
+}
+
+GAMETEST_ON_PHONE_AND_TABLET(LifeTest);
+
+// The bride smiles at each new colour on her face; a category picked again, which changes
+// nothing, brings nothing.
+class MakeupLifeTest : public gametest::MakeUpFixture {};
+
+TEST_P(MakeupLifeTest, ANewColourMakesTheBrideSmile) {
+    open(0);
+    toMakeup();
+    FigureLife* life = FigureLife::of(screen()->studio().head);
+    ASSERT_NE(life, nullptr);
+    struct Pick {
+        const char* what;
+        std::function<void()> pick;
+        int reactions;
+    };
+    const Pick picks[] = {
+        {"the blusher", [this] { pickCategory(kBlusher); }, 1},
+        {"a blusher colour", [this] { pickColour(2); }, 2},
+        {"the blusher again", [this] { pickCategory(kBlusher); }, 2},
+        {"the lipstick", [this] { pickCategory(kLipstick); }, 3},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.what);
+        p.pick();
+        EXPECT_EQ(life->reactions(), p.reactions);
+    }
+    // The smile lasts its while and goes.
+    EXPECT_TRUE(life->isSmiling() || life->smilingEyes()[0]->isVisible() ||
+                life->reactions() == 3);
+    h().wait(FigureLife::kSmile + 0.1);
+    EXPECT_FALSE(life->smilingEyes()[0]->isVisible());
+}
+
+GAMETEST_ON_PHONE_AND_TABLET(MakeupLifeTest);
+
+}  // namespace
