@@ -4,6 +4,8 @@
 
 #include "GameControl.h"
 #include "GameData.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "framework/Create.h"
 #include "framework/Dialog.h"
 #include "framework/EventLayer.h"
@@ -42,6 +44,10 @@ void DecorationButtonClick::DialogBtnClick(Dialog* /*dialog*/, int tag, int butt
 
 BaseDecorationLayer::~BaseDecorationLayer() {
     lace::log("decoration release");
+}
+
+void BaseDecorationLayer::onShown() {
+    Hint::attach(this, hints::decoration(*this));
 }
 
 bool BaseDecorationLayer::init() {
@@ -115,9 +121,11 @@ void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictu
 
     _categoryIds = std::move(ids);
 
-    // Between the category list and the buttons, whatever the screen's height.
+    // Between the category list and the buttons, whatever the screen's height: its top at
+    // canvas 789 pinned to the top, its bottom 250 above the screen's (the reset and next
+    // buttons reach 240; at 215 the lowest row went under them on 3:4).
     const float height = lace::Director::getInstance()->getVisibleSize().height;
-    _itemGrid = GridView::create(706, height - 55 - 180 - 150 - 65);
+    _itemGrid = GridView::create(706, height - (1024 - 789) - 250);
     _itemGrid->setItemSize(lace::Size(160, 160));
     _itemGrid->setCol(4);
     _itemGrid->setAnchorPoint(Vec2(0.5f, 1));

@@ -45,6 +45,8 @@ public:
     static constexpr int kButtonZOrder = 60;
 
     bool init() override;
+    // The hint a child follows, while the screen is current.
+    void onShown() override;
 
     virtual void reset() {}
     // The next button: the picture kept, the screen's progress marked, the picture zoomed in

@@ -4,6 +4,7 @@
 
 #include "GameData.h"
 #include "framework/Create.h"
+#include "framework/SoundPlayer.h"
 #include "framework/VisibleRect.h"
 #include "widgets/Button.h"
 #include "life/Lively.h"
@@ -93,6 +94,7 @@ void CouplePicker::touchCancel(Button* button, int tag, lace::Touch* /*touch*/) 
 }
 
 void CouplePicker::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+    SoundPlayer::getInstance().playEffect("portrait.mp3");
     GameData::setHuman(tag);
     // The callback is a field, and the button reporting here a grandchild.
     lace::RefPtr<CouplePicker> self(this);

@@ -113,6 +113,7 @@ void MainMenuLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             break;
         }
         case kFavorite:
+            SoundPlayer::getInstance().playEffect("gallery.mp3");
             if (GalleryLayer* gallery = GalleryLayer::create()) addChild(gallery, 4);
             break;
         case kSound:

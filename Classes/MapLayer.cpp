@@ -196,6 +196,7 @@ void MapLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     for (const House& h : kHouses)
         if (h.tag == tag) house = &h;
     if (!house) return;
+    SoundPlayer::getInstance().playEffect("house.mp3");
     if (tag == kChurch && (!GameData::hasMadeBride() || !GameData::hasMadeGroom())) {
         Dialog* dialog = Dialog::createWithPixtrue(
             GameData::hasMadeBride() ? "dialogbox0.png" : "dialogbox1.png", "btn_yes@2x.png",

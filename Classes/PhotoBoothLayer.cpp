@@ -155,6 +155,7 @@ void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch
             SoundPlayer::getInstance().playEffect("previous.mp3");
             break;
         case kShutter:
+            SoundPlayer::getInstance().playEffect("shutter.mp3");
             CameraHelper::getInstance().capture();
             setCamer(false);
             break;

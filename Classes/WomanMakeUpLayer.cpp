@@ -11,6 +11,8 @@
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
 #include "life/FigureLife.h"
+#include "life/Hint.h"
+#include "life/Hints.h"
 #include "life/Lively.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "makeup/CleanStage.h"
@@ -104,7 +106,8 @@ MakeupStage* WomanMakeUpLayer::stageWithTool(int tag) const {
     return nullptr;
 }
 
-bool WomanMakeUpLayer::touchDown(Button* /*button*/, int tag, lace::Touch* touch) {
+bool WomanMakeUpLayer::touchDown(Button* button, int tag, lace::Touch* touch) {
+    holdTool(button, touch);
     if (MakeupStage* stage = stageWithTool(tag)) stage->touchDown(tag, touch);
     return true;
 }
@@ -123,15 +126,16 @@ void WomanMakeUpLayer::touchEnd(Button* button, int tag, lace::Touch* touch) {
 }
 
 void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* touch) {
-    _toolSoundOn = false;
-    SoundPlayer::getInstance().stopAllEffect();
+    releaseTool(touch);
     if (MakeupStage* stage = stageWithTool(tag)) stage->touchUp(tag, touch);
 }
 
-void WomanMakeUpLayer::startToolLoop(const char* sound) {
-    if (_toolSoundOn) return;
-    _toolSoundOn = true;
-    SoundPlayer::getInstance().playEffectLoop(sound);
+void WomanMakeUpLayer::startToolLoop(lace::Touch* touch, const char* sound) {
+    MakeUpLayer::startToolLoop(touch, sound);
+}
+
+void WomanMakeUpLayer::stopToolLoops() {
+    MakeUpLayer::stopToolLoops();
 }
 
 void WomanMakeUpLayer::itemClick(Button* /*button*/, int index, ItemList* list) {
@@ -260,10 +264,13 @@ bool WomanMakeUpLayer::isSliding() const {
 
 void WomanMakeUpLayer::onShown() {
     if (!host()) return;
+    Hint::attach(this, hints::makeup(*this));
     if (_stage == 0) _clean->passIfUnwashable();
 }
 
 void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
+    // A tool another finger holds stays with the stage it belongs to.
+    letGoTools();
     SoundPlayer::getInstance().playEffect("next.mp3");
     setInput(false);
     showNext(false);

@@ -4,6 +4,7 @@
 // outside costs no more (refused from their headers, or fitted while they decode).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -117,6 +118,41 @@ void BM_OpenGalleryOfOversizedFiles(benchmark::State& state) {
     openGallery(state, true);
 }
 BENCHMARK(BM_OpenGalleryOfOversizedFiles)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A frame of the open gallery drawn, once the thumbnails in view are in: its draw calls
+// should not grow with the favorites scrolled out of the grid's view.
+void BM_DrawGallery(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    const int count = static_cast<int>(state.range(0));
+    if (!fillStorage("drawn", std::max(count, 1), false))
+        return state.SkipWithError("cannot make the favorites");
+    if (count == 0) {  // the one favorite made to copy goes again
+        for (const std::string& dir :
+             {Favorites::favoriteDir("Orvanta"), Favorites::thumbnailDir("Orvanta")})
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.is_regular_file()) fs::remove(e.path());
+    }
+    lace::Scene* scene = lace::Scene::create();
+    lace::Director::getInstance()->runWithScene(scene);
+    frames(1);
+    GalleryLayer* gallery = GalleryLayer::create();
+    scene->addChild(gallery);
+    frames(10);
+    lace::Renderer* renderer = lace::Director::getInstance()->getRenderer();
+    double calls = 0, quads = 0;
+    for (auto _ : state) {
+        frames(1, true);
+        calls = renderer->getDrawCalls();
+        quads = renderer->getDrawnQuads();
+    }
+    state.counters["favorites"] = count;
+    state.counters["draw_calls"] = calls;
+    state.counters["quads"] = quads;
+    gallery->removeFromParentAndCleanup(true);
+    lace::Director::getInstance()->runWithScene(lace::Scene::create());
+    frames(1);
+}
+BENCHMARK(BM_DrawGallery)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

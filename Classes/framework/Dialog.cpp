@@ -3,6 +3,7 @@
 #include "framework/Create.h"
 #include "framework/VisibleRect.h"
 #include "framework/KeyBackEvent.h"
+#include "framework/SoundPlayer.h"
 #include "widgets/Captions.h"
 
 Dialog* Dialog::create(const std::string& message, const std::string& yesPicture,
@@ -138,5 +139,6 @@ bool Dialog::onBack() {
 
 void Dialog::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
     if (_busy) return;
+    SoundPlayer::getInstance().playEffect("button.mp3");
     dismiss(tag);
 }

@@ -1,5 +1,6 @@
 #include "framework/SoundPlayer.h"
 
+#include "framework/SoundLevels.h"
 #include "lace/lace.h"
 
 using lace::AudioEngine;
@@ -8,7 +9,6 @@ using lace::UserDefault;
 namespace {
 constexpr const char* kSoundKey = "game_sound";
 constexpr const char* kMusicKey = "game_music";
-constexpr float kMusicVolume = 0.1f;
 }  // namespace
 
 SoundPlayer::SoundPlayer()
@@ -23,7 +23,7 @@ void SoundPlayer::playBackGroundMusic(const std::string& file) {
     if (!_musicOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
-    audio->setBackgroundMusicVolume(kMusicVolume);
+    audio->setBackgroundMusicVolume(SoundLevels::kMusic);
     audio->playBackgroundMusic(file, true);
 }
 
@@ -42,7 +42,7 @@ void SoundPlayer::stopBackGroundMusic() {
 void SoundPlayer::playEffect(const std::string& file) {
     if (!_effectsOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->setEffectsVolume(1.0f);
+    audio->setEffectsVolume(SoundLevels::kEffects);
     audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -70,7 +70,7 @@ void SoundPlayer::setMusic() {
     if (!_musicOn) {
         audio->stopBackgroundMusic(false);
     } else {
-        audio->setBackgroundMusicVolume(kMusicVolume);
+        audio->setBackgroundMusicVolume(SoundLevels::kMusic);
         audio->playBackgroundMusic(_currentMusic, true);
     }
     // The flush is atomic (temporary file, sync, rename): a kill right after keeps the switch.

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/SoundLevels.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -802,6 +804,41 @@ TEST_F(Pack, MusicPlaysAMinuteWithoutDropOutsAtOneLoudness) {
         EXPECT_EQ(drops, 0) << name << ": drops out, first at " << at << " s";
     }
     EXPECT_NEAR(levels[0], levels[1], 1.0) << "the two tunes differ in loudness";
+}
+
+// The mix as a player hears it: every sound of the pack at the volume the game plays it
+// (the music at SoundLevels::kMusic, the effects at kEffects), each effect measured alone in
+// silence (BS.1770 needs 400 ms blocks, so a short one is heard in the block round it). No
+// effect is more than 8 LU louder or softer than the music, and the scissors' snips are as
+// loud as the other grooming tools (within 3 LU).
+TEST_F(Pack, MusicAndEffectsAreHeardWithinEightLoudnessUnits) {
+    const double musicGain = 20 * std::log10(SoundLevels::kMusic),
+                 effectGain = 20 * std::log10(SoundLevels::kEffects);
+    std::vector<std::pair<std::string, double>> music, effects;
+    for (const Row& r : manifest()) {
+        if (r.kind != "sound") continue;
+        long rate = 0;
+        std::vector<float> x = decodeMp3(resolve(root, r.path), rate);
+        ASSERT_GT(x.size(), 0u) << r.path << " does not decode";
+        const size_t pad = static_cast<size_t>(rate) * 4 / 10;
+        x.insert(x.begin(), pad, 0.0f);
+        x.insert(x.end(), pad, 0.0f);
+        const bool tune = r.path.rfind("bg_", 0) == 0;
+        (tune ? music : effects).emplace_back(r.path, loudness(x, rate) + (tune ? musicGain : effectGain));
+    }
+    ASSERT_EQ(music.size(), 2u);
+    ASSERT_GE(effects.size(), 20u);
+    std::map<std::string, double> heard;
+    for (const auto& [name, tuneLufs] : music) {
+        for (const auto& [effect, lufs] : effects) {
+            EXPECT_LE(std::fabs(lufs - tuneLufs), 8.0)
+                << effect << " is heard at " << lufs << " LUFS, " << name << " at " << tuneLufs;
+            heard[effect] = lufs;
+        }
+    }
+    for (const char* tool : {"razor_use.mp3", "electric_razor_withbeard_use.mp3",
+                             "aftershavecream_use.mp3"})
+        EXPECT_NEAR(heard["shaver_use.mp3"], heard[tool], 3.0) << "the scissors beside " << tool;
 }
 
 // Two runs of the generator give the same bytes.

@@ -44,6 +44,22 @@ std::pair<int, int> pngSize(const std::string& path) {
     return {be(16), be(20)};
 }
 
+// The effects each of the autoplay's actions set off: for every "Autoplay: <action>" row of
+// the trace, the files of the effect.play rows after it, up to the next action.
+std::vector<std::pair<std::string, std::vector<std::string>>> soundsOfActions(
+    const std::string& tracePath) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (const auto& line : lines(readText(tracePath))) {
+        Json row;
+        if (!parseJson(line, row)) continue;
+        if (row["kind"].text == "log" && row["text"].text.rfind("Autoplay: ", 0) == 0)
+            out.push_back({row["text"].text.substr(10), {}});
+        else if (row["kind"].text == "sound" && row["op"].text == "effect.play" && !out.empty())
+            out.back().second.push_back(row["file"].text);
+    }
+    return out;
+}
+
 }  // namespace
 
 // The bride, her makeup, dress-up with a dress and an item of each accessory category,
@@ -89,6 +105,40 @@ TEST(GameRun, AutoplayPlaysAWeddingToTheCeremonyAndKeepsItsPictures) {
               "Autoplay: finished with status 0"})
             EXPECT_TRUE(has(log, step)) << step;
         EXPECT_TRUE(has(log, "captureEnd ")) << "the camera's picture reached the booth";
+        // Every touch sounds: the houses, the portraits, the dialogs' buttons, the shutter, and
+        // the tools' loops of their own.
+        const struct {
+            const char* action;
+            const char* sound;
+        } touches[] = {
+            {"tap start at", "start.mp3"},
+            {"tap the first bride at", "portrait.mp3"},
+            {"tap the first groom at", "portrait.mp3"},
+            {"tap the makeup house at", "house.mp3"},
+            {"tap the dress house at", "house.mp3"},
+            {"tap the cake house at", "house.mp3"},
+            {"tap the card house at", "house.mp3"},
+            {"tap the church at", "house.mp3"},
+            {"tap yes, prepare the groom at", "button.mp3"},
+            {"tap yes, decorate the bridegroom at", "button.mp3"},
+            {"tap ok after keep the photo at", "button.mp3"},
+            {"tap the shutter at", "shutter.mp3"},
+            {"drag a stroke of the lipstick from", "lipstick_use.mp3"},
+            {"drag the shower over the bubbles from", "wash face.mp3"},
+            {"drag the scissors over the beard from", "shaver_use.mp3"},
+        };
+        const auto actions = soundsOfActions(dir + "/trace.jsonl");
+        for (const auto& t : touches) {
+            SCOPED_TRACE(t.action);
+            bool found = false, heard = false;
+            for (const auto& [action, sounds] : actions) {
+                if (action.rfind(t.action, 0) != 0) continue;
+                found = true;
+                heard = heard || std::find(sounds.begin(), sounds.end(), t.sound) != sounds.end();
+            }
+            EXPECT_TRUE(found) << "the autoplay no longer does this";
+            EXPECT_TRUE(heard) << "no " << t.sound;
+        }
         EXPECT_TRUE(has(log, "pictureCaptureNative 1 ") && has(log, c.taken)) << c.taken;
         EXPECT_FALSE(has(log, "stuck at"));
         EXPECT_FALSE(has(log, "GL objects alive at exit"));  // the whole wedding is torn down

@@ -163,6 +163,7 @@ TEST_F(ParticleSystemTest, AllParticlesGoOutInOneDrawCall) {
         FileUtils::getValueMapFromData(plist(keys, {}).data(), plist(keys, {}).size(), "t"));
     ASSERT_NE(ps, nullptr);
     ps->setTexture(solidTexture(Color4B(255, 255, 255, 255)));
+    ps->setPosition(32, 32);  // every particle on the frame: none is left out as unseen
     for (int i = 0; i < 200; ++i)
         ps->update(1.0f / 60);
     ASSERT_EQ(ps->getParticleCount(), 500u);

@@ -58,6 +58,55 @@ INSTANTIATE_TEST_SUITE_P(Table, RendererBatching,
                              return n;
                          });
 
+struct UnseenCase {
+    const char* name;
+    const char* textures;  // one letter per sprite: which texture it shows
+    const char* places;    // per sprite: 'i' inside the clip, 'o' outside it, 'f' off the frame
+    unsigned drawCalls;
+    unsigned quads;  // an unseen quad between two of a batch goes out with it
+};
+
+class RendererUnseen : public RenderTest, public ::testing::WithParamInterface<UnseenCase> {};
+
+// What a clipped view scrolls out, or the frame leaves out, costs no draw call.
+TEST_P(RendererUnseen, QuadsThatReachNoPixelAreNotDrawnAndBreakNoBatch) {
+    const UnseenCase& c = GetParam();
+    Texture2D* textures[2] = {solidTexture(Color4B(255, 0, 0, 255)),
+                              solidTexture(Color4B(0, 255, 0, 255))};
+    Node* root = Node::create();
+    for (int i = 0; c.textures[i]; ++i) {
+        Sprite* s = Sprite::createWithTexture(textures[c.textures[i] - 'a']);
+        const Vec2 at = c.places[i] == 'i' ? Vec2(4.0f + i, 4.0f + i)
+                        : c.places[i] == 'o' ? Vec2(48.0f + i, 48.0f)
+                                             : Vec2(-40.0f - i, 10.0f);
+        s->setPosition(at);
+        root->addChild(s);
+    }
+    renderer()->clear();
+    renderer()->pushScissor(Rect(0, 0, 32, 32));
+    root->visit(renderer(), Mat4(), 0);
+    renderer()->popScissor();
+    renderer()->render();
+    EXPECT_EQ(renderer()->getDrawCalls(), c.drawCalls) << c.name;
+    EXPECT_EQ(renderer()->getDrawnQuads(), c.quads) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RendererUnseen,
+    ::testing::Values(UnseenCase{"all inside", "aaa", "iii", 1, 3},
+                      UnseenCase{"all outside the clip", "ab", "oo", 0, 0},
+                      UnseenCase{"outside between", "aba", "ioi", 1, 3},
+                      UnseenCase{"off the frame between", "aba", "ifi", 1, 3},
+                      UnseenCase{"outside at both ends", "baab", "oiio", 1, 2},
+                      UnseenCase{"inside others split", "aba", "iii", 3, 3},
+                      UnseenCase{"a run of the gallery", "abababa", "iiioooo", 3, 3}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
 TEST_F(RenderTest, ClipAndCustomCommandsSplitBatches) {
     Texture2D* t = solidTexture(Color4B(255, 255, 255, 255));
     Node* root = Node::create();

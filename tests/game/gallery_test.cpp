@@ -4,11 +4,13 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <functional>
 
 #include "GalleryLayer.h"
 #include "Favorites.h"
 #include "MainMenuLayer.h"
 #include "ceremony_fixtures.h"
+#include "scene_dump.h"
 #include "framework/VisibleRect.h"
 #include "widgets/FavoriteAdapter.h"
 #include "widgets/GridView.h"
@@ -195,6 +197,38 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
     EXPECT_EQ(largePicture()->getTexture()->getFilePath(), g->getPictures()[2]);
 }
 
+// The gallery's touches sound: opening it from the menu, a picture shown large, back to the
+// grid.
+TEST_P(GalleryTest, OpeningTheGalleryAndAPictureSound) {
+    saveFavorites(colours);
+    GameControl::getInstance().changeScene(MainMenuLayer::scene());
+    h().wait(2.2);
+    menu = nullptr;
+    for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* touch;
+        std::function<Button*()> button;
+        const char* sound;
+    } touches[] = {
+        {"the menu's favorites", [this] { return menu->getButton(MainMenuLayer::kFavorite); },
+         "effect.play gallery.mp3"},
+        {"a thumbnail", [this] { return item(1); }, "effect.play gallery.mp3"},
+        {"back to the grid",
+         [this] { return dynamic_cast<Button*>(inFrame(GalleryLayer::kBackToGrid)); },
+         "effect.play previous.mp3"},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(t.touch);
+        Button* b = t.button();
+        ASSERT_NE(b, nullptr);
+        sounds.clear();
+        press(b);
+        EXPECT_EQ(countSounds(t.sound), 1);
+    }
+}
+
 // Deleting keeps every other favorite where its thumbnail is: position i still opens the
 // picture that belongs to thumbnail i. "No" keeps the large view.
 TEST_P(GalleryTest, DeletingKeepsEveryOtherFavoriteAtItsPlace) {
@@ -278,12 +312,18 @@ TEST_P(GalleryTest, DeletingTheOnlyFavoriteLeavesAnEmptyGrid) {
     answerGallery(0);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
     EXPECT_TRUE(filesUnder(storageDir() + "/Orvanta/fav").empty());
-    // The same with nothing saved: an empty grid in the panel.
+    // In the grid's place a picture says where favorites come from.
+    auto* empty = dynamic_cast<lace::Sprite*>(inFrame(GalleryLayer::kEmpty));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getPictureName(), "fav_empty.png");
+    EXPECT_EQ(empty->getPosition(), Vec2(291.5f, 370.5f));
+    // The same with nothing saved: an empty grid in the panel, and the picture.
     press(dynamic_cast<Button*>(inFrame(GalleryLayer::kClose)));
     EXPECT_EQ(gallery(), nullptr);
     press(menu->getButton(MainMenuLayer::kFavorite));
     ASSERT_NE(gallery(), nullptr);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
+    EXPECT_NE(inFrame(GalleryLayer::kEmpty), nullptr);
 }
 
 TEST_P(GalleryTest, TheCloseButtonAndTheBackKeyCloseTheWholeGallery) {
@@ -488,4 +528,66 @@ TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
     EXPECT_EQ(item(0)->getChildByTag(1), nullptr);
 }
 
+// The grid draws what shows: once the thumbnails in view are in, a frame of the gallery
+// costs the same draw calls and quads with ten favorites as with a hundred (all but the
+// first rows scrolled out of the grid's view), and more than with one.
+TEST_P(GalleryTest, DrawCallsDoNotGrowWithTheFavoritesScrolledOut) {
+    saveFavorites({colours[0]});
+    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
+    std::string first;
+    for (const auto& e : std::filesystem::directory_iterator(thumbs))
+        first = e.path().filename().string();
+    ASSERT_FALSE(first.empty());
+    int copies = 0;
+    auto drawn = [&](int favorites) {
+        for (; copies < favorites - 1; ++copies) {
+            const std::string n = std::to_string(500 + copies) + ".png";
+            std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
+            std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
+        }
+        openGallery();
+        h().step(20);
+        EXPECT_EQ(gallery()->getGrid()->getButtons().size(), size_t(favorites));
+        h().screenshot();
+        const lace::Renderer* r = lace::Director::getInstance()->getRenderer();
+        const std::pair<unsigned, unsigned> cost{r->getDrawCalls(), r->getDrawnQuads()};
+        gallery()->onBack();
+        h().step();
+        return cost;
+    };
+    const auto one = drawn(1), ten = drawn(10), hundred = drawn(100);
+    EXPECT_GT(ten.first, one.first);
+    EXPECT_EQ(hundred.first, ten.first);
+    EXPECT_EQ(hundred.second, ten.second);
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(GalleryTest);
+
+// On every shape a phone or tablet has, a favorite shown large stays inside the gallery's
+// panel, its frame and the picture in it (on the tallest phones the picture is taller than
+// the panel at 0.46 of its size); with favorites there is no empty-gallery picture.
+class GalleryOnEveryShape : public GalleryTest {};
+
+TEST_P(GalleryOnEveryShape, TheLargePictureStaysInsideThePanel) {
+    saveFavorites({colours[0]});
+    openGallery();
+    EXPECT_EQ(inFrame(GalleryLayer::kEmpty), nullptr);
+    press(item(0));
+    auto* panel = gallery()->getFrame();
+    const lace::Rect box = gametest::shownOnScreen(panel);
+    for (lace::Sprite* s : {static_cast<lace::Sprite*>(inFrame(GalleryLayer::kLargeFrame)),
+                            largePicture()}) {
+        ASSERT_NE(s, nullptr);
+        const lace::Rect r = gametest::shownOnScreen(s);
+        EXPECT_TRUE(gametest::SceneDump::inside(r, box))
+            << s->getPictureName() << " covers " << gametest::SceneDump::text(r)
+            << ", the panel " << gametest::SceneDump::text(box);
+    }
+    // Smaller where it must be, never stretched: as wide as tall for its picture.
+    lace::Sprite* picture = largePicture();
+    EXPECT_NEAR(picture->getScaleX(), picture->getScaleY() * inFrame(GalleryLayer::kLargeFrame)->getScaleY(),
+                1e-5);
+    EXPECT_LE(picture->getScaleX(), 0.46f + 1e-6f);
+}
+
+GAMETEST_ON_EVERY_SHAPE(GalleryOnEveryShape);

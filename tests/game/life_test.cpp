@@ -15,7 +15,11 @@
 #include "ManMakeUpLayer.h"
 #include "MapLayer.h"
 #include "WomanMakeUpLayer.h"
+#include "CakeLayer.h"
+#include "CardsLayer.h"
 #include "CouplePicker.h"
+#include "life/Hint.h"
+#include "scene_dump.h"
 #include "autoplay/GroomPlan.h"
 #include "ceremony_fixtures.h"
 #include "life/Lively.h"
@@ -107,6 +111,24 @@ protected:
     void openMakeup(int human) {
         openMap(human, human < 2 ? GameStep::MadeUp : GameStep::CardDone);
         house(MapLayer::kMakeup);
+    }
+    void openDecoration(MapLayer::HouseTag which) {
+        GameData::reach(Progress::CakeHouse);
+        GameData::reach(Progress::CardHouse);
+        openMap(0, GameStep::Dressed);
+        house(which);
+        h().wait(0.5);
+    }
+    // The hand as the dump shows it: its place (the fingertip) when it is shown.
+    std::optional<Vec2> handInDump() {
+        gametest::SceneDump dump(h());
+        const auto* hand = dump.picture("life/hand.png");
+        if (!hand || !(*hand)["visible"].boolean || (*hand)["opacity"].number == 0)
+            return std::nullopt;
+        return Vec2(static_cast<float>((*hand)["x"].number), static_cast<float>((*hand)["y"].number));
+    }
+    std::string shotName(const std::string& what) const {
+        return lace::test::testOutputDir() + "/hint_" + frameName() + "_" + what + ".png";
     }
     lace::Node* scene() const { return lace::Director::getInstance()->getRunningScene(); }
 };
@@ -443,6 +465,206 @@ TEST_P(LifeTest, APortraitLaughsWhileItIsPressed) {
     EXPECT_EQ(GameData::getHuman(), 1);
 }
 
+// On every painting and decoration screen, after kIdle seconds without a touch, a hand shows
+// the gesture that comes next there, over and over; the first touch takes it away, at once,
+// and the touch does what it does without the hint (it reaches the tool or the button under
+// it). The dump shows the hand, and a shot of each is kept.
+TEST_P(LifeTest, AHandShowsWhatToDoNextAfterAWhileAndGoesAtTheFirstTouch) {
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+        // The gesture is the one due there.
+        std::function<bool(const Hint::Gesture&)> due;
+        // The player's first touch: a gesture the hint must not block; true when it did its work.
+        std::function<bool()> act;
+    };
+    auto boxOf = [](const lace::Node* n) {
+        return lace::Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
+                          n->getBoundingBox().size);
+    };
+    // A tool taken where it is and moved till its tip lies in the area (in the tool's parent's
+    // space, or the scene's).
+    auto bringsTool = [boxOf](MoveSprite* tool, const lace::Rect& area, bool sceneArea) {
+        return [=](const Hint::Gesture& g) {
+            const Vec2 tip = tool->getParent()->convertToWorldSpace(tool->getTargetPoint());
+            const Vec2 tipThere = g.to - (g.from - tip);
+            const lace::Rect there =
+                sceneArea ? area
+                          : lace::Rect(tool->getParent()->convertToWorldSpace(area.origin), area.size);
+            return g.drag && boxOf(tool).containsPoint(g.from) && there.containsPoint(tipThere) &&
+                   g.tool == tool;
+        };
+    };
+    auto tapsOn = [boxOf](Button* b) {
+        return [=](const Hint::Gesture& g) {
+            return !g.drag && g.from == g.to && boxOf(b).containsPoint(g.from);
+        };
+    };
+    const Screen screens[] = {
+        {"makeup",
+         [this] { openMakeup(0); },
+         [&](const Hint::Gesture& g) {
+             auto* s = current<WomanMakeUpLayer>();
+             return bringsTool(s->tool(BrideMakeupLayout::kHeadband),
+                               s->area(BrideMakeupLayout::kHeadband), false)(g);
+         },
+         [this] {
+             auto* s = current<WomanMakeUpLayer>();
+             MoveSprite* band = s->tool(BrideMakeupLayout::kHeadband);
+             const lace::Rect hair = s->area(BrideMakeupLayout::kHeadband);
+             const Vec2 onHair = band->getParent()->convertToWorldSpace(
+                 Vec2(hair.getMidX(), hair.getMidY() + 150));
+             h().dragScene(*Autoplay::pressPoint(band), onHair, 0.3);
+             h().wait(0.3);
+             return s->tool(BrideMakeupLayout::kHeadband) == nullptr;
+         }},
+        {"grooming",
+         [this] { openMakeup(2); },
+         [&](const Hint::Gesture& g) {
+             auto* s = current<ManMakeUpLayer>();
+             return bringsTool(s->getTool(ManMakeUpLayer::kScissors), s->getFaceArea(), true)(g);
+         },
+         [this] {
+             auto* s = current<ManMakeUpLayer>();
+             auto path = autoplay::faceSweep(ManMakeUpLayer::kScissors);
+             h().downScene(path->front());
+             for (size_t i = 1; i < path->size(); ++i)
+                 h().moveScene((*path)[i]);
+             h().upScene(path->back());
+             return ManMakeUpLayer::coverage(s->getBeard(2)) < 1;
+         }},
+        {"cake",
+         [this] { openDecoration(MapLayer::kCake); },
+         [&](const Hint::Gesture& g) { return tapsOn(current<CakeLayer>()->getChooserButtons()[0])(g); },
+         [this] {
+             press(current<CakeLayer>()->getChooserButtons()[0]);
+             return current<CakeLayer>()->getChooser() == nullptr;
+         }},
+        {"card",
+         [this] { openDecoration(MapLayer::kCard); },
+         [&](const Hint::Gesture& g) { return tapsOn(current<CardsLayer>()->getChooserButtons()[0])(g); },
+         [this] {
+             press(current<CardsLayer>()->getChooserButtons()[0]);
+             return current<CardsLayer>()->getChooser() == nullptr;
+         }},
+    };
+    for (const Screen& sc : screens) {
+        SCOPED_TRACE(sc.name);
+        GameData::clearData();
+        sc.open();
+        // Nothing until the player has been idle long enough (input comes back after the
+        // screen's own entrance; the wait starts then), then at once.
+        int frames = 0;
+        while (!inputOn() && frames++ < 300)
+            h().step();
+        Hint* hint = Hint::current();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LT(hint->idle(), Hint::kIdle);
+        while (hint->idle() + 1.5 / 60 < Hint::kIdle) {
+            ASSERT_FALSE(hint->isShowing()) << "after " << hint->idle() << " s";
+            h().step();
+        }
+        EXPECT_FALSE(handInDump().has_value());
+        h().step(2);
+        ASSERT_TRUE(hint->isShowing());
+        h().step(2);
+        EXPECT_TRUE(handInDump().has_value());
+        const Hint::Gesture shown = *hint->shown();
+        EXPECT_TRUE(sc.due(shown)) << shown.from.x << ", " << shown.from.y << " to " << shown.to.x
+                                   << ", " << shown.to.y;
+        // Over the gesture's way, then again.
+        h().wait(1.0);
+        ASSERT_TRUE(h().screenshot()->saveToFile(shotName(sc.name), false));
+        EXPECT_TRUE(handInDump().has_value());
+        h().wait(Hint::kFadeIn + Hint::kDrag + Hint::kFadeOut + Hint::kRest + 1);
+        EXPECT_TRUE(hint->isShowing()) << "shown once only";
+        // The first touch: gone at once, and the touch does its work.
+        EXPECT_TRUE(sc.act());
+        EXPECT_FALSE(handInDump().has_value());
+        EXPECT_FALSE(Hint::current()->isShowing());
+        EXPECT_GT(Hint::current()->touches(), 0);
+    }
+}
+
+// Through the cake the hand shows the choice of a cake, a category, its first item, the
+// frosting rubbed on, the topper just placed moved, and once the cake is decorated, next.
+TEST_P(LifeTest, TheHandFollowsTheCake) {
+    openDecoration(MapLayer::kCake);
+    auto* cake = current<CakeLayer>();
+    ASSERT_NE(cake, nullptr);
+    auto waited = [this]() -> std::optional<Hint::Gesture> {
+        Hint* hint = Hint::current();
+        if (!hint) return std::nullopt;
+        for (int f = 0; f < (Hint::kIdle + 1) * 60 && !hint->isShowing(); ++f)
+            h().step();
+        return hint->shown();
+    };
+    auto boxOf = [](const lace::Node* n) {
+        return lace::Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
+                          n->getBoundingBox().size);
+    };
+    auto tapping = [&](std::function<Button*()> what) {
+        return [=](const Hint::Gesture& g) {
+            Button* b = what();
+            return !g.drag && b && boxOf(b).containsPoint(g.from);
+        };
+    };
+    auto open = [this, cake](int category) {
+        press(cake->getCategoryButtons()[category]);
+        h().wait(0.3);
+    };
+    auto pick = [this, cake] {
+        press(cake->getGridItems()[0]);
+        h().wait(0.3);
+    };
+    struct Step {
+        const char* due;
+        std::function<bool(const Hint::Gesture&)> shows;
+        std::function<void()> then;
+    };
+    const Step steps[] = {
+        {"a cake", tapping([cake] { return cake->getChooserButtons()[0]; }),
+         [this, cake] {
+             press(cake->getChooserButtons()[0]);
+             h().wait(0.3);
+         }},
+        {"a category", tapping([cake] { return cake->getCategoryButtons()[0]; }),
+         [open] { open(1); }},
+        {"a frosting", tapping([cake] { return cake->getGridItems()[0]; }), pick},
+        {"the frosting rubbed on",
+         [cake](const Hint::Gesture& g) {
+             const Vec2 c = cake->getFrostingBrush()->convertToWorldSpace(Vec2(0, 0));
+             return g.drag && g.from.y == c.y && g.to.y == c.y && g.from.x < c.x && g.to.x > c.x;
+         },
+         [this, cake, open, pick] {
+             const Vec2 c = cake->getFrostingBrush()->convertToWorldSpace(Vec2(0, 0));
+             h().dragScene(c - Vec2(100, 0), c + Vec2(100, 0), 0.3);
+             open(3);
+             pick();
+         }},
+        {"the topper moved",
+         [cake, boxOf](const Hint::Gesture& g) {
+             Button* topper = cake->getDecorations().back().get();
+             return g.drag && g.tool == topper && boxOf(topper).containsPoint(g.from);
+         },
+         [this, cake] {
+             Button* topper = cake->getDecorations().back().get();
+             const Vec2 at = *Autoplay::pressPoint(topper);
+             h().dragScene(at, at + Vec2(-40, -20), 0.3);
+         }},
+        {"next", tapping([cake] { return cake->getNextButton(); }), nullptr},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.due);
+        const std::optional<Hint::Gesture> g = waited();
+        ASSERT_TRUE(g.has_value());
+        EXPECT_TRUE(st.shows(*g)) << g->from.x << ", " << g->from.y << (g->drag ? " drag" : " tap");
+        if (!st.then) continue;
+        st.then();
+        EXPECT_FALSE(Hint::current()->isShowing());
+    }
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(LifeTest);
 
 // The bride smiles at each new colour on her face; a category picked again, which changes
@@ -475,6 +697,76 @@ TEST_P(MakeupLifeTest, ANewColourMakesTheBrideSmile) {
                 life->reactions() == 3);
     h().wait(FigureLife::kSmile + 0.1);
     EXPECT_FALSE(life->smilingEyes()[0]->isVisible());
+}
+
+// Through the bride's makeup the hand shows, each time she waits, the gesture due then: the
+// headband onto the hair, the cleaner and then the shower over the face, next, a mask, the
+// brush over it, next, an eye mask, next, the rinse shower, next, a category, its tool onto
+// its place, the next category. A touch each time takes the hand away.
+TEST_P(MakeupLifeTest, TheHandFollowsTheMakeupStageByStage) {
+    open(0);
+    auto boxOf = [](const lace::Node* n) {
+        return Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
+                    n->getBoundingBox().size);
+    };
+    // What the hand shows once she has waited.
+    auto waited = [this]() -> std::optional<Hint::Gesture> {
+        Hint* hint = Hint::current();
+        if (!hint) return std::nullopt;
+        for (int f = 0; f < (Hint::kIdle + 1) * 60 && !hint->isShowing(); ++f)
+            h().step();
+        return hint->shown();
+    };
+    auto bringing = [&](int tag) {
+        return [=, this](const Hint::Gesture& g) {
+            MoveSprite* tool = screen()->tool(tag);
+            return g.drag && tool && g.tool == tool && boxOf(tool).containsPoint(g.from);
+        };
+    };
+    auto tapping = [&](std::function<Button*()> what) {
+        return [=](const Hint::Gesture& g) {
+            Button* b = what();
+            return !g.drag && b && boxOf(b).containsPoint(g.from);
+        };
+    };
+    auto nextButton = [this] { return next(); };
+    auto firstOf = [this](int listTag) {
+        return [=, this]() -> Button* {
+            ItemList* list = screen()->list(listTag);
+            for (const auto& b : list ? list->getButtons() : decltype(list->getButtons()){})
+                if (Autoplay::pressPoint(b.get())) return b.get();
+            return nullptr;
+        };
+    };
+    struct Step {
+        const char* due;
+        std::function<bool(const Hint::Gesture&)> shows;
+        std::function<void()> then;  // what she does next
+    };
+    const Step steps[] = {
+        {"the headband", bringing(kHeadband), [this] { dropHeadband(); }},
+        {"the cleaner", bringing(kCleaner), [this] { foam(); }},
+        {"the shower", bringing(kShower), [this] { showerBubbles(); }},
+        {"next after cleaning", tapping(nextButton), [this] { pressNext(); settle(); }},
+        {"a mask", tapping(firstOf(kMaskList)), [this] { pickMask(); }},
+        {"the mask brush", bringing(kMaskBrush), [this] { paintMask(); }},
+        {"next after the mask", tapping(nextButton), [this] { pressNext(); settle(); }},
+        {"an eye mask", tapping(firstOf(kEyeMaskList)), [this] { eyeMaskToRinse(); }},
+        {"the rinse shower", bringing(kRinseShower), [this] { rinseToMakeup(); }},
+        {"a category", tapping(firstOf(kCategoryList)), [this] { pickCategory(kBlusher); }},
+        {"the blusher", bringing(kMakeupToolFirst + kBlusher), [this] { paintCategory(kBlusher); }},
+        {"the eyeliner",
+         tapping([this] { return itemOf(screen()->list(kCategoryList), kEyeliner); }), nullptr},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.due);
+        const std::optional<Hint::Gesture> g = waited();
+        ASSERT_TRUE(g.has_value());
+        EXPECT_TRUE(st.shows(*g)) << g->from.x << ", " << g->from.y << (g->drag ? " drag" : " tap");
+        if (!st.then) continue;
+        st.then();
+        EXPECT_FALSE(Hint::current()->isShowing());
+    }
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeupLifeTest);

@@ -62,12 +62,12 @@ TEST_F(SoundPlayerTest, TheTrackPlayingIsNeitherRestartedNorRewound) {
     switchTo(true);
     SoundPlayer& player = SoundPlayer::getInstance();
     player.playBackGroundMusic("a.mp3");
-    EXPECT_EQ(calls, (Calls{"music.stop", "music.volume 0.1", "music.play a.mp3 loop"}));
+    EXPECT_EQ(calls, (Calls{"music.stop", "music.volume 0.5", "music.play a.mp3 loop"}));
     calls.clear();
     player.playBackGroundMusic("a.mp3");
     EXPECT_TRUE(calls.empty());
     player.playBackGroundMusic("bg_JAMJ015.mp3");
-    EXPECT_EQ(calls, (Calls{"music.stop", "music.volume 0.1", "music.play bg_JAMJ015.mp3 loop"}));
+    EXPECT_EQ(calls, (Calls{"music.stop", "music.volume 0.5", "music.play bg_JAMJ015.mp3 loop"}));
 }
 
 TEST_F(SoundPlayerTest, SwitchedOffRemembersTheTrackThatSwitchingOnStarts) {
@@ -81,7 +81,7 @@ TEST_F(SoundPlayerTest, SwitchedOffRemembersTheTrackThatSwitchingOnStarts) {
 
     player.setMusic();
     EXPECT_TRUE(player.getBgMusic());
-    EXPECT_EQ(calls, (Calls{"music.volume 0.1", "music.play bg_JAMJ015.mp3 loop"}));
+    EXPECT_EQ(calls, (Calls{"music.volume 0.5", "music.play bg_JAMJ015.mp3 loop"}));
     calls.clear();
     player.setMusic();
     EXPECT_EQ(calls, (Calls{"music.stop"}));
@@ -168,7 +168,7 @@ TEST(SoundSwitchChild, SwitchingOnBeforeAnyTrackAsksForThePlaceholder) {
     SoundPlayer::getInstance().setMusic();
     // " " is no file: the engine logs it and the device is never asked to play.
     ASSERT_FALSE(c.calls.empty());
-    EXPECT_EQ(c.calls.front(), "music.volume 0.1");
+    EXPECT_EQ(c.calls.front(), "music.volume 0.5");
     for (const auto& call : c.calls)
         EXPECT_EQ(call.find("music.play"), std::string::npos) << call;
     EXPECT_TRUE(log.has("\" \""));

@@ -480,6 +480,10 @@ std::vector<Renderer::Pieces> Renderer::findPieces(const std::vector<Command>& q
                                       static_cast<int>(std::min(std::ceil(maxY), 1e9))});
         }
         if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
+        if (c.partCount == 0 && reach.area() == 0) {
+            p.unseen = true;
+            continue;
+        }
         // What it draws: its parts, or all it can reach.
         std::vector<PixelRect> drawn;
         if (c.partCount == 0) {
@@ -592,14 +596,26 @@ void Renderer::render() {
             ++i;
             continue;
         }
-        size_t j = i + 1;
-        while (j < segmentEnd && !pieces[j - segmentStart].split &&
-               batchable(queue[i].quad, queue[j].quad))
-            ++j;
+        if (own.unseen) {
+            ++i;
+            continue;
+        }
+        // A quad that reaches no pixel neither starts nor ends a batch, nor breaks one: inside
+        // a batch it goes out with the others' state and still draws nothing.
+        size_t j = i + 1, end = i + 1;
+        while (j < segmentEnd) {
+            const Pieces& next = pieces[j - segmentStart];
+            if (next.unseen) {
+                ++j;
+                continue;
+            }
+            if (next.split || !batchable(queue[i].quad, queue[j].quad)) break;
+            end = ++j;
+        }
         const size_t drawnBefore = _drawnVertices;
-        drawBatch(queue[i].quad, i - segmentStart, j - i);
+        drawBatch(queue[i].quad, i - segmentStart, end - i);
         if (top().screen && _drawnVertices != drawnBefore) {
-            for (size_t k = i; k < j; ++k)
+            for (size_t k = i; k < end; ++k)
                 _coveredArea += screenArea(queue[k].quad);
         }
         i = j;

@@ -5,8 +5,10 @@
 // in world coordinates, its texture, its program state's uniform values as
 // they were when it was queued, its blend, the projection and the clip in
 // force then. Consecutive quads that share texture, program, uniform values,
-// blend, projection and clip go out as one draw call. A custom command runs
-// a callback in its place in the queue.
+// blend, projection and clip go out as one draw call. A quad that reaches no
+// pixel of its target within its clip (scrolled out of a clipped view, off the
+// frame) is not drawn and does not break a batch, so what lies outside costs no
+// draw calls. A custom command runs a callback in its place in the queue.
 //
 // Targets: the screen (the current view's framebuffer, the whole frame as
 // viewport, a projection of the visible rectangle) is the bottom of a stack; a render texture
@@ -168,6 +170,7 @@ private:
     // hides: none when all of it is hidden), given by index into a list of clips.
     struct Pieces {
         bool split = false;
+        bool unseen = false;  // reaches no pixel of the target within its clip: not drawn
         uint32_t first = 0, count = 0;
     };
 

@@ -15,7 +15,12 @@ namespace assetgen {
 
 namespace {
 constexpr int kRate = 44100;
-constexpr double kMusicLoudness = -18;  // LUFS
+// Integrated loudness (BS.1770) of the files. The game plays the music at half volume
+// (framework/SoundLevels.h), 6 dB down, and the effects at full: heard, the tunes sit near
+// -24 LUFS, 4 LU under the effects, and every effect lands near the others.
+constexpr double kMusicLoudness = -18;   // LUFS
+constexpr double kEffectLoudness = -20;  // LUFS, each effect heard alone in silence
+constexpr double kEffectPeak = 0.89;     // -1 dBFS: a peaky effect stays under it, a little softer
 constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
@@ -181,15 +186,6 @@ double loudness(const Buffer& b) {
     return -0.691 + 10 * std::log10(gated(std::max(-70.0, relative)));
 }
 
-void normalise(Buffer& b, double peak) {
-    float m = 1e-6f;
-    for (float v : b)
-        m = std::max(m, std::fabs(v));
-    const float k = static_cast<float>(peak / m);
-    for (float& v : b)
-        v *= k;
-}
-
 Buffer seconds(double s) {
     return Buffer(static_cast<size_t>(s * kRate), 0.0f);
 }
@@ -247,17 +243,87 @@ Buffer buzz(double len, double hz) {
     return b;
 }
 
+// Scissors: each cut a blade sliding shut (a short rising rasp) ending in the snip of the
+// blades meeting, long enough to be heard as loud as the other tools.
 Buffer snips(double len, int count) {
     Buffer b = seconds(len);
     Noise nz(11);
     for (int c = 0; c < count; ++c) {
-        const size_t at = static_cast<size_t>((c + 0.25) * len / count * kRate);
-        for (size_t i = 0; i < 3000 && at + i < b.size(); ++i) {
+        const size_t at = static_cast<size_t>((c + 0.2) * len / count * kRate);
+        const size_t slide = static_cast<size_t>(0.09 * kRate);
+        for (size_t i = 0; i < slide + 3000 && at + i < b.size(); ++i) {
             const double s = static_cast<double>(i) / kRate;
-            const double env = std::exp(-s * 90);
-            b[at + i] +=
-                static_cast<float>((nz.white() * 0.7 + std::sin(2 * kPi * 3200 * s) * 0.5) * env);
+            double y = 0;
+            if (i < slide) {  // the rasp swells as the blades close
+                const double u = static_cast<double>(i) / slide;
+                y = nz.low(0.45) * 1.6 * u * u;
+            } else {
+                const double t = s - 0.09, env = std::exp(-t * 60);
+                y = (nz.white() * 0.7 + std::sin(2 * kPi * 3200 * t) * 0.5) * env;
+            }
+            b[at + i] += static_cast<float>(y);
         }
+    }
+    return b;
+}
+
+// A knock on a small wooden door: a short thump of the panel and the tap of a knuckle.
+void knock(Buffer& b, double t, double amp, uint64_t seed) {
+    Noise nz(seed);
+    const size_t at = static_cast<size_t>(t * kRate);
+    for (size_t i = 0; i < static_cast<size_t>(0.12 * kRate) && at + i < b.size(); ++i) {
+        const double s = static_cast<double>(i) / kRate;
+        const double panel =
+            std::sin(2 * kPi * 190 * s) * std::exp(-s * 45) + 0.5 * std::sin(2 * kPi * 310 * s) * std::exp(-s * 70);
+        b[at + i] += static_cast<float>(amp * (panel + nz.low(0.3) * 1.4 * std::exp(-s * 90)));
+    }
+}
+
+// A sine whose pitch runs from f0 to f1 over len seconds under a rise and fall.
+void glide(Buffer& b, double t, double len, double f0, double f1, double amp) {
+    const size_t at = static_cast<size_t>(t * kRate), n = static_cast<size_t>(len * kRate);
+    double phase = 0;
+    for (size_t i = 0; i < n && at + i < b.size(); ++i) {
+        const double u = static_cast<double>(i) / n;
+        phase += 2 * kPi * (f0 + (f1 - f0) * u) / kRate;
+        b[at + i] += static_cast<float>(amp * std::sin(phase) * std::sin(kPi * u));
+    }
+}
+
+// The shower: water drops plinking (each a pitch that rises as it dies) over a soft rush of
+// falling water.
+Buffer droplets(double len, int count, uint64_t seed) {
+    Buffer rush = seconds(len + 0.25);
+    Noise nz(seed);
+    for (float& v : rush)
+        v = static_cast<float>(nz.low(0.22) * 0.1);
+    Buffer b = crossLoop(rush, len, 0.25);
+    for (int d = 0; d < count; ++d) {
+        // none across the seam, where the loop's ends are compared: there only the rush plays
+        const double t = 0.04 + nz.rng.uniform() * (len - 0.18), f0 = 700 + nz.rng.uniform() * 900;
+        const double amp = 0.2 + nz.rng.uniform() * 0.35, dur = 0.03 + nz.rng.uniform() * 0.02;
+        double phase = 0;
+        const size_t start = static_cast<size_t>(t * kRate);
+        for (size_t i = 0; i < static_cast<size_t>(dur * kRate * 2); ++i) {
+            const double s = static_cast<double>(i) / kRate;
+            phase += 2 * kPi * f0 * (1 + 1.6 * std::min(1.0, s / dur)) / kRate;
+            const double env = std::min(1.0, s * 3000) * std::exp(-s * 85);
+            if (start + i < b.size()) b[start + i] += static_cast<float>(amp * std::sin(phase) * env);
+        }
+    }
+    return b;
+}
+
+// The lipstick gliding on: a soft waxy rub in strokes, each with a faint rising squeak that
+// starts and ends with its stroke, so the loop joins where a stroke begins.
+Buffer lipstickGlide() {
+    const double len = 1.6;
+    Buffer b = noiseLoop(len, 0.03, 2.5, 0.85, 26);
+    const double period = len / std::round(len * 2.5);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = std::fmod(static_cast<double>(i) / kRate, period), u = t / period;
+        const double phase = 2 * kPi * (950 * t + 125 * t * t / period);
+        b[i] += static_cast<float>(0.06 * std::sin(phase) * std::pow(std::sin(kPi * u), 2));
     }
     return b;
 }
@@ -378,8 +444,7 @@ Buffer soundFor(const std::string& name) {
         return b;
     }
     if (name == "add.mp3") {
-        // Short twinkle that also serves as the lipstick's loop: silent at both ends, so its
-        // first 10 ms are quiet like its last.
+        // Short twinkle, silent at both ends.
         Buffer b = seconds(0.62);
         note(b, 0.015, 88, 0.1, 0.35, Voice::Bell);
         note(b, 0.085, 93, 0.1, 0.25, Voice::Bell);
@@ -429,8 +494,67 @@ Buffer soundFor(const std::string& name) {
         fadeEdges(b, 0.002, 0.5);
         return b;
     }
+    if (name == "house.mp3") {
+        // knock, knock, and the door's little bell
+        Buffer b = seconds(1.5);
+        knock(b, 0.0, 0.5, 41);
+        knock(b, 0.15, 0.45, 42);
+        note(b, 0.32, 84, 0.1, 0.3, Voice::Bell);
+        note(b, 0.41, 88, 0.1, 0.3, Voice::Bell);
+        fadeEdges(b, 0.002, 0.3);
+        return b;
+    }
+    if (name == "portrait.mp3") {
+        // a happy bloop up and two music-box notes
+        Buffer b = seconds(1.1);
+        glide(b, 0, 0.16, 520, 1220, 0.5);
+        note(b, 0.1, 91, 0.1, 0.3, Voice::MusicBox);
+        note(b, 0.17, 96, 0.1, 0.22, Voice::MusicBox);
+        fadeEdges(b, 0.002, 0.3);
+        return b;
+    }
+    if (name == "button.mp3") {
+        // a soft round pop, with the tick of the press at its start
+        Buffer b = seconds(0.3);
+        Noise nz(43);
+        double phase = 0;
+        for (size_t i = 0; i < b.size(); ++i) {
+            const double s = static_cast<double>(i) / kRate;
+            phase += 2 * kPi * (440 + 660 * std::exp(-s * 30)) / kRate;
+            b[i] = static_cast<float>(0.6 * std::sin(phase) * std::exp(-s * 22) +
+                                      (s < 0.004 ? nz.white() * 0.25 * (1 - s / 0.004) : 0));
+        }
+        fadeEdges(b, 0.001, 0.1);
+        return b;
+    }
+    if (name == "gallery.mp3") {
+        // a page turned, then a music-box run up to the pictures
+        Buffer w = whoosh(0.3, 0.08, 0.5, 9);
+        Buffer c = chime({79, 83, 86, 91}, 0.06, 0.3, Voice::MusicBox);
+        for (size_t i = 0; i < w.size() && i < c.size(); ++i)
+            c[i] += w[i] * 0.45f;
+        return c;
+    }
+    if (name == "shutter.mp3") {
+        // a camera: the shutter's two clicks with the whirr of the blade between them
+        Buffer b = seconds(0.45);
+        Noise nz(44);
+        for (double t : {0.0, 0.085}) {
+            const size_t at = static_cast<size_t>(t * kRate);
+            for (size_t i = 0; i < static_cast<size_t>(0.03 * kRate); ++i) {
+                const double s = static_cast<double>(i) / kRate, env = std::exp(-s * 200);
+                b[at + i] += static_cast<float>(
+                    (nz.white() * 0.7 + std::sin(2 * kPi * 2300 * s) * 0.4) * env * (t ? 0.8 : 1));
+            }
+        }
+        for (size_t i = static_cast<size_t>(0.015 * kRate); i < static_cast<size_t>(0.085 * kRate); ++i)
+            b[i] += static_cast<float>(nz.low(0.5) * 0.12);
+        fadeEdges(b, 0.001, 0.15);
+        return b;
+    }
+    if (name == "lipstick_use.mp3") return lipstickGlide();
     if (name == "blusher_use.mp3") return noiseLoop(2.0, 0.08, 3, 0.8, 21);
-    if (name == "wash face.mp3") return noiseLoop(3.0, 0.35, 0.5, 0.2, 22);
+    if (name == "wash face.mp3") return droplets(3.0, 60, 22);
     if (name == "eyeliner_use.mp3") return noiseLoop(1.5, 0.6, 4, 0.7, 23);
     if (name == "shaver_use.mp3") return snips(1.0, 2);
     if (name == "aftershavecream_use.mp3") return noiseLoop(2.0, 0.04, 2, 0.6, 24, 90);
@@ -495,7 +619,18 @@ bool writeSound(const Item& it, const std::string& path, std::string& err) {
         for (float& v : b)
             v *= k;
     } else {
-        normalise(b, 0.7);
+        // every effect at one loudness, heard alone (silence round it); a peaky one is held
+        // under the peak limit instead and stays a little softer
+        Buffer heard = seconds(0.4);
+        heard.insert(heard.end(), b.begin(), b.end());
+        heard.resize(heard.size() + static_cast<size_t>(0.4 * kRate), 0.0f);
+        float peak = 1e-6f;
+        for (float v : b)
+            peak = std::max(peak, std::fabs(v));
+        const double k = std::min(std::pow(10, (kEffectLoudness - loudness(heard)) / 20),
+                                  kEffectPeak / peak);
+        for (float& v : b)
+            v *= static_cast<float>(k);
     }
     return encode(b, path, music ? 96 : 64, err);
 }
