@@ -641,6 +641,14 @@ void suit(Pen& p, int i) {
     const Rgb c = hsv(st.hue, st.sat, st.val);
     const double vBottom = st.lapel == 2 ? 270 : st.lapel == 3 ? 250 : st.lapel == 1 ? 320 : 300;
     const bool tails = st.length == 2;
+    // Three cuts that read apart: a jacket to the hips, a frock coat flaring to mid-thigh,
+    // and a tailcoat cut away at the waist with its tails hanging behind the legs to the knee.
+    if (tails)
+        for (int side = -1; side <= 1; side += 2) {
+            p.poly({{kGx + side * 24, 396}, {kGx + side * 66, 400}, {kGx + side * 62, 650},
+                    {kGx + side * 28, 636}});
+            p.styled(shade(c, 0.88), 4, 0.2);
+        }
     // trousers
     for (int side = -1; side <= 1; side += 2) {
         p.roundRect(kGx + side * 27 - 26, 418, 52, kGFoot - 426, 14);
@@ -655,14 +663,18 @@ void suit(Pen& p, int i) {
             p.stroke(pass ? c : shade(c, 0.62), pass ? 32 : 38);
         }
     // jacket with the V opening left free for the shirt and tie
-    const double hem = st.length == 0 ? 470 : st.length == 1 ? 505 : 530;
+    const double hem = st.length == 0 ? 470 : st.length == 1 ? 575 : 430;
+    const double flare = st.length == 1 ? 78 : 64;
     p.moveTo(kGx - 20, kGShoulder - 2);
     p.lineTo(kGx - 46, kGShoulder + 2);
     p.curveTo(kGx - 66, kGShoulder + 10, kGx - 70, kGShoulder + 30, kGx - 68, kGShoulder + 60);
-    p.lineTo(kGx - 64, hem);
-    if (tails) p.lineTo(kGx - 30, hem), p.lineTo(kGx - 18, 440), p.lineTo(kGx + 18, 440),
-        p.lineTo(kGx + 30, hem);
-    p.lineTo(kGx + 64, hem);
+    p.lineTo(kGx - flare, hem);
+    if (tails) {  // the front cut away above the waist
+        p.lineTo(kGx - 22, 392), p.lineTo(kGx + 22, 392);
+    } else if (st.length == 1) {  // the coat's fronts part below the last button
+        p.lineTo(kGx - 14, hem), p.lineTo(kGx, 440), p.lineTo(kGx + 14, hem);
+    }
+    p.lineTo(kGx + flare, hem);
     p.lineTo(kGx + 68, kGShoulder + 60);
     p.curveTo(kGx + 70, kGShoulder + 30, kGx + 66, kGShoulder + 10, kGx + 46, kGShoulder + 2);
     p.lineTo(kGx + 20, kGShoulder - 2);
