@@ -121,9 +121,11 @@ void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictu
 
     _categoryIds = std::move(ids);
 
-    // Between the category list and the buttons, whatever the screen's height.
+    // Between the category list and the buttons, whatever the screen's height: its top at
+    // canvas 789 pinned to the top, its bottom 250 above the screen's (the reset and next
+    // buttons reach 240; at 215 the lowest row went under them on 3:4).
     const float height = lace::Director::getInstance()->getVisibleSize().height;
-    _itemGrid = GridView::create(706, height - 55 - 180 - 150 - 65);
+    _itemGrid = GridView::create(706, height - (1024 - 789) - 250);
     _itemGrid->setItemSize(lace::Size(160, 160));
     _itemGrid->setCol(4);
     _itemGrid->setAnchorPoint(Vec2(0.5f, 1));

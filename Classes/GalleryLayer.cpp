@@ -1,5 +1,6 @@
 #include "GalleryLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Favorites.h"
@@ -61,6 +62,7 @@ bool GalleryLayer::init() {
     _grid->setPosition(291.5f, 370.5f);
     _grid->setAdapter(_adapter);
     _frame->addChild(_grid);
+    showEmptyIfNone();
     // The thumbnails in view are there from the first frame; the rest as they scroll in.
     _adapter->showThumbnailsInView();
     scheduleUpdate();
@@ -109,11 +111,15 @@ void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) 
     if (lace::Sprite* large = lace::Sprite::create("frame0_ipad.png")) {
         large->setTag(kLargeFrame);
         large->setPosition(frameSize.width / 2, frameSize.height / 2);
-        large->setScaleY((H * 0.46f + 65) / kLargeFrameHeight);
+        // The picture at 0.46 of its size, the frame 65 taller: within the panel, 20 short of
+        // either edge, so on the tallest phones (a taller picture) both are smaller.
+        const float frameHeight = std::min(H * 0.46f + 65, frameSize.height - 40);
+        const float scale = (frameHeight - 65) / H;
+        large->setScaleY(frameHeight / kLargeFrameHeight);
         _frame->addChild(large, 2);
-        // Shown at 0.46 of its size both ways, whatever the frame's stretch.
-        picture->setScaleX(0.46f);
-        picture->setScaleY(kLargeFrameHeight / (H * 0.46f + 65) * 0.46f);
+        // Shown at that scale both ways, whatever the frame's stretch.
+        picture->setScaleX(scale);
+        picture->setScaleY(kLargeFrameHeight / frameHeight * scale);
         const lace::Size largeSize = large->getContentSize();
         picture->setPosition(largeSize.width * 0.5f, largeSize.height * 0.515f);
         large->addChild(picture);
@@ -186,7 +192,17 @@ void GalleryLayer::deleteSelected() {
     _grid->changeAdapter(_adapter);
     _thumbnails.erase(_thumbnails.begin() + index);
     _pictures.erase(_pictures.begin() + index);
+    showEmptyIfNone();
     if (!pictureGone) showDeleteFailed();
+}
+
+void GalleryLayer::showEmptyIfNone() {
+    // No favorite: a picture says, without words, that the ceremony's heart puts them here.
+    if (!_pictures.empty() || _frame->getChildByTag(kEmpty)) return;
+    if (lace::Sprite* empty = lace::Sprite::create("fav_empty.png")) {
+        empty->setPosition(291.5f, 370.5f);
+        _frame->addChild(empty, 1, kEmpty);
+    }
 }
 
 void GalleryLayer::showDeleteFailed() {

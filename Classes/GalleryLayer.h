@@ -19,7 +19,7 @@ class ItemList;
 
 class GalleryLayer : public EventLayer, public ButtonTouchListener, public DialogClick {
 public:
-    enum Tag { kClose = 0, kBackToGrid = 1, kDelete = 2, kLargeFrame = 98 };
+    enum Tag { kClose = 0, kBackToGrid = 1, kDelete = 2, kEmpty = 97, kLargeFrame = 98 };
 
     static GalleryLayer* create();
     bool init() override;
@@ -43,6 +43,7 @@ public:
     const std::vector<std::string>& getThumbnails() const { return _thumbnails; }
 
 protected:
+    void showEmptyIfNone();
     GalleryLayer() = default;
     void backToGrid();
     // Deletes the favorite shown large; a delete that fails is said, and what is still

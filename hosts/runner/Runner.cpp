@@ -50,13 +50,15 @@ const char* phaseName(TouchPhase phase) {
     return "touch";
 }
 
-// What the frame just drawn cost: its draw calls, quads and the screen area they cover.
+// What the frame just drawn cost: its draw calls, quads and the screen area they cover, and
+// the texture memory alive (every texture's texels, render textures included).
 void traceDrawnFrame() {
     const lace::Renderer* r = Director::getInstance()->getRenderer();
     lace::Trace::Row("frame")
         .integer("drawCalls", r->getDrawCalls())
         .integer("quads", r->getDrawnQuads())
         .num("covered", std::round(r->getCoveredArea()))
+        .integer("textureBytes", lace::getGLResourceCounts().textureBytes)
         .emit();
 }
 

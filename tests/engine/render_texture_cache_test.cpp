@@ -235,3 +235,23 @@ TEST_F(TextureCacheTest, SpritesReportThePictureTheirFrameWasMadeFrom) {
 }
 
 }  // namespace
+
+// The texture memory alive is counted as textures are made, remade and let go: four bytes a
+// texel, render textures' targets too (what the trace's frame rows report per screen).
+TEST_F(TextureCacheTest, TheTextureMemoryAliveIsCountedFourBytesATexel) {
+    const long long before = getGLResourceCounts().textureBytes;
+    RefPtr<Texture2D> t = adopt(new Texture2D());
+    ASSERT_TRUE(t->initWithData(nullptr, 10, 20, false));
+    EXPECT_EQ(getGLResourceCounts().textureBytes, before + 800);
+    ASSERT_TRUE(t->initWithData(nullptr, 4, 4, false));  // made anew: the old texels go
+    EXPECT_EQ(getGLResourceCounts().textureBytes, before + 64);
+    {
+        RefPtr<RenderTexture> target(RenderTexture::create(30, 10));
+        ASSERT_TRUE(target);
+        EXPECT_EQ(getGLResourceCounts().textureBytes, before + 64 + 1200);
+    }
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(getGLResourceCounts().textureBytes, before + 64);
+    t.reset();
+    EXPECT_EQ(getGLResourceCounts().textureBytes, before);
+}

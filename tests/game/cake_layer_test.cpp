@@ -4,6 +4,7 @@
 #include "CakeLayer.h"
 #include "CeremonyLayer.h"
 #include "decoration_fixtures.h"
+#include "scene_dump.h"
 #include "framework/EventLayer.h"
 #include "items/ScribbleNode.h"
 #include "widgets/SelectableAdapter.h"
@@ -102,7 +103,7 @@ TEST_P(CakeLayerTest, TheScreenIsLaidOutAsOneTable) {
     EXPECT_EQ(c->getCategoryList()->getAnchorPoint(), Vec2(0.5f, 1));
     EXPECT_EQ(c->getCategoryList()->getViewSize(), lace::Size(510, 140));
     EXPECT_EQ(c->getItemGrid()->getAnchorPoint(), Vec2(0.5f, 1));
-    EXPECT_EQ(c->getItemGrid()->getViewSize(), lace::Size(706, height - 450));
+    EXPECT_EQ(c->getItemGrid()->getViewSize(), lace::Size(706, height - 485));
     EXPECT_EQ(c->getItemGrid()->getCol(), 4);
     EXPECT_EQ(c->getItemGrid()->getItemSize(), lace::Size(160, 160));
     EXPECT_EQ(c->getItemGrid()->getAdapter(), nullptr);
@@ -618,6 +619,30 @@ TEST_P(CakeFinishTest, TheScreenSaysGoodbyeOnce) {
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(CakeLayerTest);
+
+// On every shape a phone or tablet has, the items' grid ends above the reset and next
+// buttons (the cake's and the card's grids are made alike), and inside the visible area.
+class DecorationOnEveryShape : public CakeLayerTest {};
+
+TEST_P(DecorationOnEveryShape, TheGridEndsAboveTheResetAndNextButtons) {
+    CakeLayer* c = openCake();
+    ASSERT_NE(c, nullptr);
+    GridView* grid = c->getItemGrid();
+    const float bottom = grid->convertToWorldSpace(Vec2(0, 0)).y;
+    const float top = grid->convertToWorldSpace(Vec2(0, grid->getViewSize().height)).y;
+    const lace::Rect visible = gametest::SceneDump::visibleArea();
+    EXPECT_LE(top, visible.getMaxY());
+    for (Button* b : {c->getResetButton(), c->getNextButton()}) {
+        ASSERT_NE(b, nullptr);
+        const lace::Rect shown = gametest::shownOnScreen(b);
+        EXPECT_GT(bottom, shown.getMaxY())
+            << b->getPictureName() << " reaches " << shown.getMaxY() << ", the grid down to "
+            << bottom;
+        EXPECT_TRUE(gametest::SceneDump::inside(shown, visible)) << b->getPictureName();
+    }
+}
+
+GAMETEST_ON_EVERY_SHAPE(DecorationOnEveryShape);
 GAMETEST_ON_PHONE_AND_TABLET(CakeFinishTest);
 
 }  // namespace

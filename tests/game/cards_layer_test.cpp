@@ -101,7 +101,7 @@ TEST_P(CardsLayerTest, TheScreenIsLaidOutAsOneTable) {
         EXPECT_EQ(chooser[i]->getPictureName(), "icon_card" + std::to_string(i) + ".png");
         EXPECT_EQ(chooser[i]->getScale(), 1);
     }
-    EXPECT_EQ(c->getItemGrid()->getViewSize(), lace::Size(706, height - 450));
+    EXPECT_EQ(c->getItemGrid()->getViewSize(), lace::Size(706, height - 485));
     EXPECT_TRUE(c->getCardContainer()->getChildren().empty());
     std::vector<std::string> pictures;
     for (Button* b : c->getCategoryButtons())

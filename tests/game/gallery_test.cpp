@@ -10,6 +10,7 @@
 #include "Favorites.h"
 #include "MainMenuLayer.h"
 #include "ceremony_fixtures.h"
+#include "scene_dump.h"
 #include "framework/VisibleRect.h"
 #include "widgets/FavoriteAdapter.h"
 #include "widgets/GridView.h"
@@ -311,12 +312,18 @@ TEST_P(GalleryTest, DeletingTheOnlyFavoriteLeavesAnEmptyGrid) {
     answerGallery(0);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
     EXPECT_TRUE(filesUnder(storageDir() + "/Orvanta/fav").empty());
-    // The same with nothing saved: an empty grid in the panel.
+    // In the grid's place a picture says where favorites come from.
+    auto* empty = dynamic_cast<lace::Sprite*>(inFrame(GalleryLayer::kEmpty));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getPictureName(), "fav_empty.png");
+    EXPECT_EQ(empty->getPosition(), Vec2(291.5f, 370.5f));
+    // The same with nothing saved: an empty grid in the panel, and the picture.
     press(dynamic_cast<Button*>(inFrame(GalleryLayer::kClose)));
     EXPECT_EQ(gallery(), nullptr);
     press(menu->getButton(MainMenuLayer::kFavorite));
     ASSERT_NE(gallery(), nullptr);
     EXPECT_TRUE(gallery()->getGrid()->getButtons().empty());
+    EXPECT_NE(inFrame(GalleryLayer::kEmpty), nullptr);
 }
 
 TEST_P(GalleryTest, TheCloseButtonAndTheBackKeyCloseTheWholeGallery) {
@@ -555,3 +562,32 @@ TEST_P(GalleryTest, DrawCallsDoNotGrowWithTheFavoritesScrolledOut) {
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(GalleryTest);
+
+// On every shape a phone or tablet has, a favorite shown large stays inside the gallery's
+// panel, its frame and the picture in it (on the tallest phones the picture is taller than
+// the panel at 0.46 of its size); with favorites there is no empty-gallery picture.
+class GalleryOnEveryShape : public GalleryTest {};
+
+TEST_P(GalleryOnEveryShape, TheLargePictureStaysInsideThePanel) {
+    saveFavorites({colours[0]});
+    openGallery();
+    EXPECT_EQ(inFrame(GalleryLayer::kEmpty), nullptr);
+    press(item(0));
+    auto* panel = gallery()->getFrame();
+    const lace::Rect box = gametest::shownOnScreen(panel);
+    for (lace::Sprite* s : {static_cast<lace::Sprite*>(inFrame(GalleryLayer::kLargeFrame)),
+                            largePicture()}) {
+        ASSERT_NE(s, nullptr);
+        const lace::Rect r = gametest::shownOnScreen(s);
+        EXPECT_TRUE(gametest::SceneDump::inside(r, box))
+            << s->getPictureName() << " covers " << gametest::SceneDump::text(r)
+            << ", the panel " << gametest::SceneDump::text(box);
+    }
+    // Smaller where it must be, never stretched: as wide as tall for its picture.
+    lace::Sprite* picture = largePicture();
+    EXPECT_NEAR(picture->getScaleX(), picture->getScaleY() * inFrame(GalleryLayer::kLargeFrame)->getScaleY(),
+                1e-5);
+    EXPECT_LE(picture->getScaleX(), 0.46f + 1e-6f);
+}
+
+GAMETEST_ON_EVERY_SHAPE(GalleryOnEveryShape);

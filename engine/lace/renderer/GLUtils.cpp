@@ -11,6 +11,7 @@ namespace lace {
 
 namespace {
 long g_textures = 0, g_programs = 0, g_framebuffers = 0;
+long long g_textureBytes = 0;
 uint64_t g_nextGeneration = 1;
 uint64_t g_current = 0;
 }  // namespace
@@ -35,6 +36,7 @@ void getScreenBufferBits(int* depthBits, int* stencilBits) {
 GLResourceCounts getGLResourceCounts() {
     GLResourceCounts c;
     c.textures = g_textures;
+    c.textureBytes = g_textureBytes;
     c.programs = g_programs;
     c.framebuffers = g_framebuffers;
     return c;
@@ -73,6 +75,9 @@ void contextLost(uint64_t generation) {
 }
 void countTextures(int delta) {
     g_textures += delta;
+}
+void countTextureBytes(long long delta) {
+    g_textureBytes += delta;
 }
 void countPrograms(int delta) {
     g_programs += delta;

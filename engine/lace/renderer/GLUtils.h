@@ -21,6 +21,8 @@ struct GLResourceCounts {
     long textures = 0;
     long programs = 0;
     long framebuffers = 0;
+    // What the textures alive hold, 4 bytes a texel (every texture is RGBA8).
+    long long textureBytes = 0;
 };
 GLResourceCounts getGLResourceCounts();
 // Logs one line for each kind of GL object still alive; returns how many are.
@@ -39,6 +41,7 @@ void contextMadeCurrent(uint64_t generation);
 void contextLost(uint64_t generation);
 // For the objects counted above.
 void countTextures(int delta);
+void countTextureBytes(long long delta);
 void countPrograms(int delta);
 void countFramebuffers(int delta);
 }  // namespace gl

@@ -260,6 +260,7 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
+    gl::countTextureBytes(4LL * pixelsWide * pixelsHigh);
     _premultiplied = premultiplied;
     _alphaBounds = rgba
                        ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
@@ -308,6 +309,7 @@ void Texture2D::destroy() {
     if (!_name) return;
     if (isValid()) glDeleteTextures(1, &_name);
     gl::countTextures(-1);
+    gl::countTextureBytes(-4LL * _pixelsWide * _pixelsHigh);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
     _alphaBounds = Rect();

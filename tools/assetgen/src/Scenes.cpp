@@ -248,11 +248,12 @@ Surface studioBackdrop() {
         p.flower(x, y, rng.range(30, 60), 6, rng.range(0, 60));
         p.flat(pastel(k + 3), 0.55);
     }
-    // studio floor and two lamps on stands
+    // studio floor and two lamps on stands, near enough the middle that a 9:20 phone, which
+    // shows columns 240 to 960 at the visible height, shows both whole
     p.rect(0, h * 0.78, w, h * 0.22);
     p.styled(hsv(30, 0.18, 0.9), 0);
     for (int side = -1; side <= 1; side += 2) {
-        const double x = w / 2 + side * 470;
+        const double x = w / 2 + side * 280;
         p.rect(x - 6, 900, 12, 560);
         p.styled(hsv(0, 0, 0.55), 2);
         p.ellipse(x, 880, 70, 44);

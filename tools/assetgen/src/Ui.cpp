@@ -1,4 +1,5 @@
 // Buttons, dialogs, brushes and the small pieces of the menus.
+#include <array>
 #include <cmath>
 
 #include "Figures.h"
@@ -216,7 +217,29 @@ void portraitHead(Pen& p) {
     p.translate(-kHeadW / 2.0, -330);
 }
 
+// The empty gallery says without words where favorites come from: a picture frame, dashed
+// and empty, that the ceremony's heart button fills (an arrow from the heart into it).
+Surface emptyGallery() {
+    Surface s = makeSurface(420, 420);
+    Pen p(s);
+    cairo_set_dash(p.cr, std::array<double, 2>{18, 12}.data(), 2, 0);
+    p.roundRect(90, 20, 240, 300, 22);
+    p.stroke(shade(kPink, 0.75), 8);
+    cairo_set_dash(p.cr, nullptr, 0, 0);
+    drawGlyph(p, Glyph::Heart, 210, 150, 70, tint(kPink, 0.5));
+    Surface heart = roundButton(110, kPink, Glyph::Heart);
+    cairo_set_source_surface(p.cr, heart.get(), 40, 300);
+    cairo_paint(p.cr);
+    cairo_move_to(p.cr, 160, 350);
+    cairo_curve_to(p.cr, 220, 360, 250, 330, 250, 290);
+    p.stroke(shade(kPink, 0.6), 8);
+    p.poly({{230, 296}, {250, 262}, {270, 296}});
+    p.flat(shade(kPink, 0.6));
+    return s;
+}
+
 void addUiRules(Registry& r) {
+    r.add("fav_empty\\.png", [](const Item&, auto&) { return emptyGallery(); });
     r.add("btn_start\\.png",
           [](const Item&, auto&) { return pill(260, 112, kPink, Glyph::Play, true); });
     r.add("btn_favorite\\.png",
