@@ -98,11 +98,12 @@ Runner::Runner(lace::GLView* view, lace::Application* app, RunConfig config)
 
 Runner::~Runner() = default;
 
-void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint) {
+void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint, lace::TouchSource source) {
     Pending p;
     p.phase = phase;
     p.id = id;
     p.at = scenePoint;
+    p.source = source;
     _pending.push_back(p);
 }
 
@@ -156,13 +157,13 @@ void Runner::deliver(const Pending& p) {
         dispatcher->dispatchKey(lace::EventKeyboard::KeyCode::KEY_BACK, p.pressed);
         return;
     }
-    lace::Trace::Row("input")
-        .str("op", phaseName(p.phase))
-        .integer("id", p.id)
-        .num("x", p.at.x)
-        .num("y", p.at.y)
-        .emit();
-    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at);
+    lace::Trace::Row row("input");
+    row.str("op", phaseName(p.phase)).integer("id", p.id).num("x", p.at.x).num("y", p.at.y);
+    // A finger's row says nothing more, as before pointers were told apart.
+    if (p.source != lace::TouchSource::FINGER)
+        row.str("source", p.source == lace::TouchSource::MOUSE ? "mouse" : "pen");
+    row.emit();
+    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at, p.source);
 }
 
 bool Runner::isStopped() const {
@@ -297,18 +298,18 @@ bool Runner::dump(const std::string& path, std::string* error) {
     return true;
 }
 
-void Runner::down(const Vec2& at) {
-    touchDown(0, at);
+void Runner::down(const Vec2& at, int id) {
+    touchDown(id, at);
     stepFrame();
 }
 
-void Runner::move(const Vec2& at) {
-    touchMove(0, at);
+void Runner::move(const Vec2& at, int id) {
+    touchMove(id, at);
     stepFrame();
 }
 
-void Runner::up(const Vec2& at) {
-    touchUp(0, at);
+void Runner::up(const Vec2& at, int id) {
+    touchUp(id, at);
     stepFrame();
 }
 
@@ -357,13 +358,13 @@ int Runner::runCommand(const Command& c, std::string* error) {
             stepFrames(c.frames());
             return 0;
         case K::DOWN:
-            down(toScene(c.a));
+            down(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::MOVE:
-            move(toScene(c.a));
+            move(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::UP:
-            up(toScene(c.a));
+            up(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::TAP:
             tap(toScene(c.a));

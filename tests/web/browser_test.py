@@ -556,11 +556,14 @@ class Input(BrowserTest):
         g.page.touch("touchEnd", [])
         g.page.wait_for("Module._webActiveTouches() == 0", what="every lift")
         g.hold(243)
-        rows = [(r["op"], r["id"], r["frame"]) for r in self.input_rows()]
+        # The mouse's touch says it is one (a tool is held by its tip); a finger's says nothing.
+        rows = [(r["op"], r["id"], r["frame"], r.get("source", "")) for r in self.input_rows()]
         self.assertEqual(sorted(rows), sorted([
-            ("touch.began", 0, 240), ("touch.began", 1, 240), ("touch.began", 2, 240),
-            ("touch.moved", 0, 241), ("touch.moved", 1, 241), ("touch.moved", 2, 241),
-            ("touch.ended", 0, 242), ("touch.ended", 1, 242), ("touch.ended", 2, 242)]))
+            ("touch.began", 0, 240, ""), ("touch.began", 1, 240, ""),
+            ("touch.began", 2, 240, "mouse"), ("touch.moved", 0, 241, ""),
+            ("touch.moved", 1, 241, ""), ("touch.moved", 2, 241, "mouse"),
+            ("touch.ended", 0, 242, ""), ("touch.ended", 1, 242, ""),
+            ("touch.ended", 2, 242, "mouse")]))
         began = {r["id"]: r for r in self.input_rows() if r["op"] == "touch.began"}
         v = g.view()
         for touch_id, (px, py) in ((0, (100, 100)), (1, (300, 200)), (2, (400, 300))):
