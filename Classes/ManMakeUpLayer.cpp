@@ -56,13 +56,15 @@ ManMakeUpLayer* ManMakeUpLayer::create() {
 bool ManMakeUpLayer::init() {
     if (!MakeUpLayer::init()) return false;
 
+    // The scissors snip with the frames that load; without any they stay still.
     lace::Animation* snip = lace::Animation::create();
-    snip->addSpriteFrameWithFile("scissors_use0.png");
-    snip->addSpriteFrameWithFile("scissors_use1.png");
+    int frames = 0;
+    for (const char* frame : {"scissors_use0.png", "scissors_use1.png"})
+        if (snip->addSpriteFrameWithFile(frame)) ++frames;
     snip->setDelayPerUnit(0.2f);
     snip->setLoops(lace::Animation::LOOPS_FOREVER);
     snip->setRestoreOriginalFrame(true);
-    if (lace::Animate* animate = lace::Animate::create(snip)) {
+    if (lace::Animate* animate = frames > 0 ? lace::Animate::create(snip) : nullptr) {
         animate->setTag(kSnipActionTag);
         _snipAnimation = animate;
     }
@@ -236,6 +238,8 @@ void ManMakeUpLayer::finishWork() {
 
 void ManMakeUpLayer::wiggle() {
     stopWiggle();
+    // Touching a tool stops the hint until the last finger lets go of its tool.
+    if (isToolHeld()) return;
     _wiggle.start(_hintedTool);
 }
 
@@ -277,23 +281,23 @@ void ManMakeUpLayer::makeFoamCanvas() {
     _foamCanvas = canvas;
 }
 
-bool ManMakeUpLayer::touchDown(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
+bool ManMakeUpLayer::touchDown(Button* button, int tag, lace::Touch* touch) {
+    holdTool(button, touch);
     if (_hintedTool) {
         stopWiggle();
         _hintedTool->setRotation(0);
     }
-    SoundPlayer& sound = SoundPlayer::getInstance();
     switch (tag) {
         case kFoamTube:
-            sound.playEffectLoop("aftershavecream_use.mp3");
+            startToolLoop(touch, "aftershavecream_use.mp3");
             show(_foamTube, "foam_use.png");
             break;
         case kRazor:
-            sound.playEffectLoop("razor_use.mp3");
+            startToolLoop(touch, "razor_use.mp3");
             show(_razor, "razor_use.png");
             break;
         case kShaver:
-            sound.playEffectLoop("electric_razor_withbeard_use.mp3");
+            startToolLoop(touch, "electric_razor_withbeard_use.mp3");
             show(_shaver, "shaver_use.png");
             break;
         default:
@@ -307,10 +311,7 @@ void ManMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch) 
         case kScissors: {
             if (!_scissors) return;
             if (getFaceArea().containsPoint(_scissors->getTargetPoint())) {
-                if (!_toolSoundOn) {
-                    _toolSoundOn = true;
-                    SoundPlayer::getInstance().playEffectLoop("shaver_use.mp3");
-                }
+                startToolLoop(touch, "shaver_use.mp3");
                 if (_snipAnimation && !_scissors->getActionByTag(kSnipActionTag))
                     _scissors->runAction(_snipAnimation.get());
                 if (isShown(_beard[2])) {
@@ -318,8 +319,7 @@ void ManMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch) 
                     stroke(_beard[2], _scissors, touch);
                 }
             } else {
-                SoundPlayer::getInstance().stopAllEffect();
-                _toolSoundOn = false;
+                stopToolLoop(touch);
                 showFur(_scissors, false);
                 _scissors->stopActionByTag(kSnipActionTag);
                 if (isShown(_beard[2])) show(_scissors, "scissors.png");
@@ -354,10 +354,9 @@ void ManMakeUpLayer::touchEnd(Button* button, int /*tag*/, lace::Touch* touch) {
 }
 
 void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
-    _toolSoundOn = false;
-    SoundPlayer::getInstance().stopAllEffect();
+    releaseTool(touch);
     calculatePercent(button, tag, touch);
-    if (_hintedTool) {
+    if (_hintedTool && !isToolHeld()) {
         _hintedTool->setRotation(0);
         wiggle();
     }

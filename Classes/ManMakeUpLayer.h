@@ -44,7 +44,6 @@ public:
     lace::Sprite* getNeck() const { return _neck; }
     lace::Sprite* getHead() const { return _head; }
     lace::Sprite* getHair() const { return _hair; }
-    bool isToolSoundOn() const { return _toolSoundOn; }
     // Where the canvases lie, in scene points: the scissors and the shaver work by it, and
     // every tool released with its tip outside it glides home.
     lace::Rect getFaceArea() const;
@@ -86,7 +85,6 @@ private:
     CoverageSprite* _foamCanvas = nullptr;
     HintWiggle _wiggle;
     MoveSprite* _hintedTool = nullptr;
-    bool _toolSoundOn = false;
     bool _done = false;
     // The foam picture of this groom loads: without it there is no foam stage.
     bool _hasFoam = false;

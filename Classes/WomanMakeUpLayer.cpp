@@ -106,7 +106,8 @@ MakeupStage* WomanMakeUpLayer::stageWithTool(int tag) const {
     return nullptr;
 }
 
-bool WomanMakeUpLayer::touchDown(Button* /*button*/, int tag, lace::Touch* touch) {
+bool WomanMakeUpLayer::touchDown(Button* button, int tag, lace::Touch* touch) {
+    holdTool(button, touch);
     if (MakeupStage* stage = stageWithTool(tag)) stage->touchDown(tag, touch);
     return true;
 }
@@ -125,15 +126,16 @@ void WomanMakeUpLayer::touchEnd(Button* button, int tag, lace::Touch* touch) {
 }
 
 void WomanMakeUpLayer::touchCancel(Button* /*button*/, int tag, lace::Touch* touch) {
-    _toolSoundOn = false;
-    SoundPlayer::getInstance().stopAllEffect();
+    releaseTool(touch);
     if (MakeupStage* stage = stageWithTool(tag)) stage->touchUp(tag, touch);
 }
 
-void WomanMakeUpLayer::startToolLoop(const char* sound) {
-    if (_toolSoundOn) return;
-    _toolSoundOn = true;
-    SoundPlayer::getInstance().playEffectLoop(sound);
+void WomanMakeUpLayer::startToolLoop(lace::Touch* touch, const char* sound) {
+    MakeUpLayer::startToolLoop(touch, sound);
+}
+
+void WomanMakeUpLayer::stopToolLoops() {
+    MakeUpLayer::stopToolLoops();
 }
 
 void WomanMakeUpLayer::itemClick(Button* /*button*/, int index, ItemList* list) {
@@ -267,6 +269,8 @@ void WomanMakeUpLayer::onShown() {
 }
 
 void WomanMakeUpLayer::nextPressed(lace::Touch* touch) {
+    // A tool another finger holds stays with the stage it belongs to.
+    letGoTools();
     SoundPlayer::getInstance().playEffect("next.mp3");
     setInput(false);
     showNext(false);

@@ -84,7 +84,8 @@ private:
     void stageSucceeded() override;
     void showNext(bool on) override;
     bool nextShown() const override;
-    void startToolLoop(const char* sound) override;
+    void startToolLoop(lace::Touch* touch, const char* sound) override;
+    void stopToolLoops() override;
     void presentList(ItemList* list) override;
     void previewList(ItemList* list);
 
@@ -99,6 +100,4 @@ private:
     int _stage = 0;
     lace::Sprite* _neck = nullptr;
     ItemList* _currentList = nullptr;
-    // A tool's loop has been started in the current drag.
-    bool _toolSoundOn = false;
 };

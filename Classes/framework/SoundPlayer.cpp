@@ -87,5 +87,6 @@ void SoundPlayer::setMusic() {
     UserDefault* settings = UserDefault::getInstance();
     settings->setBoolForKey(kSoundKey, _effectsOn);
     settings->setBoolForKey(kMusicKey, _musicOn);
-    settings->flush();
+    // Kept in memory meanwhile; the end of the run tries to write it once more.
+    if (!settings->flush()) lace::log("SoundPlayer: the sound switch is not saved yet");
 }

@@ -4,7 +4,6 @@
 
 #include "MakeUpLayer.h"
 #include "framework/PictureName.h"
-#include "framework/SoundPlayer.h"
 #include "items/CoverageSprite.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "widgets/MoveSprite.h"
@@ -147,10 +146,10 @@ void CleanStage::passIfUnwashable() {
     _host.stageSucceeded();
 }
 
-void CleanStage::touchDown(int tag, lace::Touch* /*touch*/) {
+void CleanStage::touchDown(int tag, lace::Touch* touch) {
     switch (tag) {
         case layout::kCleaner:
-            SoundPlayer::getInstance().playEffectLoop("blusher_use.mp3");
+            _host.startToolLoop(touch, "blusher_use.mp3");
             showPicture(_cleaner, "cleaner_use.png");
             break;
         case layout::kHeadband:
@@ -158,7 +157,7 @@ void CleanStage::touchDown(int tag, lace::Touch* /*touch*/) {
             break;
         case layout::kShower:
             if (!_shower) break;
-            SoundPlayer::getInstance().playEffectLoop("wash face.mp3");
+            _host.startToolLoop(touch, "wash face.mp3");
             showPicture(_shower, "shower_use.png");
             makeup::startWater(_shower);
             break;
@@ -261,13 +260,16 @@ void CleanStage::makeBubble(const Vec2& at) {
     bubble->setPosition(at);
     _studio.screen->addChild(bubble, Clean::kBubbleZ);
     if (!_bubbleAnimation) {
+        // The bubble swells with the frames that load; without any it stays as it is.
         auto* animation = lace::Animation::create();
+        int frames = 0;
         for (const char* frame : {"Bubble_1@2x.png", "Bubble_2@2x.png", "Bubble_3@2x.png"})
-            animation->addSpriteFrameWithFile(frame);
+            if (animation->addSpriteFrameWithFile(frame)) ++frames;
         animation->setDelayPerUnit(Clean::kBubbleFrame);
-        _bubbleAnimation = lace::RepeatForever::create(lace::Animate::create(animation));
+        if (frames > 0)
+            _bubbleAnimation = lace::RepeatForever::create(lace::Animate::create(animation));
     }
-    bubble->runAction(_bubbleAnimation->clone());
+    if (_bubbleAnimation) bubble->runAction(_bubbleAnimation->clone());
     _bubbles.emplace_back(bubble);
 }
 

@@ -39,8 +39,11 @@ public:
     virtual void stageSucceeded() = 0;
     virtual void showNext(bool on) = 0;
     virtual bool nextShown() const = 0;
-    // A tool's loop sound, started at its first move of a drag (every lift ends it).
-    virtual void startToolLoop(const char* sound) = 0;
+    // The loop sound of the tool a touch holds, started once (its lift ends it; another
+    // finger's lift does not).
+    virtual void startToolLoop(lace::Touch* touch, const char* sound) = 0;
+    // Every effect stops, every finger's loop with it.
+    virtual void stopToolLoops() = 0;
     // Every list reports its picks here.
     virtual void itemClick(Button* button, int index, ItemList* list) = 0;
     // The list that the tools layer has slid in: it takes the last one's place and previews
@@ -60,7 +63,8 @@ public:
     virtual bool hasTool(int tag) const = 0;
     virtual void touchDown(int /*tag*/, lace::Touch* /*touch*/) {}
     virtual void touchMove(int /*tag*/, lace::Touch* /*touch*/) {}
-    // A lift, on the tool or beside it, or a cancel; the screen has already ended the loop.
+    // A lift, on the tool or beside it, or a cancel; the screen has already ended the touch's
+    // loop. A tool held when next is pressed is let go: its lift never comes.
     virtual void touchUp(int /*tag*/, lace::Touch* /*touch*/) {}
     // The press of next that starts this stage, and the one that ends it.
     virtual void enter() {}

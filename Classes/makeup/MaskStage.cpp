@@ -50,7 +50,7 @@ bool MaskStage::isSliding() const {
 }
 
 void MaskStage::touchMove(int /*tag*/, lace::Touch* touch) {
-    _host.startToolLoop("blusher_use.mp3");
+    _host.startToolLoop(touch, "blusher_use.mp3");
     if (_mask && _brush)
         _mask->paint(tipAt(_brush, touch->getPreviousLocation()), tipAt(_brush, touch->getLocation()));
 }
@@ -80,9 +80,10 @@ void MaskStage::pick(int index) {
             _studio.screen->addChild(_brush, Mask::kBrushZ);
         }
     }
-    if (_brush) {
-        // its tip takes the colour of the mask picked
-        makeup::showPicture(_brush, pictureName("mask/mask_use%d.png", index));
+    // its tip takes the colour of the mask picked
+    if (_brush) makeup::showPicture(_brush, pictureName("mask/mask_use%d.png", index));
+    // A brush in a finger's hold stays there; the new mask is painted with it as it is.
+    if (_brush && !_brush->isHeld()) {
         _brush->setEnable(true);
         _brush->stopAllActions();
         _brush->setPosition(bottomPoint(Mask::kBrushFrom.x, Mask::kBrushFrom.y));

@@ -109,16 +109,30 @@ void PaintStage::touchMove(int tag, lace::Touch* touch) {
     const int c = tag - layout::kMakeupToolFirst;
     // Painting puts the colours away.
     hidePanel();
-    _host.startToolLoop(kKinds[c].loop);
+    _host.startToolLoop(touch, kKinds[c].loop);
+    // The tool of this tag: the current one, or one replaced while its finger held it.
+    MoveSprite* tool = _tool && _tool->getTag() == tag ? _tool : nullptr;
+    for (MoveSprite* old : _replaced)
+        if (old->getTag() == tag && old->isHeld()) tool = old;
     ScribbleNode* canvas = _canvases[c];
-    if (canvas && _tool)
-        canvas->paint(makeup::tipAt(_tool, touch->getPreviousLocation()),
-                      makeup::tipAt(_tool, touch->getLocation()));
+    if (canvas && tool)
+        canvas->paint(makeup::tipAt(tool, touch->getPreviousLocation()),
+                      makeup::tipAt(tool, touch->getLocation()));
 }
 
 void PaintStage::touchUp(int tag, lace::Touch* /*touch*/) {
+    std::erase_if(_replaced, [](MoveSprite* old) {
+        if (old->isHeld()) return false;
+        // Gone from sight now, from the screen once this touch is over.
+        old->setVisible(false);
+        old->setEnable(false);
+        old->runAction(lace::RemoveSelf::create());
+        return true;
+    });
     // The wand would hide the lashes it has just painted: it goes back to where it came in.
-    if (tag != layout::kMakeupToolFirst + layout::kMascara || !_tool || !_tool->isEnable()) return;
+    if (tag != layout::kMakeupToolFirst + layout::kMascara || !_tool || _tool->getTag() != tag ||
+        !_tool->isEnable())
+        return;
     _tool->stopAllActions();
     _tool->runAction(lace::EaseExponentialOut::create(
         lace::MoveTo::create(Paint::kToolHome, bottomPoint(Paint::kToolAt.x, Paint::kToolAt.y))));
@@ -180,7 +194,10 @@ void PaintStage::hidePanel() {
 }
 
 void PaintStage::bringTool(int category, int colour) {
-    if (_tool) {
+    if (_tool && _tool->isHeld()) {
+        _replaced.push_back(_tool);
+        _tool = nullptr;
+    } else if (_tool) {
         _tool->removeFromParentAndCleanup(true);
         _tool = nullptr;
     }

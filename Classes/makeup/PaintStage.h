@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "makeup/BrideMakeupLayout.h"
 #include "makeup/LipColours.h"
@@ -22,7 +23,8 @@ public:
 
     bool hasTool(int tag) const override;
     void touchMove(int tag, lace::Touch* touch) override;
-    // A lift of the mascara wand sends it back to its place beside the face.
+    // A tool replaced while a finger held it goes at that finger's lift; a lift of the mascara
+    // wand sends it back to its place beside the face.
     void touchUp(int tag, lace::Touch* touch) override;
     // The category bar comes in with the tools layer; then input and the next button: the
     // stage may be left at once.
@@ -42,7 +44,8 @@ public:
     // panel is already there.
     void showPanel();
     void hidePanel();
-    // The category's tool slides in from the right (the lipstick in its colour), replacing any.
+    // The category's tool slides in from the right (the lipstick in its colour), replacing any;
+    // one that a finger holds stays in that hold, painting its own category, until the lift.
     void bringTool(int category, int colour);
     // The category's canvas, made the first time, cleared, and given the colour's picture.
     void prepareCanvas(int category, int colour);
@@ -63,6 +66,8 @@ private:
     ItemList* _bar = nullptr;
     ItemList* _colours = nullptr;
     MoveSprite* _tool = nullptr;
+    // Replaced under a finger, going once lifted.
+    std::vector<MoveSprite*> _replaced;
     int _category = -1;
     ScribbleNode* _canvases[BrideMakeupLayout::kCategoryCount] = {};
     LipColours _lips;

@@ -3,7 +3,6 @@
 #include "MakeUpLayer.h"
 #include "framework/InputSwitch.h"
 #include "framework/PictureName.h"
-#include "framework/SoundPlayer.h"
 #include "makeup/BrideMakeupLayout.h"
 #include "widgets/MoveSprite.h"
 
@@ -49,9 +48,9 @@ bool RinseStage::isSliding() const {
     return makeup::isMoving(_shower);
 }
 
-void RinseStage::touchDown(int /*tag*/, lace::Touch* /*touch*/) {
+void RinseStage::touchDown(int /*tag*/, lace::Touch* touch) {
     if (!_shower) return;
-    SoundPlayer::getInstance().playEffectLoop("wash face.mp3");
+    _host.startToolLoop(touch, "wash face.mp3");
     makeup::showPicture(_shower, "shower_use.png");
     makeup::startWater(_shower);
 }
@@ -75,7 +74,7 @@ void RinseStage::peel() {
         _shower->runAction(lace::EaseExponentialIn::create(
             lace::MoveBy::create(Rinse::kOut, Vec2(Rinse::kOutBy, 0))));
     }
-    SoundPlayer::getInstance().stopAllEffect();
+    _host.stopToolLoops();
     setInput(false);
     lace::Sprite* head = _studio.head;
     MakeupStageHost* host = &_host;

@@ -57,9 +57,17 @@ void MoveSprite::moveBack() {
     runAction(glide);
 }
 
+void MoveSprite::letGo() {
+    if (!_heldBy) return;
+    if (_touchListener) _touchListener->letGo(_heldBy.get());
+    _heldBy.reset();
+}
+
 bool MoveSprite::onTouchBegan(lace::Touch* touch, lace::Event* event) {
-    if (!_touchable) return false;
+    // A second finger on a held tool would tug it two ways.
+    if (!_touchable || _heldBy) return false;
     if (!Button::onTouchBegan(touch, event)) return false;
+    _heldBy = touch;
     _lastPoint = getPosition();
     raise();
     return true;
@@ -77,6 +85,8 @@ void MoveSprite::onTouchMoved(lace::Touch* touch, lace::Event* event) {
 }
 
 void MoveSprite::onTouchEnded(lace::Touch* touch, lace::Event* event) {
+    // Free before the listener hears of it: what it does next may take the sprite again.
+    _heldBy.reset();
     if (_moveType == MoveBackOutside && !isInLimitRect()) {
         onTouchCancel(touch, event);
         return;
@@ -85,6 +95,12 @@ void MoveSprite::onTouchEnded(lace::Touch* touch, lace::Event* event) {
 }
 
 void MoveSprite::onTouchCancel(lace::Touch* touch, lace::Event* event) {
+    _heldBy.reset();
     moveBack();
     Button::onTouchCancel(touch, event);
+}
+
+void MoveSprite::onExit() {
+    _heldBy.reset();
+    Button::onExit();
 }

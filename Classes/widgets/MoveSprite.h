@@ -1,6 +1,7 @@
 // A draggable tool: a Button that follows the finger, can be held inside a limit rectangle or
 // sent back to a saved place, and rises above its siblings while touched. Its target anchor
-// point (the tool's tip) is what the limit tests and the painting screens use.
+// point (the tool's tip) is what the limit tests and the painting screens use. One finger holds
+// it at a time: a second finger going down on it is refused.
 #pragma once
 
 #include <string>
@@ -40,11 +41,17 @@ public:
     // Glides to the saved position in 0.2 s, refusing touches meanwhile.
     void moveBack();
     bool isTouchable() const { return _touchable; }
+    // A touch holds it, from its down to its lift or cancel.
+    bool isHeld() const { return _heldBy.get() != nullptr; }
+    // The finger holding it moves it no more, and its lift or cancel is not reported: the sprite
+    // stays where it is, for its owner to take away.
+    void letGo();
 
     bool onTouchBegan(lace::Touch* touch, lace::Event* event) override;
     void onTouchMoved(lace::Touch* touch, lace::Event* event) override;
     void onTouchEnded(lace::Touch* touch, lace::Event* event) override;
     void onTouchCancel(lace::Touch* touch, lace::Event* event) override;
+    void onExit() override;
 
 protected:
     MoveSprite();
@@ -60,4 +67,5 @@ protected:
     int _savedZOrder = 0;
     bool _firstTouch = true;
     bool _touchable = true;
+    lace::RefPtr<lace::Touch> _heldBy;
 };

@@ -8,6 +8,7 @@
 #include "lace/base/Geometry.h"
 #include "lace/base/Log.h"
 #include "lace/base/Ref.h"
+#include "lace/base/TouchSource.h"
 #include "lace/base/Trace.h"
 #include "lace/base/Value.h"
 // clang-format off

@@ -96,8 +96,9 @@ lace::Image* loadIcon() {
 class WindowBridge : public lace::WindowInput {
 public:
     explicit WindowBridge(Runner& runner) : _runner(runner) {}
-    void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
-        _runner.touch(phase, id, _runner.screenToScene(pixels));
+    void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels,
+                 lace::TouchSource source) override {
+        _runner.touch(phase, id, _runner.screenToScene(pixels), source);
     }
     void onKeyBack(bool pressed) override { _runner.key(pressed); }
     void onBackground() override { _runner.enterBackground(); }

@@ -98,11 +98,12 @@ Runner::Runner(lace::GLView* view, lace::Application* app, RunConfig config)
 
 Runner::~Runner() = default;
 
-void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint) {
+void Runner::touch(TouchPhase phase, int id, const Vec2& scenePoint, lace::TouchSource source) {
     Pending p;
     p.phase = phase;
     p.id = id;
     p.at = scenePoint;
+    p.source = source;
     _pending.push_back(p);
 }
 
@@ -156,13 +157,13 @@ void Runner::deliver(const Pending& p) {
         dispatcher->dispatchKey(lace::EventKeyboard::KeyCode::KEY_BACK, p.pressed);
         return;
     }
-    lace::Trace::Row("input")
-        .str("op", phaseName(p.phase))
-        .integer("id", p.id)
-        .num("x", p.at.x)
-        .num("y", p.at.y)
-        .emit();
-    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at);
+    lace::Trace::Row row("input");
+    row.str("op", phaseName(p.phase)).integer("id", p.id).num("x", p.at.x).num("y", p.at.y);
+    // A finger's row says nothing more, as before pointers were told apart.
+    if (p.source != lace::TouchSource::FINGER)
+        row.str("source", p.source == lace::TouchSource::MOUSE ? "mouse" : "pen");
+    row.emit();
+    dispatcher->dispatchTouch(touchCode(p.phase), p.id, p.at, p.source);
 }
 
 bool Runner::isStopped() const {
@@ -244,7 +245,8 @@ bool Runner::capture(lace::Image* image) {
 
 namespace {
 
-// The frame on its screen, the bars in the window's plum (#3b243a).
+// The frame on its screen, the bars in the window's plum (#3b243a); null when the screen's
+// picture cannot be made.
 lace::RefPtr<lace::Image> onScreen(lace::Image& frame, const lace::Rect& box,
                                    const lace::Size& screen) {
     const int sw = static_cast<int>(screen.width), sh = static_cast<int>(screen.height);
@@ -263,7 +265,7 @@ lace::RefPtr<lace::Image> onScreen(lace::Image& frame, const lace::Rect& box,
                     src + static_cast<size_t>(y) * fw * 4,
                     static_cast<size_t>(std::min(fw, sw - x0)) * 4);
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
-    image->initWithRawData(rgba.data(), sw, sh, frame.hasPremultipliedAlpha());
+    if (!image->initWithRawData(rgba.data(), sw, sh, frame.hasPremultipliedAlpha())) return {};
     return image;
 }
 
@@ -279,6 +281,10 @@ bool Runner::shot(const std::string& path, std::string* error) {
     if (_config.screen.width > 0 && (box.size.width != _config.screen.width ||
                                      box.size.height != _config.screen.height))
         image = onScreen(*image, box, _config.screen);
+    if (!image) {
+        if (error) *error = "cannot put the frame on its screen for '" + path + "'";
+        return false;
+    }
     if (!image->saveToFile(path, true)) {
         if (error) *error = "cannot write '" + path + "'";
         return false;
@@ -297,18 +303,18 @@ bool Runner::dump(const std::string& path, std::string* error) {
     return true;
 }
 
-void Runner::down(const Vec2& at) {
-    touchDown(0, at);
+void Runner::down(const Vec2& at, int id) {
+    touchDown(id, at);
     stepFrame();
 }
 
-void Runner::move(const Vec2& at) {
-    touchMove(0, at);
+void Runner::move(const Vec2& at, int id) {
+    touchMove(id, at);
     stepFrame();
 }
 
-void Runner::up(const Vec2& at) {
-    touchUp(0, at);
+void Runner::up(const Vec2& at, int id) {
+    touchUp(id, at);
     stepFrame();
 }
 
@@ -357,13 +363,13 @@ int Runner::runCommand(const Command& c, std::string* error) {
             stepFrames(c.frames());
             return 0;
         case K::DOWN:
-            down(toScene(c.a));
+            down(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::MOVE:
-            move(toScene(c.a));
+            move(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::UP:
-            up(toScene(c.a));
+            up(toScene(c.a), static_cast<int>(c.id));
             return 0;
         case K::TAP:
             tap(toScene(c.a));

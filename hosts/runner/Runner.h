@@ -46,7 +46,10 @@ public:
     void touchMove(int id, const lace::Vec2& scenePoint) override;
     void touchUp(int id, const lace::Vec2& scenePoint) override;
     void touchCancel(int id, const lace::Vec2& scenePoint) override;
-    void touch(lace::TouchPhase phase, int id, const lace::Vec2& scenePoint);
+    // What a window delivers: a touch of a finger, a mouse or a pen (the drivers' and the
+    // script's are fingers).
+    void touch(lace::TouchPhase phase, int id, const lace::Vec2& scenePoint,
+               lace::TouchSource source = lace::TouchSource::FINGER);
     void keyBack() override;  // pressed and released
     void key(bool pressed);
     lace::Vec2 screenToScene(const lace::Vec2& pixels) const override;
@@ -87,10 +90,11 @@ public:
     // The current state drawn now, read back (for the harness's comparisons).
     bool capture(lace::Image* image);
 
-    // --- the script's gestures at scene points (touch id 0), each stepping its frames ---
-    void down(const lace::Vec2& at);
-    void move(const lace::Vec2& at);
-    void up(const lace::Vec2& at);
+    // --- the script's gestures at scene points (fingers; touch id 0 unless given), each
+    // stepping its frames ---
+    void down(const lace::Vec2& at, int id = 0);
+    void move(const lace::Vec2& at, int id = 0);
+    void up(const lace::Vec2& at, int id = 0);
     void tap(const lace::Vec2& at);  // down, one frame, up, one frame
     // A down, `frames` moves along the line (the last exactly at `to`), an up.
     void drag(const lace::Vec2& from, const lace::Vec2& to, long long frames);
@@ -116,6 +120,7 @@ private:
         lace::TouchPhase phase = lace::TouchPhase::BEGAN;
         int id = 0;
         lace::Vec2 at;
+        lace::TouchSource source = lace::TouchSource::FINGER;
         bool pressed = false;
     };
     void deliver(const Pending& p);

@@ -127,9 +127,9 @@ struct Grammar {
 const Grammar kGrammar[] = {
     {"wait", Command::Kind::WAIT, "wait S"},
     {"tap", Command::Kind::TAP, "tap X Y"},
-    {"down", Command::Kind::DOWN, "down X Y"},
-    {"move", Command::Kind::MOVE, "move X Y"},
-    {"up", Command::Kind::UP, "up X Y"},
+    {"down", Command::Kind::DOWN, "down [FINGER] X Y"},
+    {"move", Command::Kind::MOVE, "move [FINGER] X Y"},
+    {"up", Command::Kind::UP, "up [FINGER] X Y"},
     {"drag", Command::Kind::DRAG, "drag X1 Y1 X2 Y2 S"},
     {"key", Command::Kind::KEY_BACK, "key back"},
     {"background", Command::Kind::BACKGROUND, "background"},
@@ -153,10 +153,18 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
             return true;
         }
         case Command::Kind::TAP:
+            return readPoint(t, i, c.a) && done();
         case Command::Kind::DOWN:
         case Command::Kind::MOVE:
-        case Command::Kind::UP:
+        case Command::Kind::UP: {
+            // "down 1 X Y": a finger of its own, kept apart by its number from the first (0).
+            if (readPoint(t, i, c.a) && done()) return true;
+            c.a = ScriptPoint();
+            i = 2;
+            if (t.size() < 2 || !parseInteger(t[1], c.id) || c.id < 0 || c.id > kLastFinger)
+                return false;
             return readPoint(t, i, c.a) && done();
+        }
         case Command::Kind::DRAG: {
             double s = 0;
             if (!readPoint(t, i, c.a) || !readPoint(t, i, c.b) || i + 1 != t.size()) return false;

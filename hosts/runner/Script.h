@@ -43,10 +43,13 @@ struct Command {
     double seconds = 0;
     ScriptPoint a, b;
     std::string name;  // shot/dump file name; sdl phase ("down", "move", "up"); key name
-    long long id = 0;  // sdl finger id
+    long long id = 0;  // sdl finger id; the finger of down, move and up (0 unless written)
 
     long long frames() const;  // round(seconds x 60)
 };
+
+// down, move and up name their finger 0 to 9 (a hand's worth); tap and drag are finger 0's.
+constexpr long long kLastFinger = 9;
 
 struct ScriptResult {
     bool ok = false;

@@ -9,36 +9,40 @@ using lace::TouchPhase;
 int WebInput::allocateId() const {
     std::set<int> used;
     for (const auto& [pointer, touch] : _touches)
-        used.insert(touch.first);
+        used.insert(touch.id);
     int id = 0;
     while (used.count(id))
         ++id;
     return id;
 }
 
-void WebInput::pointer(PointerPhase phase, int pointerId, const lace::Vec2& at) {
+void WebInput::pointer(PointerPhase phase, int pointerId, const lace::Vec2& at,
+                       PointerKind kind) {
     if (_background) return;
     auto it = _touches.find(pointerId);
     switch (phase) {
         case PointerPhase::DOWN: {
             if (it != _touches.end()) return;  // a second button of the same mouse
+            const lace::TouchSource source = kind == PointerKind::MOUSE ? lace::TouchSource::MOUSE
+                                             : kind == PointerKind::PEN ? lace::TouchSource::PEN
+                                                                        : lace::TouchSource::FINGER;
             int id = allocateId();
-            _touches[pointerId] = {id, at};
-            _out.onTouch(TouchPhase::BEGAN, id, at);
+            _touches[pointerId] = {id, at, source};
+            _out.onTouch(TouchPhase::BEGAN, id, at, source);
             return;
         }
         case PointerPhase::MOVE:
             if (it == _touches.end()) return;  // a mouse moving with no button down
-            it->second.second = at;
-            _out.onTouch(TouchPhase::MOVED, it->second.first, at);
+            it->second.at = at;
+            _out.onTouch(TouchPhase::MOVED, it->second.id, at, it->second.source);
             return;
         case PointerPhase::UP:
         case PointerPhase::CANCEL: {
             if (it == _touches.end()) return;
-            int id = it->second.first;
+            const Held held = it->second;
             _touches.erase(it);
-            _out.onTouch(phase == PointerPhase::UP ? TouchPhase::ENDED : TouchPhase::CANCELLED, id,
-                         at);
+            _out.onTouch(phase == PointerPhase::UP ? TouchPhase::ENDED : TouchPhase::CANCELLED,
+                         held.id, at, held.source);
             return;
         }
     }
@@ -58,7 +62,7 @@ void WebInput::historyBack() {
 
 void WebInput::cancelAll() {
     for (const auto& [pointer, touch] : _touches)
-        _out.onTouch(TouchPhase::CANCELLED, touch.first, touch.second);
+        _out.onTouch(TouchPhase::CANCELLED, touch.id, touch.at, touch.source);
     _touches.clear();
 }
 

@@ -62,8 +62,9 @@ constexpr int kMostStepsPerCall = 4;
 class Bridge : public lace::WindowInput {
 public:
     explicit Bridge(Runner& runner) : _runner(runner) {}
-    void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels) override {
-        _runner.touch(phase, id, _runner.screenToScene(pixels));
+    void onTouch(lace::TouchPhase phase, int id, const lace::Vec2& pixels,
+                 lace::TouchSource source) override {
+        _runner.touch(phase, id, _runner.screenToScene(pixels), source);
     }
     void onKeyBack(bool pressed) override { _runner.key(pressed); }
     void onBackground() override {
@@ -251,10 +252,14 @@ int main() {
 // What the page calls.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void webOnPointer(int phase, int pointerId, float x, float y) {
+// kind: 0 a finger, 1 a mouse, 2 a pen (anything else is taken for a finger).
+EMSCRIPTEN_KEEPALIVE void webOnPointer(int phase, int pointerId, float x, float y, int kind) {
     if (!g_host || !g_host->input) return;
+    const auto pointer = kind == 1   ? orvanta::web::PointerKind::MOUSE
+                         : kind == 2 ? orvanta::web::PointerKind::PEN
+                                     : orvanta::web::PointerKind::TOUCH;
     g_host->input->pointer(static_cast<orvanta::web::PointerPhase>(phase), pointerId,
-                           lace::Vec2(x, y));
+                           lace::Vec2(x, y), pointer);
 }
 
 EMSCRIPTEN_KEEPALIVE void webOnBackKey(int pressed) {

@@ -84,9 +84,11 @@
       return [(e.clientX - r.left) * canvas.width / r.width,
               (e.clientY - r.top) * canvas.height / r.height];
     }
+    // The game holds a tool by its tip under a mouse or a pen, which hide nothing.
+    function pointerKind(e) { return e.pointerType === 'mouse' ? 1 : e.pointerType === 'pen' ? 2 : 0; }
     function send(phase, e) {
       var p = framePoint(e);
-      Module['_webOnPointer'](phase, e.pointerId, p[0], p[1]);
+      Module['_webOnPointer'](phase, e.pointerId, p[0], p[1], pointerKind(e));
     }
     function mainButton(e) { return e.pointerType !== 'mouse' || e.button === 0; }
     canvas.addEventListener('pointerdown', function(e) {

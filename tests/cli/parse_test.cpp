@@ -140,6 +140,43 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_TRUE(canvasDrag.b.bottom && canvasDrag.b.right && !canvasDrag.b.top);
 }
 
+// A second finger for the two-finger gestures: down, move and up may name theirs (0 to 9);
+// without a number it is finger 0, as tap's and drag's.
+TEST(Script, DownMoveAndUpNameTheirFinger) {
+    struct Case {
+        const char* line;
+        Command::Kind kind;
+        long long finger;
+        float x, y;
+        bool canvas;
+    } cases[] = {
+        {"down 10 20", Command::Kind::DOWN, 0, 10, 20, false},
+        {"down 1 10 20", Command::Kind::DOWN, 1, 10, 20, false},
+        {"move 9 c(1,2,b)", Command::Kind::MOVE, 9, 1, 2, true},
+        {"move c(3, 4)", Command::Kind::MOVE, 0, 3, 4, true},
+        {"up 0 5.5 6", Command::Kind::UP, 0, 5.5f, 6, false},
+    };
+    for (const Case& c : cases) {
+        auto r = parseScript(std::string(c.line) + "\n");
+        ASSERT_TRUE(r.ok) << c.line << ": " << r.error;
+        ASSERT_EQ(r.commands.size(), 1u);
+        const Command& cmd = r.commands[0];
+        EXPECT_EQ(cmd.kind, c.kind) << c.line;
+        EXPECT_EQ(cmd.id, c.finger) << c.line;
+        EXPECT_FLOAT_EQ(cmd.a.x, c.x) << c.line;
+        EXPECT_FLOAT_EQ(cmd.a.y, c.y) << c.line;
+        EXPECT_EQ(cmd.a.canvas, c.canvas) << c.line;
+        EXPECT_EQ(cmd.a.bottom, c.canvas && c.finger == 9) << c.line;
+    }
+    for (const char* bad : {"down 10 1 2", "down -1 1 2", "up 1.5 2 3", "move x 1 2",
+                            "down 1 2 3 4", "down 1", "up", "down 1 c(1,2) 3"}) {
+        auto r = parseScript(std::string(bad) + "\n");
+        EXPECT_FALSE(r.ok) << bad;
+        EXPECT_NE(r.error.find("expected"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("[FINGER] X Y"), std::string::npos) << r.error;
+    }
+}
+
 TEST(Script, WaitRoundsToWholeFrames) {
     struct Case {
         const char* seconds;

@@ -12,10 +12,13 @@ namespace {
 
 struct Recorder : WindowInput {
     std::vector<std::string> rows;
-    void onTouch(TouchPhase phase, int id, const Vec2& p) override {
+    // A finger's row as it was; a mouse's says so.
+    void onTouch(TouchPhase phase, int id, const Vec2& p, TouchSource source) override {
         const char* names[] = {"began", "moved", "ended", "cancelled"};
         std::ostringstream s;
         s << names[static_cast<int>(phase)] << " " << id << " " << p.x << "," << p.y;
+        if (source == TouchSource::MOUSE) s << " mouse";
+        if (source == TouchSource::PEN) s << " pen";
         rows.push_back(s.str());
     }
     void onKeyBack(bool pressed) override { rows.push_back(pressed ? "back down" : "back up"); }
@@ -91,9 +94,10 @@ TEST(SDLInput, EachFingerAndTheMouseIsOneTouchEmulatedMouseDropped) {
     for (const auto& e : events)
         in.handle(e, r);
     EXPECT_EQ(r.rows,
-              (std::vector<std::string>{"began 0 20,40", "began 1 540,480", "began 2 0,1920",
-                                        "moved 0 24,44", "moved 1 810,480", "ended 1 810,960",
-                                        "ended 0 24,44", "began 0 108,192"}));
+              (std::vector<std::string>{"began 0 20,40 mouse", "began 1 540,480", "began 2 0,1920",
+                                        "moved 0 24,44 mouse", "moved 1 810,480",
+                                        "ended 1 810,960", "ended 0 24,44 mouse",
+                                        "began 0 108,192"}));
     EXPECT_EQ(in.activeTouches(), 2u);
 }
 
@@ -153,8 +157,9 @@ TEST(SDLInput, PointsAreMappedThroughTheLetterboxAndABarReachesNothing) {
     for (const auto& e : events)
         in.handle(e, r);
     EXPECT_EQ(r.rows,
-              (std::vector<std::string>{"began 0 198,352", "moved 0 0,0", "ended 0 396,704",
-                                        "began 0 198,0", "moved 0 396,704", "ended 0 396,704"}));
+              (std::vector<std::string>{"began 0 198,352 mouse", "moved 0 0,0 mouse",
+                                        "ended 0 396,704 mouse", "began 0 198,0",
+                                        "moved 0 396,704", "ended 0 396,704"}));
     EXPECT_EQ(in.activeTouches(), 0u);
 }
 

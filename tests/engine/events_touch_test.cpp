@@ -214,6 +214,77 @@ TEST_F(TouchTest, ATouchEndedWhileOffReachesItsClaimersAsCancelledWhenBackOn) {
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
+// A listener that lets go of a touch hears no more of it, lifted or cancelled, with the switch
+// on or off; whoever else took it follows it to its end, and the listener's other touches go on.
+TEST_F(TouchTest, ALetGoTouchReachesNoMoreOfItsOldTaker) {
+    Node* tool = addNode(1);
+    auto* l = onNode(tool, "tool", true);
+    fixed(5, "scroll", true);
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5));
+    dispatcher()->dispatchTouch(Code::BEGAN, 1, Vec2(7, 5));
+    take();
+    Touch* first = nullptr;
+    l->onTouchMoved = [&](Touch* t, Event*) {
+        log.push_back("tool:moved " + std::to_string(t->getID()));
+        if (t->getID() == 0) first = t;
+    };
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(6, 5));
+    ASSERT_NE(first, nullptr);
+    l->letGo(first);
+    EXPECT_FALSE(l->hasClaimed(first));
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(8, 5));
+    dispatcher()->dispatchTouch(Code::MOVED, 1, Vec2(8, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(8, 5));
+    EXPECT_EQ(take(), (std::vector<std::string>{"tool:moved 0", "scroll:moved", "scroll:moved",
+                                                "tool:moved 1", "scroll:moved", "scroll:ended"}));
+    // Let go while the switch is off: the lift meanwhile comes back to the others only.
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5));
+    take();
+    dispatcher()->setEnabled(false);
+    dispatcher()->dispatchTouch(Code::MOVED, 1, Vec2(9, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 1, Vec2(9, 5));
+    dispatcher()->setEnabled(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"tool:cancelled", "scroll:cancelled"}));
+    Touch* second = nullptr;
+    l->onTouchMoved = [&](Touch* t, Event*) { second = t; };
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(6, 5));
+    ASSERT_NE(second, nullptr);
+    dispatcher()->setEnabled(false);
+    l->letGo(second);
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(6, 5));
+    dispatcher()->setEnabled(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"scroll:moved", "scroll:cancelled"}));
+    EXPECT_EQ(dispatcher()->getClaimedTouchCount(), 0u);
+}
+
+// A touch says what made it, from its down to its end, whatever the later calls say; a down
+// that names nothing is a finger's.
+TEST_F(TouchTest, ATouchKeepsTheSourceItBeganWith) {
+    auto* l = fixed(5, "any", true);
+    std::vector<std::string> seen;
+    auto note = [&seen](const char* phase, Touch* t) {
+        const char* names[] = {"finger", "mouse", "pen"};
+        seen.push_back(std::string(phase) + " " + std::to_string(t->getID()) + " " +
+                       names[static_cast<int>(t->getSource())]);
+    };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        note("began", t);
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { note("moved", t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note("ended", t); };
+    dispatcher()->dispatchTouch(Code::BEGAN, 0, Vec2(5, 5), TouchSource::MOUSE);
+    dispatcher()->dispatchTouch(Code::BEGAN, 1, Vec2(5, 5));
+    dispatcher()->dispatchTouch(Code::BEGAN, 2, Vec2(5, 5), TouchSource::PEN);
+    dispatcher()->dispatchTouch(Code::MOVED, 0, Vec2(6, 5), TouchSource::FINGER);
+    dispatcher()->dispatchTouch(Code::ENDED, 1, Vec2(6, 5), TouchSource::MOUSE);
+    dispatcher()->dispatchTouch(Code::ENDED, 0, Vec2(6, 5));
+    dispatcher()->dispatchTouch(Code::ENDED, 2, Vec2(6, 5));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 mouse", "began 1 finger", "began 2 pen",
+                                              "moved 0 mouse", "ended 1 finger", "ended 0 mouse",
+                                              "ended 2 pen"}));
+}
+
 // A modal layer appearing while fingers are down takes those touches from their takers.
 TEST_F(TouchTest, CancelTouchesEndsEveryTouchDownForItsTakers) {
     Node* button = addNode(1);

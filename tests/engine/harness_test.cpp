@@ -95,6 +95,39 @@ TEST(Harness, ScriptAndCallsDeliverInputInTheNextFrameAtSceneCoordinates) {
     EXPECT_EQ(h.frame(), 12u);
 }
 
+// A script's second finger is a touch of its own: down, move and up by number, each a frame,
+// interleaved with the first finger's.
+TEST(Harness, AScriptsFingersAreTouchesOfTheirOwn) {
+    Harness h;
+    ASSERT_TRUE(h.isReady());
+    Seen seen;
+    Node* n = Node::create();
+    auto* l = EventListenerTouchOneByOne::create();
+    auto row = [&seen](const char* what, Touch* t) {
+        seen.rows.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
+                            std::to_string(static_cast<int>(t->getStartLocation().x)) +
+                            (t->getSource() == TouchSource::FINGER ? "" : " not a finger"));
+    };
+    l->onTouchBegan = [row](Touch* t, Event*) {
+        row("began", t);
+        return true;
+    };
+    l->onTouchMoved = [row](Touch* t, Event*) { row("moved", t); };
+    l->onTouchEnded = [row](Touch* t, Event*) { row("ended", t); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    Scene* scene = Scene::create();
+    scene->addChild(n);
+    h.runScene(scene);
+    std::string error;
+    ASSERT_EQ(h.play("down 100 100\ndown 1 300 100\nmove 1 310 100\nmove 110 100\n"
+                     "up 100 100\nup 1 310 100\n",
+                     &error),
+              0)
+        << error;
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"began 0 100", "began 1 300", "moved 1 300",
+                                                   "moved 0 100", "ended 0 100", "ended 1 300"}));
+}
+
 TEST(Harness, BackgroundStopsTheLoopAndTellsTheGame) {
     Harness h;
     ASSERT_TRUE(h.isReady());

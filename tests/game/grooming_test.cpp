@@ -646,6 +646,47 @@ TEST_P(GroomingRazorTest, TheRazorsStageEndsBelowAFifthOfTheBeard) {
     }
 }
 
+// A second finger taps the scissors while the first shaves: the held shaver neither wiggles
+// nor falls silent, and shaves on; its own lift ends its loop, and the hint comes back.
+TEST_P(GroomingStagesTest, AToolTappedWhileTheShaverIsHeldLeavesTheShaverAlone) {
+    openGrooming();
+    trim();
+    MoveSprite* shaver = tool(ManMakeUpLayer::kShaver);
+    ASSERT_EQ(screen()->getHintedTool(), shaver);
+    auto grip = Autoplay::pressPoint(shaver);
+    auto snip = Autoplay::pressPoint(tool(ManMakeUpLayer::kScissors));
+    ASSERT_TRUE(grip && snip);
+
+    gametest::SoundTrace trace(h().getDataDir() + "/trace.jsonl");
+    play("down " + pixels(*grip) + "\nmove " + pixels(finger(shaver, face(-40, 153))) + "\n" +
+         "down 1 " + pixels(*snip) + "\nup 1 " + pixels(*snip) + "\n");
+    float swing = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        h().step();
+        swing = std::max(swing, std::abs(shaver->getRotation()));
+    }
+    EXPECT_EQ(swing, 0) << "the held shaver wiggled";
+    EXPECT_EQ(trace.loops(),
+              std::vector<std::string>{"loop electric_razor_withbeard_use.mp3 #a"});
+    std::string strokes;
+    for (const Vec2& tip : faceRow(153, -20, 200))
+        strokes += "move " + pixels(finger(shaver, tip)) + "\n";
+    play(strokes);
+    EXPECT_EQ(ManMakeUpLayer::coverage(beard(1)), 0) << "the held shaver shaves on";
+
+    play("up " + pixels(finger(shaver, face(200, 153))) + "\nwait 0.3\n");
+    EXPECT_EQ(trace.loops(), (std::vector<std::string>{
+                                 "loop electric_razor_withbeard_use.mp3 #a", "stop all"}));
+    // Shaved: the hint moves on to the foam tube, which wiggles now no tool is held.
+    EXPECT_EQ(screen()->getHintedTool(), tool(ManMakeUpLayer::kFoamTube));
+    swing = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        h().step();
+        swing = std::max(swing, std::abs(tool(ManMakeUpLayer::kFoamTube)->getRotation()));
+    }
+    EXPECT_GT(swing, 5);
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(GroomingTest);
 GAMETEST_ON_PHONE_AND_TABLET(GroomingStagesTest);
 GAMETEST_ON_PHONE_AND_TABLET(GroomingRazorTest);

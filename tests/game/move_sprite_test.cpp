@@ -221,6 +221,39 @@ TEST_F(MoveSpriteTest, TouchedStickerIsTouchedBeforeTheOnesItNowCovers) {
     EXPECT_EQ(a->getLocalZOrder(), 500);
 }
 
+// One finger holds a tool at a time: a second finger on it is refused (what lies under it
+// gets that touch), and the tool stays with the first. Let go, the first finger moves it no
+// more and its lift is not reported; the next finger takes it as ever.
+TEST_F(MoveSpriteTest, OneFingerHoldsAToolAndALetGoFingerHasNoMoreOfIt) {
+    Recorder r, below;
+    gametest::writeSolid(_dir / "under.png", 400, 400);
+    Button* under = Button::create("under.png");
+    under->setPosition(300, 400);
+    under->setOnClickListener(&below);
+    _scene->addChild(under, 0);
+    auto* s = add<MoveSprite>(&r, MoveFree);
+    s->setSwallowTouches(true);
+    play("down " + pixels(Vec2(300, 400)) + "\nmove " + pixels(Vec2(310, 400)) + "\ndown 1 " +
+         pixels(Vec2(320, 410)) + "\nmove 1 " + pixels(Vec2(200, 300)) + "\nup 1 " +
+         pixels(Vec2(200, 300)) + "\nmove " + pixels(Vec2(330, 400)) + "\n");
+    EXPECT_TRUE(s->isHeld());
+    EXPECT_NEAR(s->getPositionX(), 330, 0.01);
+    EXPECT_NEAR(s->getPositionY(), 400, 0.01);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"down 4", "move 4", "move 4"}));
+    EXPECT_EQ(below.events, (std::vector<std::string>{"down -1", "move -1", "end -1"}));
+
+    s->letGo();
+    EXPECT_FALSE(s->isHeld());
+    play("move " + pixels(Vec2(400, 500)) + "\nup " + pixels(Vec2(400, 500)) + "\n");
+    expectAt(s, Vec2(330, 400));
+    EXPECT_EQ(r.events.size(), 3u) << "nothing more of the finger let go";
+    play("down " + pixels(Vec2(330, 400)) + "\nmove " + pixels(Vec2(335, 400)) + "\nup " +
+         pixels(Vec2(335, 400)) + "\n");
+    EXPECT_EQ(r.events, (std::vector<std::string>{"down 4", "move 4", "move 4", "down 4",
+                                                  "move 4", "end 4"}));
+    EXPECT_FALSE(s->isHeld());
+}
+
 TEST_F(MoveSpriteTest, UnusablePictureGivesNull) {
     EXPECT_EQ(MoveSprite::create("missing.png"), nullptr);
     EXPECT_EQ(DecorationMoveSprite::create("missing.png"), nullptr);

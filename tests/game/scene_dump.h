@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +112,46 @@ private:
     Json _root;
     bool _ok = false;
     std::vector<Entry> _nodes;
+};
+
+// The program's trace written to a file while this lives; the sound rows, as the loops of the
+// tools tell them: "loop FILE #a" started, "stop #a", "stop all" (one-shot effects left out;
+// the sounds' ids lettered in the order they are first seen).
+class SoundTrace {
+public:
+    explicit SoundTrace(const std::string& path) : _path(path) {
+        EXPECT_TRUE(lace::Trace::open(path)) << path;
+    }
+    ~SoundTrace() { EXPECT_TRUE(lace::Trace::close()) << _path; }
+    SoundTrace(const SoundTrace&) = delete;
+    SoundTrace& operator=(const SoundTrace&) = delete;
+
+    std::vector<std::string> loops() const {
+        std::vector<std::string> out;
+        std::vector<long> ids;
+        std::ifstream in(_path);
+        for (std::string line; std::getline(in, line);) {
+            Json row;
+            if (!clitest::parseJson(line, row) || row["kind"].text != "sound") continue;
+            const std::string& op = row["op"].text;
+            auto id = [&] {
+                const long number = static_cast<long>(row["id"].number);
+                auto seen = std::find(ids.begin(), ids.end(), number);
+                if (seen == ids.end()) seen = ids.insert(ids.end(), number);
+                return "#" + std::string(1, static_cast<char>('a' + (seen - ids.begin())));
+            };
+            if (op == "effect.play" && row["loop"].boolean)
+                out.push_back("loop " + row["file"].text + " " + id());
+            else if (op == "effect.stop")
+                out.push_back("stop " + id());
+            else if (op == "effect.stopAll")
+                out.push_back("stop all");
+        }
+        return out;
+    }
+
+private:
+    std::string _path;
 };
 
 }  // namespace gametest

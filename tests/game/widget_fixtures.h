@@ -67,7 +67,7 @@ protected:
         files->reset();
         files->setResourceRoot(_dir.path());
         std::filesystem::create_directories(_dir / "data");
-        files->setWritablePath(_dir / "data");
+        ASSERT_TRUE(files->setWritablePath(_dir / "data"));
         lace::TextureCache::getInstance()->removeAllTextures();
         _scene = lace::Scene::create();
         _h->runScene(_scene);
@@ -79,6 +79,21 @@ protected:
         lace::FileUtils::getInstance()->reset();
     }
     lace::test::Harness& h() { return *_h; }
+    // A scene point as a script line writes it: the screen's pixels, from the top left.
+    std::string pixels(const lace::Vec2& scene) {
+        const lace::GLView* view = h().getView();
+        const lace::Vec2 o = view->getVisibleOrigin();
+        const float s = view->getScale();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f %.3f", (scene.x - o.x) * s,
+                      view->getFrameSize().height - (scene.y - o.y) * s);
+        return buf;
+    }
+    // Script lines played as the program plays them.
+    void play(const std::string& script) {
+        std::string error;
+        ASSERT_EQ(h().play(script, &error), 0) << error;
+    }
 
     ScratchDir _dir;
     std::unique_ptr<lace::test::Harness> _h;

@@ -979,6 +979,117 @@ TEST_P(MakeUpTest, TheMascaraWandGoesBackToItsPlaceWhenItsStrokeEnds) {
     }
 }
 
+// A category picked by a second finger while the first paints with the current tool: the tool
+// stays under the first finger and paints on until it lifts, which ends its loop; then it goes,
+// and the new tool's stroke starts its own loop.
+TEST_P(MakeUpTest, ACategoryPickedWhileATouchHoldsTheToolLeavesThatToolToItsFinger) {
+    open(0);
+    toMakeup();
+    pickCategory(kBlusher);
+    MoveSprite* blusher = screen()->tool(kMakeupToolFirst + kBlusher);
+    ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
+    ASSERT_NE(blusher, nullptr);
+    const lace::Size size = cheeks->getCanvas()->getSprite()->getContentSize();
+    const Path tips = autoplay::sweep(sceneRect(cheeks, size.width, size.height), 4, 10);
+    const Path fingers = heldAt(blusher, tips);
+    const size_t half = fingers.size() / 2;
+    auto grip = Autoplay::pressPoint(blusher);
+    auto lips = Autoplay::pressPoint(itemOf(screen()->list(kCategoryList), kLipstick));
+    ASSERT_TRUE(grip && lips);
+
+    gametest::SoundTrace trace(h().getDataDir() + "/trace.jsonl");
+    std::string script = "down " + pixels(*grip) + "\n";
+    for (size_t i = 0; i < half; ++i)
+        script += "move " + pixels(fingers[i]) + "\n";
+    script += "down 1 " + pixels(*lips) + "\nup 1 " + pixels(*lips) + "\nwait 0.5\n";
+    play(script);
+    const int before = paintedPixels(cheeks);
+    script.clear();
+    for (size_t i = half; i < fingers.size(); ++i)
+        script += "move " + pixels(fingers[i]) + "\n";
+    play(script);
+    {
+        gametest::SceneDump d(h());
+        const gametest::Json* held = d.picture("blushes_use.png");
+        ASSERT_NE(held, nullptr) << "the blusher went from under its finger";
+        EXPECT_EQ((*d.parentOf(held))["class"].text, "WomanMakeUpLayer");
+        const gametest::Json* lipstick = d.picture("famale face/lips/uselip_0.png");
+        ASSERT_NE(lipstick, nullptr);
+        EXPECT_EQ((*lipstick)["tag"].number, kMakeupToolFirst + kLipstick);
+    }
+    EXPECT_GT(paintedPixels(cheeks), before) << "the held blusher paints on";
+    EXPECT_EQ(trace.loops(), std::vector<std::string>{"loop blusher_use.mp3 #a"});
+
+    play("up " + pixels(fingers.back()) + "\nwait 0.3\n");
+    EXPECT_EQ(trace.loops(), (std::vector<std::string>{"loop blusher_use.mp3 #a", "stop all"}));
+    {
+        gametest::SceneDump d(h());
+        EXPECT_EQ(d.picture("blushes_use.png"), nullptr) << "lifted, the old tool goes";
+        const auto tools = d.all([](const gametest::Json& n) { return n["z"].number == 60; });
+        ASSERT_EQ(tools.size(), 1u);
+        EXPECT_EQ((*tools[0])["tag"].number, kMakeupToolFirst + kLipstick);
+    }
+    EXPECT_EQ(screen()->tool(kMakeupToolFirst + kLipstick), screen()->painting().tool());
+    paintCategory(kLipstick);
+    EXPECT_EQ(trace.loops(), (std::vector<std::string>{"loop blusher_use.mp3 #a", "stop all",
+                                                       "loop lipstick_use.mp3 #b", "stop all"}));
+    EXPECT_GT(paintedPixels(screen()->canvas(kMakeupToolFirst + kLipstick)), 0);
+}
+
+// Next pressed by a second finger while the first holds the mask brush: the brush leaves with
+// the stage, past the right edge, whenever the first finger lifts (while input is off, when its
+// lift comes back as a cancel, or after), its loop ends at the press, and the lift neither
+// glides it anywhere nor counts as a mask stroke in the eye mask stage.
+TEST_P(MakeUpTest, NextPressedWhileTheMaskBrushIsHeldTakesTheBrushAwayWithItsStage) {
+    struct Case {
+        const char* what;
+        bool liftWhileOff;
+    } cases[] = {{"lifted while input is off", true}, {"lifted once input is back", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(0);
+        toMasks();
+        pickMask();
+        paintMask();
+        ASSERT_TRUE(next()->isVisible());
+        MoveSprite* brush = screen()->tool(kMaskBrush);
+        auto grip = Autoplay::pressPoint(brush);
+        auto press = Autoplay::pressPoint(next());
+        ASSERT_TRUE(grip && press);
+        const Vec2 over = *grip + Vec2(-40, 60);
+
+        gametest::SoundTrace trace(h().getDataDir() + "/trace.jsonl");
+        play("down " + pixels(*grip) + "\nmove " + pixels(*grip + Vec2(-20, 30)) + "\nmove " +
+             pixels(over) + "\n");
+        const float heldY = brush->getPositionY();
+        EXPECT_EQ(trace.loops(), std::vector<std::string>{"loop blusher_use.mp3 #a"});
+        play("down 1 " + pixels(*press) + "\nup 1 " + pixels(*press) + "\n");
+        EXPECT_EQ(screen()->stage(), 2);
+        EXPECT_EQ(trace.loops(),
+                  (std::vector<std::string>{"loop blusher_use.mp3 #a", "stop all"}));
+        if (c.liftWhileOff) {
+            play("wait 0.2\nup " + pixels(over) + "\n");
+            settle();
+        } else {
+            settle();
+            play("move " + pixels(over + Vec2(-100, 0)) + "\nup " + pixels(over + Vec2(-100, 0)) +
+                 "\n");
+        }
+        h().wait(1);
+        gametest::SceneDump d(h());
+        const auto brushes = d.all([](const gametest::Json& n) {
+            return n["class"].text == "MoveSprite" && n["tag"].number == static_cast<int>(kMaskBrush);
+        });
+        ASSERT_EQ(brushes.size(), 1u);
+        const Vec2 at = gametest::SceneDump::at(*brushes[0]);
+        EXPECT_GT(at.x, gametest::SceneDump::visibleArea().getMaxX()) << "past the right edge";
+        EXPECT_FLOAT_EQ(at.y, heldY);
+        EXPECT_FALSE(nextShown(d)) << "no eye mask picked yet";
+        EXPECT_EQ(trace.loops(),
+                  (std::vector<std::string>{"loop blusher_use.mp3 #a", "stop all"}));
+    }
+}
+
 GAMETEST_ON_PHONE_AND_TABLET(MakeUpTest);
 
 }  // namespace

@@ -274,7 +274,7 @@ void EventDispatcher::deliverTouch(EventTouch* event, Touch* touch) {
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int touchId,
-                                    const Vec2& scenePoint) {
+                                    const Vec2& scenePoint, TouchSource source) {
     RefPtr<Touch> touch;
     auto it = _touches.find(touchId);
     if (code == EventTouch::EventCode::BEGAN) {
@@ -282,7 +282,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int touchId,
             // The old touch never ended: cancel it so nothing stays pressed.
             dispatchTouch(EventTouch::EventCode::CANCELLED, touchId, it->second->getLocation());
         }
-        touch = Touch::create(touchId, scenePoint);
+        touch = Touch::create(touchId, scenePoint, source);
         _touches[touchId] = touch;
     } else {
         if (it == _touches.end()) return;  // a move or end without a down: nothing to follow

@@ -39,6 +39,7 @@
 #include "lace/events/EventListener.h"
 #include "lace/events/EventTouch.h"
 #include "lace/events/ListenerOrder.h"
+#include "lace/events/Touch.h"
 
 namespace lace {
 
@@ -47,11 +48,10 @@ class EventCustom;
 class EventListener;
 class EventListenerCustom;
 class Node;
-class Touch;
 
 class EventDispatcher : public Ref {
 public:
-    static EventDispatcher* create();
+    [[nodiscard]] static EventDispatcher* create();
     ~EventDispatcher() override;
 
     // The running scene's nodes as the scene-graph listeners need them (not retained).
@@ -77,8 +77,10 @@ public:
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
-    // Injection, as the host and the test harness deliver input.
-    void dispatchTouch(EventTouch::EventCode code, int touchId, const Vec2& scenePoint);
+    // Injection, as the host and the test harness deliver input. The source counts at the
+    // down only: a touch stays what it began as.
+    void dispatchTouch(EventTouch::EventCode code, int touchId, const Vec2& scenePoint,
+                       TouchSource source = TouchSource::FINGER);
     void dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed);
     // Takes every touch that is down now from its takers, who hear it cancelled (with the
     // switch off: when it goes on again); the finger's later moves and its lift are

@@ -16,7 +16,7 @@ class Event;
 
 class EventListenerTouchOneByOne : public EventListener {
 public:
-    static EventListenerTouchOneByOne* create();
+    [[nodiscard]] static EventListenerTouchOneByOne* create();
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -28,6 +28,9 @@ public:
 
     bool hasClaimed(const Touch* touch) const;
     size_t getClaimedCount() const { return _claimed.size(); }
+    // Gives up a touch it took: the finger's later moves and its end or cancel no longer come
+    // here (it goes on for whoever else took it).
+    void letGo(const Touch* touch);
 
 private:
     friend class EventDispatcher;

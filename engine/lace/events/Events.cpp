@@ -9,9 +9,10 @@
 
 namespace lace {
 
-Touch* Touch::create(int id, const Vec2& location) {
+Touch* Touch::create(int id, const Vec2& location, TouchSource source) {
     auto* t = new Touch();
     t->_id = id;
+    t->_source = source;
     t->_start = t->_previous = t->_location = location;
     t->autorelease();
     return t;
@@ -39,6 +40,10 @@ void EventListenerTouchOneByOne::claim(Touch* touch) {
 
 void EventListenerTouchOneByOne::unclaim(const Touch* touch) {
     std::erase_if(_claimed, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
+}
+
+void EventListenerTouchOneByOne::letGo(const Touch* touch) {
+    unclaim(touch);
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {

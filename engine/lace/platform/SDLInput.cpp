@@ -38,10 +38,10 @@ Vec2 SDLInput::toDrawable(float x, float y, bool normalized) const {
 }
 
 void SDLInput::cancelAll(WindowInput& out) {
-    if (_mouseId >= 0) out.onTouch(TouchPhase::CANCELLED, _mouseId, _mouseAt);
+    if (_mouseId >= 0) out.onTouch(TouchPhase::CANCELLED, _mouseId, _mouseAt, TouchSource::MOUSE);
     _mouseId = -1;
     for (const auto& [key, value] : _fingers)
-        out.onTouch(TouchPhase::CANCELLED, value.first, value.second);
+        out.onTouch(TouchPhase::CANCELLED, value.first, value.second, TouchSource::FINGER);
     _fingers.clear();
 }
 
@@ -54,13 +54,13 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
                                  &_mouseAt))
                 return;  // on a bar
             _mouseId = allocateId();
-            out.onTouch(TouchPhase::BEGAN, _mouseId, _mouseAt);
+            out.onTouch(TouchPhase::BEGAN, _mouseId, _mouseAt, TouchSource::MOUSE);
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || _mouseId < 0) return;
             _mouseAt =
                 drawableToFrameClamped(_box, _frame, toDrawable(e.motion.x, e.motion.y, false));
-            out.onTouch(TouchPhase::MOVED, _mouseId, _mouseAt);
+            out.onTouch(TouchPhase::MOVED, _mouseId, _mouseAt, TouchSource::MOUSE);
             return;
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -69,7 +69,7 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             _mouseId = -1;
             _mouseAt =
                 drawableToFrameClamped(_box, _frame, toDrawable(e.button.x, e.button.y, false));
-            out.onTouch(TouchPhase::ENDED, id, _mouseAt);
+            out.onTouch(TouchPhase::ENDED, id, _mouseAt, TouchSource::MOUSE);
             return;
         }
         case SDL_FINGERDOWN: {
@@ -81,7 +81,7 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
                 return;  // on a bar
             int id = allocateId();
             _fingers[key] = {id, at};
-            out.onTouch(TouchPhase::BEGAN, id, at);
+            out.onTouch(TouchPhase::BEGAN, id, at, TouchSource::FINGER);
             return;
         }
         case SDL_FINGERMOTION:
@@ -95,10 +95,10 @@ void SDLInput::handle(const SDL_Event& e, WindowInput& out) {
             int id = it->second.first;
             if (e.type == SDL_FINGERUP) {
                 _fingers.erase(it);
-                out.onTouch(TouchPhase::ENDED, id, at);
+                out.onTouch(TouchPhase::ENDED, id, at, TouchSource::FINGER);
             } else {
                 it->second.second = at;
-                out.onTouch(TouchPhase::MOVED, id, at);
+                out.onTouch(TouchPhase::MOVED, id, at, TouchSource::FINGER);
             }
             return;
         }

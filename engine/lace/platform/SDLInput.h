@@ -1,5 +1,5 @@
 // Turns SDL events into WindowInput calls: the mouse and every finger of a touch screen
-// become touches, each finger once. A touch screen also makes SDL emulate a mouse
+// become touches (a mouse's or a finger's), each finger once. A touch screen also makes SDL emulate a mouse
 // (events from SDL_TOUCH_MOUSEID); those are dropped, or every tap would arrive twice.
 // Escape, Backspace and the Android back button are the back key; minimising the
 // window is going to the background, restoring it coming back; a dropped file is passed on

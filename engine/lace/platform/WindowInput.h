@@ -1,11 +1,13 @@
 // What a window delivers to its host: touches in frame pixels (origin top left, one id
-// per finger or mouse, reused once free), the back key, leaving or regaining the
-// foreground, and files dropped on it. Free of any window system's types.
+// per finger or mouse, reused once free, each saying whether a finger, a mouse or a pen makes
+// it), the back key, leaving or regaining the foreground, and files dropped on it. Free of any
+// window system's types.
 #pragma once
 
 #include <string>
 
 #include "lace/base/Geometry.h"
+#include "lace/base/TouchSource.h"
 
 namespace lace {
 
@@ -14,7 +16,8 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 class WindowInput {
 public:
     virtual ~WindowInput() = default;
-    virtual void onTouch(TouchPhase phase, int id, const Vec2& pixelsTopLeft) = 0;
+    virtual void onTouch(TouchPhase phase, int id, const Vec2& pixelsTopLeft,
+                         TouchSource source) = 0;
     virtual void onKeyBack(bool pressed) = 0;
     virtual void onBackground() = 0;
     virtual void onForeground() = 0;

@@ -253,6 +253,7 @@ TEST(Desktop, MouseFingersAndKeysReachTheGameOnceEach) {
         std::string op;
         int id;
         double x, y;
+        std::string source;  // "" for a finger
     };
     std::vector<Seen> touches;
     std::vector<std::string> keys;
@@ -263,8 +264,8 @@ TEST(Desktop, MouseFingersAndKeysReachTheGameOnceEach) {
         if (row["kind"].text == "input" && row["op"].text == "key.back") {
             keys.push_back(row["pressed"].boolean ? "down" : "up");
         } else if (row["kind"].text == "input") {
-            touches.push_back(
-                {row["op"].text, int(row["id"].number), row["x"].number, row["y"].number});
+            touches.push_back({row["op"].text, int(row["id"].number), row["x"].number,
+                               row["y"].number, row["source"].text});
         } else if (row["kind"].text == "log") {
             if (row["text"].text == "orvanta: entered the background")
                 backgroundFrame = long(row["frame"].number);
@@ -274,20 +275,23 @@ TEST(Desktop, MouseFingersAndKeysReachTheGameOnceEach) {
     }
     // Each touch once, at its window pixel: scene = origin + (X, 480 - Y) / s with one
     // uniform scale (the game's fit of its design; s = 1 and no offset without the game).
+    // The mouse's touch says so; a finger's says nothing more.
     struct Want {
         const char* op;
         int id;
         double X, Y;
-    } want[] = {{"touch.began", 0, 10, 20},   {"touch.moved", 0, 30, 40},
-                {"touch.ended", 0, 30, 40},   {"touch.began", 0, 100, 200},
-                {"touch.began", 1, 150, 250}, {"touch.moved", 0, 110, 210},
-                {"touch.ended", 0, 110, 210}, {"touch.ended", 1, 150, 250}};
+        const char* source;
+    } want[] = {{"touch.began", 0, 10, 20, "mouse"},   {"touch.moved", 0, 30, 40, "mouse"},
+                {"touch.ended", 0, 30, 40, "mouse"},   {"touch.began", 0, 100, 200, ""},
+                {"touch.began", 1, 150, 250, ""},      {"touch.moved", 0, 110, 210, ""},
+                {"touch.ended", 0, 110, 210, ""},      {"touch.ended", 1, 150, 250, ""}};
     ASSERT_EQ(touches.size(), std::size(want));
     double s = (want[3].X - want[0].X) / (touches[3].x - touches[0].x);
     double ox = touches[0].x - want[0].X / s, oy = touches[0].y - (480 - want[0].Y) / s;
     for (size_t i = 0; i < touches.size(); ++i) {
         EXPECT_EQ(touches[i].op, want[i].op) << i;
         EXPECT_EQ(touches[i].id, want[i].id) << i;
+        EXPECT_EQ(touches[i].source, want[i].source) << i;
         EXPECT_NEAR(touches[i].x, ox + want[i].X / s, 1e-3) << i;
         EXPECT_NEAR(touches[i].y, oy + (480 - want[i].Y) / s, 1e-3) << i;
     }
