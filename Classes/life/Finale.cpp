@@ -202,14 +202,16 @@ void Finale::addDoves() {
         lace::Sprite* dove = lace::Sprite::create("life/dove0.png");
         if (!dove) return;
         lace::Animation* wings = lace::Animation::create();
-        wings->addSpriteFrameWithFile("life/dove0.png");
-        wings->addSpriteFrameWithFile("life/dove1.png");
+        // Without its second picture the dove glides.
+        const bool flaps = wings->addSpriteFrameWithFile("life/dove0.png") &&
+                           wings->addSpriteFrameWithFile("life/dove1.png");
         wings->setDelayPerUnit(0.15f);
         wings->setLoops(lace::Animation::LOOPS_FOREVER);
         dove->setPosition(f.from, f.fromY);
         if (f.leftward) dove->setScaleX(-1);
         addChild(dove, 6);
-        if (lace::Animate* flap = lace::Animate::create(wings)) dove->runAction(flap);
+        if (lace::Animate* flap = flaps ? lace::Animate::create(wings) : nullptr)
+            dove->runAction(flap);
         dove->runAction(lace::Sequence::create(
             lace::DelayTime::create(f.start),
             lace::EaseExponentialInOut::create(lace::MoveTo::create(f.time, Vec2(f.to, f.toY)))));

@@ -739,7 +739,7 @@ TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
         EXPECT_EQ(dump.picture("life/banner.png"), nullptr);
         EXPECT_EQ(dump.picture("life/confetti0.png"), nullptr);
     }
-    lace::Trace::close();
+    EXPECT_TRUE(lace::Trace::close());
     // The trace: the bells once, and the music's volume stepping up and back to its own.
     std::vector<std::string> rows;
     for (const std::string& line : gametest::readLines(tracePath)) {
