@@ -4,9 +4,18 @@
 // back on her picture all read their places here.
 #pragma once
 
+#include <string>
+
 #include "lace/lace.h"
 
 namespace FigureLayout {
+
+// The second bride (human 1) and the second groom (human 3) have a darker skin than the
+// first two: their bodies, arms and default pictures are the "<name>_skin1.png" pictures.
+inline std::string bodyPicture(const std::string& picture, int human) {
+    if (human % 2 == 0 || picture.size() < 4) return picture;
+    return picture.substr(0, picture.size() - 4) + "_skin1.png";
+}
 
 // A figure's cached picture: the canvas point the figure stands on lands at landsAt of a
 // width x height picture.

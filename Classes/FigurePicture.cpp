@@ -119,14 +119,16 @@ void FigurePicture::addBrideHead(lace::Sprite* body, lace::Sprite* face, int bri
 lace::Layer* FigurePicture::defaultFigure(int human) {
     lace::Layer* layer = lace::Layer::create();
     if (human == 0 || human == 1) {
-        if (lace::Sprite* body = lace::Sprite::create("bridebody0_h.png")) {
+        if (lace::Sprite* body =
+                lace::Sprite::create(FigureLayout::bodyPicture("bridebody0_h.png", human))) {
             place(body, Bride::kBody);
             layer->addChild(body, 0);
         }
         return layer;
     }
     const int k = human % 2;
-    if (lace::Sprite* body = lace::Sprite::create("groombody0_h.png")) {
+    if (lace::Sprite* body =
+            lace::Sprite::create(FigureLayout::bodyPicture("groombody0_h.png", human))) {
         place(body, Groom::kBody);
         layer->addChild(body, 0);
     }

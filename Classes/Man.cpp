@@ -21,7 +21,7 @@ bool Man::init() {
     const int k = h % 2;
     _hairIndex = k;
 
-    _body = lace::Sprite::create("groombody0.png");
+    _body = lace::Sprite::create(FigureLayout::bodyPicture("groombody0.png", h));
     if (_body) {
         setPosition(_body, Groom::kBody);
         addChild(_body, 0);

@@ -30,7 +30,7 @@ bool Woman::init() {
     if (!Human::init()) return false;
     addChild(_bodyLayer, 0);
 
-    _body = lace::Sprite::create("bridebody0.png");
+    _body = lace::Sprite::create(FigureLayout::bodyPicture("bridebody0.png", h));
     if (_body) {
         setPosition(_body, Bride::kBody);
         _bodyLayer->addChild(_body, 0);
@@ -54,7 +54,8 @@ bool Woman::init() {
         addChild(_hair, 2);
     }
 
-    if (auto* overlay = SpriteHelper::spriteCreateWithNoCache("bridebody1.png")) {
+    if (auto* overlay = SpriteHelper::spriteCreateWithNoCache(
+            FigureLayout::bodyPicture("bridebody1.png", h).c_str())) {
         overlay->setPosition(_body ? _body->getPosition() : lace::Vec2());
         if (!_body) setPosition(overlay, Bride::kBody);
         _bodyLayer->addChild(overlay, 2);

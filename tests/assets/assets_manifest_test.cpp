@@ -806,6 +806,35 @@ TEST_F(Pack, MusicPlaysAMinuteWithoutDropOutsAtOneLoudness) {
     EXPECT_NEAR(levels[0], levels[1], 1.0) << "the two tunes differ in loudness";
 }
 
+// A cast to choose from: the second bride and the second groom have a skin clearly darker than
+// the first two, on their heads and on their bodies alike (read at the forehead and the neck).
+TEST_F(Pack, TheSecondBrideAndGroomHaveADarkerSkin) {
+    const struct {
+        const char* fair;
+        const char* dark;
+        int x, y;  // a skin pixel of both, from the picture's top left
+    } pairs[] = {
+        {"famale face/head0_1.png", "famale face/head1_1.png", 268, 200},
+        {"male face/head3.png", "male face/head4.png", 265, 230},
+        {"bridebody0.png", "bridebody0_skin1.png", 320, 100},
+        {"bridebody0_h.png", "bridebody0_h_skin1.png", 320, 100},
+        {"groombody0.png", "groombody0_skin1.png", 116, 130},
+        {"groombody0_h.png", "groombody0_h_skin1.png", 116, 130},
+    };
+    auto luma = [&](const char* name, int x, int y) {
+        const Rgba img = decodePng(resolve(root, name));
+        if (x >= img.w || y >= img.h) return -1.0;
+        const unsigned char* px = &img.px[(static_cast<size_t>(y) * img.w + x) * 4];
+        EXPECT_GE(px[3], 250) << name << " has no skin at " << x << ", " << y;
+        return (0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2]) / 255;
+    };
+    for (const auto& p : pairs) {
+        const double fair = luma(p.fair, p.x, p.y), dark = luma(p.dark, p.x, p.y);
+        EXPECT_GT(fair, 0.75) << p.fair;
+        EXPECT_LT(dark, fair - 0.25) << p.dark << " beside " << p.fair;
+    }
+}
+
 // The mix as a player hears it: every sound of the pack at the volume the game plays it
 // (the music at SoundLevels::kMusic, the effects at kEffects), each effect measured alone in
 // silence (BS.1770 needs 400 ms blocks, so a short one is heard in the block round it). No

@@ -41,6 +41,11 @@ protected:
         const std::vector<Piece> pieces = {
             {"bridebody0.png", 5, 5, kBodyColour},
             {"bridebody0_h.png", 5, 5, kBodyColour},
+            // the second bride's and the second groom's skin
+            {"bridebody0_skin1.png", 5, 5, kBodyColour},
+            {"bridebody0_h_skin1.png", 5, 5, kBodyColour},
+            {"groombody0_skin1.png", 5, 6, kBodyColour},
+            {"groombody0_h_skin1.png", 5, 6, kBodyColour},
             {"necklace/necklace_1.png", 6, 6, kNecklaceColour},
             {"glove/glove1.png", 6, 5, kGlovesColour},
             {"vail/vail1.png", 6, 6, kVeilColour},

@@ -104,7 +104,7 @@ TEST_F(FigureTest, DressesZeroThreeFourSixAndSevenAreWornFromTheHangerCutSeries)
 TEST_F(FigureTest, BrideIsBuiltFromHerIndexAndHairChoicesAreStored) {
     Woman* w = make<Woman>(1);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->getBody()->getPictureName(), "bridebody0.png");
+    EXPECT_EQ(w->getBody()->getPictureName(), "bridebody0_skin1.png");
     EXPECT_EQ(w->getBody()->getPosition(), left(158.5f, 549));
     EXPECT_EQ(w->getBodyLayer()->getLocalZOrder(), 0);
     EXPECT_EQ(w->getHair()->getPictureName(), "famale_hair/f_hair1_1.png");
@@ -125,6 +125,35 @@ TEST_F(FigureTest, BrideIsBuiltFromHerIndexAndHairChoicesAreStored) {
     w->changeHair(7);
     EXPECT_EQ(GameData::getBrideHairPath(), "famale_hair/f_hair1_7.png");
     EXPECT_EQ(w->getHair()->getPictureName(), "famale_hair/f_hair1_7.png");
+}
+
+// Each figure wears the body, arms and hands of its own skin: the second bride and the second
+// groom are darker than the first two.
+TEST_F(FigureTest, EachFigureWearsTheBodyOfItsOwnSkin) {
+    const struct {
+        int human;
+        const char* body;
+        const char* overlay;  // the bride's arms and hands over the dress
+    } rows[] = {{0, "bridebody0.png", "bridebody1.png"},
+                {1, "bridebody0_skin1.png", "bridebody1_skin1.png"},
+                {2, "groombody0.png", nullptr},
+                {3, "groombody0_skin1.png", nullptr}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.human);
+        Human* figure = r.human < 2 ? static_cast<Human*>(make<Woman>(r.human))
+                                    : static_cast<Human*>(make<Man>(r.human));
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->getBody(), nullptr);
+        EXPECT_EQ(figure->getBody()->getPictureName(), r.body);
+        if (r.overlay) {
+            int overlays = 0;
+            for (lace::Node* c : static_cast<Woman*>(figure)->getBodyLayer()->getChildren())
+                if (auto* s = dynamic_cast<lace::Sprite*>(c))
+                    overlays += s->getPictureName() == r.overlay && s->getLocalZOrder() == 2;
+            EXPECT_EQ(overlays, 1);
+        }
+        figure->removeFromParent();
+    }
 }
 
 TEST_F(FigureTest, AMadeUpFaceIsShownInsteadOfTheDefaultHead) {
@@ -259,9 +288,11 @@ TEST_F(FigureTest, TheSavedGroomHasNoSparkle) {
                 c->removeFromParent();
         }
         m->saveHuman();
-        // on the screen the sparkles go on round the figure
-        for (lace::Node* c : bursts)
-            EXPECT_TRUE(c->isVisible());
+        // on the screen the sparkles go on round the figure (the removed ones are gone)
+        if (sparkling) {
+            for (lace::Node* c : bursts)
+                EXPECT_TRUE(c->isVisible());
+        }
         m->removeFromParent();
         return lace::Image::createWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
                                                 "manCache.png");

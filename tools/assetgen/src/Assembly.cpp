@@ -45,11 +45,12 @@ void bride(Scene& sc, int b, int dress, int veil, int glove, int necklace, int h
                               ? "images/dressup/dress" + std::to_string(dress) + "_h.png"
                               : "images/dressup/dress" + std::to_string(dress) + ".png";
     if (veil >= 0) sc.put("images/dressup/vail/vail" + std::to_string(veil) + ".png", 106, 625.5);
-    sc.put("images/dressup/bridebody0.png", 158.5, 549);
+    const std::string skin = b ? "_skin1" : "";
+    sc.put("images/dressup/bridebody0" + skin + ".png", 158.5, 549);
     sc.put(d, 158.5, 549);
     if (necklace >= 0)
         sc.put("images/dressup/necklace/necklace_" + std::to_string(necklace) + ".png", 173, 850.5);
-    sc.put("images/dressup/bridebody1.png", 158.5, 549);
+    sc.put("images/dressup/bridebody1" + skin + ".png", 158.5, 549);
     if (glove >= 0) sc.put("images/dressup/glove/glove" + std::to_string(glove) + ".png", 141, 705);
     sc.put("images/makeup/famale face/head" + std::to_string(b) + "_1.png", 174.5 - 10 * b, 943.5,
            sc.faceScale());
@@ -59,7 +60,7 @@ void bride(Scene& sc, int b, int dress, int veil, int glove, int necklace, int h
 }
 
 void groom(Scene& sc, int k, int suit, int tie, int brooch, int shoes, int hair) {
-    sc.put("images/dressup/groombody0.png", 157.5, 574);
+    sc.put(std::string("images/dressup/groombody0") + (k ? "_skin1" : "") + ".png", 157.5, 574);
     sc.put(tie < 0 ? "images/dressup/necktie0.png"
                    : "images/dressup/necktie/necktie" + std::to_string(tie) + ".png",
            157.5, 574);

@@ -680,15 +680,27 @@ void addCakeRules(Registry& r) {
         return iconFrom(b, 0.62);
     });
     r.add("category/icon_category/icing/icon_icing(\\d+)\\.png", [](const Item&, auto& n) {
-        // the single-tier cake's front, close enough for the pattern to read
+        // A tile in the icing's own colour with the single-tier cake's front on it, its cream
+        // tinted too: at icon size each icing reads by its colour as well as its pattern.
         Surface cake = cakePicture(2);
         Surface ic = icingPicture(2, n[0]);
+        const Rgb col = icingColour(n[0]);
         Pen p(cake);
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_ATOP);  // the cream takes a hint of it
+        p.rect(0, 0, 2000, 2000);
+        p.flat(col, 0.22);
+        cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
         blit(p, ic.get(), 0, 0);
         Surface s = makeSurface(130, 130);
         Pen q(s);
+        q.roundRect(4, 4, 122, 122, 24);
+        q.styled(tint(col, 0.72), 3, 0.3);
+        q.save();
+        q.roundRect(7, 7, 116, 116, 21);
+        cairo_clip(q.cr);
         const double k = 0.44;
         blit(q, cake.get(), 65 - 194 * k, 65 - 262 * k, k);
+        q.restore();
         return s;
     });
     r.add("category/icon_category/frosting/icon_frosting(\\d+)\\.png", [](const Item&, auto& n) {

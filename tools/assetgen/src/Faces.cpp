@@ -115,16 +115,18 @@ FaceGeom groomFace(int g) {
     return f;
 }
 
+// The first bride and groom fair, the second two of a deep brown skin.
 Rgb skinTone(bool groom, int i) {
-    if (groom) return i == 0 ? Rgb{0.98, 0.82, 0.7} : Rgb{0.9, 0.72, 0.58};
-    return i == 0 ? Rgb{1.0, 0.88, 0.8} : Rgb{0.96, 0.8, 0.68};
+    if (groom) return i == 0 ? Rgb{0.98, 0.82, 0.7} : Rgb{0.56, 0.37, 0.25};
+    return i == 0 ? Rgb{1.0, 0.88, 0.8} : Rgb{0.68, 0.46, 0.32};
 }
 
 Rgb brideHairColour(int b, int style) {
     static const Rgb honey[] = {
         {0.96, 0.78, 0.45}, {0.93, 0.7, 0.38}, {0.98, 0.86, 0.6}, {0.9, 0.62, 0.4}};
+    // the second bride's: deep browns and near-black, apart from her brown skin
     static const Rgb brown[] = {
-        {0.5, 0.3, 0.2}, {0.62, 0.36, 0.22}, {0.42, 0.26, 0.2}, {0.7, 0.42, 0.3}};
+        {0.26, 0.16, 0.13}, {0.4, 0.22, 0.14}, {0.16, 0.12, 0.13}, {0.52, 0.3, 0.2}};
     return (b == 0 ? honey : brown)[style % 4];
 }
 

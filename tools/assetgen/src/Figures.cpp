@@ -17,7 +17,6 @@ constexpr double kBrideLeft = 158.5 - 617 / 2.0, kBrideTop = 549 + 893 / 2.0;
 constexpr double kGroomLeft = 157.5 - 229 / 2.0, kGroomTop = 574 + 893 / 2.0;
 constexpr double kAx = 320;  // bride axis in the body frame
 constexpr double kGx = 116;  // groom axis
-const Rgb kSkin = {1.0, 0.88, 0.8}, kGroomSkin = {0.98, 0.82, 0.7};
 
 struct Frame {
     Surface s;
@@ -57,7 +56,7 @@ void brideHands(Pen& p, Rgb fill) {
     p.styled(fill, 3);
 }
 
-void brideBody(Pen& p) {
+void brideBody(Pen& p, Rgb skin) {
     // the neck runs into narrow, rounded shoulders, then the torso down to the hips
     p.moveTo(kAx - 16, 70);
     p.lineTo(kAx - 16, kShoulder - 8);
@@ -72,11 +71,11 @@ void brideBody(Pen& p) {
     p.curveTo(kAx + 56, kShoulder - 2, kAx + 30, kShoulder - 2, kAx + 16, kShoulder - 8);
     p.lineTo(kAx + 16, 70);
     p.close();
-    p.styled(kSkin, 4, 0.2);
+    p.styled(skin, 4, 0.2);
     // legs and little satin shoes under the slip
     for (int side = -1; side <= 1; side += 2) {
         p.roundRect(kAx + side * 22 - 14, 520, 28, 180, 13);
-        p.styled(kSkin, 3.5);
+        p.styled(skin, 3.5);
         p.ellipse(kAx + side * 26, kHem + 2, 24, 11);
         p.styled(hsv(340, 0.25, 1.0), 3);
     }
@@ -97,34 +96,47 @@ void brideBody(Pen& p) {
     }
 }
 
-void brideOverlay(Pen& p) {
+void brideOverlay(Pen& p, Rgb skin) {
     for (int side = -1; side <= 1; side += 2)
-        brideArm(p, side, 28, 23, kSkin);
-    brideHands(p, kSkin);
+        brideArm(p, side, 28, 23, skin);
+    brideHands(p, skin);
 }
 
-enum Silhouette { ALine, BallGown, Mermaid, Tiered };
+enum Silhouette { ALine, BallGown, Mermaid, Tiered, Sheath, Empire };
 struct DressStyle {
     double hue, sat;        // gown colour (low saturation: bridal whites and blushes)
-    Silhouette silhouette;  // the four shapes; the near-white gowns take one each
+    Silhouette silhouette;  // six shapes; the white and ivory gowns take five of them
     double width;           // how far the skirt spreads, so no two gowns share an outline
     int neckline;           // 0 sweetheart, 1 straight, 2 straps, 3 halter
     int deco;               // 0 dots, 1 flowers, 2 bow, 3 ruffle lines, 4 pearls, 5 stars, 6 lace
     double accentHue;
+    bool sleeves;  // puffed sleeves on the shoulders
+    bool train;    // a train sweeping out along the floor to her left
 };
+// Seven white or ivory gowns (0, 2, 4, 5, 7, 8, 10) and four in soft colours.
 const DressStyle kDresses[11] = {
-    {40, 0.04, BallGown, 1.0, 0, 1, 340},  {340, 0.24, ALine, 1.0, 2, 2, 340},
-    {45, 0.2, Tiered, 1.0, 1, 3, 30},      {200, 0.18, Mermaid, 1.0, 3, 4, 200},
-    {0, 0.0, ALine, 0.88, 1, 6, 45},       {280, 0.22, BallGown, 0.9, 1, 5, 280},
-    {150, 0.2, Tiered, 0.9, 2, 1, 150},    {20, 0.24, Mermaid, 0.82, 0, 2, 10},
-    {320, 0.07, Mermaid, 1.1, 2, 4, 320},  {55, 0.28, ALine, 1.1, 0, 0, 45},
-    {220, 0.07, Tiered, 1.08, 0, 5, 230},
+    {40, 0.04, BallGown, 1.0, 0, 1, 340, false, false},
+    {340, 0.24, ALine, 1.0, 2, 2, 340, false, false},
+    {40, 0.03, Sheath, 1.0, 1, 4, 45, true, false},
+    {200, 0.18, Mermaid, 1.0, 3, 4, 200, false, false},
+    {0, 0.0, ALine, 0.88, 1, 6, 45, false, true},
+    {45, 0.09, Empire, 1.0, 1, 3, 30, true, false},
+    {150, 0.2, Tiered, 0.9, 2, 1, 150, false, false},
+    {35, 0.1, Mermaid, 0.82, 0, 6, 10, false, true},
+    {320, 0.06, Mermaid, 1.1, 2, 4, 320, false, false},
+    {55, 0.28, Empire, 0.8, 0, 0, 45, true, false},
+    {220, 0.05, Tiered, 1.08, 0, 5, 230, false, false},
 };
+// The empire line gathers under the bust, not at the waist.
+constexpr double kEmpireLine = 205;
 
 // Half-width of a skirt at body-frame row y (waist to hem); `width` scales its spread.
 double skirtHalf(Silhouette s, double y, double width = 1) {
-    const double t = std::clamp((y - kWaist) / (kHem - kWaist), 0.0, 1.0);
+    const double from = s == Empire ? kEmpireLine : kWaist;
+    const double t = std::clamp((y - from) / (kHem - from), 0.0, 1.0);
     switch (s) {
+        case Sheath: return 54 + 8 * std::sin(t * kPi) + 18 * width * t;
+        case Empire: return 50 + 80 * width * std::pow(t, 0.8);
         case BallGown: return 50 + 110 * width * std::sqrt(std::sin(t * kPi / 2));
         case Mermaid:
             return t < 0.68 ? 50 + 12 * std::sin(t / 0.68 * kPi)
@@ -136,18 +148,28 @@ double skirtHalf(Silhouette s, double y, double width = 1) {
 
 void skirtPath(Pen& p, Silhouette s, double wd) {
     const int n = 24;
-    p.moveTo(kAx - skirtHalf(s, kWaist, wd), kWaist);
+    const double from = s == Empire ? kEmpireLine : kWaist;
+    p.moveTo(kAx - skirtHalf(s, from, wd), from);
     for (int k = 1; k <= n; ++k) {
-        const double y = kWaist + (kHem - kWaist) * k / n;
+        const double y = from + (kHem - from) * k / n;
         p.lineTo(kAx - skirtHalf(s, y, wd), y - (k == n ? 10 : 0));
     }
     // a rounded hem, lower in the middle, as if seen a little from above
     const double w = skirtHalf(s, kHem, wd);
     p.curveTo(kAx - w * 0.5, kHem + 8, kAx + w * 0.5, kHem + 8, kAx + w, kHem - 10);
     for (int k = n - 1; k >= 0; --k) {
-        const double y = kWaist + (kHem - kWaist) * k / n;
+        const double y = from + (kHem - from) * k / n;
         p.lineTo(kAx + skirtHalf(s, y, wd), y);
     }
+    p.close();
+}
+
+// A train: the skirt's back spread out on the floor beside her, behind the skirt.
+void trainPath(Pen& p, Silhouette s, double wd) {
+    const double w = skirtHalf(s, kHem, wd);
+    p.moveTo(kAx + 30, kWaist + 60);
+    p.curveTo(kAx + w + 20, kHem - 220, kAx + w + 60, kHem - 60, kAx + w + 150, kHem - 6);
+    p.curveTo(kAx + w + 90, kHem + 12, kAx + w * 0.2, kHem + 10, kAx, kHem);
     p.close();
 }
 
@@ -155,6 +177,10 @@ void dress(Pen& p, int i) {
     const DressStyle& d = kDresses[i];
     const Rgb gown = hsv(d.hue, d.sat, 1.0), accent = hsv(d.accentHue, 0.45, 0.95);
     const Silhouette sil = d.silhouette;
+    if (d.train) {
+        trainPath(p, sil, d.width);
+        p.styled(shade(gown, 0.96), 5, 0.3);
+    }
     skirtPath(p, sil, d.width);
     p.styled(gown, 5, 0.45);
     // skirt folds
@@ -194,11 +220,25 @@ void dress(Pen& p, int i) {
     } else {
         p.lineTo(kAx + 52, top);
     }
-    p.curveTo(kAx + 48, 214, kAx + 42, kWaist - 20, kAx + 48, kWaist + 8);
-    p.lineTo(kAx - 48, kWaist + 8);
-    p.curveTo(kAx - 42, kWaist - 20, kAx - 48, 214, kAx - 52, top);
+    const double bodiceEnd = sil == Empire ? kEmpireLine + 6 : kWaist + 8;
+    p.curveTo(kAx + 48, 214, kAx + 42, bodiceEnd - 28, kAx + 48, bodiceEnd);
+    p.lineTo(kAx - 48, bodiceEnd);
+    p.curveTo(kAx - 42, bodiceEnd - 28, kAx - 48, 214, kAx - 52, top);
     p.close();
     p.styled(tint(gown, 0.2), 4, 0.4);
+    if (d.sleeves)  // puffed, round the tops of the arms (which the overlay lays over them)
+        for (int side = -1; side <= 1; side += 2) {
+            p.poly({{kAx + side * 30, top + 2}, {kAx + side * 52, top + 2},
+                    {kAx + side * 66, kShoulder + 30}, {kAx + side * 44, kShoulder + 10}});
+            p.styled(tint(gown, 0.2), 3, 0.4);
+            p.ellipse(kAx + side * 60, kShoulder + 22, 30, 26);
+            p.styled(tint(gown, 0.15), 4, 0.45);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(p.cr, kAx + side * (48 + k * 10), kShoulder + 2);
+                cairo_line_to(p.cr, kAx + side * (52 + k * 12), kShoulder + 44);
+            }
+            p.stroke(shade(gown, 0.85), 2);
+        }
     if (d.neckline == 2)
         for (int side = -1; side <= 1; side += 2) {
             cairo_move_to(p.cr, kAx + side * 38, top + 2);
@@ -215,8 +255,9 @@ void dress(Pen& p, int i) {
         cairo_curve_to(p.cr, kAx + 28, 150, kAx + 18, 126, kAx + 14, 112);
         p.stroke(shade(gown, 0.75), 9);
     }
-    // waist sash
-    p.roundRect(kAx - 50, kWaist - 6, 100, 20, 10);
+    // the sash, at the waist or under the bust
+    const double sash = sil == Empire ? kEmpireLine - 4 : kWaist - 6;
+    p.roundRect(kAx - 50, sash, 100, sil == Empire ? 14 : 20, 7);
     p.styled(accent, 3);
     Rng rng("dress" + std::to_string(i));
     auto inSkirt = [&](double y) { return skirtHalf(sil, y, d.width) - 14; };
@@ -283,13 +324,15 @@ void dress(Pen& p, int i) {
     }
 }
 
-Surface bridePicture(int part, int dressIndex) {
+// Bodies come in the skin of each bride (who 0 or 1; the second's pictures end in "_skin1").
+Surface bridePicture(int part, int dressIndex, int who = 0) {
     // part: 0 body, 1 overlay, 2 default picture (body, dress 0, overlay), 3 dress
+    const Rgb skin = skinTone(false, who);
     Surface s = makeSurface(617, 893);
     Pen p(s);
-    if (part == 0 || part == 2) brideBody(p);
+    if (part == 0 || part == 2) brideBody(p, skin);
     if (part == 2 || part == 3) dress(p, dressIndex);
-    if (part == 1 || part == 2) brideOverlay(p);
+    if (part == 1 || part == 2) brideOverlay(p, skin);
     return s;
 }
 
@@ -299,7 +342,10 @@ Surface veil(int i) {
     Frame f = frameAt(520, 800, 106, 625.5, false);
     Pen p(f.s);
     p.translate(-f.ox, -f.oy);
-    const Rgb tulle = i == 0 || i == 9 ? Rgb{1, 1, 1} : hsv(i * 36.0, 0.12, 1.0);
+    // bridal tulle: white, ivory, champagne and blush, never a coloured cape
+    static const Rgb tulles[4] = {{1, 1, 1}, hsv(45, 0.08, 1.0), hsv(35, 0.12, 0.99),
+                                  hsv(345, 0.08, 1.0)};
+    const Rgb tulle = tulles[i % 4];
     static const double lengths[10] = {690, 330, 250, 175, 560, 600, 600, 450, 420, 650};
     static const double spreads[10] = {150, 118, 108, 96, 140, 146, 138, 126, 132, 148};
     const double bottom = lengths[i], spread = spreads[i], top = -14;
@@ -324,7 +370,7 @@ Surface veil(int i) {
             p.stroke(shade(tulle, 0.85), 2.5, 0.8);
         }
     };
-    layer(bottom, spread, 0.72);
+    layer(bottom, spread, 0.8);
     if (i == 5) layer(230, 112, 0.55);  // a short upper tier
     // the edge: lace scallops, dots, flowers or pearls by style
     Rng rng("vail" + std::to_string(i));
@@ -359,16 +405,17 @@ Surface veil(int i) {
     return std::move(f.s);
 }
 
-// Gloves over the forearms and the clasped hands, in colours far from the skin tones: three
+// Gloves over the forearms and the clasped hands, satin with a sheen and a hemmed opening: three
 // lengths (wrist, elbow, opera) with three cuffs (plain, ruffled, bowed), and lace mitts.
 Surface gloves(int i) {
     Frame f = frameAt(320, 280, 141, 705, false);
     Pen p(f.s);
     p.translate(-f.ox, -f.oy);
-    static const Rgb colours[10] = {{1, 1, 1},          hsv(340, 0.35, 1.0), hsv(275, 0.35, 0.95),
-                                    hsv(205, 0.4, 1.0), hsv(150, 0.35, 0.92), hsv(55, 0.45, 1.0),
-                                    hsv(230, 0.08, 0.82), hsv(350, 0.6, 0.9), hsv(270, 0.3, 0.3),
-                                    hsv(180, 0.5, 0.85)};
+    // satin in bridal white, ivory, blush and champagne for the most, a few in colour
+    static const Rgb colours[10] = {{1, 1, 1},           hsv(45, 0.1, 1.0),   hsv(345, 0.2, 1.0),
+                                    hsv(40, 0.22, 0.97), hsv(230, 0.06, 0.9), hsv(275, 0.2, 0.97),
+                                    hsv(150, 0.2, 0.95), hsv(48, 0.4, 0.95),  hsv(270, 0.15, 0.28),
+                                    {1, 1, 1}};
     const Rgb c = colours[i];
     const bool mitts = i == 9;
     const int length = mitts ? 1 : (i % 3 == 0 ? 1 : i % 3 == 1 ? 2 : 0);  // wrist, elbow, opera
@@ -398,7 +445,18 @@ Surface gloves(int i) {
             }
             p.stroke(pass ? c : shade(c, 0.7), pass ? 28 : 33);
         }
+        // the satin's sheen along the forearm
+        for (int k = 2; k <= 12; ++k) {
+            const Pt q = fore(from + (1 - from) * k / 16.0);
+            if (k == 2) cairo_move_to(p.cr, q.x - side * 5, q.y - 4);
+            else cairo_line_to(p.cr, q.x - side * 5, q.y - 4);
+        }
+        p.stroke(tint(c, 0.7), 5, 0.7);
         const Pt top = length == 2 ? Pt{ex + side * 6, ey - 40} : fore(from);
+        // the glove's opening: a hemmed band round the arm
+        cairo_move_to(p.cr, top.x - 15, top.y + (length == 2 ? 0 : side * 2));
+        cairo_line_to(p.cr, top.x + 15, top.y - (length == 2 ? 0 : side * 2));
+        p.stroke(shade(c, 0.78), 7);
         if (cuff == 1) {
             p.flower(top.x, top.y + 4, 20, 7, side * 10.0);
             p.styled(tint(c, 0.3), 3);
@@ -406,14 +464,21 @@ Surface gloves(int i) {
             drawGlyph(p, Glyph::Bow, top.x, top.y + 6, 40, tint(c, 0.2));
         }
     }
-    if (mitts) {  // lace mitts: the fingers stay bare under a scalloped edge
-        brideHands(p, kSkin);
+    if (mitts) {  // lace mitts: the fingers (the overlay's, in her own skin) stay bare
         for (int k = 0; k < 8; ++k) {
             cairo_arc(p.cr, kAx - 28 + k * 8, kHandY + 6, 4, 0, kPi);
             p.stroke(shade(c, 0.8), 2.5);
         }
     } else {
+        // gloved hands, the fingers marked where they fold over each other
         brideHands(p, c);
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 3; ++k) {
+                const double x = kAx + side * (4 + k * 7), y = kHandY + (side > 0 ? -2 : 1);
+                cairo_move_to(p.cr, x, y + 4);
+                cairo_line_to(p.cr, x + side * 3, y + 12);
+            }
+        p.stroke(shade(c, 0.7), 2.2);
     }
     if (i == 4 || i == 8)  // a ring of pearls over the knuckles
         for (int k = 0; k < 4; ++k) {
@@ -509,7 +574,7 @@ void defaultShoe(Pen& p, double x) {
     p.ellipse(x, kGFoot, 27, 11);
 }
 
-void groomBody(Pen& p) {
+void groomBody(Pen& p, Rgb skin) {
     // neck and shirt in one outline, soft shoulders inside every jacket's shoulder line
     p.moveTo(kGx - 16, 100);
     p.lineTo(kGx - 16, kGShoulder - 4);
@@ -520,7 +585,7 @@ void groomBody(Pen& p) {
     p.curveTo(kGx + 56, kGShoulder + 4, kGx + 34, kGShoulder, kGx + 16, kGShoulder - 4);
     p.lineTo(kGx + 16, 100);
     p.close();
-    p.styled(shade(kGroomSkin, 0.96), 4, 0.1);
+    p.styled(shade(skin, 0.96), 4, 0.1);
     p.moveTo(kGx - 30, kGShoulder + 2);
     p.curveTo(kGx - 50, kGShoulder + 4, kGx - 60, kGShoulder + 12, kGx - 60, kGShoulder + 34);
     p.lineTo(kGx - 56, 440);
@@ -539,7 +604,7 @@ void groomBody(Pen& p) {
             p.stroke(pass ? Rgb{0.97, 0.97, 1.0} : shade({0.96, 0.96, 1.0}, 0.7), pass ? 26 : 32);
         }
         p.ellipse(kGx + side * 70, kGHand, 14, 18);
-        p.styled(kGroomSkin, 3);
+        p.styled(skin, 3);
     }
     // collar
     p.poly({{kGx - 20, kGShoulder - 4}, {kGx, kGShoulder + 20}, {kGx - 10, kGShoulder + 34},
@@ -576,6 +641,14 @@ void suit(Pen& p, int i) {
     const Rgb c = hsv(st.hue, st.sat, st.val);
     const double vBottom = st.lapel == 2 ? 270 : st.lapel == 3 ? 250 : st.lapel == 1 ? 320 : 300;
     const bool tails = st.length == 2;
+    // Three cuts that read apart: a jacket to the hips, a frock coat flaring to mid-thigh,
+    // and a tailcoat cut away at the waist with its tails hanging behind the legs to the knee.
+    if (tails)
+        for (int side = -1; side <= 1; side += 2) {
+            p.poly({{kGx + side * 24, 396}, {kGx + side * 66, 400}, {kGx + side * 62, 650},
+                    {kGx + side * 28, 636}});
+            p.styled(shade(c, 0.88), 4, 0.2);
+        }
     // trousers
     for (int side = -1; side <= 1; side += 2) {
         p.roundRect(kGx + side * 27 - 26, 418, 52, kGFoot - 426, 14);
@@ -590,14 +663,18 @@ void suit(Pen& p, int i) {
             p.stroke(pass ? c : shade(c, 0.62), pass ? 32 : 38);
         }
     // jacket with the V opening left free for the shirt and tie
-    const double hem = st.length == 0 ? 470 : st.length == 1 ? 505 : 530;
+    const double hem = st.length == 0 ? 470 : st.length == 1 ? 575 : 430;
+    const double flare = st.length == 1 ? 78 : 64;
     p.moveTo(kGx - 20, kGShoulder - 2);
     p.lineTo(kGx - 46, kGShoulder + 2);
     p.curveTo(kGx - 66, kGShoulder + 10, kGx - 70, kGShoulder + 30, kGx - 68, kGShoulder + 60);
-    p.lineTo(kGx - 64, hem);
-    if (tails) p.lineTo(kGx - 30, hem), p.lineTo(kGx - 18, 440), p.lineTo(kGx + 18, 440),
-        p.lineTo(kGx + 30, hem);
-    p.lineTo(kGx + 64, hem);
+    p.lineTo(kGx - flare, hem);
+    if (tails) {  // the front cut away above the waist
+        p.lineTo(kGx - 22, 392), p.lineTo(kGx + 22, 392);
+    } else if (st.length == 1) {  // the coat's fronts part below the last button
+        p.lineTo(kGx - 14, hem), p.lineTo(kGx, 440), p.lineTo(kGx + 14, hem);
+    }
+    p.lineTo(kGx + flare, hem);
     p.lineTo(kGx + 68, kGShoulder + 60);
     p.curveTo(kGx + 70, kGShoulder + 30, kGx + 66, kGShoulder + 10, kGx + 46, kGShoulder + 2);
     p.lineTo(kGx + 20, kGShoulder - 2);
@@ -716,11 +793,11 @@ void tie(Pen& p, int t) {
     }
 }
 
-Surface groomPicture(int part, int index) {
+Surface groomPicture(int part, int index, int who = 0) {
     // part: 0 body, 1 default picture (body, tie, suit 0), 2 suit, 3 necktie
     Surface s = makeSurface(229, 893);
     Pen p(s);
-    if (part == 0 || part == 1) groomBody(p);
+    if (part == 0 || part == 1) groomBody(p, skinTone(true, who));
     if (part == 1) tie(p, 0);
     if (part == 3) tie(p, index);
     if (part == 1) suit(p, 0);
@@ -959,13 +1036,23 @@ Surface hanger() {
 }
 }  // namespace
 
+// The second bride's and the second groom's bodies: the "_skin1" pictures.
+int skinOf(const Item& it) {
+    return it.path.find("_skin1") != std::string::npos ? 1 : 0;
+}
+
 void addFigureRules(Registry& r) {
-    r.add("bridebody0\\.png", [](const Item&, auto&) { return bridePicture(0, 0); });
-    r.add("bridebody1\\.png", [](const Item&, auto&) { return bridePicture(1, 0); });
-    r.add("bridebody0_h\\.png", [](const Item&, auto&) { return bridePicture(2, 0); });
+    r.add("bridebody0(?:_skin1)?\\.png",
+          [](const Item& it, auto&) { return bridePicture(0, 0, skinOf(it)); });
+    r.add("bridebody1(?:_skin1)?\\.png",
+          [](const Item& it, auto&) { return bridePicture(1, 0, skinOf(it)); });
+    r.add("bridebody0_h(?:_skin1)?\\.png",
+          [](const Item& it, auto&) { return bridePicture(2, 0, skinOf(it)); });
     r.add("dress(\\d+)(_h)?\\.png", [](const Item&, auto& n) { return bridePicture(3, n[0]); });
-    r.add("groombody0\\.png", [](const Item&, auto&) { return groomPicture(0, 0); });
-    r.add("groombody0_h\\.png", [](const Item&, auto&) { return groomPicture(1, 0); });
+    r.add("groombody0(?:_skin1)?\\.png",
+          [](const Item& it, auto&) { return groomPicture(0, 0, skinOf(it)); });
+    r.add("groombody0_h(?:_skin1)?\\.png",
+          [](const Item& it, auto&) { return groomPicture(1, 0, skinOf(it)); });
     r.add("suit(\\d)\\.png", [](const Item&, auto& n) { return groomPicture(2, n[0]); });
     r.add("necktie0\\.png", [](const Item&, auto&) { return groomPicture(3, 0); });
     r.add("necktie/necktie(\\d+)\\.png",
