@@ -15,7 +15,9 @@
 #include "framework/SoundPlayer.h"
 #include "framework/StepHost.h"
 #include "framework/VisibleRect.h"
+#include "MapLayer.h"
 #include "life/FigureLife.h"
+#include "life/Finale.h"
 #include "life/Lively.h"
 #include "widgets/AlphaButton.h"
 #include "widgets/Button.h"
@@ -120,6 +122,11 @@ void CeremonyLayer::initScene() {
     }
     lively::ceremonyCouple(groom, GameData::getGroomIndex(), bride, GameData::getBrideIndex(),
                            GameData::getBrideHairPath());
+    // The wedding itself (the map opens it; the booth, the cake and the card come back to it):
+    // it is celebrated.
+    StepHost* host = GameControl::getInstance().getStepHost();
+    if (host && dynamic_cast<MapLayer*>(host->getCurrentStep()) && (groom || bride))
+        addChild(Finale::create(groom, bride), kFinaleZ);
 
     for (int n = 1; n <= 3; ++n) {
         lace::ParticleSystemQuad* petals = lace::ParticleSystemQuad::create("roseParticle.plist");

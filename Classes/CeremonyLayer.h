@@ -37,6 +37,8 @@ public:
     };
     enum MenuIndex { kMenuHome = 0, kMenuFavorite = 1, kMenuAlbum = 2 };
     static constexpr int kUILayerZ = 800;
+    // The finale, over the couple and under the UI layer.
+    static constexpr int kFinaleZ = 700;
 
     static CeremonyLayer* create();
     ~CeremonyLayer() override;

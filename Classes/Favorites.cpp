@@ -115,7 +115,9 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
             return true;
         }
         // A picture without its thumbnail would never be listed: it must not stay behind.
-        files->removeFile(picturePath);
+        if (!files->removeFile(picturePath))
+            lace::log("saveToFavorite: \"%s\" stays behind without its thumbnail",
+                      picturePath.c_str());
         if (thumbPlaced == lace::FileUtils::Placed::Taken) continue;
         lace::log("saveToFavorite: cannot write \"%s\"", thumbPath.c_str());
         return false;

@@ -28,18 +28,19 @@ bool FileUtility::removeDir(const std::string& path) {
     if (isFile(path.c_str())) return lace::FileUtils::getInstance()->removeFile(path);
     DIR* dir = ::opendir(path.c_str());
     if (!dir) return false;
+    bool removed = true;
     while (dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         std::string full = getFilePath(path.c_str(), entry->d_name);
         if (isDir(full.c_str())) {
-            if (removeDir(full)) ::rmdir(full.c_str());
-        } else {
+            if (!removeDir(full) || ::rmdir(full.c_str()) != 0) removed = false;
+        } else if (!lace::FileUtils::getInstance()->removeFile(full)) {
             // Files and symbolic links alike: a link is removed, never followed.
-            lace::FileUtils::getInstance()->removeFile(full);
+            removed = false;
         }
     }
     ::closedir(dir);
-    return true;
+    return removed;
 }
 
 std::string FileUtility::getFilePath(const char* dir, const char* name) {

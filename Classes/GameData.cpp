@@ -75,7 +75,8 @@ void tellSaveFailed() {
 void removePicture(const char* file) {
     std::string path = writablePath(file);
     forgetTexture(path);
-    lace::FileUtils::getInstance()->removeFile(path);
+    if (!lace::FileUtils::getInstance()->removeFile(path))
+        lace::log("GameData: the old \"%s\" stays", file);
 }
 
 Button* cachedButton(const char* file, float scale) {
@@ -93,7 +94,8 @@ Button* cachedButton(const char* file, float scale) {
 void setGameData(const char* key, bool value) {
     lace::UserDefault* settings = lace::UserDefault::getInstance();
     settings->setBoolForKey(key, value);
-    settings->flush();
+    // Kept in memory meanwhile; the end of the run tries to write it once more.
+    if (!settings->flush()) lace::log("GameData: \"%s\" is not saved yet", key);
 }
 
 bool getGameData(const char* key) {

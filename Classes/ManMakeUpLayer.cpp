@@ -56,13 +56,15 @@ ManMakeUpLayer* ManMakeUpLayer::create() {
 bool ManMakeUpLayer::init() {
     if (!MakeUpLayer::init()) return false;
 
+    // The scissors snip with the frames that load; without any they stay still.
     lace::Animation* snip = lace::Animation::create();
-    snip->addSpriteFrameWithFile("scissors_use0.png");
-    snip->addSpriteFrameWithFile("scissors_use1.png");
+    int frames = 0;
+    for (const char* frame : {"scissors_use0.png", "scissors_use1.png"})
+        if (snip->addSpriteFrameWithFile(frame)) ++frames;
     snip->setDelayPerUnit(0.2f);
     snip->setLoops(lace::Animation::LOOPS_FOREVER);
     snip->setRestoreOriginalFrame(true);
-    if (lace::Animate* animate = lace::Animate::create(snip)) {
+    if (lace::Animate* animate = frames > 0 ? lace::Animate::create(snip) : nullptr) {
         animate->setTag(kSnipActionTag);
         _snipAnimation = animate;
     }

@@ -16,3 +16,11 @@ inline lace::GLViewHeadless* benchView() {
     }();
     return view;
 }
+
+// A texture of w x h premultiplied RGBA pixels, autoreleased; null without a GL view or when
+// the picture cannot be made.
+inline lace::Texture2D* rawTexture(const std::vector<unsigned char>& px, int w, int h) {
+    lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+    if (!image->initWithRawData(px.data(), w, h, true)) return nullptr;
+    return lace::Texture2D::createWithImage(image.get());
+}

@@ -29,7 +29,7 @@ bool setUp() {
         std::filesystem::create_directories(g_scratch + "/data");
         std::filesystem::create_directories(g_scratch + "/storage");
         auto* files = lace::FileUtils::getInstance();
-        files->setWritablePath(g_scratch + "/data");
+        if (!files->setWritablePath(g_scratch + "/data")) return false;
         files->setStorageRoot(g_scratch + "/storage");
         SystemFunctionManager::install(new SystemFunctionManager_Desktop());
         return true;

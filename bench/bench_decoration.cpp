@@ -23,7 +23,8 @@ namespace {
 bool setUp() {
     static bool ready = [] {
         if (!openStage()) return false;
-        lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_decoration"));
+        if (!lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_decoration")))
+            return false;
         return true;
     }();
     return ready;

@@ -20,7 +20,8 @@ namespace {
 bool setUp() {
     static bool ready = [] {
         if (!openStage()) return false;
-        lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_dress"));
+        if (!lace::FileUtils::getInstance()->setWritablePath(scratchFolder("bench_dress")))
+            return false;
         return true;
     }();
     return ready;

@@ -29,7 +29,7 @@ bool setUp() {
         g_scratch = scratchFolder("bench_gallery");
         fs::create_directories(g_scratch + "/data");
         auto* files = lace::FileUtils::getInstance();
-        files->setWritablePath(g_scratch + "/data");
+        if (!files->setWritablePath(g_scratch + "/data")) return false;
         SystemFunctionManager::install(new SystemFunctionManager_Desktop());
         return true;
     }();

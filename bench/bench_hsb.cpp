@@ -47,7 +47,11 @@ std::vector<unsigned char> paintedPicture() {
 
 void run(benchmark::State& state, const std::vector<unsigned char>& pixels) {
     auto* source = new lace::Image();
-    source->initWithRawData(pixels.data(), kWidth, kHeight, false);
+    if (!source->initWithRawData(pixels.data(), kWidth, kHeight, false)) {
+        source->release();
+        state.SkipWithError("the source picture cannot be made");
+        return;
+    }
     for (auto _ : state) {
         lace::Image* result = ImageColorSpace::imageWithHSB(source, -30, 40, 20);
         benchmark::DoNotOptimize(result->getData());

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -94,7 +95,7 @@ const std::vector<Picture>& pictures() {
         auto* files = lace::FileUtils::getInstance();
         files->addSearchPath("images/cake/category/category");
         const std::string data = scratchFolder("bench_image");
-        files->setWritablePath(data);
+        if (!files->setWritablePath(data)) return out;
         const std::string dir = files->getWritablePath();
         lace::Scene* scene = lace::Scene::create();
         lace::Director::getInstance()->runWithScene(scene);
@@ -302,7 +303,10 @@ void BM_ImageSaveToFile(benchmark::State& state) {
     std::vector<unsigned char> px = bride.bytes;
     lace::Image::premultiplyPixels(px.data(), size_t(bride.width) * bride.height);
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
-    image->initWithRawData(px.data(), bride.width, bride.height, true);
+    if (!image->initWithRawData(px.data(), bride.width, bride.height, true)) {
+        state.SkipWithError("the bride's picture cannot be made");
+        return;
+    }
     // A folder of this run's own: two runs at once must not write one file.
     const std::string folder = scratchFolder("bench_image_save");
     const std::string path = folder + "/bride.png";
@@ -351,9 +355,14 @@ void report() {
     std::vector<unsigned char> out;
     std::string error;
     for (const Picture& p : pictures()) {
+        // Not a number (shown as nan) for a picture that does not encode.
         auto size = [&](const lace::codec::PngSettings& settings) {
-            lace::codec::encodePng(p.bytes.data(), p.width, p.height, p.channels, settings, &out,
-                                   &error);
+            if (!lace::codec::encodePng(p.bytes.data(), p.width, p.height, p.channels, settings,
+                                        &out, &error)) {
+                std::fprintf(stderr, "bench_image: cannot encode %s: %s\n", p.name.c_str(),
+                             error.c_str());
+                return std::nan("");
+            }
             return double(out.size());
         };
         double smallest = 1e300, picked = 0;

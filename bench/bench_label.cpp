@@ -28,8 +28,11 @@ void BM_DialogMessageLayout(benchmark::State& state) {
     }
     TextBitmap b;
     for (auto _ : state) {
-        TextRasterizer::render(font(), 36, kMessage, Size(540, 220), TextHAlignment::CENTER,
-                               TextVAlignment::CENTER, &b);
+        if (!TextRasterizer::render(font(), 36, kMessage, Size(540, 220), TextHAlignment::CENTER,
+                                    TextVAlignment::CENTER, &b)) {
+            state.SkipWithError("the message cannot be laid out");
+            return;
+        }
         benchmark::DoNotOptimize(b.rgba.data());
     }
     state.counters["lines"] = double(b.lines.size());

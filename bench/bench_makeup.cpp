@@ -30,8 +30,9 @@ bool setUp() {
     static bool ready = [] {
         if (!openStage()) return false;
         // BENCH_DATA=/dev/shm measures the snapshot without the disk's sync of its file.
-        lace::FileUtils::getInstance()->setWritablePath(
-            scratchFolder("bench_makeup", std::getenv("BENCH_DATA")));
+        if (!lace::FileUtils::getInstance()->setWritablePath(
+                scratchFolder("bench_makeup", std::getenv("BENCH_DATA"))))
+            return false;
         GameData::clearData();
         GameData::setHuman(0);
         return true;

@@ -58,7 +58,7 @@ Game& game() {
         std::filesystem::create_directories(data + "/storage");
         auto* files = lace::FileUtils::getInstance();
         files->setResourceRoot(ORVANTA_RESOURCES_DIR);
-        files->setWritablePath(data + "/data");
+        if (!files->setWritablePath(data + "/data")) return made;
         files->setStorageRoot(data + "/storage");
         made.view = lace::GLViewHeadless::create(kWidth, kHeight);
         if (!made.view) return made;

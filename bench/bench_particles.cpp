@@ -54,11 +54,11 @@ void BM_Particles500UpdateAndDraw(benchmark::State& state) {
         state.SkipWithError("no GL view");
         return;
     }
-    std::vector<unsigned char> px(32 * 32 * 4, 255);
-    auto* image = new Image();
-    image->initWithRawData(px.data(), 32, 32, true);
-    Texture2D* t = Texture2D::createWithImage(image);
-    image->release();
+    Texture2D* t = rawTexture(std::vector<unsigned char>(32 * 32 * 4, 255), 32, 32);
+    if (!t) {
+        state.SkipWithError("no texture");
+        return;
+    }
     ParticleSystemQuad* ps = filledSystem();
     ps->setTexture(t);
     AutoreleasePool::getInstance().clear();
@@ -84,11 +84,11 @@ void BM_Particles500QueueAndSubmit(benchmark::State& state) {
         state.SkipWithError("no GL view");
         return;
     }
-    std::vector<unsigned char> px(32 * 32 * 4, 255);
-    auto* image = new Image();
-    image->initWithRawData(px.data(), 32, 32, true);
-    Texture2D* t = Texture2D::createWithImage(image);
-    image->release();
+    Texture2D* t = rawTexture(std::vector<unsigned char>(32 * 32 * 4, 255), 32, 32);
+    if (!t) {
+        state.SkipWithError("no texture");
+        return;
+    }
     ParticleSystemQuad* ps = filledSystem();
     ps->setTexture(t);
     AutoreleasePool::getInstance().clear();

@@ -2,6 +2,8 @@
 // 1x1 render-texture read-back behind every alpha-tested touch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "BenchView.h"
@@ -11,15 +13,13 @@ using namespace lace;
 
 namespace {
 
+// Retained; null when it cannot be made.
 Texture2D* solid(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<unsigned char> px;
     for (int i = 0; i < 32 * 32; ++i)
         px.insert(px.end(), {r, g, b, 200});
-    auto* image = new Image();
-    image->initWithRawData(px.data(), 32, 32, true);
-    Texture2D* t = Texture2D::createWithImage(image);
-    image->release();
-    t->retain();
+    Texture2D* t = rawTexture(px, 32, 32);
+    if (t) t->retain();
     return t;
 }
 
@@ -32,6 +32,12 @@ void frameOfSprites(benchmark::State& state, bool interleaved) {
     }
     Texture2D* textures[4] = {solid(255, 0, 0), solid(0, 255, 0), solid(0, 0, 255),
                               solid(255, 255, 0)};
+    if (std::find(std::begin(textures), std::end(textures), nullptr) != std::end(textures)) {
+        for (Texture2D* t : textures)
+            LACE_SAFE_RELEASE(t);
+        state.SkipWithError("the textures cannot be made");
+        return;
+    }
     Node* root = Node::create();
     root->retain();
     for (int i = 0; i < 200; ++i) {
@@ -72,6 +78,10 @@ void BM_AlphaTest1x1ReadBack(benchmark::State& state) {
         return;
     }
     Texture2D* t = solid(10, 20, 30);
+    if (!t) {
+        state.SkipWithError("the texture cannot be made");
+        return;
+    }
     Sprite* s = Sprite::createWithTexture(t);
     s->retain();
     s->setAnchorPoint(Vec2::ZERO);
@@ -109,8 +119,12 @@ void textureOf(benchmark::State& state, const char* file) {
     }
     for (auto _ : state) {
         auto* t = new Texture2D();
-        t->initWithImage(image.get());
+        const bool made = t->initWithImage(image.get());
         t->release();
+        if (!made) {
+            state.SkipWithError("the texture cannot be made");
+            break;
+        }
     }
 }
 void BM_TextureOfADress(benchmark::State& state) {

@@ -24,14 +24,6 @@ struct Scratch {
     ~Scratch() { std::filesystem::remove_all(folder); }
 } g_scratch;
 
-lace::Texture2D* texture(const std::vector<unsigned char>& px, int w, int h) {
-    auto* image = new lace::Image();
-    image->initWithRawData(px.data(), w, h, true);
-    lace::Texture2D* t = lace::Texture2D::createWithImage(image);
-    image->release();
-    return t;
-}
-
 // A face-sized canvas at the centre of the design area, a 40-pixel round brush and a target
 // as large as the canvas. Premultiplied bytes with soft alpha, as decoded pictures hold.
 CoverageSprite* makeCanvas() {
@@ -52,15 +44,15 @@ CoverageSprite* makeCanvas() {
     CoverageSprite* sprite = CoverageSprite::create(kCanvasW, kCanvasH);
     sprite->retain();
     sprite->setPosition(384, 512);
-    sprite->getScribble()->setBrush(texture(brush, 40, 40));
+    sprite->getScribble()->setBrush(rawTexture(brush, 40, 40));
     sprite->useBrush(Scribble::BrushPaint);
     // The coverage counts the target from its file, as the screens load it.
     static const std::string path = [&] {
-        auto* image = new lace::Image();
-        image->initWithRawData(target.data(), kCanvasW, kCanvasH, true);
+        lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
         const std::string p = g_scratch.folder + "/face.png";
-        image->saveToFile(p, false);
-        image->release();
+        if (!image->initWithRawData(target.data(), kCanvasW, kCanvasH, true) ||
+            !image->saveToFile(p, false))
+            std::fprintf(stderr, "bench_scribble: cannot write the target %s\n", p.c_str());
         return p;
     }();
     sprite->useTarget(path);

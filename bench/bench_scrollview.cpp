@@ -22,11 +22,8 @@ void dragBar(benchmark::State& state, bool draw) {
     if (draw) director->setOpenGLView(benchView());
     Scene* scene = Scene::create();
     director->runWithScene(scene);
-    std::vector<unsigned char> px(100 * 100 * 4, 200);
-    auto* image = new Image();
-    image->initWithRawData(px.data(), 100, 100, true);
-    Texture2D* t = Texture2D::createWithImage(image);  // null without a view: sprites stay empty
-    image->release();
+    // Null without a view: the sprites stay empty.
+    Texture2D* t = rawTexture(std::vector<unsigned char>(100 * 100 * 4, 200), 100, 100);
 
     ScrollView* bar = ScrollView::create(Size(700, 120));
     bar->setDirection(ScrollView::Direction::HORIZONTAL);

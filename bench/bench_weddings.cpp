@@ -64,7 +64,11 @@ void BM_TenWeddingsInOneProcess(benchmark::State& state) {
             const std::string folder = scratch + "/" + std::to_string(w + 1);
             std::filesystem::create_directories(folder + "/data");
             std::filesystem::create_directories(folder + "/storage");
-            files->setWritablePath(folder + "/data");
+            if (!files->setWritablePath(folder + "/data")) {
+                state.SkipWithError("the data folder cannot be used");
+                failed = true;
+                break;
+            }
             files->setStorageRoot(folder + "/storage");
             lace::UserDefault::destroyInstance();
             lace::Random::seed(1);

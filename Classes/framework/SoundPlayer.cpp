@@ -1,5 +1,7 @@
 #include "framework/SoundPlayer.h"
 
+#include <algorithm>
+
 #include "framework/SoundLevels.h"
 #include "lace/lace.h"
 
@@ -23,8 +25,16 @@ void SoundPlayer::playBackGroundMusic(const std::string& file) {
     if (!_musicOn) return;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopBackgroundMusic(false);
+    _musicSwell = 0;
     audio->setBackgroundMusicVolume(SoundLevels::kMusic);
     audio->playBackgroundMusic(file, true);
+}
+
+void SoundPlayer::setMusicSwell(float swell) {
+    _musicSwell = std::clamp(swell, 0.0f, 1.0f);
+    if (_musicOn)
+        AudioEngine::getInstance()->setBackgroundMusicVolume(
+            SoundLevels::kMusic + (1 - SoundLevels::kMusic) * _musicSwell);
 }
 
 void SoundPlayer::pauseBackGroundMusic() {
@@ -77,5 +87,6 @@ void SoundPlayer::setMusic() {
     UserDefault* settings = UserDefault::getInstance();
     settings->setBoolForKey(kSoundKey, _effectsOn);
     settings->setBoolForKey(kMusicKey, _musicOn);
-    settings->flush();
+    // Kept in memory meanwhile; the end of the run tries to write it once more.
+    if (!settings->flush()) lace::log("SoundPlayer: the sound switch is not saved yet");
 }

@@ -19,6 +19,10 @@ public:
     void stopAllEffect();
     bool getBgMusic();
     void setMusic();
+    // The music louder than its own volume: swell 0 is its own, 1 the loudest the engine
+    // plays, until said otherwise; a track started anew plays at its own volume.
+    void setMusicSwell(float swell);
+    float getMusicSwell() const { return _musicSwell; }
 
 protected:
     friend class Singleton<SoundPlayer>;
@@ -28,4 +32,5 @@ private:
     std::string _currentMusic;
     bool _effectsOn;
     bool _musicOn;
+    float _musicSwell = 0;
 };

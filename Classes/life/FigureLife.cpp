@@ -117,9 +117,9 @@ void FigureLife::breatheAbout(lace::Layer* body, const lace::Vec2& pivot) {
     _breath->breatheAbout(lace::Vec2(pivot.x / size.width, pivot.y / size.height));
 }
 
-void FigureLife::react(bool hop) {
+void FigureLife::react(bool hop, float smileFor) {
     ++_reactions;
-    _smileLeft = kSmile;
+    _smileLeft = smileFor;
     if (hop && _breath && _breath->getTarget()) _breath->hop(kHopHeight, kHopTime);
     showEyes();
 }

@@ -65,8 +65,9 @@ public:
     // content; at rest, and in a still picture, it has the anchor it had. While a sparkle is
     // being born on a watched figure, the figure stands at rest.
     void breatheAbout(lace::Layer* body, const lace::Vec2& pivot);
-    // Smiles with its eyes for a moment, and hops when it breathes and hop is asked.
-    void react(bool hop);
+    // Smiles with its eyes for a moment (kSmile, or as long as asked), and hops when it
+    // breathes and hop is asked.
+    void react(bool hop, float smileFor = kSmile);
     // Reacts (with a hop) whenever a picture shown on figure, or on one of its layers,
     // changes or joins: something new is worn.
     void watch(lace::Node* figure);

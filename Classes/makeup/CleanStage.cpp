@@ -260,13 +260,16 @@ void CleanStage::makeBubble(const Vec2& at) {
     bubble->setPosition(at);
     _studio.screen->addChild(bubble, Clean::kBubbleZ);
     if (!_bubbleAnimation) {
+        // The bubble swells with the frames that load; without any it stays as it is.
         auto* animation = lace::Animation::create();
+        int frames = 0;
         for (const char* frame : {"Bubble_1@2x.png", "Bubble_2@2x.png", "Bubble_3@2x.png"})
-            animation->addSpriteFrameWithFile(frame);
+            if (animation->addSpriteFrameWithFile(frame)) ++frames;
         animation->setDelayPerUnit(Clean::kBubbleFrame);
-        _bubbleAnimation = lace::RepeatForever::create(lace::Animate::create(animation));
+        if (frames > 0)
+            _bubbleAnimation = lace::RepeatForever::create(lace::Animate::create(animation));
     }
-    bubble->runAction(_bubbleAnimation->clone());
+    if (_bubbleAnimation) bubble->runAction(_bubbleAnimation->clone());
     _bubbles.emplace_back(bubble);
 }
 

@@ -35,6 +35,8 @@ const Caption kCaptions[] = {
     // the map's questions under the glyph of their box
     {"dialogbox0.png", "Prepare the groom?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},
     {"dialogbox1.png", "Prepare the bride?", 310, 225, {54, {540, 130}, kWhite, {137, 80, 99}, 9}},
+    // the finale's ribbon, on its band between the two hearts
+    {"life/banner.png", "Congratulations!", 320, 80, {44, {430, 84}, kWhite, {138, 69, 92}, 8}},
 };
 
 // The words on two cake toppers and four card extras, on their plaque, ribbon, cloud or heart.

@@ -20,10 +20,11 @@ bool MoreGameBtn::init() {
     VisibleRect::setPosition(this, 768, 1024, true, false, false, true);
     // A frame that is missing is left out of the animation.
     lace::Animation* animation = lace::Animation::create();
+    int frames = 0;
     for (const char* frame : {"moregame0.png", "moregame1.png", "moregame2.png", "moregame3.png"})
-        animation->addSpriteFrameWithFile(frame);
+        if (animation->addSpriteFrameWithFile(frame)) ++frames;
     animation->setDelayPerUnit(0.1f);
-    if (!animation->getFrames().empty()) {
+    if (frames > 0) {
         lace::Animate* animate = lace::Animate::create(animation);
         runAction(lace::RepeatForever::create(
             lace::Sequence::create(animate, animate->reverse(), lace::DelayTime::create(2.0f))));

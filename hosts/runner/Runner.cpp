@@ -245,7 +245,8 @@ bool Runner::capture(lace::Image* image) {
 
 namespace {
 
-// The frame on its screen, the bars in the window's plum (#3b243a).
+// The frame on its screen, the bars in the window's plum (#3b243a); null when the screen's
+// picture cannot be made.
 lace::RefPtr<lace::Image> onScreen(lace::Image& frame, const lace::Rect& box,
                                    const lace::Size& screen) {
     const int sw = static_cast<int>(screen.width), sh = static_cast<int>(screen.height);
@@ -264,7 +265,7 @@ lace::RefPtr<lace::Image> onScreen(lace::Image& frame, const lace::Rect& box,
                     src + static_cast<size_t>(y) * fw * 4,
                     static_cast<size_t>(std::min(fw, sw - x0)) * 4);
     lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
-    image->initWithRawData(rgba.data(), sw, sh, frame.hasPremultipliedAlpha());
+    if (!image->initWithRawData(rgba.data(), sw, sh, frame.hasPremultipliedAlpha())) return {};
     return image;
 }
 
@@ -280,6 +281,10 @@ bool Runner::shot(const std::string& path, std::string* error) {
     if (_config.screen.width > 0 && (box.size.width != _config.screen.width ||
                                      box.size.height != _config.screen.height))
         image = onScreen(*image, box, _config.screen);
+    if (!image) {
+        if (error) *error = "cannot put the frame on its screen for '" + path + "'";
+        return false;
+    }
     if (!image->saveToFile(path, true)) {
         if (error) *error = "cannot write '" + path + "'";
         return false;

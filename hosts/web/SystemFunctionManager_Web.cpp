@@ -25,7 +25,8 @@ void SystemFunctionManager_Web::refreshDCIM(const std::string& path) {
     lace::log("web: album picture offered as the download \"%s\"", name.c_str());
     lace::Trace::Row("host").str("op", "refreshDCIM").str("download", name).emit();
     // The download is the player's copy; the database need not hold a second one.
-    lace::FileUtils::getInstance()->removeFile(path);
+    if (!lace::FileUtils::getInstance()->removeFile(path))
+        lace::log("web: \"%s\" stays in the page's storage as well", path.c_str());
 }
 
 void SystemFunctionManager_Web::showMoreGame() {

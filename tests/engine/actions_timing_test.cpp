@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene_fixture.h"
+#include "support/TestFiles.h"
 
 namespace scenetest {
 namespace {
@@ -313,6 +314,32 @@ TEST_F(ActionsTest, ReverseUndoesWhereDefined) {
         nullptr);
 }
 
+// A repeat or an ease of nothing is not made: the caller gets null (and the log says why),
+// not an action that holds its node and does nothing, for ever in the case of RepeatForever.
+TEST_F(ActionsTest, ADriverOfNoActionIsNotMade) {
+    const std::pair<const char*, std::function<Action*()>> cases[] = {
+        {"Repeat", [] { return Repeat::create(nullptr, 3); }},
+        {"RepeatForever", [] { return RepeatForever::create(nullptr); }},
+        {"EaseExponentialIn", [] { return EaseExponentialIn::create(nullptr); }},
+        {"EaseExponentialOut", [] { return EaseExponentialOut::create(nullptr); }},
+        {"EaseExponentialInOut", [] { return EaseExponentialInOut::create(nullptr); }},
+    };
+    for (const auto& [what, make] : cases) {
+        testsupport::LogRecorder logs;
+        EXPECT_EQ(make(), nullptr) << what;
+        EXPECT_TRUE(logs.hasAll({"Assert failed", "the action is required"})) << what << "\n"
+                                                                              << logs.joined();
+    }
+    // Inside a sequence the missing part is left out and the rest runs.
+    Node* n = addNode();
+    n->setPosition(0, 0);
+    n->runAction(
+        Sequence::create(RepeatForever::create(nullptr), MoveBy::create(0, Vec2(5, 0)), nullptr));
+    step(2);
+    EXPECT_EQ(n->getPositionX(), 5);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace
 }  // namespace scenetest
 
@@ -324,7 +351,10 @@ class Overshoot : public ActionEase {
 public:
     static Overshoot* create(ActionInterval* a) {
         auto* e = new Overshoot();
-        e->initWithAction(a);
+        if (!e->initWithAction(a)) {
+            delete e;
+            return nullptr;
+        }
         e->autorelease();
         return e;
     }

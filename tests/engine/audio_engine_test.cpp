@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::end();
-        Trace::close();
+        EXPECT_TRUE(Trace::close());
         Trace::setFrame(0);
         fs::remove_all(dir);
     }

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::end();
-        Trace::close();
+        EXPECT_TRUE(Trace::close());
         fs::remove_all(dir);
     }
     std::string file(const char* name) const { return (dir / name).string(); }

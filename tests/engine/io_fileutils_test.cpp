@@ -28,7 +28,7 @@ class IoFileUtils : public ::testing::Test {
 protected:
     void SetUp() override { FileUtils::getInstance()->reset(); }
     void TearDown() override {
-        Trace::close();
+        EXPECT_TRUE(Trace::close());
         FileUtils::getInstance()->reset();
     }
     FileUtils* fu = FileUtils::getInstance();
@@ -336,7 +336,7 @@ TEST_F(IoFileUtils, FailedPictureSaveKeepsTheOldPicture) {
 // Writes and deletes in the data and storage folders leave trace rows with relative paths.
 TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
     ScratchDir dir, outside;
-    fu->setWritablePath(dir / "data");
+    ASSERT_TRUE(fu->setWritablePath(dir / "data"));
     fu->setStorageRoot(dir / "sd");
     std::filesystem::create_directories(dir / "sd/Orvanta/fav");
     ASSERT_TRUE(Trace::open(dir / "trace.jsonl"));
@@ -353,7 +353,7 @@ TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
     ASSERT_TRUE(image->initWithRawData(px, 1, 1));
     EXPECT_TRUE(image->saveToFile(data + "cardCache.png", false));
     image->release();
-    Trace::close();
+    EXPECT_TRUE(Trace::close());
 
     std::vector<std::string> rows;
     std::istringstream in(fu->getStringFromFile(dir / "trace.jsonl"));
@@ -375,7 +375,7 @@ TEST_F(IoFileUtils, WritesAndDeletesAreTraced) {
 // removed; failed writes, deletes of missing files and files elsewhere change nothing it keeps.
 TEST_F(IoFileUtils, ChangeListenerHearsTheGamesOwnFilesThatChanged) {
     ScratchDir dir, outside;
-    fu->setWritablePath(dir / "data");
+    ASSERT_TRUE(fu->setWritablePath(dir / "data"));
     fu->setStorageRoot(dir / "sd");
     std::filesystem::create_directories(dir / "sd/Orvanta");
     std::vector<std::string> heard;

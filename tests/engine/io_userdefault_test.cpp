@@ -20,11 +20,11 @@ class IoUserDefault : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setWritablePath(dir.path());
+        ASSERT_TRUE(FileUtils::getInstance()->setWritablePath(dir.path()));
         UserDefault::destroyInstance();
     }
     void TearDown() override {
-        Trace::close();
+        EXPECT_TRUE(Trace::close());
         UserDefault::destroyInstance();
         FileUtils::getInstance()->reset();
     }
@@ -55,7 +55,7 @@ TEST_F(IoUserDefault, ValuesSurviveAFlushAndARestart) {
     ud->setBoolForKey("game_sound", false);
     ud->setBoolForKey("a<&>b", true);  // keys are escaped in the file
     EXPECT_TRUE(ud->flush());
-    Trace::close();
+    EXPECT_TRUE(Trace::close());
 
     UserDefault::destroyInstance();
     ud = UserDefault::getInstance();
@@ -127,7 +127,7 @@ TEST_F(IoUserDefault, KillDuringFlushLeavesOldOrNewSettings) {
             bool phase = false;
             for (;;) {
                 setAll(phase);
-                UserDefault::getInstance()->flush();
+                EXPECT_TRUE(UserDefault::getInstance()->flush());
                 char c = 1;
                 (void)!write(pipefd[1], &c, 1);  // one byte per finished flush
                 phase = !phase;
@@ -184,4 +184,22 @@ TEST_F(IoUserDefault, TheEndOfARunFlushesAChangeNotYetWritten) {
     ASSERT_TRUE(map.has_value());
     EXPECT_EQ((*map)["dress_key"], Value(true));
     EXPECT_EQ((*map)["game_sound"], Value(true));
+}
+
+// Settings that cannot be written at the end of a run (a folder stands where the file goes)
+// are named as lost, not passed over in silence; with nothing changed, nothing is said.
+TEST_F(IoUserDefault, TheEndOfARunSaysWhenTheChangesCannotBeWritten) {
+    std::filesystem::create_directories(UserDefault::getFilePath() + "/in-the-way");
+    auto* ud = UserDefault::getInstance();
+    ud->setBoolForKey("dress_key", true);
+    LogRecorder logs;
+    lace::shutdown();
+    EXPECT_TRUE(logs.hasAll({"cannot write", "UserDefault.xml"})) << logs.joined();
+    EXPECT_TRUE(logs.has("UserDefault: the settings changed in this run are not saved"))
+        << logs.joined();
+
+    UserDefault::destroyInstance();
+    LogRecorder quiet;
+    lace::shutdown();
+    EXPECT_FALSE(quiet.has("not saved")) << quiet.joined();
 }

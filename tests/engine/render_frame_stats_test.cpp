@@ -48,7 +48,7 @@ Texture2D* solid(int w, int h, uint8_t shade) {
     for (size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
     RefPtr<Image> image = adopt(new Image());
-    image->initWithRawData(px.data(), w, h, true);
+    EXPECT_TRUE(image->initWithRawData(px.data(), w, h, true));
     return Texture2D::createWithImage(image.get());
 }
 
@@ -80,7 +80,7 @@ Scene* knownScreen() {
             for (int k = 0; k < 4; ++k)
                 px[(y * 100 + x) * 4 + k] = 255;
     RefPtr<Image> image = adopt(new Image());
-    image->initWithRawData(px.data(), 100, 100, true);
+    EXPECT_TRUE(image->initWithRawData(px.data(), 100, 100, true));
     placed(scene, Texture2D::createWithImage(image.get()), 60, -20);
     return scene;
 }
@@ -97,7 +97,7 @@ TEST(FrameStats, EachDrawnFrameTracesItsDrawCallsQuadsAndCoveredArea) {
     h.runScene(knownScreen());
     h.step(3);
     h.screenshot();  // a drawn frame of its own
-    Trace::close();
+    EXPECT_TRUE(Trace::close());
 
     std::vector<FrameRow> rows = frameRows(trace);
     ASSERT_EQ(rows.size(), 4u);
@@ -120,7 +120,7 @@ TEST(FrameStats, UndrawnFramesLeaveNoRow) {
     ASSERT_TRUE(Trace::open(trace));
     h.runScene(knownScreen());
     h.step(5);
-    Trace::close();
+    EXPECT_TRUE(Trace::close());
     EXPECT_TRUE(frameRows(trace).empty());
 }
 

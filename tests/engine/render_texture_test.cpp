@@ -110,10 +110,10 @@ TEST_F(RenderTest, SaveAndLoadGiveTheSameBytes) {
 
     // A relative name goes into the writable directory.
     std::string writable = FileUtils::getInstance()->getWritablePath();
-    FileUtils::getInstance()->setWritablePath(dir.path());
+    ASSERT_TRUE(FileUtils::getInstance()->setWritablePath(dir.path()));
     EXPECT_TRUE(rt->saveToFile("cakeCache.png"));
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(dir / "cakeCache.png"));
-    FileUtils::getInstance()->setWritablePath(writable);
+    ASSERT_TRUE(FileUtils::getInstance()->setWritablePath(writable));
     // An unwritable place is a failure with a log line, not a crash.
     iotest::LogRecorder logs;
     EXPECT_FALSE(rt->saveToFile(dir / "missing/dir/x.png"));

@@ -30,7 +30,7 @@ protected:
         files->reset();
         files->setResourceRoot(ORVANTA_RESOURCES_DIR);
         std::filesystem::create_directories(_dir / "data");
-        files->setWritablePath(_dir / "data");
+        ASSERT_TRUE(files->setWritablePath(_dir / "data"));
         lace::UserDefault::destroyInstance();
         lace::AudioEngine::getInstance()->useBackend(
             std::make_unique<gametest::RecordingAudio>(&sounds));

@@ -38,7 +38,7 @@ protected:
         h().step();
     }
     void TearDown() override {
-        lace::Trace::close();
+        EXPECT_TRUE(lace::Trace::close());
         SceneFixture::TearDown();
     }
 
@@ -64,7 +64,7 @@ protected:
         while (!watch.done && h().frame() < start + 10000)
             h().step();
         h().runner().setDriver(nullptr);
-        lace::Trace::close();
+        EXPECT_TRUE(lace::Trace::close());
         EXPECT_TRUE(watch.done);
         end = watch.end;
         return watch.driver.exitStatus();

@@ -70,7 +70,7 @@ TEST_F(CameraThreadTest, ReportsFromManyThreadsWhileFramesRunAllArrive) {
     for (auto& t : hosts)
         t.join();
     h.step();
-    lace::Trace::close();
+    EXPECT_TRUE(lace::Trace::close());
     EXPECT_EQ(capture.sizes.size(), 100u);
     int rows = 0;
     for (const auto& line : gametest::readLines(h.getDataDir() + "/trace.jsonl"))

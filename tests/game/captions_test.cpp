@@ -38,7 +38,7 @@ protected:
 
 TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
     const std::vector<std::string> texts = sourceTexts();
-    ASSERT_EQ(texts.size(), 31u);
+    ASSERT_EQ(texts.size(), 32u);
     std::multimap<std::string, Captions::Look> looks;
     for (const Captions::PictureWords& w : Captions::pictureWords())
         looks.emplace(w.english, w.look);

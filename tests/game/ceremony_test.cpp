@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "life/Finale.h"
 #include "CakeLayer.h"
 #include "PhotoBoothLayer.h"
 #include "CardsLayer.h"
@@ -348,9 +349,15 @@ TEST_P(CeremonyTest, TheSavedPictureIsTheVisibleAreaWithoutTheUIOrADialog) {
     storeCakeAndCard();
     openCeremony();
     CeremonyLayer* share = ceremony();
-    // The petals fall on between two pictures: they are not what is compared here.
+    // The petals fall on between two pictures, and so does the wedding's finale: they are not
+    // what is compared here.
     for (lace::ParticleSystem* p : petals())
         p->removeFromParent();
+    for (lace::Node* c : share->getChildren())
+        if (dynamic_cast<Finale*>(c)) {
+            c->removeFromParent();
+            break;
+        }
     const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
     lace::RefPtr<lace::Image> plain = lace::adopt(share->getImage()->newImage());
     EXPECT_EQ(plain->getWidth(), static_cast<int>(visible.width));

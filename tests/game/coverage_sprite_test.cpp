@@ -57,7 +57,7 @@ TEST_F(CoverageSpriteTest, CountsPixelsAboveAlphaTenThatAreNotBlack) {
 
     // calcute takes the caller's reference over.
     auto* image = new lace::Image();
-    image->initWithRawData(all.rgba.data(), all.width, 1);
+    ASSERT_TRUE(image->initWithRawData(all.rgba.data(), all.width, 1));
     image->retain();
     sprite->calcute(image);
     EXPECT_EQ(image->getReferenceCount(), 1u);

@@ -284,7 +284,7 @@ TEST_P(GalleryTest, ADeleteThatFailsIsSaidAndKeepsTheItem) {
     sounds.clear();
     press(dynamic_cast<Button*>(inFrame(GalleryLayer::kDelete)));
     answerGallery(0);
-    lace::Trace::close();
+    EXPECT_TRUE(lace::Trace::close());
     EXPECT_EQ(countSounds("effect.play delete.mp3"), 0);
     ASSERT_NE(galleryDialog(), nullptr);
     EXPECT_EQ(textOf(galleryDialog()),

@@ -22,7 +22,7 @@ protected:
         GameData::clearData();
     }
     void TearDown() override {
-        lace::Trace::close();
+        EXPECT_TRUE(lace::Trace::close());
         lace::UserDefault::destroyInstance();
         GameFrameFixture::TearDown();
     }
@@ -93,7 +93,7 @@ TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
     EXPECT_TRUE(GameData::hasMadeBride());
     ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
     GameData::clearData();
-    lace::Trace::close();
+    EXPECT_TRUE(lace::Trace::close());
     EXPECT_EQ(GameData::getGameStep(), GameStep::NewGame);
     EXPECT_EQ(GameData::getHuman(), 0);
     EXPECT_EQ(GameData::getCake(), 0);
@@ -121,6 +121,33 @@ TEST_F(GameDataTest, ClearDataStartsANewGameButKeepsTheProgress) {
         EXPECT_FALSE(std::filesystem::exists(data(f))) << f;
 }
 
+// A key the settings file cannot take now (a folder stands in its place) is said to be not
+// saved yet, holds in memory, and is written at the end of the run once the file can be.
+TEST_F(GameDataTest, AKeyThatCannotBeSavedNowIsSavedAtTheEndOfTheRun) {
+    std::filesystem::create_directories(data("UserDefault.xml/in-the-way"));
+    testsupport::LogRecorder logs;
+    GameData::setGameData("cake_key", true);
+    EXPECT_TRUE(logs.has("GameData: \"cake_key\" is not saved yet")) << logs.joined();
+    EXPECT_TRUE(GameData::getGameData("cake_key"));
+
+    std::filesystem::remove_all(data("UserDefault.xml"));
+    lace::UserDefault::flushPendingChanges();
+    lace::UserDefault::destroyInstance();
+    EXPECT_TRUE(GameData::getGameData("cake_key"));
+}
+
+// A cached picture that cannot be deleted (a folder of its name) is named as staying; the
+// others still go.
+TEST_F(GameDataTest, ClearDataSaysWhichOldPictureStays) {
+    std::filesystem::create_directories(data("cakeCache.png/in-the-way"));
+    gametest::writeSolid(data("cardCache.png"), 4, 4);
+    testsupport::LogRecorder logs;
+    GameData::clearData();
+    EXPECT_TRUE(logs.has("GameData: the old \"cakeCache.png\" stays")) << logs.joined();
+    EXPECT_EQ(logs.count("stays"), 1) << logs.joined();
+    EXPECT_FALSE(std::filesystem::exists(data("cardCache.png")));
+}
+
 TEST_F(GameDataTest, TheBrideIsReplacedWithoutAStaleTextureAndNeverDeletedFirst) {
     ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
     GameData::setBrideFigure(bodyLayer(Color4B(200, 0, 0, 255)));
@@ -134,7 +161,7 @@ TEST_F(GameDataTest, TheBrideIsReplacedWithoutAStaleTextureAndNeverDeletedFirst)
     lace::RefPtr<lace::Sprite> second(GameData::getBrideFigure());
     ASSERT_TRUE(second);
     EXPECT_EQ(middleOf(second.get()), Color4B(0, 0, 200, 255));
-    lace::Trace::close();
+    EXPECT_TRUE(lace::Trace::close());
     for (const auto& row : gametest::readLines(_dir / "trace.jsonl"))
         EXPECT_EQ(row.find("\"op\":\"delete\""), std::string::npos) << row;
 }

@@ -18,6 +18,11 @@
 #include "CakeLayer.h"
 #include "CardsLayer.h"
 #include "CouplePicker.h"
+#include "PhotoBoothLayer.h"
+#include "cli/Json.h"
+#include "framework/SoundLevels.h"
+#include "framework/SoundPlayer.h"
+#include "life/Finale.h"
 #include "life/Hint.h"
 #include "scene_dump.h"
 #include "autoplay/GroomPlan.h"
@@ -127,6 +132,19 @@ protected:
             return std::nullopt;
         return Vec2(static_cast<float>((*hand)["x"].number), static_cast<float>((*hand)["y"].number));
     }
+    void removeFinale() {
+        for (lace::Node* c : ceremony()->getChildren())
+            if (dynamic_cast<Finale*>(c)) {
+                c->removeFromParent();
+                return;
+            }
+    }
+    lace::Sprite* childWithPicture(const std::string& picture) const {
+        for (lace::Node* c : ceremony()->getChildren())
+            if (auto* s = dynamic_cast<lace::Sprite*>(c); s && s->getPictureName() == picture)
+                return s;
+        return nullptr;
+    }
     std::string shotName(const std::string& what) const {
         return lace::test::testOutputDir() + "/hint_" + frameName() + "_" + what + ".png";
     }
@@ -160,6 +178,8 @@ TEST_P(LifeTest, FiguresBlinkEveryFewSecondsAndBreatheInPlaceOnEveryScreen) {
          [this] {
              makeCouple();
              openCeremony();
+             // Its finale makes them smile, and a smile hides a blink: not this test's.
+             removeFinale();
          },
          2, 2, FigureLife::kBreathDepth, "life/lids_groom0.png"},
     };
@@ -663,6 +683,138 @@ TEST_P(LifeTest, TheHandFollowsTheCake) {
         st.then();
         EXPECT_FALSE(Hint::current()->isShowing());
     }
+}
+
+// The ceremony opened from the map celebrates the wedding: its ribbon says "Congratulations!"
+// in the player's language, the rings, hearts, confetti and doves are there (the dump shows
+// them), the couple smile, the bells ring and the music swells and settles (the trace has the
+// rows), and after it nothing of it is left. It takes no touch: the buttons work through it.
+// Back from the photo booth there is no second one; leaving in the middle puts the music back.
+TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
+    makeCouple();
+    const std::string tracePath = dataDir() + "/finale.jsonl";
+    ASSERT_TRUE(lace::Trace::open(tracePath));
+    const uint64_t opened = lace::Trace::frame();
+    openCeremony();
+    h().wait(1.6);
+    Finale* finale = nullptr;
+    for (lace::Node* c : ceremony()->getChildren())
+        if (auto* f = dynamic_cast<Finale*>(c)) finale = f;
+    ASSERT_NE(finale, nullptr);
+    EXPECT_EQ(finale->getLocalZOrder(), CeremonyLayer::kFinaleZ);
+    ASSERT_TRUE(h().screenshot()->saveToFile(
+        lace::test::testOutputDir() + "/finale_" + frameName() + ".png", false));
+    {
+        gametest::SceneDump dump(h());
+        for (const char* picture : {"life/banner.png", "life/rings.png", "life/heart.png",
+                                    "life/dove0.png", "life/confetti0.png", "life/confetti5.png"})
+            EXPECT_NE(dump.picture(picture), nullptr) << picture;
+        const auto words = dump.all([](const gametest::Json& n) {
+            return n["text"].text == "Congratulations!" && n["language"].text == "en";
+        });
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_TRUE((*words[0])["fits"].boolean);
+        EXPECT_EQ(dump.all([](const gametest::Json& n) {
+                      return n["picture"].text.rfind("life/confetti", 0) == 0;
+                  }).size(),
+                  static_cast<size_t>(Finale::kConfetti));
+    }
+    // Both smile at it.
+    for (lace::Node* figure : {childWithPicture(dataDir() + "/manCache.png"),
+                               childWithPicture(dataDir() + "/womanCache.png")}) {
+        ASSERT_NE(figure, nullptr);
+        std::vector<FigureLife*> lives = livesUnder(figure);
+        ASSERT_EQ(lives.size(), 1u);
+        EXPECT_EQ(lives[0]->reactions(), 1);
+    }
+    // It takes no touch: the menu opens its question through the confetti.
+    press(ceremony()->getMenuButton(CeremonyLayer::kMenuFavorite));
+    ASSERT_NE(dialog(), nullptr);
+    answer(1);
+    h().wait(Finale::kLength);
+    for (lace::Node* c : ceremony()->getChildren())
+        EXPECT_EQ(dynamic_cast<Finale*>(c), nullptr) << "the finale is still there";
+    {
+        gametest::SceneDump dump(h());
+        EXPECT_EQ(dump.picture("life/banner.png"), nullptr);
+        EXPECT_EQ(dump.picture("life/confetti0.png"), nullptr);
+    }
+    EXPECT_TRUE(lace::Trace::close());
+    // The trace: the bells once, and the music's volume stepping up and back to its own.
+    std::vector<std::string> rows;
+    for (const std::string& line : gametest::readLines(tracePath)) {
+        gametest::Json row;
+        if (!clitest::parseJson(line, row) || row["kind"].text != "sound") continue;
+        if (row["frame"].number < opened) continue;
+        if (row["op"].text == "effect.play" && row["file"].text.find("finale") != std::string::npos)
+            rows.push_back("bells " + row["file"].text);
+        if (row["op"].text == "music.volume") {
+            char v[16];
+            std::snprintf(v, sizeof v, "%.2f", row["volume"].number);
+            rows.push_back(std::string("music ") + v);
+        }
+    }
+    // Each step of the swell is that far from the music's own volume towards the loudest.
+    auto music = [](float swell) {
+        char v[16];
+        std::snprintf(v, sizeof v, "%.2f", SoundLevels::kMusic + (1 - SoundLevels::kMusic) * swell);
+        return std::string("music ") + v;
+    };
+    std::vector<std::string> expected = {music(0), "bells life/finale.mp3"};
+    for (const Finale::Level& l : Finale::swell())
+        expected.push_back(music(l.level));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Finale::swell().back().level, 0) << "the music is not back at its own volume";
+    EXPECT_GT(std::max_element(Finale::swell().begin(), Finale::swell().end(),
+                               [](auto& a, auto& b) { return a.level < b.level; })
+                  ->level,
+              0.5f)
+        << "hardly a swell";
+
+    // The booth and back: no second finale. Into the booth in the middle of one: the music
+    // back at its own volume.
+    GameData::clearData();
+    makeCouple();
+    openCeremony();
+    h().wait(1.0);
+    sounds.clear();
+    press(ceremony()->getButton(CeremonyLayer::kCamera));
+    h().wait(0.5);
+    ASSERT_NE(current<PhotoBoothLayer>(), nullptr);
+    EXPECT_EQ(SoundPlayer::getInstance().getMusicSwell(), 0);
+    char own[32];
+    std::snprintf(own, sizeof own, "music.volume %g", SoundLevels::kMusic);
+    EXPECT_EQ(sounds.back(), own);
+    press(current<PhotoBoothLayer>()->getButton(PhotoBoothLayer::kBack));
+    h().wait(0.5);
+    ASSERT_NE(ceremony(), nullptr);
+    for (lace::Node* c : ceremony()->getChildren())
+        EXPECT_EQ(dynamic_cast<Finale*>(c), nullptr) << "a second finale";
+}
+
+// A picture kept during the finale shows it; one kept after it is the one of a ceremony that
+// had none: the same run twice, frame for frame, once without its finale.
+TEST_P(LifeTest, ThePictureKeptShowsTheFinaleOnlyWhileItLasts) {
+    std::string during[2], after[2];
+    for (int celebrated : {1, 0}) {
+        GameData::clearData();
+        lace::Random::seed(11);
+        makeCouple();
+        openCeremony();
+        if (!celebrated) removeFinale();
+        auto kept = [this] {
+            lace::Image* image = ceremony()->getImage()->newImage();
+            std::string bytes(reinterpret_cast<const char*>(image->getData()), image->getDataLen());
+            image->release();
+            return bytes;
+        };
+        h().wait(1.5);
+        during[celebrated] = kept();
+        h().wait(Finale::kLength);
+        after[celebrated] = kept();
+    }
+    EXPECT_FALSE(during[1] == during[0]) << "the finale is not in a picture kept during it";
+    EXPECT_TRUE(after[1] == after[0]) << "the finale is in a picture kept after it";
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(LifeTest);

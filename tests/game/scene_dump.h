@@ -122,7 +122,7 @@ public:
     explicit SoundTrace(const std::string& path) : _path(path) {
         EXPECT_TRUE(lace::Trace::open(path)) << path;
     }
-    ~SoundTrace() { lace::Trace::close(); }
+    ~SoundTrace() { EXPECT_TRUE(lace::Trace::close()) << _path; }
     SoundTrace(const SoundTrace&) = delete;
     SoundTrace& operator=(const SoundTrace&) = delete;
 

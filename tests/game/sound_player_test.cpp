@@ -20,12 +20,12 @@ void useFolders(const std::string& resources, const std::string& data) {
     lace::FileUtils* files = lace::FileUtils::getInstance();
     files->reset();
     files->setResourceRoot(resources);
-    files->setWritablePath(data);
+    ASSERT_TRUE(files->setWritablePath(data));
     lace::UserDefault::destroyInstance();
 }
 
 bool storedBool(const std::string& data, const char* key) {
-    lace::FileUtils::getInstance()->setWritablePath(data);
+    EXPECT_TRUE(lace::FileUtils::getInstance()->setWritablePath(data));
     lace::UserDefault::destroyInstance();
     return lace::UserDefault::getInstance()->getBoolForKey(key, true);
 }

@@ -20,19 +20,19 @@ protected:
         fs::create_directories(_dir / "data");
         lace::FileUtils* files = lace::FileUtils::getInstance();
         files->reset();
-        files->setWritablePath(_dir / "data");
+        ASSERT_TRUE(files->setWritablePath(_dir / "data"));
         files->setStorageRoot(_dir / "storage");
         SystemFunctionManager::install(new SystemFunctionManager_Desktop());
         ASSERT_TRUE(lace::Trace::open(_dir / "trace.jsonl"));
     }
     void TearDown() override {
-        lace::Trace::close();
+        EXPECT_TRUE(lace::Trace::close());
         SystemFunctionManager::destroyInstance();
         lace::Clock::useSystemClock();
         lace::FileUtils::getInstance()->reset();
     }
     std::vector<std::string> traceRows(const std::string& kind) {
-        lace::Trace::close();
+        EXPECT_TRUE(lace::Trace::close());
         std::vector<std::string> rows;
         for (const auto& line : gametest::readLines(_dir / "trace.jsonl"))
             if (line.find("\"kind\":\"" + kind + "\"") != std::string::npos) rows.push_back(line);
@@ -41,7 +41,7 @@ protected:
     lace::RefPtr<lace::Image> picture() {
         std::vector<unsigned char> rgba(4 * 4 * 4, 200);
         lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
-        image->initWithRawData(rgba.data(), 4, 4);
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), 4, 4));
         return image;
     }
     std::string storage() const { return _dir / "storage/"; }

@@ -67,7 +67,7 @@ protected:
         files->reset();
         files->setResourceRoot(_dir.path());
         std::filesystem::create_directories(_dir / "data");
-        files->setWritablePath(_dir / "data");
+        ASSERT_TRUE(files->setWritablePath(_dir / "data"));
         lace::TextureCache::getInstance()->removeAllTextures();
         _scene = lace::Scene::create();
         _h->runScene(_scene);

@@ -35,7 +35,8 @@ void Harness::setUpFolders() {
     auto* files = FileUtils::getInstance();
     files->reset();
     files->setResourceRoot(_config.assetsDir.empty() ? ORVANTA_RESOURCES_DIR : _config.assetsDir);
-    files->setWritablePath(_dataDir);
+    if (!files->setWritablePath(_dataDir))
+        ADD_FAILURE() << "the data folder " << _dataDir << " cannot be used";
     files->setStorageRoot(_storageDir);
 }
 
@@ -264,15 +265,17 @@ std::vector<unsigned char> premultipliedBytes(Image* image) {
         return ::testing::AssertionSuccess();
 
     std::string base = testOutputDir() + "/" + name;
-    reference->saveToFile(base + ".reference.png", false);
-    result->saveToFile(base + ".result.png", false);
     RefPtr<Image> d = adopt(new Image());
-    d->initWithRawData(diff.data(), w, h, false);
-    d->saveToFile(base + ".diff.png", false);
+    const bool kept = reference->saveToFile(base + ".reference.png", false) &&
+                      result->saveToFile(base + ".result.png", false) &&
+                      d->initWithRawData(diff.data(), w, h, false) &&
+                      d->saveToFile(base + ".diff.png", false);
     return ::testing::AssertionFailure()
            << name << ": " << off << " of " << w * h << " pixels differ beyond tolerance '"
            << tolerance.name << "' (largest channel difference " << worst << ", first at " << firstX
-           << "," << firstY << "); see " << base << ".{reference,result,diff}.png";
+           << "," << firstY << "); "
+           << (kept ? "see " : "the pictures could not all be written to ") << base
+           << ".{reference,result,diff}.png";
 }
 
 ::testing::AssertionResult imageMatchesFile(Image* result, const std::string& referencePath,

@@ -11,7 +11,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 FiniteTimeAction* FiniteTimeAction::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -21,7 +21,7 @@ bool ActionInterval::initWithDuration(float duration) {
 }
 
 ActionInterval* ActionInterval::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -53,7 +53,7 @@ void ActionInterval::step(float dt) {
 }
 
 ActionInstant* ActionInstant::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 

@@ -17,8 +17,13 @@ namespace lace {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
+// A new action, handed out only when its init succeeded.
 template <typename T>
-T* autoreleased(T* a) {
+[[nodiscard]] T* handOut(T* a, bool initialised) {
+    if (!initialised) {
+        delete a;
+        return nullptr;
+    }
     a->autorelease();
     return a;
 }
@@ -32,8 +37,7 @@ float clamp01(double v) {
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    s->initWithVector(actions);
-    return autoreleased(s);
+    return handOut(s, s->initWithVector(actions));
 }
 
 bool Sequence::initWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -46,7 +50,7 @@ bool Sequence::initWithVector(const std::vector<FiniteTimeAction*>& actions) {
         _starts.push_back(total);
         total += a->getDuration();
     }
-    ActionInterval::initWithDuration(static_cast<float>(total));
+    if (!ActionInterval::initWithDuration(static_cast<float>(total))) return false;
     return true;
 }
 
@@ -116,8 +120,7 @@ void Sequence::update(float t) {
 
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Spawn();
-    s->initWithVector(actions);
-    return autoreleased(s);
+    return handOut(s, s->initWithVector(actions));
 }
 
 bool Spawn::initWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -129,7 +132,7 @@ bool Spawn::initWithVector(const std::vector<FiniteTimeAction*>& actions) {
         longest = std::max(longest, a->getDuration());
     }
     _finished.assign(_actions.size(), false);
-    ActionInterval::initWithDuration(longest);
+    if (!ActionInterval::initWithDuration(longest)) return false;
     return true;
 }
 
@@ -190,16 +193,16 @@ void Spawn::update(float t) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* r = new Repeat();
-    r->initWithAction(action, times);
-    return autoreleased(r);
+    return handOut(r, r->initWithAction(action, times));
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
     LACE_ASSERT(action, "Repeat: the action is required");
     _inner = action;
     _times = times;
-    ActionInterval::initWithDuration(action ? action->getDuration() * static_cast<float>(times)
-                                            : 0.0f);
+    if (!ActionInterval::initWithDuration(action ? action->getDuration() * static_cast<float>(times)
+                                                 : 0.0f))
+        return false;
     return action != nullptr;
 }
 
@@ -247,8 +250,7 @@ void Repeat::update(float t) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* r = new RepeatForever();
-    r->initWithAction(action);
-    return autoreleased(r);
+    return handOut(r, r->initWithAction(action));
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -294,7 +296,7 @@ void RepeatForever::step(float dt) {
 bool ActionEase::initWithAction(ActionInterval* action) {
     LACE_ASSERT(action, "ActionEase: the action is required");
     _inner = action;
-    ActionInterval::initWithDuration(action ? action->getDuration() : 0.0f);
+    if (!ActionInterval::initWithDuration(action ? action->getDuration() : 0.0f)) return false;
     return action != nullptr;
 }
 
@@ -332,8 +334,7 @@ float EaseExponentialInOut::ease(float t) const {
 #define LACE_EASE_BOILERPLATE(Name, Reverse)                      \
     Name* Name::create(ActionInterval* action) {                  \
         auto* e = new Name();                                     \
-        e->initWithAction(action);                                \
-        return autoreleased(e);                                   \
+        return handOut(e, e->initWithAction(action));             \
     }                                                             \
     Name* Name::clone() const {                                   \
         return _inner ? create(_inner->clone()) : nullptr;        \

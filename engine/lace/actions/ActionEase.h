@@ -8,7 +8,7 @@ namespace lace {
 
 class ActionEase : public ActionInterval {
 public:
-    bool initWithAction(ActionInterval* action);
+    [[nodiscard]] bool initWithAction(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

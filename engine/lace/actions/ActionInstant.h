@@ -8,7 +8,7 @@ namespace lace {
 class ActionInstant : public FiniteTimeAction {
 public:
     ActionInstant* clone() const override = 0;
-    ActionInstant* reverse() const override;
+    [[nodiscard]] ActionInstant* reverse() const override;
     bool isDone() const override { return _done; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -10,9 +10,9 @@ namespace lace {
 
 class ActionInterval : public FiniteTimeAction {
 public:
-    bool initWithDuration(float duration);
+    [[nodiscard]] bool initWithDuration(float duration);
     ActionInterval* clone() const override = 0;
-    ActionInterval* reverse() const override;
+    [[nodiscard]] ActionInterval* reverse() const override;
 
     bool isDone() const override;
     void startWithTarget(Node* target) override;

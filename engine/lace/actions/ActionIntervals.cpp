@@ -19,8 +19,13 @@
 namespace lace {
 
 namespace {
+// A new action, handed out only when its init succeeded.
 template <typename T>
-T* autoreleased(T* a) {
+[[nodiscard]] T* handOut(T* a, bool initialised) {
+    if (!initialised) {
+        delete a;
+        return nullptr;
+    }
     a->autorelease();
     return a;
 }
@@ -30,12 +35,11 @@ T* autoreleased(T* a) {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* a = new MoveBy();
-    a->initWithDuration(duration, delta);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, delta));
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _delta = delta;
     return true;
 }
@@ -63,12 +67,11 @@ void MoveBy::update(float t) {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
-    a->initWithDuration(duration, position);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, position));
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _end = position;
     return true;
 }
@@ -77,7 +80,7 @@ MoveTo* MoveTo::clone() const {
     return MoveTo::create(_duration, _end);
 }
 MoveTo* MoveTo::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -105,12 +108,11 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
-    a->initWithDuration(duration, scaleX, scaleY);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, scaleX, scaleY));
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _endX = scaleX;
     _endY = scaleY;
     return true;
@@ -120,7 +122,7 @@ ScaleTo* ScaleTo::clone() const {
     return ScaleTo::create(_duration, _endX, _endY);
 }
 ScaleTo* ScaleTo::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -146,10 +148,10 @@ ScaleBy* ScaleBy::create(float duration, float factor) {
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* a = new ScaleBy();
-    a->ActionInterval::initWithDuration(duration);
+    const bool initialised = a->ActionInterval::initWithDuration(duration);
     a->_factorX = factorX;
     a->_factorY = factorY;
-    return autoreleased(a);
+    return handOut(a, initialised);
 }
 
 ScaleBy* ScaleBy::clone() const {
@@ -157,7 +159,7 @@ ScaleBy* ScaleBy::clone() const {
 }
 ScaleBy* ScaleBy::reverse() const {
     if (_factorX == 0 || _factorY == 0) {
-        Action::reverse();
+        reportNoReverse();
         return nullptr;
     }
     return ScaleBy::create(_duration, 1 / _factorX, 1 / _factorY);
@@ -173,12 +175,11 @@ void ScaleBy::startWithTarget(Node* target) {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     auto* a = new RotateTo();
-    a->initWithDuration(duration, degrees);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, degrees));
 }
 
 bool RotateTo::initWithDuration(float duration, float degrees) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _end = degrees;
     return true;
 }
@@ -187,7 +188,7 @@ RotateTo* RotateTo::clone() const {
     return RotateTo::create(_duration, _end);
 }
 RotateTo* RotateTo::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -205,12 +206,11 @@ void RotateTo::update(float t) {
 
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
     auto* a = new RotateBy();
-    a->initWithDuration(duration, deltaDegrees);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, deltaDegrees));
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaDegrees) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _delta = deltaDegrees;
     return true;
 }
@@ -235,12 +235,11 @@ void RotateBy::update(float t) {
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
     auto* a = new JumpBy();
-    a->initWithDuration(duration, delta, height, jumps);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, delta, height, jumps));
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, int jumps) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _delta = delta;
     _height = height;
     _jumps = jumps < 1 ? 1 : jumps;
@@ -272,16 +271,16 @@ void JumpBy::update(float t) {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     auto* a = new JumpTo();
-    a->initWithDuration(duration, Vec2(), height, jumps);
+    const bool initialised = a->initWithDuration(duration, Vec2(), height, jumps);
     a->_end = position;
-    return autoreleased(a);
+    return handOut(a, initialised);
 }
 
 JumpTo* JumpTo::clone() const {
     return JumpTo::create(_duration, _end, _height, _jumps);
 }
 JumpTo* JumpTo::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -304,12 +303,11 @@ void JumpTo::update(float t) {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* a = new FadeTo();
-    a->initWithDuration(duration, opacity);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, opacity));
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
-    ActionInterval::initWithDuration(duration);
+    if (!ActionInterval::initWithDuration(duration)) return false;
     _to = opacity;
     return true;
 }
@@ -318,7 +316,7 @@ FadeTo* FadeTo::clone() const {
     return FadeTo::create(_duration, _to);
 }
 FadeTo* FadeTo::reverse() const {
-    Action::reverse();
+    reportNoReverse();
     return nullptr;
 }
 
@@ -340,8 +338,7 @@ void FadeTo::update(float t) {
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
-    a->initWithDuration(duration, 255);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, 255));
 }
 FadeIn* FadeIn::clone() const {
     return FadeIn::create(_duration);
@@ -352,8 +349,7 @@ FadeTo* FadeIn::reverse() const {
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
-    a->initWithDuration(duration, 0);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration, 0));
 }
 FadeOut* FadeOut::clone() const {
     return FadeOut::create(_duration);
@@ -366,8 +362,7 @@ FadeTo* FadeOut::reverse() const {
 
 DelayTime* DelayTime::create(float duration) {
     auto* a = new DelayTime();
-    a->initWithDuration(duration);
-    return autoreleased(a);
+    return handOut(a, a->initWithDuration(duration));
 }
 DelayTime* DelayTime::clone() const {
     return DelayTime::create(_duration);

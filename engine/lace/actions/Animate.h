@@ -16,7 +16,7 @@ class SpriteFrame;
 class Animate : public ActionInterval {
 public:
     // Null (and a log line) without an animation or frames.
-    static Animate* create(Animation* animation);
+    [[nodiscard]] static Animate* create(Animation* animation);
     ~Animate() override;
 
     Animation* getAnimation() const { return _animation.get(); }
@@ -25,7 +25,7 @@ public:
 
     Animate* clone() const override;
     // The frames backwards.
-    Animate* reverse() const override;
+    [[nodiscard]] Animate* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -34,7 +34,7 @@ public:
 
 private:
     Animate() = default;
-    bool initWithAnimation(Animation* animation);
+    [[nodiscard]] bool initWithAnimation(Animation* animation);
     void show(int index);
 
     RefPtr<Animation> _animation;

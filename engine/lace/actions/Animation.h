@@ -18,15 +18,15 @@ public:
     // Runs until it is stopped.
     static constexpr unsigned LOOPS_FOREVER = UINT_MAX;
 
-    static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit, unsigned loops = 1);
+    [[nodiscard]] static Animation* create();
+    [[nodiscard]] static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                                           float delayPerUnit, unsigned loops = 1);
     ~Animation() override;
 
     void addSpriteFrame(SpriteFrame* frame);
     // The whole picture as a frame (through the texture cache); false and a log line when it
     // cannot be loaded (the animation keeps its other frames).
-    bool addSpriteFrameWithFile(const std::string& filename);
+    [[nodiscard]] bool addSpriteFrameWithFile(const std::string& filename);
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return _frames; }
 
     void setDelayPerUnit(float delay) { _delayPerUnit = delay; }
@@ -42,7 +42,7 @@ public:
 
     Animation* clone() const;
     // The same frames backwards, everything else alike.
-    Animation* reversed() const;
+    [[nodiscard]] Animation* reversed() const;
 
 private:
     Animation() = default;

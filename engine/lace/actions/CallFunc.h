@@ -9,9 +9,9 @@ namespace lace {
 
 class CallFunc : public ActionInstant {
 public:
-    static CallFunc* create(std::function<void()> func);
+    [[nodiscard]] static CallFunc* create(std::function<void()> func);
     CallFunc* clone() const override;
-    CallFunc* reverse() const override;
+    [[nodiscard]] CallFunc* reverse() const override;
     void update(float t) override;
 
 protected:

@@ -9,9 +9,9 @@ namespace lace {
 
 class CallFuncN : public ActionInstant {
 public:
-    static CallFuncN* create(std::function<void(Node*)> func);
+    [[nodiscard]] static CallFuncN* create(std::function<void(Node*)> func);
     CallFuncN* clone() const override;
-    CallFuncN* reverse() const override;
+    [[nodiscard]] CallFuncN* reverse() const override;
     void update(float t) override;
 
 protected:

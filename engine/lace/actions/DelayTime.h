@@ -7,9 +7,9 @@ namespace lace {
 
 class DelayTime : public ActionInterval {
 public:
-    static DelayTime* create(float duration);
+    [[nodiscard]] static DelayTime* create(float duration);
     DelayTime* clone() const override;
-    DelayTime* reverse() const override;
+    [[nodiscard]] DelayTime* reverse() const override;
     void update(float t) override;
 
 protected:

@@ -7,9 +7,9 @@ namespace lace {
 
 class EaseExponentialIn : public ActionEase {
 public:
-    static EaseExponentialIn* create(ActionInterval* action);
+    [[nodiscard]] static EaseExponentialIn* create(ActionInterval* action);
     EaseExponentialIn* clone() const override;
-    ActionEase* reverse() const override;  // EaseExponentialOut of the inner reverse
+    [[nodiscard]] ActionEase* reverse() const override;  // EaseExponentialOut of the inner reverse
     float ease(float t) const override;
 
 protected:

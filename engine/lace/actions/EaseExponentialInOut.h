@@ -7,9 +7,10 @@ namespace lace {
 
 class EaseExponentialInOut : public ActionEase {
 public:
-    static EaseExponentialInOut* create(ActionInterval* action);
+    [[nodiscard]] static EaseExponentialInOut* create(ActionInterval* action);
     EaseExponentialInOut* clone() const override;
-    ActionEase* reverse() const override;  // EaseExponentialInOut of the inner reverse
+    [[nodiscard]] ActionEase* reverse()
+        const override;  // EaseExponentialInOut of the inner reverse
     float ease(float t) const override;
 
 protected:

@@ -7,9 +7,9 @@ namespace lace {
 
 class EaseExponentialOut : public ActionEase {
 public:
-    static EaseExponentialOut* create(ActionInterval* action);
+    [[nodiscard]] static EaseExponentialOut* create(ActionInterval* action);
     EaseExponentialOut* clone() const override;
-    ActionEase* reverse() const override;  // EaseExponentialIn of the inner reverse
+    [[nodiscard]] ActionEase* reverse() const override;  // EaseExponentialIn of the inner reverse
     float ease(float t) const override;
 
 protected:

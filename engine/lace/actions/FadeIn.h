@@ -7,9 +7,9 @@ namespace lace {
 
 class FadeIn : public FadeTo {
 public:
-    static FadeIn* create(float duration);
+    [[nodiscard]] static FadeIn* create(float duration);
     FadeIn* clone() const override;
-    FadeTo* reverse() const override;  // a FadeOut
+    [[nodiscard]] FadeTo* reverse() const override;  // a FadeOut
 
 protected:
     FadeIn() = default;

@@ -7,9 +7,9 @@ namespace lace {
 
 class FadeOut : public FadeTo {
 public:
-    static FadeOut* create(float duration);
+    [[nodiscard]] static FadeOut* create(float duration);
     FadeOut* clone() const override;
-    FadeTo* reverse() const override;  // a FadeIn
+    [[nodiscard]] FadeTo* reverse() const override;  // a FadeIn
 
 protected:
     FadeOut() = default;

@@ -9,10 +9,10 @@ namespace lace {
 
 class FadeTo : public ActionInterval {
 public:
-    static FadeTo* create(float duration, uint8_t opacity);
-    bool initWithDuration(float duration, uint8_t opacity);
+    [[nodiscard]] static FadeTo* create(float duration, uint8_t opacity);
+    [[nodiscard]] bool initWithDuration(float duration, uint8_t opacity);
     FadeTo* clone() const override;
-    FadeTo* reverse() const override;  // not defined: null
+    [[nodiscard]] FadeTo* reverse() const override;  // not defined: null
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -10,7 +10,7 @@ public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
     FiniteTimeAction* clone() const override = 0;
-    FiniteTimeAction* reverse() const override;
+    [[nodiscard]] FiniteTimeAction* reverse() const override;
 
 protected:
     FiniteTimeAction() = default;

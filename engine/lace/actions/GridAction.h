@@ -23,7 +23,7 @@ public:
 
 protected:
     GridAction() = default;
-    bool initWithDuration(float duration, const Size& gridSize);
+    [[nodiscard]] bool initWithDuration(float duration, const Size& gridSize);
 
     Size _gridSize;
     NodeGrid* _gridNode = nullptr;  // the target, while running

@@ -7,9 +7,9 @@ namespace lace {
 
 class Hide : public ActionInstant {
 public:
-    static Hide* create();
+    [[nodiscard]] static Hide* create();
     Hide* clone() const override;
-    ActionInstant* reverse() const override;  // Show
+    [[nodiscard]] ActionInstant* reverse() const override;  // Show
     void update(float t) override;
 
 protected:

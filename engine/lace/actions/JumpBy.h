@@ -9,10 +9,10 @@ namespace lace {
 
 class JumpBy : public ActionInterval {
 public:
-    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
-    bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
+    [[nodiscard]] static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
+    [[nodiscard]] bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
     JumpBy* clone() const override;
-    JumpBy* reverse() const override;
+    [[nodiscard]] JumpBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

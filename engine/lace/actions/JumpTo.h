@@ -7,9 +7,10 @@ namespace lace {
 
 class JumpTo : public JumpBy {
 public:
-    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    [[nodiscard]] static JumpTo* create(float duration, const Vec2& position, float height,
+                                        int jumps);
     JumpTo* clone() const override;
-    JumpTo* reverse() const override;  // not defined: null
+    [[nodiscard]] JumpTo* reverse() const override;  // not defined: null
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -9,10 +9,10 @@ namespace lace {
 
 class MoveBy : public ActionInterval {
 public:
-    static MoveBy* create(float duration, const Vec2& delta);
-    bool initWithDuration(float duration, const Vec2& delta);
+    [[nodiscard]] static MoveBy* create(float duration, const Vec2& delta);
+    [[nodiscard]] bool initWithDuration(float duration, const Vec2& delta);
     MoveBy* clone() const override;
-    MoveBy* reverse() const override;
+    [[nodiscard]] MoveBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -7,10 +7,10 @@ namespace lace {
 
 class MoveTo : public MoveBy {
 public:
-    static MoveTo* create(float duration, const Vec2& position);
-    bool initWithDuration(float duration, const Vec2& position);
+    [[nodiscard]] static MoveTo* create(float duration, const Vec2& position);
+    [[nodiscard]] bool initWithDuration(float duration, const Vec2& position);
     MoveTo* clone() const override;
-    MoveTo* reverse() const override;  // not defined: null
+    [[nodiscard]] MoveTo* reverse() const override;  // not defined: null
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -10,7 +10,10 @@ PageTurn3D::~PageTurn3D() = default;
 
 PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize) {
     auto* a = new PageTurn3D();
-    a->initWithDuration(duration, gridSize);
+    if (!a->initWithDuration(duration, gridSize)) {
+        delete a;
+        return nullptr;
+    }
     a->autorelease();
     return a;
 }

@@ -14,7 +14,7 @@ class PageCurl;
 
 class PageTurn3D : public GridAction {
 public:
-    static PageTurn3D* create(float duration, const Size& gridSize);
+    [[nodiscard]] static PageTurn3D* create(float duration, const Size& gridSize);
     ~PageTurn3D() override;
 
     PageTurn3D* clone() const override;

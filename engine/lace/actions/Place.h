@@ -8,7 +8,7 @@ namespace lace {
 
 class Place : public ActionInstant {
 public:
-    static Place* create(const Vec2& position);
+    [[nodiscard]] static Place* create(const Vec2& position);
     Place* clone() const override;
     void update(float t) override;
 

@@ -7,7 +7,7 @@ namespace lace {
 
 class RemoveSelf : public ActionInstant {
 public:
-    static RemoveSelf* create(bool cleanup = true);
+    [[nodiscard]] static RemoveSelf* create(bool cleanup = true);
     RemoveSelf* clone() const override;
     void update(float t) override;
 

@@ -9,10 +9,10 @@ namespace lace {
 
 class Repeat : public ActionInterval {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
-    bool initWithAction(FiniteTimeAction* action, unsigned times);
+    [[nodiscard]] static Repeat* create(FiniteTimeAction* action, unsigned times);
+    [[nodiscard]] bool initWithAction(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
-    Repeat* reverse() const override;
+    [[nodiscard]] Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -10,10 +10,10 @@ namespace lace {
 
 class RepeatForever : public ActionInterval {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    bool initWithAction(ActionInterval* action);
+    [[nodiscard]] static RepeatForever* create(ActionInterval* action);
+    [[nodiscard]] bool initWithAction(ActionInterval* action);
     RepeatForever* clone() const override;
-    RepeatForever* reverse() const override;
+    [[nodiscard]] RepeatForever* reverse() const override;
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void stop() override;

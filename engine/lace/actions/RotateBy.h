@@ -7,10 +7,10 @@ namespace lace {
 
 class RotateBy : public ActionInterval {
 public:
-    static RotateBy* create(float duration, float deltaDegrees);
-    bool initWithDuration(float duration, float deltaDegrees);
+    [[nodiscard]] static RotateBy* create(float duration, float deltaDegrees);
+    [[nodiscard]] bool initWithDuration(float duration, float deltaDegrees);
     RotateBy* clone() const override;
-    RotateBy* reverse() const override;
+    [[nodiscard]] RotateBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

@@ -7,10 +7,10 @@ namespace lace {
 
 class RotateTo : public ActionInterval {
 public:
-    static RotateTo* create(float duration, float degrees);
-    bool initWithDuration(float duration, float degrees);
+    [[nodiscard]] static RotateTo* create(float duration, float degrees);
+    [[nodiscard]] bool initWithDuration(float duration, float degrees);
     RotateTo* clone() const override;
-    RotateTo* reverse() const override;  // not defined: null
+    [[nodiscard]] RotateTo* reverse() const override;  // not defined: null
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

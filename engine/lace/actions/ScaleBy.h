@@ -7,10 +7,10 @@ namespace lace {
 
 class ScaleBy : public ScaleTo {
 public:
-    static ScaleBy* create(float duration, float factor);
-    static ScaleBy* create(float duration, float factorX, float factorY);
+    [[nodiscard]] static ScaleBy* create(float duration, float factor);
+    [[nodiscard]] static ScaleBy* create(float duration, float factorX, float factorY);
     ScaleBy* clone() const override;
-    ScaleBy* reverse() const override;
+    [[nodiscard]] ScaleBy* reverse() const override;
     void startWithTarget(Node* target) override;
 
 protected:

@@ -7,11 +7,11 @@ namespace lace {
 
 class ScaleTo : public ActionInterval {
 public:
-    static ScaleTo* create(float duration, float scale);
-    static ScaleTo* create(float duration, float scaleX, float scaleY);
-    bool initWithDuration(float duration, float scaleX, float scaleY);
+    [[nodiscard]] static ScaleTo* create(float duration, float scale);
+    [[nodiscard]] static ScaleTo* create(float duration, float scaleX, float scaleY);
+    [[nodiscard]] bool initWithDuration(float duration, float scaleX, float scaleY);
     ScaleTo* clone() const override;
-    ScaleTo* reverse() const override;  // not defined: null
+    [[nodiscard]] ScaleTo* reverse() const override;  // not defined: null
     void startWithTarget(Node* target) override;
     void update(float t) override;
 

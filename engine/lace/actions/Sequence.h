@@ -18,16 +18,16 @@ namespace lace {
 class Sequence : public ActionInterval {
 public:
     template <typename... Actions>
-    static Sequence* create(Actions... actions) {
+    [[nodiscard]] static Sequence* create(Actions... actions) {
         std::vector<FiniteTimeAction*> list;
         (addTo(list, actions), ...);
         return createWithVector(list);
     }
-    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
 
     Sequence* clone() const override;
-    Sequence* reverse() const override;
+    [[nodiscard]] Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -7,9 +7,9 @@ namespace lace {
 
 class Show : public ActionInstant {
 public:
-    static Show* create();
+    [[nodiscard]] static Show* create();
     Show* clone() const override;
-    ActionInstant* reverse() const override;  // Hide
+    [[nodiscard]] ActionInstant* reverse() const override;  // Hide
     void update(float t) override;
 
 protected:

@@ -13,16 +13,16 @@ namespace lace {
 class Spawn : public ActionInterval {
 public:
     template <typename... Actions>
-    static Spawn* create(Actions... actions) {
+    [[nodiscard]] static Spawn* create(Actions... actions) {
         std::vector<FiniteTimeAction*> list;
         (addTo(list, actions), ...);
         return createWithVector(list);
     }
-    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
 
     Spawn* clone() const override;
-    Spawn* reverse() const override;
+    [[nodiscard]] Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

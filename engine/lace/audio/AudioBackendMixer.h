@@ -14,8 +14,8 @@ class AudioBackendMixer : public AudioBackend {
 public:
     // Null, with the reason in *error, when no device opens. driver: an SDL
     // audio driver name ("dummy"), or null for SDL's choice (SDL_AUDIODRIVER).
-    static std::unique_ptr<AudioBackendMixer> create(const char* driver = nullptr,
-                                                     std::string* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<AudioBackendMixer> create(const char* driver = nullptr,
+                                                                   std::string* error = nullptr);
     ~AudioBackendMixer() override;
 
     const char* name() const override { return "mixer"; }

@@ -56,8 +56,8 @@ public:
     MixerDevice& operator=(const MixerDevice&) = delete;
 
     // Null, with a log line naming the file, when it cannot be decoded.
-    static Mix_Music* loadMusic(const std::string& path);
-    static Mix_Chunk* loadChunk(const std::string& path);
+    [[nodiscard]] static Mix_Music* loadMusic(const std::string& path);
+    [[nodiscard]] static Mix_Chunk* loadChunk(const std::string& path);
 
 private:
     MixerDevice() = default;

@@ -14,9 +14,10 @@ namespace lace {
 
 class Trace {
 public:
-    static bool open(const std::string& path);  // false (and a log line) if it cannot be written
+    [[nodiscard]] static bool open(
+        const std::string& path);  // false (and a log line) if it cannot be written
     // False when a row or the close failed since the trace was opened.
-    static bool close();
+    [[nodiscard]] static bool close();
     static bool isOpen();
     // Why the last write failed ("" while every row went out); hasFailed is the cheap ask.
     static std::string failed();

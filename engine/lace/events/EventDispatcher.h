@@ -51,7 +51,7 @@ class Node;
 
 class EventDispatcher : public Ref {
 public:
-    static EventDispatcher* create();
+    [[nodiscard]] static EventDispatcher* create();
     ~EventDispatcher() override;
 
     // The running scene's nodes as the scene-graph listeners need them (not retained).

@@ -12,8 +12,8 @@ class EventCustom;
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName,
-                                       std::function<void(EventCustom*)> callback);
+    [[nodiscard]] static EventListenerCustom* create(const std::string& eventName,
+                                                     std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return _eventName; }
 
 private:

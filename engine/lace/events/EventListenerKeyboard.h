@@ -10,7 +10,7 @@ namespace lace {
 
 class EventListenerKeyboard : public EventListener {
 public:
-    static EventListenerKeyboard* create();
+    [[nodiscard]] static EventListenerKeyboard* create();
 
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;

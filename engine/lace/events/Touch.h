@@ -10,7 +10,8 @@ namespace lace {
 
 class Touch : public Ref {
 public:
-    static Touch* create(int id, const Vec2& location, TouchSource source = TouchSource::FINGER);
+    [[nodiscard]] static Touch* create(int id, const Vec2& location,
+                                       TouchSource source = TouchSource::FINGER);
 
     int getID() const { return _id; }
     TouchSource getSource() const { return _source; }

@@ -96,11 +96,11 @@ Wishes wishesFromEnvironment(const std::function<const char*(const char*)>& gete
 std::string chooseLanguage(const std::vector<std::string>& wishes,
                            const std::vector<std::string>& available, const std::string& source) {
     LanguageTag sourceTag;
-    parseLanguageTag(source, &sourceTag);
+    const bool sourceParsed = parseLanguageTag(source, &sourceTag);
     for (const std::string& wish : wishes) {
         LanguageTag t;
         if (!parseLanguageTag(wish, &t)) continue;
-        if (t.language == sourceTag.language) return source;
+        if (sourceParsed && t.language == sourceTag.language) return source;
         const std::string exact = t.code();
         for (const std::string& a : available)
             if (a == exact) return a;

@@ -25,7 +25,7 @@ struct LanguageTag {
 
 // False for what names no language: "", "C", "POSIX", "C.UTF-8", or a first part that is
 // not two or three letters. A script ("Latn") and variants are skipped.
-bool parseLanguageTag(std::string_view name, LanguageTag* tag);
+[[nodiscard]] bool parseLanguageTag(std::string_view name, LanguageTag* tag);
 
 // The wishes of a POSIX environment, as gettext reads them: the locale of messages is the
 // first set of LC_ALL, LC_MESSAGES and LANG; when that is "C" or "POSIX" the program is

@@ -22,8 +22,9 @@ public:
     // False and why when the bytes are not a catalogue this reader takes: a bad magic or
     // revision, a table or string outside the file, or a header naming a charset other
     // than UTF-8. Empty translations are left out.
-    static bool parse(const unsigned char* data, size_t size, std::map<std::string, std::string>* entries,
-                      std::string* header, std::string* why);
+    [[nodiscard]] static bool parse(const unsigned char* data, size_t size,
+                                    std::map<std::string, std::string>* entries,
+                                    std::string* header, std::string* why);
     // A little-endian revision 0 file of the entries (sorted, as msgfmt writes them), with
     // the header as the empty id's translation when it is not empty.
     static std::string write(const std::map<std::string, std::string>& entries,

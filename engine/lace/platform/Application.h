@@ -29,7 +29,7 @@ public:
     static Application* getInstance();
 
     // Once, after the view exists and is the director's view. False stops the program.
-    virtual bool applicationDidFinishLaunching();
+    [[nodiscard]] virtual bool applicationDidFinishLaunching();
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
 
@@ -41,8 +41,8 @@ public:
     // draws the nearest of them letterboxed (nearestFrame). Every shape here.
     virtual FrameShapes frameShapes() const;
     // --autoplay and --monkey N: a driver the host steps before every frame, or null.
-    virtual FrameDriver* createAutoplay();
-    virtual FrameDriver* createMonkey(int events, uint32_t seed);
+    [[nodiscard]] virtual FrameDriver* createAutoplay();
+    [[nodiscard]] virtual FrameDriver* createMonkey(int events, uint32_t seed);
 };
 
 }  // namespace lace

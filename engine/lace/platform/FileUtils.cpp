@@ -52,7 +52,7 @@ std::string defaultWritablePath() {
     return "/tmp/orvanta/";
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
+[[nodiscard]] bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         logWarning("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
@@ -76,7 +76,7 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>* out) {
     return true;
 }
 
-bool writeAll(int fd, const unsigned char* data, size_t len) {
+[[nodiscard]] bool writeAll(int fd, const unsigned char* data, size_t len) {
     while (len > 0) {
         ssize_t n = ::write(fd, data, len);
         if (n < 0 && errno == EINTR) continue;
@@ -326,7 +326,9 @@ std::string FileUtils::getWritablePath() {
         std::lock_guard<std::mutex> lock(_mutex);
         if (!_writablePath.empty()) return _writablePath;
     }
-    setWritablePath("");
+    // Nobody chose a folder: the default one. One that cannot be used has been reported, and
+    // each save into it says why it failed; the path is still the one the game saves to.
+    if (!setWritablePath("")) logDebug("FileUtils: the default data folder stays chosen");
     std::lock_guard<std::mutex> lock(_mutex);
     return _writablePath;
 }
@@ -339,7 +341,8 @@ void FileUtils::setStorageRoot(const std::string& dir) {
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<unsigned char> data;
     std::string path = fullPathForFilename(filename);
-    if (!path.empty()) readWholeFile(path, &data);
+    // Nothing for a file that cannot be read (the log says why), never a part of it.
+    if (path.empty() || !readWholeFile(path, &data)) return {};
     return data;
 }
 
@@ -482,7 +485,7 @@ bool FileUtils::stageDataToFile(const unsigned char* data, size_t len, const std
 namespace {
 
 // Moves from to to only while nothing has the name to. EEXIST when something has it.
-bool renameNoReplace(const std::string& from, const std::string& to) {
+[[nodiscard]] bool renameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;

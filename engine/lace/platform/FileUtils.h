@@ -40,7 +40,7 @@ public:
     // Always ends with "/". Created when missing; a folder that cannot be created or
     // written is reported with a log line (and writes into it then fail).
     std::string getWritablePath();
-    bool setWritablePath(const std::string& dir);
+    [[nodiscard]] bool setWritablePath(const std::string& dir);
     // The host's shared storage: files written below it trace as "storage".
     void setStorageRoot(const std::string& dir);
     const std::string& getStorageRoot() const { return _storageRoot; }
@@ -49,8 +49,8 @@ public:
     // A file from outside the game, read only when it is a regular file (a FIFO or a device
     // is never read) of at most maxBytes, checked before a byte is read; false and the
     // reason otherwise.
-    static bool readFileBounded(const std::string& fullPath, size_t maxBytes,
-                                std::vector<unsigned char>* out, std::string* error);
+    [[nodiscard]] static bool readFileBounded(const std::string& fullPath, size_t maxBytes,
+                                              std::vector<unsigned char>* out, std::string* error);
     std::string getStringFromFile(const std::string& filename) const;
     // An XML property list whose top element is a dict; a broken one gives an empty map
     // and a log line.
@@ -60,11 +60,13 @@ public:
 
     // Atomic: temporary file beside the target, write, fsync, rename. On failure the
     // temporary file is removed, the old file stays and a log line says why.
-    bool writeDataToFile(const unsigned char* data, size_t len, const std::string& fullPath);
-    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) {
+    [[nodiscard]] bool writeDataToFile(const unsigned char* data, size_t len,
+                                       const std::string& fullPath);
+    [[nodiscard]] bool writeDataToFile(const std::vector<unsigned char>& data,
+                                       const std::string& fullPath) {
         return writeDataToFile(data.data(), data.size(), fullPath);
     }
-    bool writeStringToFile(const std::string& text, const std::string& fullPath) {
+    [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& fullPath) {
         return writeDataToFile(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                                fullPath);
     }
@@ -108,9 +110,9 @@ public:
     int removeStaleTempFilesIn(const std::string& folder, const TargetFilter& isOwnTarget = {},
                                const RemoveHook& beforeRemove = {});
     // True when the file is gone afterwards (a missing file is no error).
-    bool removeFile(const std::string& fullPath);
+    [[nodiscard]] bool removeFile(const std::string& fullPath);
     // Creates the folder and its parents; true if it exists afterwards.
-    bool createDirectory(const std::string& dir);
+    [[nodiscard]] bool createDirectory(const std::string& dir);
 
     // The trace rows for writes and deletes: only paths inside the writable directory
     // ("data") or the storage root ("storage") are the game's own files.
@@ -118,7 +120,8 @@ public:
     // A delete that failed says so ("ok":false); a row without "ok" is a delete done.
     void traceDelete(const std::string& fullPath, bool existed, bool ok = true) const;
     // "data" or "storage" and the path relative to it; false for paths outside both.
-    bool classifyPath(const std::string& fullPath, std::string* dir, std::string* relative) const;
+    [[nodiscard]] bool classifyPath(const std::string& fullPath, std::string* dir,
+                                    std::string* relative) const;
 
     // Told the full path of every file of the game's own (inside the writable directory or
     // the storage root) that a write has replaced or a delete has removed, on the thread

@@ -26,7 +26,7 @@ class FrameDriver {
 public:
     virtual ~FrameDriver() = default;
     // False once the driver has finished; the host then exits with exitStatus().
-    virtual bool beforeFrame(uint64_t frame, HostInput& input) = 0;
+    [[nodiscard]] virtual bool beforeFrame(uint64_t frame, HostInput& input) = 0;
     // 0 when all went well, 3 for a monkey finding (the driver prints the seed and index).
     virtual int exitStatus() const { return 0; }
 };

@@ -45,19 +45,21 @@ public:
 
     // A picture file decoded on its own, apart from the texture cache: autoreleased, or null
     // with initWithImageFile's log line.
-    static Image* createWithImageFile(const std::string& path);
+    [[nodiscard]] static Image* createWithImageFile(const std::string& path);
 
-    bool initWithImageFile(const std::string& path);                // resolved through FileUtils
+    [[nodiscard]] bool initWithImageFile(const std::string& path);  // resolved through FileUtils
     // A picture from outside the asset pack, under the bounds above, shrunk while it
     // decodes to fit inside fitWidth x fitHeight pixels when they are given (keeping its
     // shape; never grown). An absolute path, taken as it is.
-    bool initWithOutsideFile(const std::string& fullPath, int fitWidth = 0, int fitHeight = 0);
+    [[nodiscard]] bool initWithOutsideFile(const std::string& fullPath, int fitWidth = 0,
+                                           int fitHeight = 0);
     // The same, autoreleased, or null with initWithOutsideFile's log line.
-    static Image* createWithOutsideFile(const std::string& fullPath, int fitWidth = 0,
-                                        int fitHeight = 0);
-    bool initWithImageData(const unsigned char* data, size_t len);  // PNG or JPEG bytes
-    bool initWithRawData(const unsigned char* rgba, int width, int height,
-                         bool premultiplied = false);
+    [[nodiscard]] static Image* createWithOutsideFile(const std::string& fullPath, int fitWidth = 0,
+                                                      int fitHeight = 0);
+    // PNG or JPEG bytes.
+    [[nodiscard]] bool initWithImageData(const unsigned char* data, size_t len);
+    [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height,
+                                       bool premultiplied = false);
 
     unsigned char* getData() { return _data.empty() ? nullptr : _data.data(); }
     const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
@@ -69,7 +71,7 @@ public:
 
     // .png or .jpg/.jpeg by extension; written beside the old file and renamed over it,
     // so a failed save keeps the old picture. isToRGB drops alpha (the picture over black).
-    bool saveToFile(const std::string& path, bool isToRGB = true);
+    [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true);
     // The bytes saveToFile would write for path, without writing them (a writer that places
     // the file itself); false with a log line.
     bool encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded);
@@ -88,8 +90,8 @@ public:
 
 private:
     // outside: under the bounds for pictures from outside, fitted as initWithOutsideFile says.
-    bool decode(const unsigned char* data, size_t len, const std::string& what,
-                bool outside = false, int fitWidth = 0, int fitHeight = 0);
+    [[nodiscard]] bool decode(const unsigned char* data, size_t len, const std::string& what,
+                              bool outside = false, int fitWidth = 0, int fitHeight = 0);
 
     std::vector<unsigned char> _data;
     int _width = 0;

@@ -67,8 +67,8 @@ private:
     std::vector<uint64_t> _counts;
 };
 
-bool sourceAllowed(unsigned width, unsigned height, const DecodeLimits& limits, char* error,
-                   size_t errorSize) {
+[[nodiscard]] bool sourceAllowed(unsigned width, unsigned height, const DecodeLimits& limits,
+                                 char* error, size_t errorSize) {
     if (!Image::isSizeAllowed(width, height) ||
         (limits.maxSourcePixels > 0 &&
          static_cast<long long>(width) * static_cast<long long>(height) > limits.maxSourcePixels)) {
@@ -110,7 +110,7 @@ void pngReadData(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Reads the header and sets up the expansion to RGBA8. No C++ objects live here.
-bool pngBegin(PngReadContext* ctx, const DecodeLimits* limits) {
+[[nodiscard]] bool pngBegin(PngReadContext* ctx, const DecodeLimits* limits) {
     if (setjmp(ctx->jump)) return false;
     png_set_read_fn(ctx->png, ctx, pngReadData);
     // Only the pixels and their transparency are read; every other chunk (text, profiles,
@@ -143,20 +143,20 @@ bool pngBegin(PngReadContext* ctx, const DecodeLimits* limits) {
     return true;
 }
 
-bool pngFinish(PngReadContext* ctx) {
+[[nodiscard]] bool pngFinish(PngReadContext* ctx) {
     if (setjmp(ctx->jump)) return false;
     png_read_image(ctx->png, ctx->rows);
     png_read_end(ctx->png, nullptr);
     return true;
 }
 
-bool pngReadRow(PngReadContext* ctx, png_bytep row) {
+[[nodiscard]] bool pngReadRow(PngReadContext* ctx, png_bytep row) {
     if (setjmp(ctx->jump)) return false;
     png_read_row(ctx->png, row, nullptr);
     return true;
 }
 
-bool pngEnd(PngReadContext* ctx) {
+[[nodiscard]] bool pngEnd(PngReadContext* ctx) {
     if (setjmp(ctx->jump)) return false;
     png_read_end(ctx->png, nullptr);
     return true;
@@ -193,8 +193,8 @@ void pngWriteData(png_structp png, png_bytep data, png_size_t length) {
 
 void pngFlush(png_structp) {}
 
-bool pngWrite(PngWriteContext* ctx, int width, int height, int channels,
-              const PngSettings* settings) {
+[[nodiscard]] bool pngWrite(PngWriteContext* ctx, int width, int height, int channels,
+                            const PngSettings* settings) {
     if (setjmp(ctx->jump)) return false;
     png_set_write_fn(ctx->png, ctx, pngWriteData, pngFlush);
     png_set_IHDR(ctx->png, ctx->info, width, height, 8,
@@ -275,8 +275,8 @@ int exifOrientation(jpeg_saved_marker_ptr marker);
 
 // Reads the header, then sets the scale for the size wanted (*fitWidth x *fitHeight, in
 // the stored orientation, worked out here) and starts decompressing.
-bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len,
-               const DecodeLimits* limits, int* fitWidth, int* fitHeight) {
+[[nodiscard]] bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len,
+                             const DecodeLimits* limits, int* fitWidth, int* fitHeight) {
     if (setjmp(ctx->err.jump)) return false;
     jpeg_create_decompress(&ctx->cinfo);
     ctx->created = true;
@@ -310,20 +310,20 @@ bool jpegBegin(JpegReadContext* ctx, const unsigned char* data, size_t len,
     return true;
 }
 
-bool jpegReadRow(JpegReadContext* ctx, unsigned char* row) {
+[[nodiscard]] bool jpegReadRow(JpegReadContext* ctx, unsigned char* row) {
     if (setjmp(ctx->err.jump)) return false;
     JSAMPROW rows[1] = {row};
     jpeg_read_scanlines(&ctx->cinfo, rows, 1);
     return true;
 }
 
-bool jpegEnd(JpegReadContext* ctx) {
+[[nodiscard]] bool jpegEnd(JpegReadContext* ctx) {
     if (setjmp(ctx->err.jump)) return false;
     jpeg_finish_decompress(&ctx->cinfo);
     return true;
 }
 
-bool jpegFinish(JpegReadContext* ctx, unsigned char* rgba) {
+[[nodiscard]] bool jpegFinish(JpegReadContext* ctx, unsigned char* rgba) {
     if (setjmp(ctx->err.jump)) return false;
     size_t stride = size_t(ctx->cinfo.output_width) * 4;
     while (ctx->cinfo.output_scanline < ctx->cinfo.output_height) {
@@ -342,8 +342,8 @@ struct JpegWriteContext {
     unsigned long size = 0;
 };
 
-bool jpegWrite(JpegWriteContext* ctx, const unsigned char* pixels, int width, int height,
-               int channels, int quality) {
+[[nodiscard]] bool jpegWrite(JpegWriteContext* ctx, const unsigned char* pixels, int width,
+                             int height, int channels, int quality) {
     if (setjmp(ctx->err.jump)) return false;
     jpeg_create_compress(&ctx->cinfo);
     ctx->created = true;

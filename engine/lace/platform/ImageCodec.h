@@ -25,11 +25,12 @@ PngSettings fastPngSettings();
 PngSettings libraryDefaultPngSettings();
 
 // channels is 3 (RGB) or 4 (RGBA), rows top to bottom.
-bool encodePng(const unsigned char* pixels, int width, int height, int channels,
-               const PngSettings& settings, std::vector<unsigned char>* out, std::string* error);
+[[nodiscard]] bool encodePng(const unsigned char* pixels, int width, int height, int channels,
+                             const PngSettings& settings, std::vector<unsigned char>* out,
+                             std::string* error);
 // channels is 1 (grey) or 3 (RGB).
-bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels, int quality,
-                std::vector<unsigned char>* out, std::string* error);
+[[nodiscard]] bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels,
+                              int quality, std::vector<unsigned char>* out, std::string* error);
 
 enum class FileKind { UNKNOWN, PNG, JPG };
 FileKind sniff(const unsigned char* data, size_t len);
@@ -54,10 +55,12 @@ inline constexpr long long kMaxJpegScanPixels = 1LL << 30;
 
 // Decodes into straight RGBA8. Refuses (false, with the reason in error) a broken
 // stream or a picture larger than the limits allow, before allocating for it.
-bool decodePng(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-               int* height, std::string* error, const DecodeLimits& limits = {});
-bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
-                int* height, std::string* error, const DecodeLimits& limits = {});
+[[nodiscard]] bool decodePng(const unsigned char* data, size_t len,
+                             std::vector<unsigned char>* rgba, int* width, int* height,
+                             std::string* error, const DecodeLimits& limits = {});
+[[nodiscard]] bool decodeJpeg(const unsigned char* data, size_t len,
+                              std::vector<unsigned char>* rgba, int* width, int* height,
+                              std::string* error, const DecodeLimits& limits = {});
 
 // The largest size of the picture's shape that fits inside the box and is no larger than the
 // picture (a side is at least 1); a 0 x 0 box keeps the size.

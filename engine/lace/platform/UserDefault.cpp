@@ -154,7 +154,8 @@ void UserDefault::flushPendingChanges() {
         std::lock_guard<std::mutex> lock(instance->_mutex);
         changed = instance->_changed;
     }
-    if (changed) instance->flush();
+    if (changed && !instance->flush())
+        logWarning("UserDefault: the settings changed in this run are not saved");
 }
 
 }  // namespace lace

@@ -21,15 +21,15 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     void setBoolForKey(const std::string& key, bool value);
-    bool flush();
+    [[nodiscard]] bool flush();
     // Flushes the instance if it holds a change not yet written (the end of a run).
     static void flushPendingChanges();
 
     // The file's text for the values, and the values of a file's text (its booleans;
     // false for a broken file). What serialize writes, parse reads back as it was.
     static std::string serialize(const std::map<std::string, bool>& values);
-    static bool parse(const char* data, size_t len, const std::string& what,
-                      std::map<std::string, bool>* values);
+    [[nodiscard]] static bool parse(const char* data, size_t len, const std::string& what,
+                                    std::map<std::string, bool>* values);
 
     static constexpr const char* kFileName = "UserDefault.xml";
     // The settings file in the current writable directory.

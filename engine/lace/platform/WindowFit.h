@@ -41,8 +41,8 @@ Rect letterbox(const Size& drawable, const Size& frame);
 // A drawable pixel (origin top left) to a frame pixel through the letterbox; false when the
 // point lies on a bar (the frame's edges are its own). clamped pins a point on a bar to the nearest
 // frame edge instead.
-bool drawableToFrame(const Rect& box, const Size& frame, const Vec2& drawablePixel,
-                     Vec2* framePixel);
+[[nodiscard]] bool drawableToFrame(const Rect& box, const Size& frame, const Vec2& drawablePixel,
+                                   Vec2* framePixel);
 Vec2 drawableToFrameClamped(const Rect& box, const Size& frame, const Vec2& drawablePixel);
 
 }  // namespace lace

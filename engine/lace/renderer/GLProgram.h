@@ -50,11 +50,12 @@ public:
 
     // Compiles and links; autoreleased, or null with a log line naming the failing stage and
     // the compiler's log.
-    static GLProgram* createWithByteArrays(const char* vertexSource, const char* fragmentSource);
+    [[nodiscard]] static GLProgram* createWithByteArrays(const char* vertexSource,
+                                                         const char* fragmentSource);
 
     GLProgram();
     ~GLProgram() override;
-    bool initWithByteArrays(const char* vertexSource, const char* fragmentSource);
+    [[nodiscard]] bool initWithByteArrays(const char* vertexSource, const char* fragmentSource);
 
     uint32_t getProgram() const { return _program; }
     // -1 when the program has no such active uniform / attribute.

@@ -19,7 +19,7 @@ public:
     static GLProgramCache* getInstance();
 
     // The program under key, null when there is none.
-    GLProgram* getGLProgram(const std::string& key);
+    [[nodiscard]] GLProgram* getGLProgram(const std::string& key);
     // Registers program under key; an older program under that key is released.
     void addGLProgram(GLProgram* program, const std::string& key);
     void removeGLProgram(const std::string& key);

@@ -40,10 +40,10 @@ struct UniformValues {
 class GLProgramState : public Ref {
 public:
     // A state of its own for program, autoreleased.
-    static GLProgramState* create(GLProgram* program);
+    [[nodiscard]] static GLProgramState* create(GLProgram* program);
     // One state shared by everyone who draws with program unchanged (standard sprites).
-    static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
-    static GLProgramState* getOrCreateWithGLProgramName(const std::string& name);
+    [[nodiscard]] static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
+    [[nodiscard]] static GLProgramState* getOrCreateWithGLProgramName(const std::string& name);
     // Forgets the shared states (with the programs they hold), for a new context or tests.
     static void removeSharedStates();
 

@@ -184,7 +184,7 @@ private:
                                           const std::vector<ClipState>& parts, size_t begin,
                                           size_t end, const Target& target,
                                           std::vector<ClipState>* clips);
-    bool ensureBuffers();
+    [[nodiscard]] bool ensureBuffers();
 
     std::vector<Target> _targets;
     std::vector<Command> _queue;

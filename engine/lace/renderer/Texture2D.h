@@ -29,20 +29,21 @@ public:
     ~Texture2D() override;
 
     // Autoreleased; null and a log line when the image is missing or GL fails.
-    static Texture2D* createWithImage(Image* image);
+    [[nodiscard]] static Texture2D* createWithImage(Image* image);
     // The texture of a picture file outside the texture cache, so it goes with its last user;
     // named as given. A file decoded already, in the cache or for a user still alive, and not
     // changed since, is not decoded again: that texture is shared. Autoreleased; null and a
     // log line when it cannot be made.
-    static Texture2D* createWithImageFile(const std::string& path);
+    [[nodiscard]] static Texture2D* createWithImageFile(const std::string& path);
 
-    bool initWithImage(Image* image);
+    [[nodiscard]] bool initWithImage(Image* image);
     // rgba may be null (contents undefined, as for a render texture's target).
-    bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh, bool premultiplied);
+    [[nodiscard]] bool initWithData(const void* rgba, int pixelsWide, int pixelsHigh,
+                                    bool premultiplied);
     // New texels for a texture of the same size, as a live camera picture changes every
     // frame: the texture keeps its name and the bounds of the contents it was made with.
     // False (and a log line) when the size differs or the texture is gone with its context.
-    bool updateWithData(const void* rgba, int pixelsWide, int pixelsHigh);
+    [[nodiscard]] bool updateWithData(const void* rgba, int pixelsWide, int pixelsHigh);
 
     uint32_t getName() const { return _name; }
     int getPixelsWide() const { return _pixelsWide; }
@@ -89,7 +90,7 @@ public:
     // The pixels as they were uploaded (rows from the picture's top, premultiplied as the
     // texture is), read back from GL: a new image the caller releases, null when the texture
     // cannot be read (no context, an ended one).
-    Image* newImage() const;
+    [[nodiscard]] Image* newImage() const;
 
 private:
     friend class TextureCache;

@@ -29,9 +29,9 @@ public:
     // The texture of a picture file, resolved through FileUtils and decoded on first use;
     // null and a log line when the file is missing or broken. Not autoreleased: the cache
     // holds it; retain it to keep it past a purge.
-    Texture2D* addImage(const std::string& path);
+    [[nodiscard]] Texture2D* addImage(const std::string& path);
     // A texture of the image under key (the cached one if key exists already).
-    Texture2D* addImage(Image* image, const std::string& key);
+    [[nodiscard]] Texture2D* addImage(Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
 
     void removeTexture(Texture2D* texture);

@@ -11,12 +11,16 @@
 namespace lace {
 
 Action* Action::reverse() const {
+    reportNoReverse();
+    return nullptr;
+}
+
+void Action::reportNoReverse() const {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
     logWarning("Action: reverse() is not defined for %s",
                status == 0 && name ? name.get() : typeid(*this).name());
-    return nullptr;
 }
 
 bool Action::isDone() const {

@@ -22,7 +22,7 @@ public:
     // A fresh copy, not started, so one description can run on several nodes.
     virtual Action* clone() const = 0;
     // The action that undoes this one, or null (with a log line) where none is defined.
-    virtual Action* reverse() const;
+    [[nodiscard]] virtual Action* reverse() const;
 
     virtual bool isDone() const;
     virtual void startWithTarget(Node* target);
@@ -37,6 +37,8 @@ public:
 
 protected:
     Action() = default;
+    // The log line of an action that has no reverse.
+    void reportNoReverse() const;
 
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;

@@ -21,7 +21,7 @@ class Node;
 
 class ActionManager : public Ref {
 public:
-    static ActionManager* create();
+    [[nodiscard]] static ActionManager* create();
     ~ActionManager() override;
 
     void addAction(Action* action, Node* target, bool paused);

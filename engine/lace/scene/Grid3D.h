@@ -25,7 +25,7 @@ class Renderer;
 class Grid3D : public Ref {
 public:
     // Autoreleased; null with a log line for a grid without cells or an empty rectangle.
-    static Grid3D* create(int gridX, int gridY, const Rect& rect);
+    [[nodiscard]] static Grid3D* create(int gridX, int gridY, const Rect& rect);
     ~Grid3D() override;
 
     int getGridX() const { return _gridX; }
@@ -48,11 +48,12 @@ public:
 
     // Draws the children of node (with node's transform) into the picture and queues the
     // mesh. False when no render texture can be made (then nothing is queued).
-    bool drawContent(Renderer* renderer, Node* node, const Mat4& nodeTransform, uint32_t flags);
+    [[nodiscard]] bool drawContent(Renderer* renderer, Node* node, const Mat4& nodeTransform,
+                                   uint32_t flags);
 
 private:
     Grid3D() = default;
-    bool init(int gridX, int gridY, const Rect& rect);
+    [[nodiscard]] bool init(int gridX, int gridY, const Rect& rect);
     size_t index(int x, int y) const { return size_t(y) * size_t(_gridX + 1) + size_t(x); }
     void queueMesh(Renderer* renderer);
 

@@ -25,14 +25,15 @@ class Texture2D;
 class Label : public Node {
 public:
     // The font file is looked up through FileUtils; null and a log line when it cannot be used.
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
-                                float fontSize, const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    [[nodiscard]] static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                                              float fontSize, const Size& dimensions = Size::ZERO,
+                                              TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                              TextVAlignment vAlignment = TextVAlignment::TOP);
     ~Label() override;
 
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    [[nodiscard]] bool initWithTTF(const std::string& text, const std::string& fontFile,
+                                   float fontSize, const Size& dimensions,
+                                   TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -81,6 +82,8 @@ public:
 
 protected:
     Label();
+    // Lays the text out anew: false when it cannot be (then the label keeps the picture it
+    // had and a log line says why), so a setter has nothing more to do.
     bool layout();
     // A "label" trace row of the text shown, for a label that knows its language.
     void traceShown() const;

@@ -7,8 +7,8 @@ namespace lace {
 
 class Layer : public Node {
 public:
-    static Layer* create();
-    bool init() override;
+    [[nodiscard]] static Layer* create();
+    [[nodiscard]] bool init() override;
 
 protected:
     Layer() = default;

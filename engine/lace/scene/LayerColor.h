@@ -15,13 +15,13 @@ class LayerColor : public Layer {
 public:
     ~LayerColor() override;
 
-    static LayerColor* create();
-    static LayerColor* create(const Color4B& color);
-    static LayerColor* create(const Color4B& color, float width, float height);
+    [[nodiscard]] static LayerColor* create();
+    [[nodiscard]] static LayerColor* create(const Color4B& color);
+    [[nodiscard]] static LayerColor* create(const Color4B& color, float width, float height);
 
-    bool init() override;
-    bool initWithColor(const Color4B& color);
-    bool initWithColor(const Color4B& color, float width, float height);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithColor(const Color4B& color);
+    [[nodiscard]] bool initWithColor(const Color4B& color, float width, float height);
 
     void changeWidth(float width);
     void changeHeight(float height);

@@ -38,9 +38,9 @@ class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
-    static Node* create();
+    [[nodiscard]] static Node* create();
     ~Node() override;
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
 
     // --- drawing ---------------------------------------------------------
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);

@@ -13,8 +13,8 @@ class Grid3D;
 
 class NodeGrid : public Node {
 public:
-    static NodeGrid* create();
-    static NodeGrid* create(const Rect& gridRect);
+    [[nodiscard]] static NodeGrid* create();
+    [[nodiscard]] static NodeGrid* create(const Rect& gridRect);
     ~NodeGrid() override;
 
     void setGrid(Grid3D* grid);

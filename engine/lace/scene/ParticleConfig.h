@@ -60,7 +60,8 @@ struct ParticleConfig {
     std::string textureImageData;  // base64 of a PNG, gzip'd or not; "" when absent
 
     // False (and the reason in *error) when the dict is no usable particle description.
-    static bool fromValueMap(const ValueMap& map, ParticleConfig* out, std::string* error);
+    [[nodiscard]] static bool fromValueMap(const ValueMap& map, ParticleConfig* out,
+                                           std::string* error);
 };
 
 }  // namespace lace

@@ -110,7 +110,7 @@ void ParticleEmitter::update(float dt, const Vec2& origin) {
         if (!isFull()) _emitCounter += dt;
         // A tiny slack so that a rate of exactly one per frame emits one per frame.
         while (!isFull() && _emitCounter + 1e-9 >= rate) {
-            addParticle(origin);
+            if (!addParticle(origin)) break;
             _emitCounter -= rate;
         }
         if (_emitCounter < 0) _emitCounter = 0;

@@ -63,7 +63,7 @@ public:
     size_t getParticleCount() const { return _particles.size(); }
 
     // One particle born now at the origin, if there is room (tests and bursts).
-    bool addParticle(const Vec2& origin);
+    [[nodiscard]] bool addParticle(const Vec2& origin);
 
 private:
     void initParticle(Particle& p, const Vec2& origin);

@@ -39,12 +39,14 @@ public:
 
     ~ParticleSystem() override;
 
-    bool initWithFile(const std::string& plistFile);
-    bool initWithDictionary(const ValueMap& dictionary, const std::string& dirname = "");
+    [[nodiscard]] bool initWithFile(const std::string& plistFile);
+    [[nodiscard]] bool initWithDictionary(const ValueMap& dictionary,
+                                          const std::string& dirname = "");
     // The picture a description embeds ("textureImageData": base64 of a PNG, gzip'd, zlib'd
     // or raw; inflation capped at 32 MiB) decoded into image; false when it cannot be.
-    static bool decodeEmbeddedPicture(const std::string& textureImageData, Image* image);
-    bool initWithConfig(const ParticleConfig& config);
+    [[nodiscard]] static bool decodeEmbeddedPicture(const std::string& textureImageData,
+                                                    Image* image);
+    [[nodiscard]] bool initWithConfig(const ParticleConfig& config);
 
     // --- texture ---------------------------------------------------------
     // The whole texture; the blend follows the description under the alpha policy.

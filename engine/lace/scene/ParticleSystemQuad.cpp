@@ -15,38 +15,42 @@ ParticleSystemQuad::ParticleSystemQuad() = default;
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     auto* p = new ParticleSystemQuad();
-    if (p->initWithFile(plistFile) && p->initProgram())
+    if (p->initWithFile(plistFile)) {
+        p->lookUpProgram();
         return static_cast<ParticleSystemQuad*>(p->autorelease());
+    }
     delete p;
     return nullptr;
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary) {
     auto* p = new ParticleSystemQuad();
-    if (p->initWithDictionary(dictionary) && p->initProgram())
+    if (p->initWithDictionary(dictionary)) {
+        p->lookUpProgram();
         return static_cast<ParticleSystemQuad*>(p->autorelease());
+    }
     delete p;
     return nullptr;
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config) {
     auto* p = new ParticleSystemQuad();
-    if (p->initWithConfig(config) && p->initProgram())
+    if (p->initWithConfig(config)) {
+        p->lookUpProgram();
         return static_cast<ParticleSystemQuad*>(p->autorelease());
+    }
     delete p;
     return nullptr;
 }
 
-bool ParticleSystemQuad::initProgram() {
-    // The program state is looked up lazily at draw time when no context exists yet.
+void ParticleSystemQuad::lookUpProgram() {
     _programState = GLProgramState::getOrCreateWithGLProgramName(
         GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-    return true;
 }
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !_texture || _emitter.getParticleCount() == 0) return;
-    if (!_programState) initProgram();
+    if (!_programState) lookUpProgram();
     if (!_programState) return;
 
     const bool premultiplied = _texture->hasPremultipliedAlpha();

@@ -12,15 +12,17 @@ class GLProgramState;
 class ParticleSystemQuad : public ParticleSystem {
 public:
     // From a particle-designer property list; null and a log line when it cannot be used.
-    static ParticleSystemQuad* create(const std::string& plistFile);
-    static ParticleSystemQuad* create(const ValueMap& dictionary);
-    static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
+    [[nodiscard]] static ParticleSystemQuad* create(const std::string& plistFile);
+    [[nodiscard]] static ParticleSystemQuad* create(const ValueMap& dictionary);
+    [[nodiscard]] static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 protected:
     ParticleSystemQuad();
-    bool initProgram();
+    // The program state; while no context exists yet it stays null and is looked up again at
+    // the first draw.
+    void lookUpProgram();
 
     RefPtr<GLProgramState> _programState;
 };

@@ -26,10 +26,10 @@ class RenderTexture : public Node {
 public:
     // RGBA8 of width x height pixels (at least 1 x 1), cleared to transparent black;
     // depthStencil adds a packed depth and stencil buffer. Null and a log line on failure.
-    static RenderTexture* create(int width, int height, bool depthStencil = false);
+    [[nodiscard]] static RenderTexture* create(int width, int height, bool depthStencil = false);
     ~RenderTexture() override;
 
-    bool initWithWidthAndHeight(int width, int height, bool depthStencil = false);
+    [[nodiscard]] bool initWithWidthAndHeight(int width, int height, bool depthStencil = false);
 
     void begin();
     void beginWithClear(float r, float g, float b, float a);
@@ -46,12 +46,12 @@ public:
 
     // An upright copy (row 0 at the top), premultiplied and flagged; the caller releases it.
     // Null when it cannot be read.
-    Image* newImage();
+    [[nodiscard]] Image* newImage();
     // One pixel, x and y from the bottom-left corner; transparent black outside.
     Color4B readPixel(int x, int y);
     // A relative name goes into the writable directory; .png keeps alpha when isRGBA.
     // The file exists when this returns true.
-    bool saveToFile(const std::string& fileName, bool isRGBA = true);
+    [[nodiscard]] bool saveToFile(const std::string& fileName, bool isRGBA = true);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 

@@ -7,8 +7,8 @@ namespace lace {
 
 class Scene : public Node {
 public:
-    static Scene* create();
-    bool init() override;
+    [[nodiscard]] static Scene* create();
+    [[nodiscard]] bool init() override;
 
 protected:
     Scene() = default;

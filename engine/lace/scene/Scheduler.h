@@ -31,7 +31,7 @@ public:
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
 
-    static Scheduler* create();
+    [[nodiscard]] static Scheduler* create();
     ~Scheduler() override;
 
     void update(float dt);

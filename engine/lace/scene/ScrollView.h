@@ -45,13 +45,13 @@ public:
     static constexpr float kBounceDuration = 0.2f;
 
     // A view of 200 x 200 with an empty container of its own.
-    static ScrollView* create();
+    [[nodiscard]] static ScrollView* create();
     // container null: an empty one of its own.
-    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    [[nodiscard]] static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
 
-    bool init() override;
-    bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
 
     // --- geometry --------------------------------------------------------
     // Any size, 0 x 0 included (then nothing shows and no touch goes in).

@@ -14,7 +14,7 @@ namespace lace {
 
 namespace {
 template <typename F>
-Sprite* make(F&& init) {
+[[nodiscard]] Sprite* make(F&& init) {
     Sprite* s = Sprite::create();
     if (!s || !init(s)) return nullptr;  // the pool frees the failed sprite
     return s;

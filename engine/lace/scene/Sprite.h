@@ -31,18 +31,18 @@ public:
     ~Sprite() override;
 
     // An empty sprite: no texture, draws nothing.
-    static Sprite* create();
+    [[nodiscard]] static Sprite* create();
     // Through the texture cache; null and a log line when the picture cannot be loaded.
-    static Sprite* create(const std::string& filename);
-    static Sprite* create(const std::string& filename, const Rect& rect);
-    static Sprite* createWithTexture(Texture2D* texture);
-    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] static Sprite* create(const std::string& filename);
+    [[nodiscard]] static Sprite* create(const std::string& filename, const Rect& rect);
+    [[nodiscard]] static Sprite* createWithTexture(Texture2D* texture);
+    [[nodiscard]] static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    [[nodiscard]] static Sprite* createWithSpriteFrame(SpriteFrame* frame);
 
-    bool init() override;
-    bool initWithFile(const std::string& filename);
-    bool initWithTexture(Texture2D* texture, const Rect& rect);
-    bool initWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithFile(const std::string& filename);
+    [[nodiscard]] bool initWithTexture(Texture2D* texture, const Rect& rect);
+    [[nodiscard]] bool initWithSpriteFrame(SpriteFrame* frame);
 
     // The texture alone; the rectangle stays unless there was none, then it is the whole
     // texture. The blend follows the texture's alpha (the policy) unless set explicitly.

@@ -14,8 +14,8 @@ class Texture2D;
 class SpriteFrame : public Ref {
 public:
     // Through the texture cache; null and a log line when the picture cannot be loaded.
-    static SpriteFrame* create(const std::string& filename, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
+    [[nodiscard]] static SpriteFrame* create(const std::string& filename, const Rect& rect);
+    [[nodiscard]] static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     ~SpriteFrame() override;
 
     Texture2D* getTexture() const { return _texture.get(); }

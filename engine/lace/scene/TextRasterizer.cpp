@@ -90,7 +90,7 @@ Font* fontFor(const std::string& path) {
     return raw;
 }
 
-SizedFace* sizeFor(Font* font, long size26_6) {
+[[nodiscard]] SizedFace* sizeFor(Font* font, long size26_6) {
     auto it = font->sizes.find(size26_6);
     if (it == font->sizes.end()) it = font->sizes.emplace(size26_6, SizedFace()).first;
     if (FT_Set_Char_Size(font->face, 0, size26_6, 72, 72) != 0) return nullptr;

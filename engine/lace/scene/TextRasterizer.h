@@ -49,12 +49,13 @@ struct TextStyle {
 class TextRasterizer {
 public:
     // fontPath is a full path. False and a log line when the font cannot be used.
-    static bool render(const std::string& fontPath, float fontSize, const std::string& text,
-                       const Size& box, TextHAlignment hAlign, TextVAlignment vAlign,
-                       TextBitmap* out);
-    static bool render(const std::string& fontPath, float fontSize, const std::string& text,
-                       const Size& box, TextHAlignment hAlign, TextVAlignment vAlign,
-                       const TextStyle& style, TextBitmap* out);
+    [[nodiscard]] static bool render(const std::string& fontPath, float fontSize,
+                                     const std::string& text, const Size& box,
+                                     TextHAlignment hAlign, TextVAlignment vAlign, TextBitmap* out);
+    [[nodiscard]] static bool render(const std::string& fontPath, float fontSize,
+                                     const std::string& text, const Size& box,
+                                     TextHAlignment hAlign, TextVAlignment vAlign,
+                                     const TextStyle& style, TextBitmap* out);
     // The code points of text the font has no glyph for (tests: every letter a catalogue
     // uses must be in the typeface).
     static std::vector<uint32_t> missingGlyphs(const std::string& fontPath, const std::string& text);

@@ -65,7 +65,7 @@ public:
     virtual void endFrame() {}
     // The frame as an upright RGBA image (row 0 at the top), premultiplied and flagged: what
     // is queued is drawn first, then the screen framebuffer is read.
-    bool readFramePixels(Image* image);
+    [[nodiscard]] bool readFramePixels(Image* image);
     // Releases the context; the view cannot draw afterwards.
     virtual void end() = 0;
     virtual bool isOpen() const = 0;
@@ -76,7 +76,7 @@ public:
 protected:
     GLView() = default;
     // Backend part of makeCurrent.
-    virtual bool makeContextCurrent() = 0;
+    [[nodiscard]] virtual bool makeContextCurrent() = 0;
     // Backends call this from end() while their context is still current: the engine's own
     // GL objects (the renderer's buffers, shared program states, cached programs) go first.
     void releaseEngineGLObjects();

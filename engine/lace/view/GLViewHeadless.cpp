@@ -26,7 +26,7 @@ struct Display {
 
 bool g_forcePbuffer = false;
 
-bool chooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig* config) {
+[[nodiscard]] bool chooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig* config) {
     const EGLint attrs[] = {EGL_RENDERABLE_TYPE,
                             EGL_OPENGL_ES2_BIT,
                             EGL_SURFACE_TYPE,

@@ -14,7 +14,7 @@ class GLViewHeadless : public GLView {
 public:
     // An open view of width x height pixels whose context is current, autoreleased; null and a
     // log line when no GL ES 2 context can be made.
-    static GLViewHeadless* create(int width, int height);
+    [[nodiscard]] static GLViewHeadless* create(int width, int height);
     // Views created afterwards make their context current on a 1x1 pbuffer, as on drivers
     // without surfaceless contexts (tests of that path).
     static void setUsePbuffer(bool use);
@@ -32,12 +32,12 @@ public:
     uint32_t getScreenFramebuffer() const override { return _framebuffer; }
 
 protected:
-    bool makeContextCurrent() override;
+    [[nodiscard]] bool makeContextCurrent() override;
 
 private:
     GLViewHeadless() = default;
-    bool init(int width, int height);
-    bool makeFramebuffer(int width, int height);
+    [[nodiscard]] bool init(int width, int height);
+    [[nodiscard]] bool makeFramebuffer(int width, int height);
     void destroyFramebuffer();
 
     void waitForLastFrame();

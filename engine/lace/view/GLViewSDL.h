@@ -38,8 +38,8 @@ public:
     // in the shape of screen when one is given (a screen whose shape the frame has not:
     // the frame shows letterboxed in it), else in the frame's. Null and a log line when
     // there is no display or no GL ES 2 context.
-    static GLViewSDL* create(const std::string& title, int frameWidth, int frameHeight,
-                             const Size& screen = Size());
+    [[nodiscard]] static GLViewSDL* create(const std::string& title, int frameWidth,
+                                           int frameHeight, const Size& screen = Size());
     ~GLViewSDL() override;
 
     void setFrameSize(float width, float height) override;
@@ -60,7 +60,7 @@ public:
     Size getDrawableSize() const;
     Rect getLetterbox() const;
     // What the window shows now, bars included, upright (row 0 at the top).
-    bool readWindowPixels(Image* image);
+    [[nodiscard]] bool readWindowPixels(Image* image);
 
     // For tests of the window: events pushed into the window system's queue as a device
     // would post them, at points in the window's own units (origin top left). A finger
@@ -70,21 +70,23 @@ public:
     void pushMinimize(bool minimized);
     // A key pressed and released, by SDL's key name ("Escape", "F11"), optionally after
     // "Alt+" ("Alt+Return"); false for a name SDL does not know.
-    bool pushKey(const std::string& name);
+    [[nodiscard]] bool pushKey(const std::string& name);
     static bool isKeyName(const std::string& name);
     // Asks the window manager for a new client size, as a person dragging the border would.
     void pushResize(int width, int height);
 
 protected:
-    bool makeContextCurrent() override;
+    [[nodiscard]] bool makeContextCurrent() override;
 
 private:
     GLViewSDL();
-    bool init(const std::string& title, int frameWidth, int frameHeight, const Size& screen);
-    bool placeWindow(int frameWidth, int frameHeight, const Size& screen, Size* frame);
-    bool makeFramebuffer(int width, int height);
+    [[nodiscard]] bool init(const std::string& title, int frameWidth, int frameHeight,
+                            const Size& screen);
+    [[nodiscard]] bool placeWindow(int frameWidth, int frameHeight, const Size& screen,
+                                   Size* frame);
+    [[nodiscard]] bool makeFramebuffer(int width, int height);
     void destroyFramebuffer();
-    bool makeBlitProgram();
+    [[nodiscard]] bool makeBlitProgram();
     void drawWindow();
     void updateSizes();
 

@@ -154,10 +154,11 @@ void CameraHost_Desktop::showNewestFrame() {
     auto* director = lace::Director::getInstance();
     lace::GLView* view = director->getOpenGLView();
     if (!view) return;
-    if (_previewTexture && _previewTexture->getPixelsWide() == frame.width &&
-        _previewTexture->getPixelsHigh() == frame.height) {
-        _previewTexture->updateWithData(frame.rgba.data(), frame.width, frame.height);
-    } else {
+    const bool sameSize = _previewTexture && _previewTexture->getPixelsWide() == frame.width &&
+                          _previewTexture->getPixelsHigh() == frame.height;
+    // A new size, or a texture that went with its context, takes a new texture.
+    if (!sameSize ||
+        !_previewTexture->updateWithData(frame.rgba.data(), frame.width, frame.height)) {
         auto texture = lace::adopt(new lace::Texture2D());
         if (!texture->initWithData(frame.rgba.data(), frame.width, frame.height, true))
             return giveUpWebcam("its picture cannot be shown");

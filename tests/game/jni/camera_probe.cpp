@@ -58,7 +58,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_CameraProbe_openBooth(JNIEnv* env, jc
     lace::Director::getInstance()->setOpenGLView(view.get());
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(text(env, resources));
-    files->setWritablePath(text(env, data));
+    if (!files->setWritablePath(text(env, data))) return JNI_FALSE;
     files->setStorageRoot(text(env, storage));
     g_app.reset(laceCreateApplication());
     if (!g_app->applicationDidFinishLaunching()) return JNI_FALSE;

@@ -22,7 +22,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_runGameCode(JNIEnv* env, j
     std::string storage = SystemBridge::getSDCardPath();
     std::vector<unsigned char> rgba(8 * 8 * 4, 180);
     lace::RefPtr<lace::Image> picture = lace::adopt(new lace::Image());
-    picture->initWithRawData(rgba.data(), 8, 8);
+    if (!picture->initWithRawData(rgba.data(), 8, 8)) return env->NewStringUTF("no picture");
     bool saved = false;
     SystemBridge::saveToAlbum(
         picture.get(), [&](bool ok) { saved = ok; }, name);
