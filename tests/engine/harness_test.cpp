@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+
 #include "lace/lace.h"
 #include "support/Harness.h"
 
@@ -16,29 +19,28 @@ struct Seen {
     std::vector<std::string> rows;
 };
 
-// A node that logs every touch it takes, with the frame it arrived in.
-Node* touchRecorder(Seen* seen, uint64_t (*frame)()) {
+// A node that logs every touch it takes as row(phase, touch) says.
+Node* touchRecorder(Seen* seen, std::function<std::string(const char*, Touch*)> row) {
     Node* n = Node::create();
     auto* l = EventListenerTouchOneByOne::create();
-    auto row = [seen, frame](const char* what, Touch* t) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%s %llu %g,%g", what,
-                      static_cast<unsigned long long>(frame()), t->getLocation().x,
-                      t->getLocation().y);
-        seen->rows.push_back(buf);
-    };
-    l->onTouchBegan = [row](Touch* t, Event*) {
-        row("began", t);
+    auto log = [seen, row](const char* what, Touch* t) { seen->rows.push_back(row(what, t)); };
+    l->onTouchBegan = [log](Touch* t, Event*) {
+        log("began", t);
         return true;
     };
-    l->onTouchMoved = [row](Touch* t, Event*) { row("moved", t); };
-    l->onTouchEnded = [row](Touch* t, Event*) { row("ended", t); };
+    l->onTouchMoved = [log](Touch* t, Event*) { log("moved", t); };
+    l->onTouchEnded = [log](Touch* t, Event*) { log("ended", t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     return n;
 }
 
-uint64_t directorFrame() {
-    return Director::getInstance()->getTotalFrames();
+// The phase, the frame it arrived in and where.
+std::string atFrame(const char* what, Touch* t) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %llu %g,%g", what,
+                  static_cast<unsigned long long>(Director::getInstance()->getTotalFrames()),
+                  t->getLocation().x, t->getLocation().y);
+    return buf;
 }
 
 class RecordingApp : public Application {
@@ -67,7 +69,7 @@ TEST(Harness, ScriptAndCallsDeliverInputInTheNextFrameAtSceneCoordinates) {
     ASSERT_TRUE(h.isReady());
     Seen seen;
     Scene* scene = Scene::create();
-    scene->addChild(touchRecorder(&seen, directorFrame));
+    scene->addChild(touchRecorder(&seen, atFrame));
     h.runScene(scene);
     h.step(3);
     std::string error;
@@ -101,22 +103,12 @@ TEST(Harness, AScriptsFingersAreTouchesOfTheirOwn) {
     Harness h;
     ASSERT_TRUE(h.isReady());
     Seen seen;
-    Node* n = Node::create();
-    auto* l = EventListenerTouchOneByOne::create();
-    auto row = [&seen](const char* what, Touch* t) {
-        seen.rows.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
-                            std::to_string(static_cast<int>(t->getStartLocation().x)) +
-                            (t->getSource() == TouchSource::FINGER ? "" : " not a finger"));
-    };
-    l->onTouchBegan = [row](Touch* t, Event*) {
-        row("began", t);
-        return true;
-    };
-    l->onTouchMoved = [row](Touch* t, Event*) { row("moved", t); };
-    l->onTouchEnded = [row](Touch* t, Event*) { row("ended", t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     Scene* scene = Scene::create();
-    scene->addChild(n);
+    scene->addChild(touchRecorder(&seen, [](const char* what, Touch* t) {
+        return std::string(what) + " " + std::to_string(t->getID()) + " " +
+               std::to_string(static_cast<int>(t->getStartLocation().x)) +
+               (t->getSource() == TouchSource::FINGER ? "" : " not a finger");
+    }));
     h.runScene(scene);
     std::string error;
     ASSERT_EQ(h.play("down 100 100\ndown 1 300 100\nmove 1 310 100\nmove 110 100\n"
@@ -243,7 +235,7 @@ TEST(Harness, CanvasPointsAndDriversGoThroughTheGamesSeams) {
     SeamApp app;
     ASSERT_TRUE(h.launch(&app));
     Seen seen;
-    h.getRunningScene()->addChild(touchRecorder(&seen, directorFrame));
+    h.getRunningScene()->addChild(touchRecorder(&seen, atFrame));
     std::string error;
     ASSERT_EQ(h.play("tap c(1,2)\ndrag c(3,4,tl) c(5,6,br) 0\n", &error), 0) << error;
     EXPECT_EQ(app.flagsSeen, ";tl;br;");

@@ -230,14 +230,17 @@ protected:
         press(item);
         settle();
     }
+    // Rows of points over the whole of a canvas (rows 0: one every 20 units, at least 3).
+    static Path sweepOver(ScribbleNode* canvas, int rows = 0, int steps = 14) {
+        const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
+        if (rows == 0) rows = std::max(3, static_cast<int>(size.height / 20));
+        return autoplay::sweep(sceneRect(canvas, size.width, size.height), rows, steps);
+    }
     // A stroke of the current tool over the whole of its canvas.
     void paintCategory(int c) {
         ScribbleNode* canvas = screen()->canvas(kMakeupToolFirst + c);
         ASSERT_NE(canvas, nullptr);
-        const lace::Size size = canvas->getCanvas()->getSprite()->getContentSize();
-        const int rows = std::max(3, static_cast<int>(size.height / 20));
-        stroke(screen()->tool(kMakeupToolFirst + c),
-               autoplay::sweep(sceneRect(canvas, size.width, size.height), rows, 14));
+        stroke(screen()->tool(kMakeupToolFirst + c), sweepOver(canvas));
         h().step();
     }
 

@@ -30,6 +30,14 @@ protected:
         _scene->addChild(s, 3);
         return s;
     }
+    // A 400 x 400 button under the tools' place (300, 400), reporting to recorder.
+    void addUnder(Recorder* recorder) {
+        gametest::writeSolid(_dir / "under.png", 400, 400);
+        Button* under = Button::create("under.png");
+        under->setPosition(300, 400);
+        under->setOnClickListener(recorder);
+        _scene->addChild(under, 0);
+    }
     static void expectAt(const lace::Node* n, Vec2 p) {
         EXPECT_NEAR(n->getPositionX(), p.x, 1e-3);
         EXPECT_NEAR(n->getPositionY(), p.y, 1e-3);
@@ -128,11 +136,7 @@ TEST_F(MoveSpriteTest, WithoutARectangleInRectCannotMoveAndBackOutsideAlwaysGoes
 TEST_F(MoveSpriteTest, ReleasedOutsideGlidesBackRefusingTouches) {
     Recorder r, below;
     // A button under the tool's saved place sees the touches the gliding tool refuses.
-    gametest::writeSolid(_dir / "under.png", 400, 400);
-    Button* under = Button::create("under.png");
-    under->setPosition(300, 400);
-    under->setOnClickListener(&below);
-    _scene->addChild(under, 0);
+    addUnder(&below);
     auto* s = add<MoveSprite>(&r, MoveBackOutside);
     s->setRect(Rect(200, 300, 200, 200));
     h().downScene(Vec2(300, 400));
@@ -226,11 +230,7 @@ TEST_F(MoveSpriteTest, TouchedStickerIsTouchedBeforeTheOnesItNowCovers) {
 // more and its lift is not reported; the next finger takes it as ever.
 TEST_F(MoveSpriteTest, OneFingerHoldsAToolAndALetGoFingerHasNoMoreOfIt) {
     Recorder r, below;
-    gametest::writeSolid(_dir / "under.png", 400, 400);
-    Button* under = Button::create("under.png");
-    under->setPosition(300, 400);
-    under->setOnClickListener(&below);
-    _scene->addChild(under, 0);
+    addUnder(&below);
     auto* s = add<MoveSprite>(&r, MoveFree);
     s->setSwallowTouches(true);
     play("down " + pixels(Vec2(300, 400)) + "\nmove " + pixels(Vec2(310, 400)) + "\ndown 1 " +

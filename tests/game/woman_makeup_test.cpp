@@ -989,8 +989,7 @@ TEST_P(MakeUpTest, AMouseOrAPenPaintsUnderThePointerWhatAFingerPaintsUnderTheTip
     ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
     ASSERT_NE(blusher, nullptr);
     const Vec2 home = blusher->getPosition();
-    const lace::Size size = cheeks->getCanvas()->getSprite()->getContentSize();
-    const Path tips = autoplay::sweep(sceneRect(cheeks, size.width, size.height), 5, 12);
+    const Path tips = sweepOver(cheeks, 5, 12);
     auto paint = [&](lace::TouchSource source) {
         screen()->painting().pickColour(0);
         blusher->setPosition(home);
@@ -1031,9 +1030,7 @@ TEST_P(MakeUpTest, ACategoryPickedWhileATouchHoldsTheToolLeavesThatToolToItsFing
     MoveSprite* blusher = screen()->tool(kMakeupToolFirst + kBlusher);
     ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
     ASSERT_NE(blusher, nullptr);
-    const lace::Size size = cheeks->getCanvas()->getSprite()->getContentSize();
-    const Path tips = autoplay::sweep(sceneRect(cheeks, size.width, size.height), 4, 10);
-    const Path fingers = heldAt(blusher, tips);
+    const Path fingers = heldAt(blusher, sweepOver(cheeks, 4, 10));
     const size_t half = fingers.size() / 2;
     auto grip = Autoplay::pressPoint(blusher);
     auto lips = Autoplay::pressPoint(itemOf(screen()->list(kCategoryList), kLipstick));
