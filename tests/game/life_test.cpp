@@ -145,8 +145,9 @@ protected:
                 return s;
         return nullptr;
     }
+    // A shot kept in the tests' output, named for what it shows and the frame.
     std::string shotName(const std::string& what) const {
-        return lace::test::testOutputDir() + "/hint_" + frameName() + "_" + what + ".png";
+        return lace::test::testOutputDir() + "/" + what + "_" + frameName() + ".png";
     }
     lace::Node* scene() const { return lace::Director::getInstance()->getRunningScene(); }
 };
@@ -259,6 +260,44 @@ TEST_P(LifeTest, FiguresBlinkEveryFewSecondsAndBreatheInPlaceOnEveryScreen) {
             EXPECT_NEAR(highest[i], 1 + s.breathDepth, 1e-4);
         }
     }
+}
+
+// Two shots of the menu a second apart differ where the eyes are: one during the groom's
+// blink, one with his eyes open again (both kept in build/test-output).
+TEST_P(LifeTest, TwoMenuShotsASecondApartDifferInTheEyes) {
+    openMenu();
+    std::vector<FigureLife*> lives = livesUnder(scene());
+    ASSERT_EQ(lives.size(), 1u);
+    lace::Sprite* lids = lives[0]->shutEyes()[0];
+    for (int f = 0; f < 10 * 60 && !lids->isVisible(); ++f)
+        h().step();
+    ASSERT_TRUE(lids->isVisible());
+    lace::RefPtr<lace::Image> shut = h().screenshot();
+    h().wait(1);
+    ASSERT_FALSE(lids->isVisible());
+    lace::RefPtr<lace::Image> open = h().screenshot();
+    ASSERT_TRUE(shut->saveToFile(shotName("menu_blink"), false));
+    ASSERT_TRUE(open->saveToFile(shotName("menu_open"), false));
+    // The groom's eyes, as his shut eyes' picture covers them, in the shots' pixels.
+    lace::Director* d = lace::Director::getInstance();
+    const float k = static_cast<float>(shut->getWidth()) / d->getVisibleSize().width;
+    auto pixel = [&](const Vec2& scene) {
+        const Vec2 v = scene - d->getVisibleOrigin();
+        return std::pair{static_cast<int>(v.x * k),
+                         static_cast<int>(shut->getHeight() - v.y * k)};
+    };
+    const lace::Rect box(lids->getParent()->convertToWorldSpace(lids->getBoundingBox().origin),
+                         lids->getBoundingBox().size);
+    int differ = 0, total = 0;
+    for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+        for (float x = box.getMinX(); x < box.getMaxX(); x += 2) {
+            auto [px, py] = pixel(Vec2(x, y));
+            ++total;
+            differ += gametest::colourDistance(gametest::pixelAt(shut.get(), px, py),
+                                               gametest::pixelAt(open.get(), px, py)) > 24;
+        }
+    // His eyes are a few hundred pixels of the head picture's box.
+    EXPECT_GT(differ, 40) << "of " << total;
 }
 
 // A kept picture of a figure (the groom dressed, the made-up face, the ceremony) is the one
@@ -594,7 +633,7 @@ TEST_P(LifeTest, AHandShowsWhatToDoNextAfterAWhileAndGoesAtTheFirstTouch) {
                                    << ", " << shown.to.y;
         // Over the gesture's way, then again.
         h().wait(1.0);
-        ASSERT_TRUE(h().screenshot()->saveToFile(shotName(sc.name), false));
+        ASSERT_TRUE(h().screenshot()->saveToFile(shotName(std::string("hint_") + sc.name), false));
         EXPECT_TRUE(handInDump().has_value());
         h().wait(Hint::kFadeIn + Hint::kDrag + Hint::kFadeOut + Hint::kRest + 1);
         EXPECT_TRUE(hint->isShowing()) << "shown once only";
@@ -702,8 +741,7 @@ TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
         if (auto* f = dynamic_cast<Finale*>(c)) finale = f;
     ASSERT_NE(finale, nullptr);
     EXPECT_EQ(finale->getLocalZOrder(), CeremonyLayer::kFinaleZ);
-    ASSERT_TRUE(h().screenshot()->saveToFile(
-        lace::test::testOutputDir() + "/finale_" + frameName() + ".png", false));
+    ASSERT_TRUE(h().screenshot()->saveToFile(shotName("finale"), false));
     {
         gametest::SceneDump dump(h());
         for (const char* picture : {"life/banner.png", "life/rings.png", "life/heart.png",
