@@ -28,8 +28,6 @@ public:
 
     // Some finger's tool has its loop sound on.
     bool isToolSoundOn() const;
-    // Some finger holds a tool.
-    bool isToolHeld() const { return !_holds.empty(); }
 
 protected:
     MakeUpLayer() = default;

@@ -238,8 +238,6 @@ void ManMakeUpLayer::finishWork() {
 
 void ManMakeUpLayer::wiggle() {
     stopWiggle();
-    // Touching a tool stops the hint until the last finger lets go of its tool.
-    if (isToolHeld()) return;
     _wiggle.start(_hintedTool);
 }
 
@@ -261,8 +259,7 @@ void ManMakeUpLayer::showFur(MoveSprite* tool, bool on) {
 
 void ManMakeUpLayer::stroke(CoverageSprite* canvas, MoveSprite* tool, lace::Touch* touch) {
     if (!canvas || !tool || !touch) return;
-    canvas->paint(tool->getTargetPoint(touch->getPreviousLocation()),
-                  tool->getTargetPoint(touch->getLocation()));
+    canvas->paint(tool->tipFor(touch->getPreviousLocation()), tool->tipFor(touch->getLocation()));
 }
 
 void ManMakeUpLayer::makeFoamCanvas() {
@@ -356,7 +353,8 @@ void ManMakeUpLayer::touchEnd(Button* button, int /*tag*/, lace::Touch* touch) {
 void ManMakeUpLayer::touchCancel(Button* button, int tag, lace::Touch* touch) {
     releaseTool(touch);
     calculatePercent(button, tag, touch);
-    if (_hintedTool && !isToolHeld()) {
+    // A hinted tool another finger still holds wiggles once that finger lets go.
+    if (_hintedTool && !_hintedTool->isHeld()) {
         _hintedTool->setRotation(0);
         wiggle();
     }

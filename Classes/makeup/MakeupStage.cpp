@@ -55,8 +55,8 @@ void showPicture(lace::Sprite* sprite, const std::string& file) {
 
 lace::Vec2 tipAt(const MoveSprite* tool, const lace::Vec2& world) {
     const lace::Node* parent = tool->getParent();
-    if (!parent) return tool->getTargetPoint(world);
-    return parent->convertToWorldSpace(tool->getTargetPoint(parent->convertToNodeSpace(world)));
+    if (!parent) return tool->tipFor(world);
+    return parent->convertToWorldSpace(tool->tipFor(parent->convertToNodeSpace(world)));
 }
 
 void startWater(MoveSprite* shower) {

@@ -98,7 +98,8 @@ int couple();
 lace::Vec2 bottomPoint(float x, float y);
 // The sprite takes the look of another picture (its frame), keeping its place.
 void showPicture(lace::Sprite* sprite, const std::string& file);
-// Where the tool's tip is when its anchor is at a scene point, as a scene point.
+// Where the tool's tip is for a touch of the one holding it at a scene point (the anchor there
+// for a finger, the tip for a pointer), as a scene point.
 lace::Vec2 tipAt(const MoveSprite* tool, const lace::Vec2& world);
 // A shower's water falls while it is held.
 void startWater(MoveSprite* shower);

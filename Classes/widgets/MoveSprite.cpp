@@ -16,11 +16,16 @@ bool MoveSprite::initMoveSprite(const std::string& file) {
     return true;
 }
 
-lace::Vec2 MoveSprite::getTargetPoint(const lace::Vec2& p) const {
+lace::Vec2 MoveSprite::reach() const {
     const lace::Size& size = getContentSize();
     const lace::Vec2& anchor = getAnchorPoint();
-    return lace::Vec2(p.x - (anchor.x - _targetAnPoint.x) * size.width,
-                      p.y - (anchor.y - _targetAnPoint.y) * size.height);
+    return lace::Vec2((anchor.x - _targetAnPoint.x) * size.width,
+                      (anchor.y - _targetAnPoint.y) * size.height);
+}
+
+lace::Vec2 MoveSprite::getTargetPoint(const lace::Vec2& p) const {
+    const lace::Vec2 r = reach();
+    return lace::Vec2(p.x - r.x, p.y - r.y);
 }
 
 void MoveSprite::raise() {
@@ -68,19 +73,23 @@ bool MoveSprite::onTouchBegan(lace::Touch* touch, lace::Event* event) {
     if (!_touchable || _heldBy) return false;
     if (!Button::onTouchBegan(touch, event)) return false;
     _heldBy = touch;
+    _byTip = touch->getSource() != lace::TouchSource::FINGER;
     _lastPoint = getPosition();
     raise();
     return true;
 }
 
 void MoveSprite::onTouchMoved(lace::Touch* touch, lace::Event* event) {
-    // The first move puts the anchor under the finger; later moves keep it there.
-    setPosition(getPosition() + touch->getLocation() - _lastPoint);
+    // The first move puts the anchor under the finger (the tip under a pointer); later moves
+    // keep it there.
+    lace::Vec2 at = touch->getLocation();
+    if (_byTip) at += reach();
+    setPosition(getPosition() + at - _lastPoint);
     if (_moveType == MoveInRect && !isInLimitRect()) {
         setPosition(_lastPoint);
         return;
     }
-    _lastPoint = touch->getLocation();
+    _lastPoint = at;
     Button::onTouchMoved(touch, event);
 }
 

@@ -1,7 +1,9 @@
 // A draggable tool: a Button that follows the finger, can be held inside a limit rectangle or
 // sent back to a saved place, and rises above its siblings while touched. Its target anchor
 // point (the tool's tip) is what the limit tests and the painting screens use. One finger holds
-// it at a time: a second finger going down on it is refused.
+// it at a time: a second finger going down on it is refused. A finger holds it by the anchor,
+// so that the tip stands off the finger and stays in sight; a mouse or a pen hides nothing and
+// holds it by the tip, which then goes where the pointer goes.
 #pragma once
 
 #include <string>
@@ -37,6 +39,9 @@ public:
     // Where the tip is (scale and rotation not counted), or would be with the sprite at p.
     lace::Vec2 getTargetPoint() const { return getTargetPoint(getPosition()); }
     lace::Vec2 getTargetPoint(const lace::Vec2& p) const;
+    // Where the tip is for a touch of the one holding it (held last) at p: p itself for a mouse
+    // or a pen, else getTargetPoint(p). Strokes go from tip to tip by this.
+    lace::Vec2 tipFor(const lace::Vec2& p) const { return _byTip ? p : getTargetPoint(p); }
     bool isInLimitRect() const { return _limitRect.containsPoint(getTargetPoint()); }
     // Glides to the saved position in 0.2 s, refusing touches meanwhile.
     void moveBack();
@@ -58,6 +63,8 @@ protected:
     bool initMoveSprite(const std::string& file);
     // Raises the sprite above its siblings, keeping the z-order it had before the first touch.
     void raise();
+    // From the tip to the anchor: (anchor point - target anchor point) x content size.
+    lace::Vec2 reach() const;
 
     lace::Vec2 _savedPosition;
     lace::Vec2 _lastPoint;
@@ -68,4 +75,6 @@ protected:
     bool _firstTouch = true;
     bool _touchable = true;
     lace::RefPtr<lace::Touch> _heldBy;
+    // Held by a pointer, at the tip.
+    bool _byTip = false;
 };

@@ -35,12 +35,16 @@ protected:
         }
     }
     // The menu with its buttons, then its favorites button.
-    void openGallery() {
+    void showMenu() {
         GameControl::getInstance().changeScene(MainMenuLayer::scene());
         h().wait(2.2);
         menu = nullptr;
         for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
             if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
+        ASSERT_NE(menu, nullptr);
+    }
+    void openGallery() {
+        showMenu();
         ASSERT_NE(menu, nullptr);
         press(menu->getButton(MainMenuLayer::kFavorite));
         ASSERT_NE(gallery(), nullptr);
@@ -201,11 +205,7 @@ TEST_P(GalleryTest, AFavoriteOpensLargeAndBackShowsTheGridUnchanged) {
 // grid.
 TEST_P(GalleryTest, OpeningTheGalleryAndAPictureSound) {
     saveFavorites(colours);
-    GameControl::getInstance().changeScene(MainMenuLayer::scene());
-    h().wait(2.2);
-    menu = nullptr;
-    for (lace::Node* c : lace::Director::getInstance()->getRunningScene()->getChildren())
-        if (auto* m = dynamic_cast<MainMenuLayer*>(c)) menu = m;
+    showMenu();
     ASSERT_NE(menu, nullptr);
     const struct {
         const char* touch;

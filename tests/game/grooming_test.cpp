@@ -646,6 +646,34 @@ TEST_P(GroomingRazorTest, TheRazorsStageEndsBelowAFifthOfTheBeard) {
     }
 }
 
+// The scissors' trim done with a mouse or a pen held at the tip, the pointer where the tip
+// must go, as with a finger held off by the scissors' reach.
+TEST_P(GroomingStagesTest, AMouseOrAPenTrimsWithTheTipUnderThePointer) {
+    for (lace::TouchSource source :
+         {lace::TouchSource::FINGER, lace::TouchSource::MOUSE, lace::TouchSource::PEN}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        openGrooming();
+        MoveSprite* scissors = tool(ManMakeUpLayer::kScissors);
+        const bool byFinger = source == lace::TouchSource::FINGER;
+        for (const std::vector<Vec2>& tips : {faceRow(60, -20, 356), faceRow(250, 120, 220)}) {
+            const Vec2 down =
+                byFinger ? scissors->getParent()->convertToWorldSpace(scissors->getPosition())
+                       : scissors->getParent()->convertToWorldSpace(scissors->getTargetPoint());
+            h().runner().touch(lace::TouchPhase::BEGAN, 0, down, source);
+            h().step();
+            for (const Vec2& tip : tips) {
+                h().runner().touch(lace::TouchPhase::MOVED, 0,
+                                   byFinger ? finger(scissors, tip) : tip, source);
+                h().step();
+            }
+            h().runner().touch(lace::TouchPhase::ENDED, 0, tips.back(), source);
+            h().wait(0.3);
+        }
+        EXPECT_FALSE(beard(2)->isVisible());
+        EXPECT_EQ(screen()->getHintedTool(), tool(ManMakeUpLayer::kShaver));
+    }
+}
+
 // A second finger taps the scissors while the first shaves: the held shaver neither wiggles
 // nor falls silent, and shaves on; its own lift ends its loop, and the hint comes back.
 TEST_P(GroomingStagesTest, AToolTappedWhileTheShaverIsHeldLeavesTheShaverAlone) {

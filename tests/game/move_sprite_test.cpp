@@ -254,6 +254,46 @@ TEST_F(MoveSpriteTest, OneFingerHoldsAToolAndALetGoFingerHasNoMoreOfIt) {
     EXPECT_FALSE(s->isHeld());
 }
 
+// A finger holds a tool by its anchor, so the tip stands off it and stays in sight; a mouse or
+// a pen hides nothing and holds it by the tip: after the first move the tip is where the pointer
+// is, and the tip for a pointer's location is that location.
+TEST_F(MoveSpriteTest, AMouseOrAPenHoldsAToolByItsTip) {
+    struct Case {
+        const char* what;
+        lace::TouchSource source;
+        Vec2 tipAfter;  // the tip once moved to (400, 500)
+        Vec2 tipFor;    // the tip for a touch at (10, 20)
+    } cases[] = {
+        // The tip at (0.25, 1): 20 left of and 30 above the anchor.
+        {"finger", lace::TouchSource::FINGER, Vec2(380, 530), Vec2(-10, 50)},
+        {"mouse", lace::TouchSource::MOUSE, Vec2(400, 500), Vec2(10, 20)},
+        {"pen", lace::TouchSource::PEN, Vec2(400, 500), Vec2(10, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder r;
+        auto* s = add<MoveSprite>(&r, MoveFree);
+        s->setTargetAnPoint(Vec2(0.25f, 1));
+        auto touch = [&](lace::TouchPhase phase, Vec2 at) {
+            h().runner().touch(phase, 0, at, c.source);
+            h().step();
+        };
+        touch(lace::TouchPhase::BEGAN, Vec2(290, 410));
+        touch(lace::TouchPhase::MOVED, Vec2(400, 500));
+        EXPECT_NEAR(s->getTargetPoint().x, c.tipAfter.x, 1e-3);
+        EXPECT_NEAR(s->getTargetPoint().y, c.tipAfter.y, 1e-3);
+        EXPECT_NEAR(s->tipFor(Vec2(10, 20)).x, c.tipFor.x, 1e-3);
+        EXPECT_NEAR(s->tipFor(Vec2(10, 20)).y, c.tipFor.y, 1e-3);
+        touch(lace::TouchPhase::MOVED, Vec2(410, 490));  // and it follows from there
+        EXPECT_NEAR(s->getTargetPoint().x, c.tipAfter.x + 10, 1e-3);
+        EXPECT_NEAR(s->getTargetPoint().y, c.tipAfter.y - 10, 1e-3);
+        touch(lace::TouchPhase::ENDED, Vec2(410, 490));
+        EXPECT_EQ(r.events, (std::vector<std::string>{"down 4", "move 4", "move 4", "end 4"}));
+        s->removeFromParent();
+        h().step();
+    }
+}
+
 TEST_F(MoveSpriteTest, UnusablePictureGivesNull) {
     EXPECT_EQ(MoveSprite::create("missing.png"), nullptr);
     EXPECT_EQ(DecorationMoveSprite::create("missing.png"), nullptr);

@@ -979,6 +979,48 @@ TEST_P(MakeUpTest, TheMascaraWandGoesBackToItsPlaceWhenItsStrokeEnds) {
     }
 }
 
+// A mouse or a pen holds a makeup tool by its tip: its stroke paints under the pointer exactly
+// what a finger's stroke paints under the tip, the finger held off by the tool's reach.
+TEST_P(MakeUpTest, AMouseOrAPenPaintsUnderThePointerWhatAFingerPaintsUnderTheTip) {
+    open(0);
+    toMakeup();
+    pickCategory(kBlusher);
+    MoveSprite* blusher = screen()->tool(kMakeupToolFirst + kBlusher);
+    ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
+    ASSERT_NE(blusher, nullptr);
+    const Vec2 home = blusher->getPosition();
+    const lace::Size size = cheeks->getCanvas()->getSprite()->getContentSize();
+    const Path tips = autoplay::sweep(sceneRect(cheeks, size.width, size.height), 5, 12);
+    auto paint = [&](lace::TouchSource source) {
+        screen()->painting().pickColour(0);
+        blusher->setPosition(home);
+        h().step();
+        const bool finger = source == lace::TouchSource::FINGER;
+        // Each goes down where the tip is for it: a finger on the anchor, a pointer on the tip.
+        const Vec2 down =
+            finger ? blusher->getParent()->convertToWorldSpace(home) : tipOf(blusher);
+        const Path path = finger ? heldAt(blusher, tips) : tips;
+        h().runner().touch(lace::TouchPhase::BEGAN, 0, down, source);
+        h().step();
+        for (const Vec2& p : path) {
+            h().runner().touch(lace::TouchPhase::MOVED, 0, p, source);
+            h().step();
+        }
+        EXPECT_NEAR(tipOf(blusher).x, tips.back().x, 0.01);
+        EXPECT_NEAR(tipOf(blusher).y, tips.back().y, 0.01);
+        h().runner().touch(lace::TouchPhase::ENDED, 0, path.back(), source);
+        h().step();
+        return lace::adopt(cheeks->getCanvas()->newImage());
+    };
+    auto byFinger = paint(lace::TouchSource::FINGER);
+    EXPECT_GT(paintedPixels(cheeks), 1000);
+    for (lace::TouchSource pointer : {lace::TouchSource::MOUSE, lace::TouchSource::PEN}) {
+        auto byPointer = paint(pointer);
+        EXPECT_TRUE(lace::test::imagesMatch(byPointer.get(), byFinger.get(),
+                                            lace::test::Tolerance::exact(), "blusher_by_pointer"));
+    }
+}
+
 // A category picked by a second finger while the first paints with the current tool: the tool
 // stays under the first finger and paints on until it lifts, which ends its loop; then it goes,
 // and the new tool's stroke starts its own loop.
