@@ -48,14 +48,6 @@ std::optional<Gesture> tapFirst(const std::vector<Button*>& items) {
     return std::nullopt;
 }
 
-std::vector<Button*> itemsOf(const ItemList* list) {
-    std::vector<Button*> items;
-    if (list)
-        for (const auto& b : list->getButtons())
-            items.push_back(b.get());
-    return items;
-}
-
 // The tool taken where it is and moved so that its tip (which does its work) lands on
 // target, a point of the scene. Nothing while it is out of play. (A tool may wiggle: the
 // screens' own hint, which this one goes with.)
@@ -122,10 +114,10 @@ Hint::Next makeup(const MakeupTargets& screen) {
                 if (nextShown) break;
                 if (auto mask = canvasAt(layout::kMaskBrush))
                     return toolOnto(layout::kMaskBrush, *mask);
-                return tapFirst(itemsOf(screen.list(layout::kMaskList)));
+                return tapFirst(buttonsOf(screen.list(layout::kMaskList)));
             case 2:
                 if (nextShown) break;
-                return tapFirst(itemsOf(screen.list(layout::kEyeMaskList)));
+                return tapFirst(buttonsOf(screen.list(layout::kEyeMaskList)));
             case 3:
                 if (nextShown) break;
                 if (MoveSprite* rinse = screen.tool(layout::kRinseShower))
@@ -133,7 +125,7 @@ Hint::Next makeup(const MakeupTargets& screen) {
                                     middleOf(screen.area(layout::kRinseShower), rinse->getParent()));
                 return std::nullopt;
             case 4: {
-                const std::vector<Button*> bar = itemsOf(screen.list(layout::kCategoryList));
+                const std::vector<Button*> bar = buttonsOf(screen.list(layout::kCategoryList));
                 const int c = screen.category();
                 if (c < 0) return tapFirst(bar);
                 MoveSprite* tool = screen.tool(layout::kMakeupToolFirst + c);

@@ -82,6 +82,44 @@ bool anyAlive(lace::Node* root) {
     return false;
 }
 
+// Where a node lies in the scene (its bounding box).
+lace::Rect sceneBox(const lace::Node* n) {
+    return lace::Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
+                      n->getBoundingBox().size);
+}
+
+// The hand taps the button `what` gives, then.
+std::function<bool(const Hint::Gesture&)> tapping(std::function<Button*()> what) {
+    return [=](const Hint::Gesture& g) {
+        Button* b = what();
+        return !g.drag && g.from == g.to && b && sceneBox(b).containsPoint(g.from);
+    };
+}
+
+// A player's way through a screen: each time she waits, the hand shows what it should, and
+// what she does then takes it away.
+struct HintStep {
+    const char* due;
+    std::function<bool(const Hint::Gesture&)> shows;
+    std::function<void()> then;  // none for the last
+};
+
+void followHints(lace::test::Harness& h, const std::vector<HintStep>& steps) {
+    for (const HintStep& st : steps) {
+        SCOPED_TRACE(st.due);
+        Hint* hint = Hint::current();
+        ASSERT_NE(hint, nullptr);
+        for (int f = 0; f < (Hint::kIdle + 1) * 60 && !hint->isShowing(); ++f)
+            h.step();
+        const std::optional<Hint::Gesture> g = hint->shown();
+        ASSERT_TRUE(g.has_value());
+        EXPECT_TRUE(st.shows(*g)) << g->from.x << ", " << g->from.y << (g->drag ? " drag" : " tap");
+        if (!st.then) continue;
+        st.then();
+        EXPECT_FALSE(Hint::current()->isShowing());
+    }
+}
+
 class LifeTest : public gametest::CeremonyFixture {
 protected:
     // The game scene with the map of a game whose figure is made.
@@ -145,8 +183,9 @@ protected:
                 return s;
         return nullptr;
     }
+    // A shot kept in the tests' output, named for what it shows and the frame.
     std::string shotName(const std::string& what) const {
-        return lace::test::testOutputDir() + "/hint_" + frameName() + "_" + what + ".png";
+        return lace::test::testOutputDir() + "/" + what + "_" + frameName() + ".png";
     }
     lace::Node* scene() const { return lace::Director::getInstance()->getRunningScene(); }
 };
@@ -259,6 +298,44 @@ TEST_P(LifeTest, FiguresBlinkEveryFewSecondsAndBreatheInPlaceOnEveryScreen) {
             EXPECT_NEAR(highest[i], 1 + s.breathDepth, 1e-4);
         }
     }
+}
+
+// Two shots of the menu a second apart differ where the eyes are: one during the groom's
+// blink, one with his eyes open again (both kept in build/test-output).
+TEST_P(LifeTest, TwoMenuShotsASecondApartDifferInTheEyes) {
+    openMenu();
+    std::vector<FigureLife*> lives = livesUnder(scene());
+    ASSERT_EQ(lives.size(), 1u);
+    lace::Sprite* lids = lives[0]->shutEyes()[0];
+    for (int f = 0; f < 10 * 60 && !lids->isVisible(); ++f)
+        h().step();
+    ASSERT_TRUE(lids->isVisible());
+    lace::RefPtr<lace::Image> shut = h().screenshot();
+    h().wait(1);
+    ASSERT_FALSE(lids->isVisible());
+    lace::RefPtr<lace::Image> open = h().screenshot();
+    ASSERT_TRUE(shut->saveToFile(shotName("menu_blink"), false));
+    ASSERT_TRUE(open->saveToFile(shotName("menu_open"), false));
+    // The groom's eyes, as his shut eyes' picture covers them, in the shots' pixels.
+    lace::Director* d = lace::Director::getInstance();
+    const float k = static_cast<float>(shut->getWidth()) / d->getVisibleSize().width;
+    auto pixel = [&](const Vec2& scene) {
+        const Vec2 v = scene - d->getVisibleOrigin();
+        return std::pair{static_cast<int>(v.x * k),
+                         static_cast<int>(shut->getHeight() - v.y * k)};
+    };
+    const lace::Rect box(lids->getParent()->convertToWorldSpace(lids->getBoundingBox().origin),
+                         lids->getBoundingBox().size);
+    int differ = 0, total = 0;
+    for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+        for (float x = box.getMinX(); x < box.getMaxX(); x += 2) {
+            auto [px, py] = pixel(Vec2(x, y));
+            ++total;
+            differ += gametest::colourDistance(gametest::pixelAt(shut.get(), px, py),
+                                               gametest::pixelAt(open.get(), px, py)) > 24;
+        }
+    // His eyes are a few hundred pixels of the head picture's box.
+    EXPECT_GT(differ, 40) << "of " << total;
 }
 
 // A kept picture of a figure (the groom dressed, the made-up face, the ceremony) is the one
@@ -498,26 +575,17 @@ TEST_P(LifeTest, AHandShowsWhatToDoNextAfterAWhileAndGoesAtTheFirstTouch) {
         // The player's first touch: a gesture the hint must not block; true when it did its work.
         std::function<bool()> act;
     };
-    auto boxOf = [](const lace::Node* n) {
-        return lace::Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
-                          n->getBoundingBox().size);
-    };
     // A tool taken where it is and moved till its tip lies in the area (in the tool's parent's
     // space, or the scene's).
-    auto bringsTool = [boxOf](MoveSprite* tool, const lace::Rect& area, bool sceneArea) {
+    auto bringsTool = [](MoveSprite* tool, const lace::Rect& area, bool sceneArea) {
         return [=](const Hint::Gesture& g) {
             const Vec2 tip = tool->getParent()->convertToWorldSpace(tool->getTargetPoint());
             const Vec2 tipThere = g.to - (g.from - tip);
             const lace::Rect there =
                 sceneArea ? area
                           : lace::Rect(tool->getParent()->convertToWorldSpace(area.origin), area.size);
-            return g.drag && boxOf(tool).containsPoint(g.from) && there.containsPoint(tipThere) &&
-                   g.tool == tool;
-        };
-    };
-    auto tapsOn = [boxOf](Button* b) {
-        return [=](const Hint::Gesture& g) {
-            return !g.drag && g.from == g.to && boxOf(b).containsPoint(g.from);
+            return g.drag && sceneBox(tool).containsPoint(g.from) &&
+                   there.containsPoint(tipThere) && g.tool == tool;
         };
     };
     const Screen screens[] = {
@@ -555,14 +623,14 @@ TEST_P(LifeTest, AHandShowsWhatToDoNextAfterAWhileAndGoesAtTheFirstTouch) {
          }},
         {"cake",
          [this] { openDecoration(MapLayer::kCake); },
-         [&](const Hint::Gesture& g) { return tapsOn(current<CakeLayer>()->getChooserButtons()[0])(g); },
+         tapping([this] { return current<CakeLayer>()->getChooserButtons()[0]; }),
          [this] {
              press(current<CakeLayer>()->getChooserButtons()[0]);
              return current<CakeLayer>()->getChooser() == nullptr;
          }},
         {"card",
          [this] { openDecoration(MapLayer::kCard); },
-         [&](const Hint::Gesture& g) { return tapsOn(current<CardsLayer>()->getChooserButtons()[0])(g); },
+         tapping([this] { return current<CardsLayer>()->getChooserButtons()[0]; }),
          [this] {
              press(current<CardsLayer>()->getChooserButtons()[0]);
              return current<CardsLayer>()->getChooser() == nullptr;
@@ -594,7 +662,7 @@ TEST_P(LifeTest, AHandShowsWhatToDoNextAfterAWhileAndGoesAtTheFirstTouch) {
                                    << ", " << shown.to.y;
         // Over the gesture's way, then again.
         h().wait(1.0);
-        ASSERT_TRUE(h().screenshot()->saveToFile(shotName(sc.name), false));
+        ASSERT_TRUE(h().screenshot()->saveToFile(shotName(std::string("hint_") + sc.name), false));
         EXPECT_TRUE(handInDump().has_value());
         h().wait(Hint::kFadeIn + Hint::kDrag + Hint::kFadeOut + Hint::kRest + 1);
         EXPECT_TRUE(hint->isShowing()) << "shown once only";
@@ -612,23 +680,6 @@ TEST_P(LifeTest, TheHandFollowsTheCake) {
     openDecoration(MapLayer::kCake);
     auto* cake = current<CakeLayer>();
     ASSERT_NE(cake, nullptr);
-    auto waited = [this]() -> std::optional<Hint::Gesture> {
-        Hint* hint = Hint::current();
-        if (!hint) return std::nullopt;
-        for (int f = 0; f < (Hint::kIdle + 1) * 60 && !hint->isShowing(); ++f)
-            h().step();
-        return hint->shown();
-    };
-    auto boxOf = [](const lace::Node* n) {
-        return lace::Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
-                          n->getBoundingBox().size);
-    };
-    auto tapping = [&](std::function<Button*()> what) {
-        return [=](const Hint::Gesture& g) {
-            Button* b = what();
-            return !g.drag && b && boxOf(b).containsPoint(g.from);
-        };
-    };
     auto open = [this, cake](int category) {
         press(cake->getCategoryButtons()[category]);
         h().wait(0.3);
@@ -637,12 +688,7 @@ TEST_P(LifeTest, TheHandFollowsTheCake) {
         press(cake->getGridItems()[0]);
         h().wait(0.3);
     };
-    struct Step {
-        const char* due;
-        std::function<bool(const Hint::Gesture&)> shows;
-        std::function<void()> then;
-    };
-    const Step steps[] = {
+    followHints(h(), {
         {"a cake", tapping([cake] { return cake->getChooserButtons()[0]; }),
          [this, cake] {
              press(cake->getChooserButtons()[0]);
@@ -663,9 +709,9 @@ TEST_P(LifeTest, TheHandFollowsTheCake) {
              pick();
          }},
         {"the topper moved",
-         [cake, boxOf](const Hint::Gesture& g) {
+         [cake](const Hint::Gesture& g) {
              Button* topper = cake->getDecorations().back().get();
-             return g.drag && g.tool == topper && boxOf(topper).containsPoint(g.from);
+             return g.drag && g.tool == topper && sceneBox(topper).containsPoint(g.from);
          },
          [this, cake] {
              Button* topper = cake->getDecorations().back().get();
@@ -673,16 +719,7 @@ TEST_P(LifeTest, TheHandFollowsTheCake) {
              h().dragScene(at, at + Vec2(-40, -20), 0.3);
          }},
         {"next", tapping([cake] { return cake->getNextButton(); }), nullptr},
-    };
-    for (const Step& st : steps) {
-        SCOPED_TRACE(st.due);
-        const std::optional<Hint::Gesture> g = waited();
-        ASSERT_TRUE(g.has_value());
-        EXPECT_TRUE(st.shows(*g)) << g->from.x << ", " << g->from.y << (g->drag ? " drag" : " tap");
-        if (!st.then) continue;
-        st.then();
-        EXPECT_FALSE(Hint::current()->isShowing());
-    }
+    });
 }
 
 // The ceremony opened from the map celebrates the wedding: its ribbon says "Congratulations!"
@@ -702,8 +739,7 @@ TEST_P(LifeTest, TheCeremonyOpensWithAFinale) {
         if (auto* f = dynamic_cast<Finale*>(c)) finale = f;
     ASSERT_NE(finale, nullptr);
     EXPECT_EQ(finale->getLocalZOrder(), CeremonyLayer::kFinaleZ);
-    ASSERT_TRUE(h().screenshot()->saveToFile(
-        lace::test::testOutputDir() + "/finale_" + frameName() + ".png", false));
+    ASSERT_TRUE(h().screenshot()->saveToFile(shotName("finale"), false));
     {
         gametest::SceneDump dump(h());
         for (const char* picture : {"life/banner.png", "life/rings.png", "life/heart.png",
@@ -857,28 +893,10 @@ TEST_P(MakeupLifeTest, ANewColourMakesTheBrideSmile) {
 // its place, the next category. A touch each time takes the hand away.
 TEST_P(MakeupLifeTest, TheHandFollowsTheMakeupStageByStage) {
     open(0);
-    auto boxOf = [](const lace::Node* n) {
-        return Rect(n->getParent()->convertToWorldSpace(n->getBoundingBox().origin),
-                    n->getBoundingBox().size);
-    };
-    // What the hand shows once she has waited.
-    auto waited = [this]() -> std::optional<Hint::Gesture> {
-        Hint* hint = Hint::current();
-        if (!hint) return std::nullopt;
-        for (int f = 0; f < (Hint::kIdle + 1) * 60 && !hint->isShowing(); ++f)
-            h().step();
-        return hint->shown();
-    };
     auto bringing = [&](int tag) {
         return [=, this](const Hint::Gesture& g) {
             MoveSprite* tool = screen()->tool(tag);
-            return g.drag && tool && g.tool == tool && boxOf(tool).containsPoint(g.from);
-        };
-    };
-    auto tapping = [&](std::function<Button*()> what) {
-        return [=](const Hint::Gesture& g) {
-            Button* b = what();
-            return !g.drag && b && boxOf(b).containsPoint(g.from);
+            return g.drag && tool && g.tool == tool && sceneBox(tool).containsPoint(g.from);
         };
     };
     auto nextButton = [this] { return next(); };
@@ -890,12 +908,7 @@ TEST_P(MakeupLifeTest, TheHandFollowsTheMakeupStageByStage) {
             return nullptr;
         };
     };
-    struct Step {
-        const char* due;
-        std::function<bool(const Hint::Gesture&)> shows;
-        std::function<void()> then;  // what she does next
-    };
-    const Step steps[] = {
+    followHints(h(), {
         {"the headband", bringing(kHeadband), [this] { dropHeadband(); }},
         {"the cleaner", bringing(kCleaner), [this] { foam(); }},
         {"the shower", bringing(kShower), [this] { showerBubbles(); }},
@@ -909,16 +922,7 @@ TEST_P(MakeupLifeTest, TheHandFollowsTheMakeupStageByStage) {
         {"the blusher", bringing(kMakeupToolFirst + kBlusher), [this] { paintCategory(kBlusher); }},
         {"the eyeliner",
          tapping([this] { return itemOf(screen()->list(kCategoryList), kEyeliner); }), nullptr},
-    };
-    for (const Step& st : steps) {
-        SCOPED_TRACE(st.due);
-        const std::optional<Hint::Gesture> g = waited();
-        ASSERT_TRUE(g.has_value());
-        EXPECT_TRUE(st.shows(*g)) << g->from.x << ", " << g->from.y << (g->drag ? " drag" : " tap");
-        if (!st.then) continue;
-        st.then();
-        EXPECT_FALSE(Hint::current()->isShowing());
-    }
+    });
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(MakeupLifeTest);

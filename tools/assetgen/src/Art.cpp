@@ -88,9 +88,7 @@ Pen::~Pen() {
     cairo_destroy(cr);
 }
 
-void Pen::styled(Rgb fill, double outline, double light) {
-    double x1, y1, x2, y2;
-    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+void Pen::lightFrom(Rgb fill, double y1, double y2, double light) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y2);
     const Rgb top = tint(fill, light), bottom = shade(fill, 0.93);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
@@ -98,6 +96,12 @@ void Pen::styled(Rgb fill, double outline, double light) {
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, g);
     cairo_pattern_destroy(g);
+}
+
+void Pen::styled(Rgb fill, double outline, double light) {
+    double x1, y1, x2, y2;
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    lightFrom(fill, y1, y2, light);
     if (outline > 0) {
         cairo_fill_preserve(cr);
         const Rgb o = shade(fill, 0.62);

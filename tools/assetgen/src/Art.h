@@ -64,6 +64,9 @@ public:
 
     // Fill lit from above, then a darker outline of the same colour.
     void styled(Rgb fill, double outline = 4.0, double light = 0.35);
+    // The source becomes that light over the rows y1 to y2 (what styled fills a shape with
+    // over its own height), for a piece that must match a larger shape it lies on.
+    void lightFrom(Rgb fill, double y1, double y2, double light);
     // Like styled, plus a soft white sheen over the upper part of the shape.
     void glossy(Rgb fill, double outline = 4.0);
     void flat(Rgb c, double alpha = 1.0);

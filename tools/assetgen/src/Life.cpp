@@ -18,13 +18,7 @@ const Rgb kRose = hsv(340, 0.42, 0.98), kGold = hsv(45, 0.55, 0.98);
 // The face's own fill where a lid lies: the linear light of Pen::styled over the face oval,
 // so a closed eye takes the colour of the skin round it.
 void skinFill(Pen& p, const FaceGeom& f, Rgb skin) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, f.cy - f.ry, 0, f.cy + f.ry);
-    const Rgb top = tint(skin, 0.25), bottom = shade(skin, 0.93);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, skin.r, skin.g, skin.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(p.cr, g);
-    cairo_pattern_destroy(g);
+    p.lightFrom(skin, f.cy - f.ry, f.cy + f.ry, 0.25);
     cairo_fill(p.cr);
 }
 
