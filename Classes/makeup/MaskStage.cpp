@@ -87,6 +87,8 @@ void MaskStage::pick(int index) {
         _brush->setEnable(true);
         _brush->stopAllActions();
         _brush->setPosition(bottomPoint(Mask::kBrushFrom.x, Mask::kBrushFrom.y));
+        // Where a touch the system takes away sends it back.
+        _brush->savePosition(bottomPoint(Mask::kBrushAt.x, Mask::kBrushAt.y));
         _brush->runAction(lace::EaseExponentialOut::create(
             lace::MoveTo::create(Mask::kBrushIn, bottomPoint(Mask::kBrushAt.x, Mask::kBrushAt.y))));
     }

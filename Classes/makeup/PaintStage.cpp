@@ -218,6 +218,8 @@ void PaintStage::bringTool(int category, int colour) {
     _studio.screen->addChild(tool, Paint::kToolZ);
     tool->setEnable(false);
     VisibleRect::setPosition(tool, Paint::kToolFrom.x, Paint::kToolFrom.y, false, true, false, true);
+    // Where a touch the system takes away sends it back.
+    tool->savePosition(bottomPoint(Paint::kToolAt.x, Paint::kToolAt.y));
     tool->runAction(lace::Sequence::create(
         lace::EaseExponentialOut::create(
             lace::MoveTo::create(Paint::kToolIn, bottomPoint(Paint::kToolAt.x, Paint::kToolAt.y))),

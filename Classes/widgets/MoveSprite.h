@@ -35,6 +35,8 @@ public:
     const lace::Vec2& getTargetAnPoint() const { return _targetAnPoint; }
 
     void savePosition() { _savedPosition = getPosition(); }
+    // The place moveBack returns to, for a sprite on its way there.
+    void savePosition(const lace::Vec2& place) { _savedPosition = place; }
     const lace::Vec2& getSavedPosition() const { return _savedPosition; }
     // Where the tip is (scale and rotation not counted), or would be with the sprite at p.
     lace::Vec2 getTargetPoint() const { return getTargetPoint(getPosition()); }

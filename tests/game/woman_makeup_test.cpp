@@ -1020,6 +1020,45 @@ TEST_P(MakeUpTest, AMouseOrAPenPaintsUnderThePointerWhatAFingerPaintsUnderTheTip
     }
 }
 
+// A touch the system takes away (the window going to the background, a call) while the mask
+// brush or a makeup tool is held: the tool glides back to where it came to rest, not to the
+// scene's origin, off the screen.
+TEST_P(MakeUpTest, ACancelledTouchSendsAFreeToolBackToItsPlace) {
+    struct Case {
+        const char* what;
+        std::function<MoveSprite*()> reach;
+    } cases[] = {
+        {"the mask brush",
+         [&] {
+             toMasks();
+             pickMask();
+             return screen()->tool(kMaskBrush);
+         }},
+        {"the blusher",
+         [&] {
+             toMakeup();
+             pickCategory(kBlusher);
+             return screen()->tool(kMakeupToolFirst + kBlusher);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(0);
+        MoveSprite* tool = c.reach();
+        ASSERT_NE(tool, nullptr);
+        const Vec2 rest = tool->getPosition();
+        EXPECT_EQ(rest, bottom(384, 400));
+        auto grip = Autoplay::pressPoint(tool);
+        ASSERT_TRUE(grip.has_value());
+        h().downScene(*grip);
+        h().moveScene(*grip + Vec2(-60, 80));
+        h().runner().touchCancel(0, *grip + Vec2(-60, 80));
+        h().wait(0.3);
+        EXPECT_EQ(tool->getPosition(), rest);
+        EXPECT_TRUE(tool->isTouchable());
+    }
+}
+
 // A category picked by a second finger while the first paints with the current tool: the tool
 // stays under the first finger and paints on until it lifts, which ends its loop; then it goes,
 // and the new tool's stroke starts its own loop.
