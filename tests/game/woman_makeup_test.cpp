@@ -21,6 +21,13 @@ class MakeUpTest : public gametest::MakeUpFixture {
 protected:
     // A canvas point pinned to the bottom edge, in the scene.
     static Vec2 bottom(float x, float y) { return VisibleRect::getRealPoint(x, y, false, true); }
+    // A new game's makeup stage with the category picked: its tool and its canvas.
+    std::pair<MoveSprite*, ScribbleNode*> toCategory(int c) {
+        open(0);
+        toMakeup();
+        pickCategory(c);
+        return {screen()->tool(kMakeupToolFirst + c), screen()->canvas(kMakeupToolFirst + c)};
+    }
     static bool nextShown(const gametest::SceneDump& d) {
         const gametest::Json* next = d.picture("btn_next.png");
         return next && (*next)["visible"].boolean;
@@ -982,11 +989,7 @@ TEST_P(MakeUpTest, TheMascaraWandGoesBackToItsPlaceWhenItsStrokeEnds) {
 // A mouse or a pen holds a makeup tool by its tip: its stroke paints under the pointer exactly
 // what a finger's stroke paints under the tip, the finger held off by the tool's reach.
 TEST_P(MakeUpTest, AMouseOrAPenPaintsUnderThePointerWhatAFingerPaintsUnderTheTip) {
-    open(0);
-    toMakeup();
-    pickCategory(kBlusher);
-    MoveSprite* blusher = screen()->tool(kMakeupToolFirst + kBlusher);
-    ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
+    auto [blusher, cheeks] = toCategory(kBlusher);
     ASSERT_NE(blusher, nullptr);
     const Vec2 home = blusher->getPosition();
     const Path tips = sweepOver(cheeks, 5, 12);
@@ -1063,11 +1066,7 @@ TEST_P(MakeUpTest, ACancelledTouchSendsAFreeToolBackToItsPlace) {
 // stays under the first finger and paints on until it lifts, which ends its loop; then it goes,
 // and the new tool's stroke starts its own loop.
 TEST_P(MakeUpTest, ACategoryPickedWhileATouchHoldsTheToolLeavesThatToolToItsFinger) {
-    open(0);
-    toMakeup();
-    pickCategory(kBlusher);
-    MoveSprite* blusher = screen()->tool(kMakeupToolFirst + kBlusher);
-    ScribbleNode* cheeks = screen()->canvas(kMakeupToolFirst + kBlusher);
+    auto [blusher, cheeks] = toCategory(kBlusher);
     ASSERT_NE(blusher, nullptr);
     const Path fingers = heldAt(blusher, sweepOver(cheeks, 4, 10));
     const size_t half = fingers.size() / 2;
