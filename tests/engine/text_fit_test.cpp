@@ -10,19 +10,6 @@
 
 using namespace lace;
 
-namespace {
-
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    std::string t;
-    while (in >> t)
-        w.push_back(t);
-    return w;
-}
-
-}  // namespace
-
 TEST(TextFit, ShrinkingKeepsEveryWordWholeInsideTheBox) {
     const std::string font = testFontPath();
     ASSERT_FALSE(font.empty());

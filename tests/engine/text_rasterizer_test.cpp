@@ -31,15 +31,6 @@ Ink inkOf(const TextBitmap& b, int rowFrom = 0, int rowTo = -1) {
     return ink;
 }
 
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    std::string t;
-    while (in >> t)
-        w.push_back(t);
-    return w;
-}
-
 const char* kMessage = "Are you sure you want to start a new wedding? All your work will be lost.";
 
 }  // namespace

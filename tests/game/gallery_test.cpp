@@ -34,6 +34,21 @@ protected:
             h().step();  // the next millisecond's name
         }
     }
+    // Copies of the one saved favorite and its thumbnail, named 500 + i for i in [from, to):
+    // many favorites without saving each.
+    void copyTheFavorite(int from, int to) {
+        const std::string fav = Favorites::favoriteDir("Orvanta"),
+                          thumbs = Favorites::thumbnailDir("Orvanta");
+        std::string first;
+        for (const auto& e : std::filesystem::directory_iterator(thumbs))
+            first = e.path().filename().string();
+        ASSERT_FALSE(first.empty());
+        for (int i = from; i < to; ++i) {
+            const std::string n = std::to_string(500 + i) + ".png";
+            std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
+            std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
+        }
+    }
     // The menu with its buttons, then its favorites button.
     void showMenu() {
         GameControl::getInstance().changeScene(MainMenuLayer::scene());
@@ -496,16 +511,7 @@ TEST_P(GalleryTest, OversizedFilesFromOutsideAreRefusedOrFitted) {
 // ones are, and the first ones are let go.
 TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
     saveFavorites({colours[0]});
-    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
-    std::string first;
-    for (const auto& e : std::filesystem::directory_iterator(thumbs))
-        first = e.path().filename().string();
-    ASSERT_FALSE(first.empty());
-    for (int i = 0; i < 39; ++i) {
-        const std::string n = std::to_string(500 + i) + ".png";
-        std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
-        std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
-    }
+    copyTheFavorite(0, 39);
     openGallery();
     h().step(3);
     auto decoded = [&] {
@@ -533,18 +539,10 @@ TEST_P(GalleryTest, OnlyTheThumbnailsInViewAreDecoded) {
 // first rows scrolled out of the grid's view), and more than with one.
 TEST_P(GalleryTest, DrawCallsDoNotGrowWithTheFavoritesScrolledOut) {
     saveFavorites({colours[0]});
-    const std::string fav = Favorites::favoriteDir("Orvanta"), thumbs = Favorites::thumbnailDir("Orvanta");
-    std::string first;
-    for (const auto& e : std::filesystem::directory_iterator(thumbs))
-        first = e.path().filename().string();
-    ASSERT_FALSE(first.empty());
     int copies = 0;
     auto drawn = [&](int favorites) {
-        for (; copies < favorites - 1; ++copies) {
-            const std::string n = std::to_string(500 + copies) + ".png";
-            std::filesystem::copy_file(thumbs + "/" + first, thumbs + "/" + n);
-            std::filesystem::copy_file(fav + "/" + first, fav + "/" + n);
-        }
+        copyTheFavorite(copies, favorites - 1);
+        copies = std::max(copies, favorites - 1);
         openGallery();
         h().step(20);
         EXPECT_EQ(gallery()->getGrid()->getButtons().size(), size_t(favorites));
