@@ -177,6 +177,10 @@ void CeremonyLayer::initUI() {
     }
 
     _menu = ItemList::create(kMenuWidth, kMenuHeight);
+    if (!_menu) {
+        lace::log("CeremonyLayer: no menu; back still leads to the map");
+        return;
+    }
     _menu->setAnchorPoint(Vec2(0, 1));
     _menu->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     _menu->setSpace(3);
@@ -328,13 +332,18 @@ lace::RenderTexture* CeremonyLayer::getImage() {
 
 void CeremonyLayer::cakeOrCard(Button* button, int /*tag*/) {
     if (!button) return;
+    // The overlay is the way out of the zoom: without it there is no zoom.
+    EventLayer* overlay = EventLayer::create();
+    if (!overlay) {
+        lace::log("CeremonyLayer: no overlay; the picture is not zoomed");
+        return;
+    }
     button->stopAllActions();
     const Vec2 position = button->getPosition();
     const float scaleX = button->getScaleX(), scaleY = button->getScaleY();
     button->setEnable(false);
     button->setLocalZOrder(802);
 
-    EventLayer* overlay = EventLayer::create();
     overlay->setOpacity(180);
     overlay->setTag(kZoomOverlay);
     overlay->setTouchEndFunc([this, button, position, scaleX, scaleY](lace::Touch*) {
