@@ -205,7 +205,9 @@ bool savePicture(lace::RenderTexture* picture, const char* file) {
 
 void setBrideFigure(lace::Node* bodyLayer) {
     if (!bodyLayer) return;
-    FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile);
+    // A picture that cannot be written stays in memory (savePicture says so).
+    if (!FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile))
+        lace::log("GameData: the bride's picture is not on disk");
     s_womanMade = true;
 }
 
@@ -220,7 +222,8 @@ lace::Sprite* getBrideFigure() {
 
 void setGroomFigure(lace::Node* figure) {
     if (!figure) return;
-    FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile);
+    if (!FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile))
+        lace::log("GameData: the groom's picture is not on disk");
     s_manMade = true;
 }
 
@@ -233,7 +236,8 @@ lace::Sprite* getGroomFigure() {
 }
 
 void setFacePicture(lace::RenderTexture* faceRenderTexture) {
-    FigurePicture::writeFace(faceRenderTexture, kFaceFile);
+    if (!FigurePicture::writeFace(faceRenderTexture, kFaceFile))
+        lace::log("GameData: the bride's face picture is not on disk");
 }
 
 lace::Sprite* getFacePicture() {
@@ -243,11 +247,13 @@ lace::Sprite* getFacePicture() {
 }
 
 void setCakePicture(lace::RenderTexture* renderTexture) {
-    FigurePicture::write(renderTexture, kCakeFile);
+    if (!FigurePicture::write(renderTexture, kCakeFile))
+        lace::log("GameData: the cake's picture is not on disk");
 }
 
 void setCardPicture(lace::RenderTexture* renderTexture) {
-    FigurePicture::write(renderTexture, kCardFile);
+    if (!FigurePicture::write(renderTexture, kCardFile))
+        lace::log("GameData: the card's picture is not on disk");
 }
 
 Button* getCakePicture() {
