@@ -74,8 +74,9 @@ bool BaseDecorationLayer::init() {
 
 void BaseDecorationLayer::openResetDialog() {
     if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
-    GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag, _buttonListener.get(),
-                                          true);
+    if (!GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag,
+                                               _buttonListener.get(), true))
+        lace::log("BaseDecorationLayer: no reset dialog; nothing is reset");
 }
 
 void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {

@@ -66,10 +66,12 @@ void keepUnsaved(lace::RenderTexture* picture, const std::string& path) {
 // Once a wedding (clearData starts the next), as the save dialog says it: the game goes on.
 void tellSaveFailed() {
     if (s_toldSaveFailed) return;
-    s_toldSaveFailed = true;
-    GameControl::getInstance().showDialog(
-        "Pictrue was unable to be saved. Please check your device storage and try again", -1,
-        nullptr, false);
+    // Told once a wedding: a notice no dialog could show is tried again at the next failure.
+    s_toldSaveFailed = GameControl::getInstance().showDialog(
+                           "Pictrue was unable to be saved. Please check your device storage and "
+                           "try again",
+                           -1, nullptr, false) != nullptr;
+    if (!s_toldSaveFailed) lace::log("GameData: no dialog says that a picture is not saved");
 }
 
 void removePicture(const char* file) {

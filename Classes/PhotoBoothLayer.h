@@ -24,14 +24,14 @@ public:
     enum Tag { kBack = 0, kShutter = 1, kDownload = 3, kFavorite = 4 };
     enum DialogTag { kFavoriteDialog = 2, kAlbumDialog = 3 };
 
-    static PhotoBoothLayer* create();
-    bool init() override;
+    [[nodiscard]] static PhotoBoothLayer* create();
+    [[nodiscard]] bool init() override;
 
     // The shutter shown and enabled, or hidden and disabled (back always stays).
     void setCamer(bool show);
     void setSaveBtn(bool show);
     // The photo layer drawn into a picture of the visible size; lives to the end of the frame.
-    lace::RenderTexture* getImage();
+    [[nodiscard]] lace::RenderTexture* getImage();
 
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void completeCapture(lace::Texture2D* texture) override;
@@ -53,7 +53,7 @@ protected:
     void onShown() override;
     void onLeaving() override;
     void placeCouple();
-    Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
+    [[nodiscard]] Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
 
     lace::Layer* _photoLayer = nullptr;
     lace::Sprite* _photo = nullptr;
