@@ -85,10 +85,10 @@ public:
 
     // --- output ----------------------------------------------------------
     // Draws the current state and writes it as PNG; false and *error on failure.
-    bool shot(const std::string& path, std::string* error);
-    bool dump(const std::string& path, std::string* error);
+    [[nodiscard]] bool shot(const std::string& path, std::string* error);
+    [[nodiscard]] bool dump(const std::string& path, std::string* error);
     // The current state drawn now, read back (for the harness's comparisons).
-    bool capture(lace::Image* image);
+    [[nodiscard]] bool capture(lace::Image* image);
 
     // --- the script's gestures at scene points (fingers; touch id 0 unless given), each
     // stepping its frames ---
@@ -106,6 +106,8 @@ public:
     int runScript(const std::vector<Command>& commands, std::string* error);
     int runCommand(const Command& command, std::string* error);
     std::function<bool(const Command&, std::string* error)> platformCommand;
+    // Where `drop FILE` goes, as a file dropped on the window does; no frame runs for it.
+    std::function<void(const std::string& path)> fileDropped;
 
     // Runs after every frame (the window presents, pumps its events and paces here).
     std::function<void()> afterFrame;
@@ -124,7 +126,7 @@ private:
         bool pressed = false;
     };
     void deliver(const Pending& p);
-    bool drawNow();
+    [[nodiscard]] bool drawNow();
     void relaunch();
 
     lace::GLView* _view;
@@ -141,6 +143,6 @@ private:
 };
 
 // Makes dir and its parents; false and *error when it cannot be made.
-bool makeDirectories(const std::string& dir, std::string* error);
+[[nodiscard]] bool makeDirectories(const std::string& dir, std::string* error);
 
 }  // namespace orvanta

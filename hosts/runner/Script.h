@@ -28,6 +28,7 @@ struct Command {
         FOREGROUND,
         SHOT,
         DUMP,
+        DROP,  // a file dropped on the window: name is its path
         // Desktop window tests only: events pushed into the window system's queue.
         SDL_MOUSE,
         SDL_FINGER,
@@ -42,7 +43,7 @@ struct Command {
     std::string text;  // the line as written, without its comment
     double seconds = 0;
     ScriptPoint a, b;
-    std::string name;  // shot/dump file name; sdl phase ("down", "move", "up"); key name
+    std::string name;  // shot/dump file name; dropped file's path; sdl phase ("down", "move", "up"); key name
     long long id = 0;  // sdl finger id; the finger of down, move and up (0 unless written)
 
     long long frames() const;  // round(seconds x 60)
@@ -63,7 +64,7 @@ ScriptResult parseScript(const std::string& source);
 constexpr size_t kMaxScriptBytes = 16u << 20;
 // Reads a script file whole; false and *error ("is a folder", "is not a regular file",
 // "is larger than 16 MiB", the system's reason) when it cannot or must not be read.
-bool readScriptFile(const std::string& path, std::string* text, std::string* error);
+[[nodiscard]] bool readScriptFile(const std::string& path, std::string* text, std::string* error);
 
 // What the line says, for messages.
 std::string describePoint(const ScriptPoint& p);
