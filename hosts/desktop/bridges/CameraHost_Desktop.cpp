@@ -10,7 +10,7 @@
 #include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
 #include "lace/platform/ImageCodec.h"
-#include "lace/view/GLViewSDL.h"
+#include "lace/view/WindowView.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ uint64_t frameNow() {
 }
 
 bool inWindow() {
-    return dynamic_cast<lace::GLViewSDL*>(lace::Director::getInstance()->getOpenGLView()) !=
+    return dynamic_cast<lace::WindowView*>(lace::Director::getInstance()->getOpenGLView()) !=
            nullptr;
 }
 
@@ -90,6 +90,13 @@ std::function<void()> CameraHost_Desktop::findStaticMethod(const char* name) {
     if (method == "closeCamera") return [this] { close(); };
     if (method == "switchCamera") return [method] { hostCall(method.c_str()); };
     return {};
+}
+
+std::string CameraHost_Desktop::stillPicture() {
+    if (!_picture.empty()) return _picture;
+    // Its live picture shows behind the game.
+    if (_webcam && _webcam->isStarted()) return "";
+    return lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
 }
 
 void CameraHost_Desktop::setWebcam(const std::string& source) {
