@@ -148,17 +148,13 @@ void CardsLayer::applyColour(int index) {
         if (!_colourBrush) return;
         place(_colourBrush, kCard);
         _cardContainer->addChild(_colourBrush, kBrushZ);
-        _colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint);
+        if (!_colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint))
+            lace::log("CardsLayer: no colour brush; the colours paint nothing");
     }
     const std::string name = pictureName("color/color%d_%d.png", GameData::getCard(), index);
-    if (_colourBrush->isHasTarget(name)) {
-        _colourBrush->useTarget(nullptr, name, kCanvasCentre);
-    } else {
-        lace::Sprite* target = colourTarget(index);
-        // Without its base this colour is left out: nothing to paint with.
-        if (!target) return;
-        _colourBrush->useTarget(target, name, kCanvasCentre);
-    }
+    // Without its base this colour is left out: nothing to paint with.
+    lace::Sprite* target = _colourBrush->isHasTarget(name) ? nullptr : colourTarget(index);
+    if (!_colourBrush->useTarget(target, name, kCanvasCentre)) return;
     _colourBrush->enable();
     enableDecorations(false);
 }
