@@ -478,10 +478,6 @@ class Pack(BrowserTest):
         self.assertGreater(g.js("Object.keys(Module.orvantaPage.pack.pending).length"), 500)
         self.assertEqual(missing_files(g), [])
 
-    # Known fault, kept visible: after release() the map waits for button/icon_human2.png
-    # (part 2, offset 0) and the cover never goes, since the pack's order and the map's
-    # pictures changed. To be mended; an unexpected pass will say so.
-    @unittest.expectedFailure
     def test_a_screen_whose_files_have_not_come_waits_under_the_cover(self):
         g = self.game()
         g.open("?trace&packhold&hold=240")
@@ -513,6 +509,31 @@ class Pack(BrowserTest):
         self.assertGreater(g.js("Module.orvantaPage.pack.waitedMs"), 400)
         self.assertEqual(missing_files(g), [])
         g.screenshot("the_map_after_the_wait.png")
+
+    def test_a_file_asked_for_as_the_game_wakes_from_a_wait_is_waited_for_too(self):
+        # The woken game runs inside the arrival of its file (asyncify rewinds at once) and
+        # may ask for a file of a later part there: that wait must hold as any other.
+        g = self.game()
+        g.open("?packhold&hold=60")
+        g.hold(60)
+        first, later = g.js("[3, 5].map(function(i) { "
+                            "return '/assets/' + Module.orvantaPack.parts[i].files[0][0]; })")
+        g.js("""window.woke = []; (function(pack) {
+          pack.wait(%s, function() {
+            window.woke.push('first');
+            pack.wait(%s, function() { window.woke.push('later'); });
+            window.coverAtWake = document.getElementById('loading').classList.contains('done');
+          });
+        })(Module.orvantaPage.pack)""" % (json.dumps(first), json.dumps(later)))
+        self.assertFalse(g.js("document.getElementById('loading').classList.contains('done')"))
+        g.js("Module.orvantaPage.pack.release()")
+        g.page.wait_for("window.woke.length == 2", what="both files")
+        self.assertEqual(g.js("window.woke"), ["first", "later"])
+        self.assertFalse(g.js("window.coverAtWake"), "the cover went while a file was awaited")
+        self.assertEqual(g.js("Module.orvantaPage.pack.waiters.length"), 0)
+        self.assertTrue(g.js("document.getElementById('loading').classList.contains('done')"))
+        self.assertEqual(g.js("Module.orvantaPage.pack.waited"),
+                         [first[len("/assets/"):], later[len("/assets/"):]])
 
 
 class Input(BrowserTest):
