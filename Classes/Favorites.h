@@ -29,7 +29,7 @@ public:
     void saveToFavorite(lace::RenderTexture* picture, const std::string& folder,
                         std::function<void(bool)> done);
     // The same, waited for: true when both were written.
-    bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
+    [[nodiscard]] bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
     // Appends, for each listed thumbnail whose picture exists, the picture and the thumbnail:
     // position i of both lists names the same favorite.
     void obtainFavoritePaths(std::vector<std::string>& pictures,

@@ -78,10 +78,12 @@ void keepUnsaved(lace::Image* image, const std::string& path) {
 // Once a wedding (clearData starts the next), as the save dialog says it: the game goes on.
 void tellSaveFailed() {
     if (s_toldSaveFailed) return;
-    s_toldSaveFailed = true;
-    GameControl::getInstance().showDialog(
-        "Pictrue was unable to be saved. Please check your device storage and try again", -1,
-        nullptr, false);
+    // Told once a wedding: a notice no dialog could show is tried again at the next failure.
+    s_toldSaveFailed = GameControl::getInstance().showDialog(
+                           "Pictrue was unable to be saved. Please check your device storage and "
+                           "try again",
+                           -1, nullptr, false) != nullptr;
+    if (!s_toldSaveFailed) lace::log("GameData: no dialog says that a picture is not saved");
 }
 
 void removePicture(const char* file) {
@@ -218,8 +220,13 @@ bool savePicture(lace::RenderTexture* picture, const char* file) {
     return true;
 }
 
-void savePictureInBackground(lace::RenderTexture* picture, const char* file) {
-    if (!picture) return;
+void savePictureInBackground(lace::RenderTexture* picture, const char* file,
+                             const char* notOnDisk) {
+    const std::string failed = notOnDisk ? notOnDisk : "";
+    if (!picture) {
+        if (!failed.empty()) lace::log("%s", failed.c_str());
+        return;
+    }
     const std::string path = writablePath(file);
     const std::string name = file;
     // Read back now (GL is the main thread's); encoded and written on the worker, as
@@ -234,12 +241,13 @@ void savePictureInBackground(lace::RenderTexture* picture, const char* file) {
             *saved = image->saveToFile(path, false);
             if (!*saved) lace::logWarning("RenderTexture: cannot save %s", path.c_str());
         },
-        [image, path, name, saved] {
+        [image, path, name, saved, failed] {
             if (--pendingPictures()[path] == 0) pendingPictures().erase(path);
             if (!*saved) {
                 lace::log("GameData: cannot write %s", name.c_str());
                 keepUnsaved(image.get(), path);
                 tellSaveFailed();
+                if (!failed.empty()) lace::log("%s", failed.c_str());
                 return;
             }
             forgetTexture(path);
@@ -248,7 +256,9 @@ void savePictureInBackground(lace::RenderTexture* picture, const char* file) {
 
 void setBrideFigure(lace::Node* bodyLayer) {
     if (!bodyLayer) return;
-    FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile);
+    // A picture that cannot be written stays in memory (savePicture says so).
+    if (!FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile))
+        lace::log("GameData: the bride's picture is not on disk");
     s_womanMade = true;
 }
 
@@ -263,7 +273,8 @@ lace::Sprite* getBrideFigure() {
 
 void setGroomFigure(lace::Node* figure) {
     if (!figure) return;
-    FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile);
+    if (!FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile))
+        lace::log("GameData: the groom's picture is not on disk");
     s_manMade = true;
 }
 
@@ -276,7 +287,8 @@ lace::Sprite* getGroomFigure() {
 }
 
 void setFacePicture(lace::RenderTexture* faceRenderTexture) {
-    FigurePicture::writeFace(faceRenderTexture, kFaceFile);
+    if (!FigurePicture::writeFace(faceRenderTexture, kFaceFile))
+        lace::log("GameData: the bride's face picture is not on disk");
 }
 
 lace::Sprite* getFacePicture() {
@@ -286,11 +298,11 @@ lace::Sprite* getFacePicture() {
 }
 
 void setCakePicture(lace::RenderTexture* renderTexture) {
-    savePictureInBackground(renderTexture, kCakeFile);
+    savePictureInBackground(renderTexture, kCakeFile, "GameData: the cake's picture is not on disk");
 }
 
 void setCardPicture(lace::RenderTexture* renderTexture) {
-    savePictureInBackground(renderTexture, kCardFile);
+    savePictureInBackground(renderTexture, kCardFile, "GameData: the card's picture is not on disk");
 }
 
 Button* getCakePicture() {

@@ -69,22 +69,24 @@ void clearData();
 
 // Keeps picture as file in the writable directory; false (and a log line) when it
 // cannot be written.
-bool savePicture(lace::RenderTexture* picture, const char* file);
+[[nodiscard]] bool savePicture(lace::RenderTexture* picture, const char* file);
 // The same, read back now and written on the engine's worker (the cake and the card, large
 // pictures kept as a screen ends): the outcome (the failure dialog, the picture kept in
-// memory) comes on the main thread, and every read of the file here waits for it.
-void savePictureInBackground(lace::RenderTexture* picture, const char* file);
+// memory, then notOnDisk in the log when given) comes on the main thread, and every read of
+// the file here waits for it.
+void savePictureInBackground(lace::RenderTexture* picture, const char* file,
+                             const char* notOnDisk = nullptr);
 
 void setBrideFigure(lace::Node* bodyLayer);
-lace::Sprite* getBrideFigure();
+[[nodiscard]] lace::Sprite* getBrideFigure();
 void setGroomFigure(lace::Node* figure);
-lace::Sprite* getGroomFigure();
+[[nodiscard]] lace::Sprite* getGroomFigure();
 void setFacePicture(lace::RenderTexture* faceRenderTexture);
-lace::Sprite* getFacePicture();
+[[nodiscard]] lace::Sprite* getFacePicture();
 void setCakePicture(lace::RenderTexture* renderTexture);
 void setCardPicture(lace::RenderTexture* renderTexture);
-Button* getCakePicture();
-Button* getCardPicture();
+[[nodiscard]] Button* getCakePicture();
+[[nodiscard]] Button* getCardPicture();
 void saveHumanPicture();
 
 void addParticle(lace::Node* parent, const lace::Vec2& point, int z);

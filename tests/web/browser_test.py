@@ -62,8 +62,6 @@ OPEN_CHURCH = """<?xml version="1.0" encoding="UTF-8"?>
 </dict>
 </plist>
 """
-# The church's camera button and the booth's shutter, at one place on the 1080 x 1920 frame.
-BOOTH_BUTTON = (540.0, 1667.0)
 
 
 def out_dir():
@@ -124,6 +122,17 @@ def find(tree, cls=None, tag=None):
         return tree
     for child in tree.get("children", []):
         hit = find(child, cls, tag)
+        if hit:
+            return hit
+    return None
+
+
+def find_button(tree, tag):
+    """The first button of the dump (any kind of button) with that tag."""
+    if tree.get("class", "").endswith("Button") and tree.get("tag") == tag:
+        return tree
+    for child in tree.get("children", []):
+        hit = find_button(child, tag)
         if hit:
             return hit
     return None
@@ -536,6 +545,52 @@ class Pack(BrowserTest):
                          [first[len("/assets/"):], later[len("/assets/"):]])
 
 
+def po_translation(language, msgid):
+    """The translation of a one-line msgid in po/LANGUAGE.po."""
+    with open(os.path.join(ROOT, "po", language + ".po"), encoding="utf-8") as f:
+        lines = [line.strip() for line in f]
+    at = lines.index("msgid %s" % json.dumps(msgid, ensure_ascii=False))
+    if not lines[at + 1].startswith("msgstr "):
+        raise AssertionError("no one-line msgstr for %r in %s.po" % (msgid, language))
+    return json.loads(lines[at + 1][len("msgstr "):])
+
+
+def labels(tree):
+    """Every label of the dump, in drawing order."""
+    found = [tree] if tree.get("class") == "Label" else []
+    for child in tree.get("children", []):
+        found += labels(child)
+    return found
+
+
+class Languages(BrowserTest):
+    def test_the_menu_speaks_the_browsers_language_and_english_for_one_it_lacks(self):
+        start_pl = po_translation("pl", "Start")
+        self.assertNotEqual(start_pl, "Start")
+        agent = self.browser.call("Browser.getVersion")["userAgent"]
+        for wished, language, start in ((["pl-PL", "pl"], "pl", start_pl),
+                                        (["xx"], "en", "Start")):
+            with self.subTest(languages=wished):
+                g = self.game()
+                # The browser's own language list, as its settings would give it.
+                g.page.call("Emulation.setUserAgentOverride", {
+                    "userAgent": agent, "acceptLanguage": ",".join(wished)})
+                # Held pack: the catalogue must come with the first download.
+                g.open("?packhold&hold=240")
+                self.assertEqual(g.js("navigator.languages"), wished)
+                g.hold(240, timeout=60)
+                menu = find(g.dump(), "MainMenuLayer")
+                self.assertIsNotNone(menu, "not on the menu")
+                texts = labels(menu)
+                self.assertGreaterEqual(len(texts), 3)
+                self.assertEqual({t["language"] for t in texts}, {language})
+                self.assertEqual(labels(find_button(menu, 1))[0]["text"], start)
+                self.assertTrue(all(t["fits"] for t in texts), texts)
+                self.assertEqual(g.js("Module.orvantaPage.pack.waited"), [])
+                g.screenshot("menu_%s.png" % language)
+                g.page.close()
+
+
 class Input(BrowserTest):
     def setUp(self):
         super().setUp()
@@ -908,9 +963,6 @@ class Camera(BrowserTest):
         logs = " ".join(str(r.get("text", "")) for r in g.trace() if r["kind"] == "log")
         self.assertIn("camera picture off", logs)
 
-    # Known fault of the test, kept visible: its taps are frame pixels of the old menu, map
-    # and ceremony, which moved for the tall phones; it must find its buttons in the dump.
-    @unittest.expectedFailure
     def test_the_booth_takes_its_photo_with_the_fake_camera(self):
         g = self.g
         # The houses before the church as done, kept in the settings, and the page
@@ -922,23 +974,29 @@ class Camera(BrowserTest):
         g.reload()
         g.hold(240)
 
-        def tap(x, y, seconds):
-            g.tap_frame(x, y)
+        def press(layer, tag, seconds):
+            """Taps the button of that tag on the layer as the dump shows it now."""
+            button = find_button(find(g.dump(), layer), tag)
+            self.assertIsNotNone(button, "no button %d on %s" % (tag, layer))
+            self.assertTrue(button["visible"], "button %d on %s is hidden" % (tag, layer))
+            g.tap_frame(*g.scene_to_frame(button["x"], button["y"]))
             g.hold(g.frames() + round(seconds * 60))
 
-        # Start, the first bride, the church, yes to the groom, the first groom, the march.
-        for x, y, seconds in ((532.7, 1402.1, 0.3), (295.6, 583.9, 0.3), (231.5, 393.5, 0.3),
-                              (774.7, 1145.4, 0.5), (295.6, 966.4, 0.3), (395.0, 1145.4, 3.7)):
-            tap(x, y, seconds)
+        # Start, the first bride, the church, yes to the groom, the first groom, and no to
+        # dressing him: the march.
+        for layer, tag, seconds in (("MainMenuLayer", 1, 1.0), ("CouplePicker", 0, 0.3),
+                                    ("MapLayer", 3, 0.5), ("Dialog", 0, 0.5),
+                                    ("CouplePicker", 2, 1.0), ("Dialog", 1, 3.7)):
+            press(layer, tag, seconds)
         self.assertIsNotNone(find(g.dump(), "CeremonyLayer"), "not in the church")
-        tap(*BOOTH_BUTTON, 0.2)
+        press("CeremonyLayer", 11, 0.2)
         self.assertIsNotNone(find(g.dump(), "PhotoBoothLayer"), "not in the booth")
         g.release()
         g.page.wait_for("Module.orvantaPage.camera.video && "
                         "Module.orvantaPage.camera.video.videoWidth > 0", what="the live picture")
         g.hold(g.frames() + 30)
         g.screenshot("booth_live.png")
-        tap(*BOOTH_BUTTON, 1.0)
+        press("PhotoBoothLayer", 1, 1.0)
         report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
         self.assertEqual((report["source"], report["ok"]), ("camera", True))
         logs = [str(r.get("text", "")) for r in g.trace() if r["kind"] == "log"]
@@ -950,6 +1008,11 @@ class Camera(BrowserTest):
         self.assertFalse([t for t in logs if "get texture from file" in t])
         booth = find(g.dump(), "PhotoBoothLayer")
         self.assertIsNotNone(booth, "not in the booth")
+        # The photo is the booth's backdrop; the shutter gives way to saving it.
+        photo = find(booth, "Sprite")
+        self.assertEqual(photo and photo.get("picture"), report["path"])
+        self.assertEqual([(tag, find_button(booth, tag)["visible"]) for tag in (1, 3, 4)],
+                         [(1, False), (3, True), (4, True)])
         g.screenshot("booth_with_camera_photo.png")
         # Captured: the camera is closed and the live picture gone.
         g.page.wait_for("!Module.orvantaPage.camera.video", what="the camera closing")

@@ -42,7 +42,9 @@ void SystemBridge::showMoreGame() {
 
 bool SystemBridge::hasMoreGames() {
     bool has = false;
-    SystemFunctionManager::with([&](SystemFunctionManager& m) { has = m.hasMoreGames(); });
+    // Without a bridge there are none to show.
+    if (!SystemFunctionManager::with([&](SystemFunctionManager& m) { has = m.hasMoreGames(); }))
+        return false;
     return has;
 }
 
@@ -97,9 +99,14 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
     lace::RefPtr<lace::Image> picture(image);
     auto path = std::make_shared<std::string>(dir + "/");
     auto ok = std::make_shared<bool>(false);
+    auto noFolder = std::make_shared<bool>(false);
     lace::Worker::post(
-        [picture, dir, clockMs, path, ok] {
-            FileUtility::createDirectory(dir.c_str());
+        [picture, dir, clockMs, path, ok, noFolder] {
+            if (!FileUtility::createDirectory(dir.c_str())) {
+                lace::log("saveToAlbum: no folder \"%s\"; nothing saved", dir.c_str());
+                *noFolder = true;
+                return;
+            }
             // The name is taken only while nothing has it, so a second run saving into the
             // same storage moves on to the next number rather than replacing this one.
             std::vector<unsigned char> bytes;
@@ -117,7 +124,11 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
             *ok = placed == lace::FileUtils::Placed::Written;
             if (!*ok) lace::log("saveToAlbum: cannot write \"%s\"", path->c_str());
         },
-        [path, ok, done] {
+        [path, ok, noFolder, done] {
+            if (*noFolder) {
+                if (done) done(false);
+                return;
+            }
             if (*ok) albumCopies().push_back(*path);
             if (done) done(*ok);
             // The host's media index is told on the main thread (a device's bridge needs it).
