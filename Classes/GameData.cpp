@@ -94,7 +94,7 @@ void removePicture(const char* file) {
         lace::log("GameData: the old \"%s\" stays", file);
 }
 
-Button* cachedButton(const char* file, float scale) {
+[[nodiscard]] Button* cachedButton(const char* file, float scale) {
     std::string path = writablePath(file);
     if (!exists(path)) return nullptr;
     Button* button = Button::createWithCache(path);
