@@ -117,8 +117,13 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
             if (outside) limits.maxSourcePixels = kOutsideMaxJpegPixels;
             ok = codec::decodeJpeg(data, len, &pixels, &w, &h, &error, limits);
             break;
+        case codec::FileKind::WEBP:
+            format = Format::WEBP;
+            if (outside) limits.maxSourcePixels = kOutsideMaxWebpPixels;
+            ok = codec::decodeWebp(data, len, &pixels, &w, &h, &error, limits);
+            break;
         case codec::FileKind::UNKNOWN:
-            error = "neither PNG nor JPEG";
+            error = "neither PNG, JPEG nor WebP";
             break;
     }
     if (!ok) {
@@ -206,7 +211,8 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     return true;
 }
 
-bool Image::encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded) {
+bool Image::encode(const std::string& path, bool isToRGB,
+                   std::vector<unsigned char>* encoded) const {
     std::string ext = lowerExtension(path);
     bool png = ext == "png";
     bool jpg = ext == "jpg" || ext == "jpeg";
@@ -254,7 +260,7 @@ bool Image::encode(const std::string& path, bool isToRGB, std::vector<unsigned c
     return true;
 }
 
-bool Image::saveToFile(const std::string& path, bool isToRGB) {
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     std::vector<unsigned char> encoded;
     if (!encode(path, isToRGB, &encoded)) {
         FileUtils::getInstance()->traceWrite(path, false);
