@@ -96,7 +96,9 @@ std::string CameraHost_Desktop::stillPicture() {
     if (!_picture.empty()) return _picture;
     // Its live picture shows behind the game.
     if (_webcam && _webcam->isStarted()) return "";
-    return lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
+    // Asked every frame of the booth: looked up once (a missing one is said once).
+    if (!_backdrop) _backdrop = lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
+    return *_backdrop;
 }
 
 void CameraHost_Desktop::setWebcam(const std::string& source) {
@@ -267,6 +269,10 @@ void CameraHost_Desktop::captureFromWebcam() {
 }
 
 void CameraHost_Desktop::update() {
+    // Headless frames outrun the webcam's, as at the open: the frame after the shutter waits
+    // for its picture (at most the thread's own wait), so a script's wait after the shutter
+    // sees the photo however slow the machine is.
+    if (isCapturing() && _fromWebcam && !inWindow()) finishCapture(false);
     if (isCapturing() && (_fromWebcam ? _webcamShotDone.load() : frameNow() >= _answerFrame))
         finishCapture(false);
     if (!_webcam || !_webcam->isStarted()) return;
