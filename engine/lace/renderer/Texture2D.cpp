@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "lace/base/Log.h"
+#include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
@@ -181,7 +183,14 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path) {
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
     Texture2D* texture = createWithImage(image.get());
-    if (texture) cache->addLoose(texture, path);
+    if (texture) {
+        cache->addLoose(texture, path);
+        if (FileUtils::getInstance()->isFileExist(path)) {
+            const double scale =
+                cache->pixelScaleFor(FileUtils::getInstance()->fullPathForFilename(path));
+            if (scale != 1) texture->setPixelScale(scale);
+        }
+    }
     return texture;
 }
 
@@ -262,16 +271,17 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsHigh = pixelsHigh;
     gl::countTextureBytes(4LL * pixelsWide * pixelsHigh);
     _premultiplied = premultiplied;
-    _alphaBounds = rgba
-                       ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                     pixelsHigh, premultiplied)
-                       : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    _opaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                        pixelsHigh, _alphaBounds)
-                         : Rect();
-    _alphaBands = rgba ? alphaBands(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
-                                    premultiplied, _alphaBounds)
-                       : std::vector<Rect>();
+    _texelAlphaBounds =
+        rgba ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
+                           premultiplied)
+             : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    _texelOpaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                             pixelsHigh, _texelAlphaBounds)
+                              : Rect();
+    _texelAlphaBands = rgba ? alphaBands(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                         pixelsHigh, premultiplied, _texelAlphaBounds)
+                            : std::vector<Rect>();
+    scaleBounds();
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -312,9 +322,33 @@ void Texture2D::destroy() {
     gl::countTextureBytes(-4LL * _pixelsWide * _pixelsHigh);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
-    _alphaBounds = Rect();
-    _opaqueBounds = Rect();
+    _texelAlphaBounds = _texelOpaqueBounds = Rect();
+    _texelAlphaBands.clear();
+    scaleBounds();
+}
+
+void Texture2D::setPixelScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        logWarning("Texture2D: pixel scale %g refused for %s", scale,
+                   _filePath.empty() ? "a texture made in memory" : _filePath.c_str());
+        return;
+    }
+    _pixelScale = scale;
+    scaleBounds();
+}
+
+void Texture2D::scaleBounds() {
+    const double s = _pixelScale;
+    auto units = [s](const Rect& r) {
+        if (s == 1) return r;
+        return Rect(static_cast<float>(r.origin.x / s), static_cast<float>(r.origin.y / s),
+                    static_cast<float>(r.size.width / s), static_cast<float>(r.size.height / s));
+    };
+    _alphaBounds = units(_texelAlphaBounds);
+    _opaqueBounds = units(_texelOpaqueBounds);
     _alphaBands.clear();
+    for (const Rect& band : _texelAlphaBands)
+        _alphaBands.push_back(units(band));
 }
 
 bool Texture2D::isValid() const {

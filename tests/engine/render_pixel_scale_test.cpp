@@ -1,0 +1,172 @@
+// A texture's pixel scale: a picture with more texels than its design size keeps the design
+// size everywhere the game measures it, and draws its texels where the plain picture of the
+// same texels draws them at the same size on the screen.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "io_test_util.h"
+#include "render_fixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+// w x h texels of the test pattern where shows(x, y), transparent elsewhere.
+std::vector<unsigned char> patchPicture(int w, int h, const std::function<bool(int, int)>& shows) {
+    std::vector<unsigned char> px = testPattern(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!shows(x, y)) std::memset(&px[(static_cast<size_t>(y) * w + x) * 4], 0, 4);
+    return px;
+}
+
+// Opaque but for its last rows, which fade out: what it hides is skipped.
+std::vector<unsigned char> opaquePicture(int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            const int a = y < h - 8 ? 255 : 255 - (y - (h - 9)) * 28;
+            p[0] = static_cast<unsigned char>((x * 7 + y * 3) % (a + 1));
+            p[1] = static_cast<unsigned char>((x * 13) % (a + 1));
+            p[2] = static_cast<unsigned char>((y * 5 + 40) % (a + 1));
+            p[3] = static_cast<unsigned char>(a);
+        }
+    return px;
+}
+
+RefPtr<Image> frameDrawn(GLView* view, const std::function<void()>& draw) {
+    RefPtr<Image> image = adopt(new Image());
+    Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
+    draw();
+    Renderer::getInstance()->render();
+    EXPECT_TRUE(view->readFramePixels(image.get()));
+    return image;
+}
+
+size_t differingPixels(Image* a, Image* b) {
+    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
+    size_t n = 0;
+    for (size_t i = 0; i < a->getDataLen(); i += 4)
+        n += std::memcmp(a->getData() + i, b->getData() + i, 4) != 0;
+    return n;
+}
+
+TEST_F(RenderTest, APictureDrawnFinerShowsItsTexelsOverItsDesignSize) {
+    // Two frame pixels a design unit, as a phone shows a background.
+    openView(128, 128, 64, 64);
+    const auto patch = patchPicture(80, 60, [](int x, int y) {
+        return (x >= 10 && x < 36 && y >= 8 && y < 30) || (x >= 50 && y >= 44);
+    });
+    const auto opaque = opaquePicture(80, 60);
+    struct Case {
+        const char* name;
+        const std::vector<unsigned char>* texels;
+        std::function<void(Sprite*, float)> setUp;  // the sprite and its texels per unit
+        bool trimming = true;
+    } cases[] = {
+        {"placed", &patch, [](Sprite* s, float) { s->setPosition(31, 33); }},
+        {"untrimmed", &patch, [](Sprite* s, float) { s->setPosition(31, 33); }, false},
+        {"a rectangle of it",
+         &patch,
+         [](Sprite* s, float k) {
+             s->setTextureRect(Rect(6 * k, 4 * k, 30 * k, 20 * k)), s->setPosition(30, 30);
+         }},
+        {"flipped and rotated",
+         &patch,
+         [](Sprite* s, float) { s->setPosition(32, 30), s->setFlippedX(true), s->setRotation(17); }},
+        {"opaque, hiding what is under it", &opaque, [](Sprite* s, float) { s->setPosition(33, 31); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite::setTrimming(c.trimming);
+        // The fine one at two texels a unit; the plain one the same texels shrunk by half.
+        Texture2D* fine = makeTexture(*c.texels, 80, 60, true);
+        fine->setPixelScale(2);
+        Texture2D* plain = makeTexture(*c.texels, 80, 60, true);
+        Texture2D* under = makeTexture(testPattern(64, 64), 64, 64, true);
+        Sprite* back = Sprite::createWithTexture(under);
+        back->setAnchorPoint(Vec2::ZERO);
+        Sprite* a = Sprite::createWithTexture(fine);
+        c.setUp(a, 0.5f);
+        Sprite* b = Sprite::createWithTexture(plain);
+        c.setUp(b, 1.0f);
+        b->setScale(0.5f);
+        EXPECT_EQ(a->getContentSize() * 1.0f, b->getContentSize() * 0.5f);
+        RefPtr<Image> finer = frameDrawn(view, [&] {
+            back->visit(renderer(), Mat4(), 0);
+            a->visit(renderer(), Mat4(), 0);
+        });
+        RefPtr<Image> reference = frameDrawn(view, [&] {
+            back->visit(renderer(), Mat4(), 0);
+            b->visit(renderer(), Mat4(), 0);
+        });
+        EXPECT_EQ(differingPixels(finer.get(), reference.get()), 0u);
+        // The parts drawn and hidden are the same texels, named in each one's units.
+        const Rect da = a->getDrawnTextureRect(), db = b->getDrawnTextureRect();
+        EXPECT_EQ(Rect(da.origin.x * 2, da.origin.y * 2, da.size.width * 2, da.size.height * 2), db);
+        const Rect ha = a->getOpaqueTextureRect(), hb = b->getOpaqueTextureRect();
+        EXPECT_EQ(Rect(ha.origin.x * 2, ha.origin.y * 2, ha.size.width * 2, ha.size.height * 2), hb);
+    }
+    Sprite::setTrimming(true);
+}
+
+// What the game measures is design units; the texels stay what they are, and only a finer
+// picture's sprite says how many it shows.
+TEST_F(RenderTest, APixelScaleChangesTheDesignSizeAndBoundsNotTheTexels) {
+    const auto patch = patchPicture(90, 60, [](int x, int y) { return x >= 30 && y >= 15; });
+    // The alpha bounds are texels (29, 14, 61, 46): over the scale in design units.
+    auto over = [](double s) {
+        auto f = [s](double v) { return static_cast<float>(v / s); };
+        return Rect(f(29), f(14), f(61), f(46));
+    };
+    struct Case {
+        double scale;
+        Size design;
+        Rect bounds;
+        bool saysTexels;
+    } cases[] = {
+        {1, Size(90, 60), Rect(29, 14, 61, 46), false},
+        {2, Size(45, 30), Rect(14.5f, 7, 30.5f, 23), true},
+        {1.5, Size(60, 40), over(1.5), true},
+        {2.34375, Size(38.4f, 25.6f), over(2.34375), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Texture2D* t = makeTexture(patch, 90, 60, true);
+        t->setPixelScale(c.scale);
+        EXPECT_EQ(t->getPixelScale(), c.scale);
+        EXPECT_EQ(t->getContentSize(), c.design);
+        EXPECT_EQ(t->getContentSizeInPixels(), Size(90, 60));
+        EXPECT_EQ(t->getPixelsWide(), 90);
+        EXPECT_EQ(t->getAlphaBounds(), c.bounds);
+        Sprite* s = Sprite::createWithTexture(t);
+        EXPECT_EQ(s->getContentSize(), c.design);
+        NodeDescription d;
+        s->describe(d);
+        ASSERT_EQ(d.has("texels"), c.saysTexels);
+        if (c.saysTexels) {
+            const ValueVector& texels = d.get("texels").asValueVector();
+            ASSERT_EQ(texels.size(), 2u);
+            EXPECT_EQ(texels[0].asInt(), 90);
+            EXPECT_EQ(texels[1].asInt(), 60);
+        }
+    }
+}
+
+TEST_F(RenderTest, APixelScaleThatIsNoNumberAboveZeroIsRefused) {
+    Texture2D* t = makeTexture(testPattern(8, 6), 8, 6, true);
+    t->setPixelScale(2);
+    for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        iotest::LogRecorder logs;
+        t->setPixelScale(bad);
+        EXPECT_TRUE(logs.has("pixel scale")) << logs.joined();
+        EXPECT_EQ(t->getPixelScale(), 2);
+        EXPECT_EQ(t->getContentSize(), Size(4, 3));
+    }
+}
+
+}  // namespace
