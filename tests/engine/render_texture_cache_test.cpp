@@ -304,6 +304,19 @@ TEST_F(TextureCacheTest, ThePixelScalesOfAPackFollowEachPictureItNames) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getPixelScale(), 1);
     EXPECT_EQ(Sprite::createWithTexture(a)->getContentSize(), Size(6, 5));
+    cache()->removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    // A pack that holds its own list at its root needs no asking: a new root is read anew.
+    iotest::ScratchDir other;
+    std::filesystem::create_directories(other / "images");
+    std::filesystem::copy_file(dir / "images/a.png", other / "images/a.png");
+    iotest::writeText(other / TextureCache::kPixelScales,
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>images/a.png</key><real>0.5</real></dict></plist>\n");
+    FileUtils::getInstance()->setResourceRoot(other.path());
+    Texture2D* own = cache()->addImage("a.png");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getContentSize(), Size(12, 10));
 }
 
 }  // namespace

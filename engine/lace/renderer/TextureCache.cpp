@@ -44,6 +44,8 @@ std::string normalPath(const std::string& path) {
 bool TextureCache::loadPixelScales(const std::string& file) {
     _pixelScales.clear();
     FileUtils* files = FileUtils::getInstance();
+    _pixelScalesRoot = files->getResourceRoot();
+    _pixelScalesRead = true;
     if (!files->isFileExist(file)) {
         log("TextureCache: no pixel scales in \"%s\": every picture has one texel per unit",
             file.c_str());
@@ -73,7 +75,20 @@ bool TextureCache::loadPixelScales(const std::string& file) {
     return true;
 }
 
-double TextureCache::pixelScaleFor(const std::string& fullPath) const {
+double TextureCache::pixelScaleFor(const std::string& fullPath) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!_pixelScalesRead || _pixelScalesRoot != files->getResourceRoot()) {
+        // A pack without finer pictures has no list: nothing to say. (Checked first, so the
+        // load cannot fail.)
+        const std::string& root = files->getResourceRoot();
+        if (!root.empty() && files->isFileExist(root + kPixelScales)) {
+            (void)loadPixelScales(root + kPixelScales);
+        } else {
+            _pixelScales.clear();
+            _pixelScalesRoot = files->getResourceRoot();
+            _pixelScalesRead = true;
+        }
+    }
     if (_pixelScales.empty()) return 1;
     auto it = _pixelScales.find(normalPath(fullPath));
     return it == _pixelScales.end() ? 1 : it->second;
