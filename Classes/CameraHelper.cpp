@@ -61,6 +61,14 @@ void CameraHelper::capture() {
     callHost("capture", "capture");
 }
 
+std::string CameraHelper::stillPicture() const {
+    return CameraHost::findStillPicture();
+}
+
+bool CameraHelper::takesDroppedPictures() const {
+    return CameraHost::findTakesDroppedPictures();
+}
+
 void CameraHelper::captureEnd() {
     std::string path;
     MainThreadCall::getInstance().readShared([&] { path = androidCameraSavePath; });

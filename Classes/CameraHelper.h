@@ -47,6 +47,10 @@ public:
     virtual void saveCall(bool /*ok*/) {}
     virtual bool isCameraEnable() { return true; }
     virtual lace::Texture2D* getCaptureTex() { return nullptr; }
+    // What the host says the booth shows before the shutter (CameraHost's stillPicture),
+    // and whether a picture can be dropped on its window.
+    std::string stillPicture() const;
+    bool takesDroppedPictures() const;
 
     // Not owned; null for none.
     void setCaptureCall(CaptureCallback* callback) { _callback = callback; }

@@ -19,12 +19,20 @@ namespace {
 
 constexpr const char* kCaptureFailed = "This picture cannot be shown. Please take another one";
 constexpr int kButtonZ = 10;
+// Under the top of the visible area, above the couple's heads on every shape; its words
+// right of the panel's arrow, from the panel's top left.
+constexpr lace::Vec2 kDropHintAt{384, 930};
+constexpr lace::Vec2 kDropHintWords{440, 85};
 
 Vec2 leftPinned(const Vec2& canvas) {
     return VisibleRect::getRealPoint(canvas.x, canvas.y, false, false, true);
 }
 
 }  // namespace
+
+const char* const PhotoBoothLayer::kDropHintText = "Drop a picture on the window to use it in your photo!";
+const Captions::Look PhotoBoothLayer::kDropHintLook{
+    38, {500, 140}, {255, 255, 255}, {138, 69, 92}, 7};
 
 PhotoBoothLayer* PhotoBoothLayer::create() {
     return initAndAutorelease(new PhotoBoothLayer(), &PhotoBoothLayer::init);
@@ -36,7 +44,58 @@ bool PhotoBoothLayer::init() {
     addChild(_photoLayer, 1);
     setCamer(true);
     placeCouple();
+    showPreview();
+    scheduleUpdate();
     return true;
+}
+
+void PhotoBoothLayer::update(float /*dt*/) {
+    if (!_photo) showPreview();
+}
+
+void PhotoBoothLayer::placeAsPhoto(lace::Sprite* picture) {
+    VisibleRect::setPosition(picture, 384, 512);
+    picture->setScale(lace::Director::getInstance()->getVisibleSize().height /
+                      picture->getContentSize().height);
+}
+
+void PhotoBoothLayer::showPreview() {
+    CameraHelper& camera = CameraHelper::getInstance();
+    const std::string path = _photo ? "" : camera.stillPicture();
+    if (path != _previewPath) {
+        _previewPath = path;
+        if (_preview) _preview->removeFromParent();
+        _preview = nullptr;
+        // From outside, as the photo will be (a dropped file): bounded, and out of the cache.
+        lace::Image* image = path.empty() ? nullptr : lace::Image::createWithOutsideFile(path);
+        lace::Texture2D* texture = image ? lace::Texture2D::createWithImage(image) : nullptr;
+        if (texture) {
+            _preview = lace::Sprite::createWithTexture(texture);
+            placeAsPhoto(_preview);
+            _photoLayer->addChild(_preview, 0);
+        } else if (!path.empty()) {
+            lace::log("PhotoBoothLayer: the picture %s cannot be shown before the shutter",
+                      path.c_str());
+        }
+    }
+    // Said while another picture can still be dropped: until the photo comes.
+    const bool hint = !path.empty() && camera.takesDroppedPictures();
+    if (hint && !_dropHint) {
+        _dropHint = lace::Sprite::create("booth_hint.png");
+        if (_dropHint) {
+            VisibleRect::setPosition(_dropHint, kDropHintAt.x, kDropHintAt.y, true);
+            addChild(_dropHint, kButtonZ);
+            if (lace::Label* words = Captions::text(kDropHintText, kDropHintLook)) {
+                words->setPosition(kDropHintWords.x,
+                                   _dropHint->getContentSize().height - kDropHintWords.y);
+                _dropHint->addChild(words);
+            }
+        }
+    }
+    if (!hint && _dropHint) {
+        _dropHint->removeFromParent();
+        _dropHint = nullptr;
+    }
 }
 
 void PhotoBoothLayer::placeCouple() {
@@ -186,15 +245,14 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
     if (!_photo) {
         _photo = lace::Sprite::createWithTexture(texture);
         if (!_photo) return;
-        VisibleRect::setPosition(_photo, 384, 512);
-        _photo->setScale(lace::Director::getInstance()->getVisibleSize().height /
-                         texture->getContentSize().height);
+        placeAsPhoto(_photo);
         _photoLayer->addChild(_photo, 0);
     } else {
         _photo->setTexture(texture);
         _photo->setTextureRect(lace::Rect(Vec2(), texture->getContentSize()));
     }
     CameraHelper::getInstance().close();
+    showPreview();
     setSaveBtn(true);
 }
 

@@ -5,6 +5,9 @@
 // background and more-games button while the booth is current (the booth's registry row).
 // Leaving, by back from any state, always closes the camera; a picture reported after that
 // finds no callback and is dropped.
+// Until the photo comes, where the host's camera shows no live picture, the photo's place
+// shows what the shutter would take (the host's still picture, followed as it changes), and
+// where the host takes a picture dropped on its window, a line says so.
 #pragma once
 
 #include "CameraHelper.h"
@@ -12,6 +15,7 @@
 #include "framework/Step.h"
 #include "framework/DialogClick.h"
 #include "widgets/ButtonTouchListener.h"
+#include "widgets/Captions.h"
 
 class Button;
 class AlphaMoveButton;
@@ -43,6 +47,11 @@ public:
     // What autoplay and the tests press and look at.
     lace::Layer* getPhotoLayer() const { return _photoLayer; }
     lace::Sprite* getPhoto() const { return _photo; }
+    lace::Sprite* getPreview() const { return _preview; }
+    lace::Sprite* getDropHint() const { return _dropHint; }
+    // The words of the drop hint, and how they are drawn (every language fits its box).
+    static const char* const kDropHintText;
+    static const Captions::Look kDropHintLook;
     Button* getButton(Tag tag) const;
     AlphaMoveButton* getGroom() const { return _groom; }
     AlphaMoveButton* getBride() const { return _bride; }
@@ -53,10 +62,18 @@ protected:
     void onShown() override;
     void onLeaving() override;
     void placeCouple();
+    void update(float dt) override;
+    // The host's still picture in the photo's place, and the drop hint, as the host says now.
+    void showPreview();
+    // Where the photo goes: centred, as tall as the visible area.
+    static void placeAsPhoto(lace::Sprite* picture);
     Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
 
     lace::Layer* _photoLayer = nullptr;
     lace::Sprite* _photo = nullptr;
+    lace::Sprite* _preview = nullptr;
+    std::string _previewPath;
+    lace::Sprite* _dropHint = nullptr;
     Button* _backButton = nullptr;
     Button* _shutterButton = nullptr;
     Button* _downloadButton = nullptr;

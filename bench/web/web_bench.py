@@ -38,34 +38,38 @@ MISSING = ("file not found", "picture not found", "cannot open", "cannot decode"
 
 class Throttled:
     """A page of its own browser context whose every request, the service worker's too,
-    goes through the slow link; counts the bytes that arrive."""
+    goes through the slow link; counts the bytes that arrive.
+
+    The page's own throttle does not reach its service worker, which serves the pack from
+    its first visit on: every new service worker is held at its start until it has the same
+    throttle."""
 
     def __init__(self, browser, url):
         self.browser = browser
         self.context = browser.new_context()
+        browser.on_event = self._attached
+        browser.call("Target.setAutoAttach", {
+            "autoAttach": True, "waitForDebuggerOnStart": True, "flatten": True,
+            "filter": [{"type": "service_worker", "exclude": False}, {"exclude": True}]})
+        self.workers = set()
         self.game = bt.Game(browser, url, bt.PHONE, self.context)
         self.page = self.game.page
         self.page.call("Network.enable")
         self.page.call("Network.setCacheDisabled", {"cacheDisabled": True})
         self.page.call("Network.emulateNetworkConditions", SLOW)
-        # The service worker's own fetches are throttled as the page's.
-        self.page.call("Target.setAutoAttach", {"autoAttach": True, "waitForDebuggerOnStart": False,
-                                                "flatten": True})
-        self.workers = set()
+
+    def _attached(self, event):
+        if event.get("method") != "Target.attachedToTarget" or event.get("sessionId"):
+            return
+        session = event["params"]["sessionId"]
+        if event["params"]["targetInfo"].get("browserContextId") == self.context:
+            self.workers.add(session)
+            self.browser.send("Network.enable", session=session)
+            self.browser.send("Network.emulateNetworkConditions", SLOW, session=session)
+        self.browser.send("Runtime.runIfWaitingForDebugger", session=session)
 
     def pump(self, seconds=0.05):
         self.browser.pump(seconds)
-        for e in self.browser.take_events("Target.attachedToTarget"):
-            session = e["params"]["sessionId"]
-            if session in self.workers:
-                continue
-            self.workers.add(session)
-            try:
-                self.browser.call("Network.enable", session=session)
-                self.browser.call("Network.emulateNetworkConditions", SLOW, session=session)
-                self.browser.call("Runtime.runIfWaitingForDebugger", session=session)
-            except cdp.CdpError:
-                pass
 
     def received(self):
         """Bytes that came over the link so far (headers and bodies, as sent)."""
@@ -88,6 +92,9 @@ class Throttled:
         raise cdp.CdpError("timed out waiting for " + (what or expression))
 
     def close(self):
+        self.browser.on_event = None
+        self.browser.call("Target.setAutoAttach", {"autoAttach": False, "flatten": True,
+                                                   "waitForDebuggerOnStart": False})
         self.browser.dispose_context(self.context)
 
 

@@ -528,6 +528,8 @@ int main(int argc, char** argv) {
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;
     Runner runner(view.get(), app.get(), config);
     WindowBridge bridge(runner);
+    // A script's `drop`, headless or in the window, is a file dropped on the window.
+    runner.fileDropped = [&bridge](const std::string& path) { bridge.onFileDrop(path); };
     int status = 0;
     installDesktopBridges();
     if (!app->applicationDidFinishLaunching()) {

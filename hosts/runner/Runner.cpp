@@ -398,6 +398,10 @@ int Runner::runCommand(const Command& c, std::string* error) {
             bool ok = c.kind == K::SHOT ? shot(path, &why) : dump(path, &why);
             return ok ? 0 : fail(why);
         }
+        case K::DROP:
+            if (!fileDropped) return fail("nothing here takes a dropped file: " + c.text);
+            fileDropped(c.name);
+            return 0;
         default:
             if (platformCommand) return platformCommand(c, error) ? 0 : 1;
             return fail("needs the desktop window: " + c.text);

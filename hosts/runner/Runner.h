@@ -106,6 +106,8 @@ public:
     int runScript(const std::vector<Command>& commands, std::string* error);
     int runCommand(const Command& command, std::string* error);
     std::function<bool(const Command&, std::string* error)> platformCommand;
+    // Where `drop FILE` goes, as a file dropped on the window does; no frame runs for it.
+    std::function<void(const std::string& path)> fileDropped;
 
     // Runs after every frame (the window presents, pumps its events and paces here).
     std::function<void()> afterFrame;

@@ -136,6 +136,7 @@ const Grammar kGrammar[] = {
     {"foreground", Command::Kind::FOREGROUND, "foreground"},
     {"shot", Command::Kind::SHOT, "shot NAME.png"},
     {"dump", Command::Kind::DUMP, "dump NAME.json"},
+    {"drop", Command::Kind::DROP, "drop FILE"},
     {"sdl", Command::Kind::SDL_MOUSE,
      "sdl mouse down|move|up X Y, sdl finger down|move|up ID X Y, sdl key NAME, sdl minimize, "
      "sdl restore, sdl resize W H, sdl shot NAME.png"},
@@ -183,6 +184,10 @@ bool parseArguments(const std::vector<std::string>& t, Command& c) {
             return true;
         case Command::Kind::DUMP:
             if (t.size() != 2 || !readFileName(t[1], ".json")) return false;
+            c.name = t[1];
+            return true;
+        case Command::Kind::DROP:
+            if (t.size() != 2) return false;
             c.name = t[1];
             return true;
         default: {

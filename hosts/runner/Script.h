@@ -28,6 +28,7 @@ struct Command {
         FOREGROUND,
         SHOT,
         DUMP,
+        DROP,  // a file dropped on the window: name is its path
         // Desktop window tests only: events pushed into the window system's queue.
         SDL_MOUSE,
         SDL_FINGER,
@@ -42,7 +43,7 @@ struct Command {
     std::string text;  // the line as written, without its comment
     double seconds = 0;
     ScriptPoint a, b;
-    std::string name;  // shot/dump file name; sdl phase ("down", "move", "up"); key name
+    std::string name;  // shot/dump file name; dropped file's path; sdl phase ("down", "move", "up"); key name
     long long id = 0;  // sdl finger id; the finger of down, move and up (0 unless written)
 
     long long frames() const;  // round(seconds x 60)

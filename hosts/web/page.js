@@ -342,12 +342,13 @@
       pack.arrived += part.size - part.got;
       part.got = part.size;
       delete pack.flying[i];
-      var still = [];
-      pack.waiters.forEach(function(w) {
-        if (w.path in pack.pending) still.push(w); else w.done();
+      var ready = [];
+      pack.waiters = pack.waiters.filter(function(w) {
+        if (w.path in pack.pending) return true;
+        ready.push(w);
+        return false;
       });
-      pack.waiters = still;
-      if (!still.length && pack.waitStart) {
+      if (!pack.waiters.length && pack.waitStart) {
         pack.waitedMs += performance.now() - pack.waitStart;
         pack.waitStart = 0;
         document.getElementById('loading').classList.add('done');
@@ -358,6 +359,9 @@
         page.mark('pack');
       }
       pack.next();
+      // Waking the game runs it at once (asyncify rewinds inside done()), and it may wait
+      // for its next file there: the pack is in order before it wakes.
+      ready.forEach(function(w) { w.done(); });
     },
     wait: function(path, done) {
       if (!(path in pack.pending)) { done(); return; }

@@ -12,10 +12,9 @@
 namespace clitest {
 
 // The review tour's way to the ceremony on that frame (tools/assetgen/tour, kept true to
-// the layout), then the booth: `shot` (or "sdl shot") booth.png before the shutter and
-// photo.png after it, `wait` seconds apart. "" when the tour's script cannot be made.
-inline std::string boothScript(const std::string& frame, const std::string& dir,
-                               const std::string& shot, const std::string& wait) {
+// the layout), then the ceremony's camera button at its bottom right, which opens the booth.
+// "" when the tour's script cannot be made.
+inline std::string toBoothScript(const std::string& frame, const std::string& dir) {
     RunResult r = runProgram("/usr/bin/python3",
                              {std::string(ORVANTA_SOURCE_DIR) + "/tools/assetgen/tour/tour.py",
                               frame, dir});
@@ -25,9 +24,18 @@ inline std::string boothScript(const std::string& frame, const std::string& dir,
         if (line.rfind("shot ", 0) == 0) break;
         script += line + "\n";
     }
-    // the ceremony's camera button at its bottom right, then the booth's shutter
-    return script + "tap c(693,180,br)\nwait " + wait + "\n" + shot + " booth.png\n" +
-           "tap c(384,180,b)\nwait " + wait + "\n" + shot + " photo.png\n";
+    return script + "tap c(693,180,br)\n";
+}
+
+// The booth: `shot` (or "sdl shot") booth.png before the shutter and photo.png after it,
+// `wait` seconds apart. "" when the tour's script cannot be made.
+inline std::string boothScript(const std::string& frame, const std::string& dir,
+                               const std::string& shot, const std::string& wait) {
+    const std::string script = toBoothScript(frame, dir);
+    if (script.empty()) return "";
+    // the booth's shutter at the bottom middle
+    return script + "wait " + wait + "\n" + shot + " booth.png\n" + "tap c(384,180,b)\nwait " +
+           wait + "\n" + shot + " photo.png\n";
 }
 
 inline std::string barHue(const unsigned char* rgb) {

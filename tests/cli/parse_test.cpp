@@ -115,7 +115,8 @@ TEST(Script, ReadsEveryCommand) {
         "shot first.png\n"
         "dump tree.json\n"
         "tap c(384, 512)\n"
-        "drag c(1,2,tl) c(3,4,br) 1\n");
+        "drag c(1,2,tl) c(3,4,br) 1\n"
+        "drop ../pictures/beach.jpg\n");
     ASSERT_TRUE(r.ok) << r.error;
     using K = Command::Kind;
     std::vector<K> kinds;
@@ -123,7 +124,8 @@ TEST(Script, ReadsEveryCommand) {
         kinds.push_back(c.kind);
     EXPECT_EQ(kinds,
               (std::vector<K>{K::WAIT, K::TAP, K::DOWN, K::MOVE, K::UP, K::DRAG, K::KEY_BACK,
-                              K::BACKGROUND, K::FOREGROUND, K::SHOT, K::DUMP, K::TAP, K::DRAG}));
+                              K::BACKGROUND, K::FOREGROUND, K::SHOT, K::DUMP, K::TAP, K::DRAG,
+                              K::DROP}));
     EXPECT_EQ(r.commands[0].frames(), 30);
     EXPECT_EQ(r.commands[1].line, 4);
     EXPECT_EQ(r.commands[1].text, "tap 10 20.25");
@@ -138,6 +140,7 @@ TEST(Script, ReadsEveryCommand) {
     const Command& canvasDrag = r.commands[12];
     EXPECT_TRUE(canvasDrag.a.top && canvasDrag.a.left && !canvasDrag.a.bottom);
     EXPECT_TRUE(canvasDrag.b.bottom && canvasDrag.b.right && !canvasDrag.b.top);
+    EXPECT_EQ(r.commands[13].name, "../pictures/beach.jpg");
 }
 
 // A second finger for the two-finger gestures: down, move and up may name theirs (0 to 9);
@@ -210,6 +213,8 @@ TEST(Script, BadLineNamesItsNumberAndText) {
         "shot .png",
         "dump a.png",
         "dump d/x.json",
+        "drop",
+        "drop a.png b.png",
         "tap c(1)",
         "tap c(1,2,x)",
         "tap c(1,2,tt)",

@@ -61,11 +61,16 @@ TEST_F(RenderTest, APictureDrawnFinerShowsItsTexelsOverItsDesignSize) {
         return (x >= 10 && x < 36 && y >= 8 && y < 30) || (x >= 50 && y >= 44);
     });
     const auto opaque = opaquePicture(80, 60);
+    // Tall enough to be drawn in parts: two patches far apart.
+    const auto sparse = patchPicture(80, 240, [](int x, int y) {
+        return (x >= 4 && x < 24 && y >= 10 && y < 60) || (x >= 56 && x < 76 && y >= 170);
+    });
     struct Case {
         const char* name;
         const std::vector<unsigned char>* texels;
         std::function<void(Sprite*, float)> setUp;  // the sprite and its texels per unit
         bool trimming = true;
+        int high = 60;
     } cases[] = {
         {"placed", &patch, [](Sprite* s, float) { s->setPosition(31, 33); }},
         {"untrimmed", &patch, [](Sprite* s, float) { s->setPosition(31, 33); }, false},
@@ -78,14 +83,19 @@ TEST_F(RenderTest, APictureDrawnFinerShowsItsTexelsOverItsDesignSize) {
          &patch,
          [](Sprite* s, float) { s->setPosition(32, 30), s->setFlippedX(true), s->setRotation(17); }},
         {"opaque, hiding what is under it", &opaque, [](Sprite* s, float) { s->setPosition(33, 31); }},
+        {"in parts", &sparse, [](Sprite* s, float) { s->setPosition(31, 32); }, true, 240},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sprite::setTrimming(c.trimming);
         // The fine one at two texels a unit; the plain one the same texels shrunk by half.
-        Texture2D* fine = makeTexture(*c.texels, 80, 60, true);
+        Texture2D* fine = makeTexture(*c.texels, 80, c.high, true);
         fine->setPixelScale(2);
-        Texture2D* plain = makeTexture(*c.texels, 80, 60, true);
+        Texture2D* plain = makeTexture(*c.texels, 80, c.high, true);
+        ASSERT_EQ(fine->getAlphaParts().size(), plain->getAlphaParts().size());
+        if (c.high > 60) {
+            EXPECT_FALSE(fine->getAlphaParts().empty());
+        }
         Texture2D* under = makeTexture(testPattern(64, 64), 64, 64, true);
         Sprite* back = Sprite::createWithTexture(under);
         back->setAnchorPoint(Vec2::ZERO);

@@ -273,21 +273,33 @@ TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
 
 namespace {
 
-// A large picture narrow at the top and wide at the bottom (a dress) is drawn in bands,
-// each as narrow as its rows; band edges share no pixel row and leave none out.
-TEST_F(RenderTest, BandedPicturesDrawExactlyWhatTheWholeQuadDraws) {
+// A large picture that leaves much of its bounds clear is drawn in parts: bands of rows cut
+// into the spans that show. The parts share no texel and hold every texel a filtered sample
+// may read from one that shows, so the frame comes out exactly as the whole quad draws it.
+TEST_F(RenderTest, PicturesInPartsDrawExactlyWhatTheWholeQuadDraws) {
     openView(200, 200, 142, 142);
-    Texture2D* dress = pictureWith(200, 240, [](int x, int y) {
+    auto ring = [](int x, int y) {
+        const float dx = x - 99.5f, dy = y - 109.5f, r2 = dx * dx + dy * dy;
+        return r2 < 95 * 95 && r2 >= 72 * 72;
+    };
+    auto dress = [](int x, int y) {
         const float half = 20 + y * 0.35f;
         return y >= 20 && y < 230 && x >= 100 - half && x < 100 + half;
-    });
-    ASSERT_EQ(dress->getAlphaBands().size(), 4u);
-    // Together narrower than the bounds, and each band holds the rows beside it.
-    float banded = 0;
-    for (const Rect& band : dress->getAlphaBands())
-        banded += band.size.width * band.size.height;
-    const Rect& box = dress->getAlphaBounds();
-    EXPECT_LT(banded, 0.875f * box.size.width * box.size.height);
+    };
+    struct Fixture {
+        const char* name;
+        std::function<bool(int, int)> shows;
+        bool inParts;
+        float mostOfBounds;  // the parts' share of the bounds at most
+    } fixtures[] = {
+        {"opaque all over", [](int, int) { return true; }, false, 1},
+        {"mostly clear, one blob", [](int x, int y) { return x >= 120 && x < 160 && y >= 150 && y < 190; },
+         false, 1},
+        {"clear ring", ring, true, 0.7f},
+        {"dress", dress, true, 0.875f},
+        {"two blobs far apart",
+         [](int x, int y) { return (x < 30 && y < 30) || (x >= 170 && y >= 200); }, true, 0.2f},
+    };
     Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
     struct Case {
         const char* name;
@@ -299,30 +311,74 @@ TEST_F(RenderTest, BandedPicturesDrawExactlyWhatTheWholeQuadDraws) {
         {"flipped in y",
          [](Sprite* s) { s->setPosition(71, 66), s->setScale(0.55f), s->setFlippedY(true); }},
         {"flipped in x",
-         [](Sprite* s) { s->setPosition(69, 68), s->setScale(0.57f), s->setFlippedX(true); }},
-        {"a frame cutting a band",
+         [](Sprite* s) { s->setPosition(69, 68), s->setScale(0.57f, 0.49f), s->setFlippedX(true); }},
+        {"a frame cutting the parts",
          [](Sprite* s) {
              s->setTextureRect(Rect(10, 70, 180, 150)), s->setPosition(70, 72), s->setScale(0.7f);
+         }},
+        {"tinted, half opaque",
+         [](Sprite* s) {
+             s->setPosition(69.2f, 73.4f), s->setScale(0.62f), s->setColor(Color3B(200, 120, 40));
+             s->setOpacity(130);
          }},
         {"rotated: one box",
          [](Sprite* s) { s->setPosition(71, 71), s->setScale(0.5f), s->setRotation(31); }},
     };
-    for (const auto& c : cases) {
-        Sprite* back = Sprite::createWithTexture(backdrop);
-        back->setAnchorPoint(Vec2::ZERO);
-        Sprite* s = Sprite::createWithTexture(dress);
-        c.setUp(s);
-        auto frame = [&] {
-            back->visit(renderer(), Mat4(), 0);
-            s->visit(renderer(), Mat4(), 0);
+    for (const auto& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        const int w = 200, h = 240;
+        Texture2D* picture = pictureWith(w, h, f.shows);
+        ASSERT_NE(picture, nullptr);
+        const std::vector<Rect>& parts = picture->getAlphaParts();
+        const Rect& box = picture->getAlphaBounds();
+        EXPECT_EQ(!parts.empty(), f.inParts);
+        EXPECT_LE(parts.size(), Texture2D::kMostAlphaParts);
+        // Each texel a sample may read a shown texel from lies in exactly one part.
+        auto partsHolding = [&](int x, int y) {
+            int n = 0;
+            for (const Rect& p : parts)
+                n += x >= p.getMinX() && x < p.getMaxX() && y >= p.getMinY() && y < p.getMaxY();
+            return n;
         };
-        Sprite::setTrimming(false);
-        RefPtr<Image> whole = drawn(view, frame, nullptr);
-        const double wholeArea = renderer()->getCoveredArea();
-        Sprite::setTrimming(true);
-        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
-        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
-        EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
+        float area = 0;
+        for (const Rect& p : parts) {
+            area += p.size.width * p.size.height;
+            EXPECT_TRUE(box.containsPoint(p.origin) &&
+                        box.containsPoint(Vec2(p.getMaxX() - 1, p.getMaxY() - 1)));
+        }
+        EXPECT_LE(area, f.mostOfBounds * box.size.width * box.size.height);
+        size_t uncovered = 0, twice = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h &&
+                               f.shows(x + dx, y + dy);
+                const int n = parts.empty() ? 1 : partsHolding(x, y);
+                if (near && n == 0) ++uncovered;
+                if (n > 1) ++twice;
+            }
+        }
+        EXPECT_EQ(uncovered, 0u);
+        EXPECT_EQ(twice, 0u);
+        for (const auto& c : cases) {
+            Sprite* back = Sprite::createWithTexture(backdrop);
+            back->setAnchorPoint(Vec2::ZERO);
+            Sprite* s = Sprite::createWithTexture(picture);
+            c.setUp(s);
+            auto frame = [&] {
+                back->visit(renderer(), Mat4(), 0);
+                s->visit(renderer(), Mat4(), 0);
+            };
+            Sprite::setTrimming(false);
+            RefPtr<Image> whole = drawn(view, frame, nullptr);
+            const double wholeArea = renderer()->getCoveredArea();
+            Sprite::setTrimming(true);
+            RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+            EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+            EXPECT_LE(renderer()->getCoveredArea(), wholeArea) << c.name;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "PhotoBoothLayer.h"
 #include "Favorites.h"
@@ -351,6 +352,29 @@ TEST_P(BoothTest, AnUnreadablePictureIsSaidAndTheShutterComesBack) {
     shutter();
     EXPECT_NE(booth()->getPhoto(), nullptr);
     EXPECT_FALSE(shown(button(PhotoBoothLayer::kShutter)));
+}
+
+// The desktop camera has the booth show what it would take, and say a picture can be
+// dropped on the window; a device's camera shows its own live picture and takes no dropped
+// file: the booth adds neither.
+TEST_P(BoothTest, OnlyTheDesktopCameraGetsAPreviewAndTheDropHint) {
+    struct DeviceCamera : CameraHost {
+        std::function<void()> findStaticMethod(const char*) override { return [] {}; }
+    };
+    makeCouple();
+    for (bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "the desktop's camera" : "a device's camera");
+        if (!desktop) CameraHost::install(new DeviceCamera());
+        openBooth();
+        EXPECT_EQ(booth()->getPreview() != nullptr, desktop);
+        EXPECT_EQ(booth()->getDropHint() != nullptr, desktop);
+        if (desktop) {
+            EXPECT_EQ(booth()->getPreview()->getParent(), booth()->getPhotoLayer());
+            EXPECT_EQ(booth()->getPreview()->getContentSize(), lace::Size(1200, 1600));
+        }
+        press(button(PhotoBoothLayer::kBack));
+        h().step();
+    }
 }
 
 GAMETEST_ON_PHONE_AND_TABLET(BoothTest);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dress_fixtures.h"
+#include "PhotoBoothLayer.h"
 #include "widgets/Captions.h"
 
 namespace {
@@ -38,10 +39,13 @@ protected:
 
 TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
     const std::vector<std::string> texts = sourceTexts();
-    ASSERT_EQ(texts.size(), 32u);
+    ASSERT_EQ(texts.size(), 33u);
     std::multimap<std::string, Captions::Look> looks;
     for (const Captions::PictureWords& w : Captions::pictureWords())
         looks.emplace(w.english, w.look);
+    // Texts on a screen of their own look, neither on a picture nor a dialog's message.
+    const std::map<std::string, Captions::Look> screenLooks = {
+        {PhotoBoothLayer::kDropHintText, PhotoBoothLayer::kDropHintLook}};
     const std::string font = lace::FileUtils::getInstance()->fullPathForFilename(Captions::kFont);
     lace::Catalogue& catalogue = lace::Catalogue::getInstance();
     const std::vector<std::string> languages = catalogue.availableLanguages();
@@ -60,7 +64,10 @@ TEST_P(CaptionsTest, EveryTextOfEveryLanguageIsThereAndFitsItsBox) {
             for (auto [at, end] = looks.equal_range(english); at != end; ++at)
                 itsLooks.push_back(at->second);
             const bool onPicture = !itsLooks.empty();
-            if (!onPicture) itsLooks.push_back(Captions::kMessage);
+            if (!onPicture) {
+                const auto own = screenLooks.find(english);
+                itsLooks.push_back(own != screenLooks.end() ? own->second : Captions::kMessage);
+            }
             for (const Captions::Look& look : itsLooks) {
                 SCOPED_TRACE(look.size);
                 lace::Label* label = Captions::text(english, look);

@@ -62,8 +62,6 @@ OPEN_CHURCH = """<?xml version="1.0" encoding="UTF-8"?>
 </dict>
 </plist>
 """
-# The church's camera button and the booth's shutter, at one place on the 1080 x 1920 frame.
-BOOTH_BUTTON = (540.0, 1667.0)
 
 
 def out_dir():
@@ -124,6 +122,17 @@ def find(tree, cls=None, tag=None):
         return tree
     for child in tree.get("children", []):
         hit = find(child, cls, tag)
+        if hit:
+            return hit
+    return None
+
+
+def find_button(tree, tag):
+    """The first button of the dump (any kind of button) with that tag."""
+    if tree.get("class", "").endswith("Button") and tree.get("tag") == tag:
+        return tree
+    for child in tree.get("children", []):
+        hit = find_button(child, tag)
         if hit:
             return hit
     return None
@@ -478,10 +487,6 @@ class Pack(BrowserTest):
         self.assertGreater(g.js("Object.keys(Module.orvantaPage.pack.pending).length"), 500)
         self.assertEqual(missing_files(g), [])
 
-    # Known fault, kept visible: after release() the map waits for button/icon_human2.png
-    # (part 2, offset 0) and the cover never goes, since the pack's order and the map's
-    # pictures changed. To be mended; an unexpected pass will say so.
-    @unittest.expectedFailure
     def test_a_screen_whose_files_have_not_come_waits_under_the_cover(self):
         g = self.game()
         g.open("?trace&packhold&hold=240")
@@ -513,6 +518,31 @@ class Pack(BrowserTest):
         self.assertGreater(g.js("Module.orvantaPage.pack.waitedMs"), 400)
         self.assertEqual(missing_files(g), [])
         g.screenshot("the_map_after_the_wait.png")
+
+    def test_a_file_asked_for_as_the_game_wakes_from_a_wait_is_waited_for_too(self):
+        # The woken game runs inside the arrival of its file (asyncify rewinds at once) and
+        # may ask for a file of a later part there: that wait must hold as any other.
+        g = self.game()
+        g.open("?packhold&hold=60")
+        g.hold(60)
+        first, later = g.js("[3, 5].map(function(i) { "
+                            "return '/assets/' + Module.orvantaPack.parts[i].files[0][0]; })")
+        g.js("""window.woke = []; (function(pack) {
+          pack.wait(%s, function() {
+            window.woke.push('first');
+            pack.wait(%s, function() { window.woke.push('later'); });
+            window.coverAtWake = document.getElementById('loading').classList.contains('done');
+          });
+        })(Module.orvantaPage.pack)""" % (json.dumps(first), json.dumps(later)))
+        self.assertFalse(g.js("document.getElementById('loading').classList.contains('done')"))
+        g.js("Module.orvantaPage.pack.release()")
+        g.page.wait_for("window.woke.length == 2", what="both files")
+        self.assertEqual(g.js("window.woke"), ["first", "later"])
+        self.assertFalse(g.js("window.coverAtWake"), "the cover went while a file was awaited")
+        self.assertEqual(g.js("Module.orvantaPage.pack.waiters.length"), 0)
+        self.assertTrue(g.js("document.getElementById('loading').classList.contains('done')"))
+        self.assertEqual(g.js("Module.orvantaPage.pack.waited"),
+                         [first[len("/assets/"):], later[len("/assets/"):]])
 
 
 class Input(BrowserTest):
@@ -887,9 +917,6 @@ class Camera(BrowserTest):
         logs = " ".join(str(r.get("text", "")) for r in g.trace() if r["kind"] == "log")
         self.assertIn("camera picture off", logs)
 
-    # Known fault of the test, kept visible: its taps are frame pixels of the old menu, map
-    # and ceremony, which moved for the tall phones; it must find its buttons in the dump.
-    @unittest.expectedFailure
     def test_the_booth_takes_its_photo_with_the_fake_camera(self):
         g = self.g
         # The houses before the church as done, kept in the settings, and the page
@@ -901,23 +928,29 @@ class Camera(BrowserTest):
         g.reload()
         g.hold(240)
 
-        def tap(x, y, seconds):
-            g.tap_frame(x, y)
+        def press(layer, tag, seconds):
+            """Taps the button of that tag on the layer as the dump shows it now."""
+            button = find_button(find(g.dump(), layer), tag)
+            self.assertIsNotNone(button, "no button %d on %s" % (tag, layer))
+            self.assertTrue(button["visible"], "button %d on %s is hidden" % (tag, layer))
+            g.tap_frame(*g.scene_to_frame(button["x"], button["y"]))
             g.hold(g.frames() + round(seconds * 60))
 
-        # Start, the first bride, the church, yes to the groom, the first groom, the march.
-        for x, y, seconds in ((532.7, 1402.1, 0.3), (295.6, 583.9, 0.3), (231.5, 393.5, 0.3),
-                              (774.7, 1145.4, 0.5), (295.6, 966.4, 0.3), (395.0, 1145.4, 3.7)):
-            tap(x, y, seconds)
+        # Start, the first bride, the church, yes to the groom, the first groom, and no to
+        # dressing him: the march.
+        for layer, tag, seconds in (("MainMenuLayer", 1, 1.0), ("CouplePicker", 0, 0.3),
+                                    ("MapLayer", 3, 0.5), ("Dialog", 0, 0.5),
+                                    ("CouplePicker", 2, 1.0), ("Dialog", 1, 3.7)):
+            press(layer, tag, seconds)
         self.assertIsNotNone(find(g.dump(), "CeremonyLayer"), "not in the church")
-        tap(*BOOTH_BUTTON, 0.2)
+        press("CeremonyLayer", 11, 0.2)
         self.assertIsNotNone(find(g.dump(), "PhotoBoothLayer"), "not in the booth")
         g.release()
         g.page.wait_for("Module.orvantaPage.camera.video && "
                         "Module.orvantaPage.camera.video.videoWidth > 0", what="the live picture")
         g.hold(g.frames() + 30)
         g.screenshot("booth_live.png")
-        tap(*BOOTH_BUTTON, 1.0)
+        press("PhotoBoothLayer", 1, 1.0)
         report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
         self.assertEqual((report["source"], report["ok"]), ("camera", True))
         logs = [str(r.get("text", "")) for r in g.trace() if r["kind"] == "log"]
@@ -929,6 +962,11 @@ class Camera(BrowserTest):
         self.assertFalse([t for t in logs if "get texture from file" in t])
         booth = find(g.dump(), "PhotoBoothLayer")
         self.assertIsNotNone(booth, "not in the booth")
+        # The photo is the booth's backdrop; the shutter gives way to saving it.
+        photo = find(booth, "Sprite")
+        self.assertEqual(photo and photo.get("picture"), report["path"])
+        self.assertEqual([(tag, find_button(booth, tag)["visible"]) for tag in (1, 3, 4)],
+                         [(1, False), (3, True), (4, True)])
         g.screenshot("booth_with_camera_photo.png")
         # Captured: the camera is closed and the live picture gone.
         g.page.wait_for("!Module.orvantaPage.camera.video", what="the camera closing")

@@ -75,6 +75,9 @@ class Browser:
         self.ws = websocket.create_connection(url, timeout=120, suppress_origin=True)
         self._next = 0
         self.events = []
+        # Called with every event as it arrives, inside any call: a hook answers with send(),
+        # never call(), whose reply loop would swallow the outer call's reply.
+        self.on_event = None
 
     def close(self):
         try:
@@ -100,7 +103,8 @@ class Browser:
 
     def call(self, method, params=None, session=None, timeout=120):
         self._next += 1
-        message = {"id": self._next, "method": method, "params": params or {}}
+        ident = self._next
+        message = {"id": ident, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
         self.ws.send(json.dumps(message))
@@ -113,19 +117,32 @@ class Browser:
                 reply = self._receive(left)
             except websocket.WebSocketTimeoutException:
                 continue
-            if reply.get("id") == self._next:
+            if reply.get("id") == ident:
                 if "error" in reply:
                     raise CdpError("%s: %s" % (method, reply["error"].get("message")))
                 return reply.get("result", {})
             if "method" in reply:
-                self.events.append(reply)
+                self._event(reply)
+
+    def send(self, method, params=None, session=None):
+        """A command whose reply nobody waits for."""
+        self._next += 1
+        message = {"id": self._next, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.ws.send(json.dumps(message))
+
+    def _event(self, event):
+        self.events.append(event)
+        if self.on_event:
+            self.on_event(event)
 
     def pump(self, seconds):
         """Reads events for a while."""
         deadline = time.time() + seconds
         while time.time() < deadline:
             try:
-                self.events.append(self._receive(deadline - time.time()))
+                self._event(self._receive(deadline - time.time()))
             except websocket.WebSocketTimeoutException:
                 return
 

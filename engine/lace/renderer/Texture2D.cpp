@@ -55,52 +55,142 @@ Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
                 static_cast<float>(y1 - y0));
 }
 
-// Bands of the alpha bounds (see getAlphaBands), for pictures at least kBandRows rows tall
-// whose bands leave out at least an eighth of the bounds.
+// The opaque parts' bands (see opaqueBounds) for pictures at least kBandRows rows tall.
 constexpr int kBands = 4;
 constexpr int kBandRows = 128;
 
-std::vector<Rect> alphaBands(const unsigned char* rgba, int w, int h, bool premultiplied,
-                             const Rect& bounds) {
-    std::vector<Rect> bands;
-    const int y0 = static_cast<int>(bounds.getMinY()), y1 = static_cast<int>(bounds.getMaxY());
-    if (y1 - y0 < kBandRows) return bands;
-    auto shows = [&](int x, int y) {
-        const unsigned char* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+// Parts of the alpha bounds (see getAlphaParts). Rows go in units of kPartUnit; a band is a
+// run of at most kLongestBand units, cut into the spans of columns that show in its rows
+// and the row either side. Bands are chosen to cost least: the texels drawn plus kPartCost
+// for every part (each is a draw call of its own), with the cost raised until at most
+// Texture2D::kMostAlphaParts are left.
+constexpr int kPartUnit = 8;
+constexpr int kLongestBand = 16;
+constexpr double kPartCost = 64 * 64;
+
+using Runs = std::vector<std::pair<int, int>>;  // sorted, apart: [first, end) of columns
+
+// The runs of either.
+void unite(const Runs& a, const Runs& b, Runs* out) {
+    out->clear();
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const auto& next = j == b.size() || (i < a.size() && a[i].first < b[j].first) ? a[i++] : b[j++];
+        if (!out->empty() && next.first <= out->back().second) {
+            out->back().second = std::max(out->back().second, next.second);
+        } else {
+            out->push_back(next);
+        }
+    }
+}
+
+std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premultiplied,
+                             const Rect& bounds, const Rect& opaque) {
+    std::vector<Rect> parts;
+    const int top = static_cast<int>(bounds.getMinY()), bottom = static_cast<int>(bounds.getMaxY());
+    const int left = static_cast<int>(bounds.getMinX()), right = static_cast<int>(bounds.getMaxX());
+    const double box = double(right - left) * (bottom - top);
+    if (bottom - top < 8 * kPartUnit || box < 4 * kPartCost) return parts;
+    // Nothing to gain where nearly everything shows (a background).
+    if (box - double(opaque.size.width) * opaque.size.height < box / 8) return parts;
+    auto shows = [&](const unsigned char* p) {
         return premultiplied ? (p[0] | p[1] | p[2] | p[3]) != 0 : p[3] != 0;
     };
-    // Each row's first and last texel that shows (first > last: none).
-    std::vector<int> first(h, w), last(h, -1);
-    for (int y = y0; y < y1; ++y) {
-        int x = 0;
-        while (x < w && !shows(x, y))
-            ++x;
-        if (x == w) continue;
-        first[y] = x;
-        x = w - 1;
-        while (!shows(x, y))
-            --x;
-        last[y] = x;
-    }
-    double kept = 0;
-    for (int k = 0; k < kBands; ++k) {
-        const int from = y0 + (y1 - y0) * k / kBands, to = y0 + (y1 - y0) * (k + 1) / kBands;
-        // The rows a filtered sample in the band reaches: a row beyond each edge.
-        int left = w, right = -1;
-        for (int y = std::max(0, from - 1); y < std::min(h, to + 1); ++y)
-            left = std::min(left, first[y]), right = std::max(right, last[y]);
-        if (right < left) {
-            bands.push_back(Rect(0, static_cast<float>(from), 0, static_cast<float>(to - from)));
-            continue;
+    // For each unit of rows, the columns a filtered sample in it may read a texel that shows
+    // from: a texel either side, and a row beyond each of its edges.
+    const int units = (bottom - top + kPartUnit - 1) / kPartUnit;
+    std::vector<Runs> unitRuns(units);
+    Runs row, merged;
+    for (int y = std::max(0, top - 1); y < std::min(h, bottom + 1); ++y) {
+        row.clear();
+        const unsigned char* line = rgba + static_cast<size_t>(y) * w * 4;
+        for (int x = left; x < right;) {
+            if (!shows(line + x * 4)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < right && shows(line + end * 4))
+                ++end;
+            const int from = std::max(left, x - 1), to = std::min(right, end + 1);
+            if (!row.empty() && from <= row.back().second) {
+                row.back().second = to;
+            } else {
+                row.emplace_back(from, to);
+            }
+            x = end;
         }
-        const int x0 = std::max(0, left - 1), x1 = std::min(w, right + 2);
-        bands.push_back(Rect(static_cast<float>(x0), static_cast<float>(from),
-                             static_cast<float>(x1 - x0), static_cast<float>(to - from)));
-        kept += double(x1 - x0) * (to - from);
+        if (row.empty()) continue;
+        for (int u = std::max(0, (y - 1 - top) / kPartUnit);
+             u <= std::min(units - 1, (y + 1 - top) / kPartUnit); ++u) {
+            if (y + 1 < top + u * kPartUnit || y - 1 >= top + (u + 1) * kPartUnit) continue;
+            unite(unitRuns[u], row, &merged);
+            unitRuns[u].swap(merged);
+        }
     }
-    const double box = double(bounds.size.width) * bounds.size.height;
-    if (box - kept < box / 8) bands.clear();
-    return bands;
+    double showing = 0;
+    for (int u = 0; u < units; ++u) {
+        const int rows = std::min(bottom, top + (u + 1) * kPartUnit) - (top + u * kPartUnit);
+        for (const auto& r : unitRuns[u])
+            showing += double(r.second - r.first) * rows;
+    }
+    if (box - showing < box / 8) return parts;
+    // The spans of a band: its runs, a gap too narrow to pay for a part of its own drawn with
+    // its neighbours.
+    auto spansOf = [](const Runs& runs, int rows, double cost, Runs* out) {
+        out->clear();
+        for (const auto& r : runs) {
+            if (!out->empty() && double(r.first - out->back().second) * rows <= cost) {
+                out->back().second = r.second;
+            } else {
+                out->push_back(r);
+            }
+        }
+    };
+    Runs acc, spans;
+    for (double cost = kPartCost;; cost *= 2) {
+        // best[j]: the least cost of units [0, j); from[j] where its last band starts.
+        std::vector<double> best(units + 1, 0);
+        std::vector<int> from(units + 1, 0);
+        for (int j = 1; j <= units; ++j) {
+            best[j] = 1e300;
+            acc.clear();
+            for (int i = j - 1; i >= std::max(0, j - kLongestBand); --i) {
+                unite(acc, unitRuns[i], &merged);
+                acc.swap(merged);
+                const int rows = std::min(bottom, top + j * kPartUnit) - (top + i * kPartUnit);
+                spansOf(acc, rows, cost, &spans);
+                double c = best[i];
+                for (const auto& r : spans)
+                    c += double(r.second - r.first) * rows + cost;
+                if (c < best[j]) best[j] = c, from[j] = i;
+            }
+        }
+        parts.clear();
+        double kept = 0;
+        for (int j = units; j > 0; j = from[j]) {
+            const int i = from[j];
+            acc.clear();
+            for (int k = i; k < j; ++k) {
+                unite(acc, unitRuns[k], &merged);
+                acc.swap(merged);
+            }
+            const int y0 = top + i * kPartUnit, y1 = std::min(bottom, top + j * kPartUnit);
+            spansOf(acc, y1 - y0, cost, &spans);
+            for (auto r = spans.rbegin(); r != spans.rend(); ++r) {
+                parts.push_back(Rect(static_cast<float>(r->first), static_cast<float>(y0),
+                                     static_cast<float>(r->second - r->first),
+                                     static_cast<float>(y1 - y0)));
+                kept += double(r->second - r->first) * (y1 - y0);
+            }
+        }
+        if (parts.size() <= Texture2D::kMostAlphaParts) {
+            // Not worth the draw calls when the bounds alone draw little more.
+            if (box - kept < box / 8 || parts.size() < 2) parts.clear();
+            std::reverse(parts.begin(), parts.end());
+            return parts;
+        }
+    }
 }
 
 // Where every texel is opaque (alpha 255), less a texel at each side (a filtered sample
@@ -278,8 +368,9 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _texelOpaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
                                              pixelsHigh, _texelAlphaBounds)
                               : Rect();
-    _texelAlphaBands = rgba ? alphaBands(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                         pixelsHigh, premultiplied, _texelAlphaBounds)
+    _texelAlphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                         pixelsHigh, premultiplied, _texelAlphaBounds,
+                                         _texelOpaqueBounds)
                             : std::vector<Rect>();
     scaleBounds();
     applyFilter();
@@ -323,7 +414,7 @@ void Texture2D::destroy() {
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
     _texelAlphaBounds = _texelOpaqueBounds = Rect();
-    _texelAlphaBands.clear();
+    _texelAlphaParts.clear();
     scaleBounds();
 }
 
@@ -346,9 +437,9 @@ void Texture2D::scaleBounds() {
     };
     _alphaBounds = units(_texelAlphaBounds);
     _opaqueBounds = units(_texelOpaqueBounds);
-    _alphaBands.clear();
-    for (const Rect& band : _texelAlphaBands)
-        _alphaBands.push_back(units(band));
+    _alphaParts.clear();
+    for (const Rect& part : _texelAlphaParts)
+        _alphaParts.push_back(units(part));
 }
 
 bool Texture2D::isValid() const {

@@ -74,11 +74,14 @@ public:
     // side; empty when none (or the contents were not given). What a sprite draws there hides
     // what was below.
     const Rect& getOpaqueBounds() const { return _opaqueBounds; }
-    // For a large picture whose outline leaves much of its alpha bounds empty (a dress): the
-    // alpha bounds cut into horizontal bands, each as narrow as the texels that show in its
-    // rows and the row either side allow, a texel to spare. Together they cover every texel
-    // that shows; empty when the bounds alone do as well.
-    const std::vector<Rect>& getAlphaBands() const { return _alphaBands; }
+    // For a large picture that leaves much of its alpha bounds clear (a dress, a hollow wig,
+    // a mirror's frame): the alpha bounds cut into bands of rows and each band into the spans
+    // of columns that show there (with the texel either side and the row either side: what a
+    // filtered sample may read). The parts share no texel, and together they hold every
+    // texel that shows; at most kMostAlphaParts, in rows from the top; empty when the bounds
+    // alone do nearly as well.
+    static constexpr size_t kMostAlphaParts = 16;
+    const std::vector<Rect>& getAlphaParts() const { return _alphaParts; }
 
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // The blend the alpha policy gives this texture.
@@ -126,10 +129,10 @@ private:
     double _pixelScale = 1;
     // In texels as found, and in design units as handed out.
     Rect _texelAlphaBounds, _texelOpaqueBounds;
-    std::vector<Rect> _texelAlphaBands;
+    std::vector<Rect> _texelAlphaParts;
     Rect _alphaBounds;
     Rect _opaqueBounds;
-    std::vector<Rect> _alphaBands;
+    std::vector<Rect> _alphaParts;
     std::string _filePath;
 };
 

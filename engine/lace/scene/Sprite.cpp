@@ -233,10 +233,10 @@ Rect Sprite::getDrawnTextureRect() const {
     float y0 = std::max(_rect.getMinY(), b.getMinY()), y1 = std::min(_rect.getMaxY(), b.getMaxY());
     if (x1 <= x0 || y1 <= y0) return Rect();
     // A small saving is not worth a draw call of its own (a clipped quad batches only
-    // with quads of the same clip); a banded picture saves enough in its bands.
+    // with quads of the same clip); a picture in parts saves enough in its parts.
     const float whole = _rect.size.width * _rect.size.height;
     const float left = whole - (x1 - x0) * (y1 - y0);
-    if ((left < whole / 8 || left < 64 * 64) && _texture->getAlphaBands().empty()) return _rect;
+    if ((left < whole / 8 || left < 64 * 64) && _texture->getAlphaParts().empty()) return _rect;
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -284,18 +284,18 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
     // Only an upright sprite covers whole pixel rectangles around its parts.
     const bool upright = transform.m[1] == 0 && transform.m[4] == 0;
-    Vec3 shown[4 * 8], opaque[4];
+    Vec3 shown[4 * Texture2D::kMostAlphaParts], opaque[4];
     size_t parts = 0;
-    const std::vector<Rect>& bands = _texture->getAlphaBands();
-    // Banded where the picture's outline leaves much of its bounds empty.
-    const bool banded = upright && !bands.empty() && bands.size() <= 8 && canTrim();
-    if (banded || !(drawn == _rect)) {
-        if (banded) {
-            for (const Rect& band : bands) {
-                float x0 = std::max(drawn.getMinX(), band.getMinX());
-                float x1 = std::min(drawn.getMaxX(), band.getMaxX());
-                float y0 = std::max(drawn.getMinY(), band.getMinY());
-                float y1 = std::min(drawn.getMaxY(), band.getMaxY());
+    const std::vector<Rect>& pieces = _texture->getAlphaParts();
+    // In parts where the picture leaves much of its bounds clear.
+    const bool inParts = upright && !pieces.empty() && canTrim();
+    if (inParts || !(drawn == _rect)) {
+        if (inParts) {
+            for (const Rect& part : pieces) {
+                float x0 = std::max(drawn.getMinX(), part.getMinX());
+                float x1 = std::min(drawn.getMaxX(), part.getMaxX());
+                float y0 = std::max(drawn.getMinY(), part.getMinY());
+                float y1 = std::min(drawn.getMaxY(), part.getMaxY());
                 if (x1 <= x0 || y1 <= y0) continue;
                 cornersOf(Rect(x0, y0, x1 - x0, y1 - y0), _rect, _contentSize, _flippedX, _flippedY,
                           transform, shown + 4 * parts);

@@ -92,6 +92,13 @@ std::function<void()> CameraHost_Desktop::findStaticMethod(const char* name) {
     return {};
 }
 
+std::string CameraHost_Desktop::stillPicture() {
+    if (!_picture.empty()) return _picture;
+    // Its live picture shows behind the game.
+    if (_webcam && _webcam->isStarted()) return "";
+    return lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
+}
+
 void CameraHost_Desktop::setWebcam(const std::string& source) {
     if (source == _webcamSource) return;
     if (_fromWebcam) finishCapture(true);

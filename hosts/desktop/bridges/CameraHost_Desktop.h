@@ -14,6 +14,10 @@
 // the one set last, else the studio backdrop of the asset pack; in the window, a capture
 // without a picture first waits a while for a dropped file.
 // Each call is a "host" trace row and a log line, as the other host calls are.
+//
+// Until the shutter the booth shows what a capture would take, where no live picture shows:
+// the picture set, else the studio backdrop; and since the program takes a dropped file (in
+// the window, or a headless script's "drop"), it says a picture can be dropped.
 #pragma once
 
 #include <atomic>
@@ -44,6 +48,8 @@ public:
     ~CameraHost_Desktop() override;
 
     std::function<void()> findStaticMethod(const char* name) override;
+    std::string stillPicture() override;
+    bool takesDroppedPictures() override { return true; }
 
     // The picture the camera takes from now on; a capture waiting for one answers with it
     // in the next frame.

@@ -238,7 +238,21 @@ Surface emptyGallery() {
     return s;
 }
 
+// The booth's drop hint: a see-through berry panel that reads over any picture, a white
+// arrow into a tray at its left, and room at its right for the words the game draws.
+Surface dropHint() {
+    Surface s = makeSurface(720, 170);
+    Pen p(s);
+    p.roundRect(6, 6, 708, 158, 44);
+    p.flat(shade(kPink, 0.45), 0.72);
+    p.roundRect(6, 6, 708, 158, 44);
+    p.stroke({1, 1, 1}, 4, 0.85);
+    drawGlyph(p, Glyph::Download, 96, 85, 104, {1, 1, 1});
+    return s;
+}
+
 void addUiRules(Registry& r) {
+    r.add("booth_hint\\.png", [](const Item&, auto&) { return dropHint(); });
     r.add("fav_empty\\.png", [](const Item&, auto&) { return emptyGallery(); });
     r.add("btn_start\\.png",
           [](const Item&, auto&) { return pill(260, 112, kPink, Glyph::Play, true); });

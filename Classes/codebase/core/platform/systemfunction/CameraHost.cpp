@@ -32,3 +32,13 @@ std::function<void()> CameraHost::find(const char* name) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return installed() ? installed()->findStaticMethod(name) : std::function<void()>();
 }
+
+std::string CameraHost::findStillPicture() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return installed() ? installed()->stillPicture() : std::string();
+}
+
+bool CameraHost::findTakesDroppedPictures() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return installed() && installed()->takesDroppedPictures();
+}
