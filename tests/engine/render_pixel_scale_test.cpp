@@ -166,6 +166,35 @@ TEST_F(RenderTest, APixelScaleChangesTheDesignSizeAndBoundsNotTheTexels) {
     }
 }
 
+// A part is a draw call on the screen whatever the texels: a picture drawn twice as fine (its
+// scale given before its texels, as a pack's picture gets it) is cut as its plain self is.
+TEST_F(RenderTest, APictureDrawnFinerIsCutIntoThePartsOfItsPlainSelf) {
+    auto shows = [](int x, int y) {
+        return (x >= 4 && x < 30 && y >= 10 && y < 90) || (x >= 50 && x < 76 && y >= 150) ||
+               (y >= 100 && y < 110);
+    };
+    const auto plainTexels = patchPicture(80, 240, shows);
+    const auto fineTexels = patchPicture(160, 480, [&](int x, int y) { return shows(x / 2, y / 2); });
+    Texture2D* plain = makeTexture(plainTexels, 80, 240, true);
+    RefPtr<Image> image = adopt(new Image());
+    ASSERT_TRUE(image->initWithRawData(fineTexels.data(), 160, 480, true));
+    RefPtr<Texture2D> fine = adopt(new Texture2D());
+    fine->setPixelScale(2);
+    ASSERT_TRUE(fine->initWithImage(image.get()));
+    const std::vector<Rect>& a = plain->getAlphaParts();
+    const std::vector<Rect>& b = fine->getAlphaParts();
+    ASSERT_GE(a.size(), 2u);
+    ASSERT_EQ(b.size(), a.size());
+    // Within the texel of margin each side (half a unit at twice the texels).
+    for (size_t k = 0; k < a.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(b[k].getMinX(), a[k].getMinX(), 1);
+        EXPECT_NEAR(b[k].getMaxX(), a[k].getMaxX(), 1);
+        EXPECT_NEAR(b[k].getMinY(), a[k].getMinY(), 1);
+        EXPECT_NEAR(b[k].getMaxY(), a[k].getMaxY(), 1);
+    }
+}
+
 TEST_F(RenderTest, APixelScaleThatIsNoNumberAboveZeroIsRefused) {
     Texture2D* t = makeTexture(testPattern(8, 6), 8, 6, true);
     t->setPixelScale(2);

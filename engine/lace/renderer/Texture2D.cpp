@@ -63,10 +63,10 @@ constexpr int kBandRows = 128;
 // run of at most kLongestBand units, cut into the spans of columns that show in its rows
 // and the row either side. Bands are chosen to cost least: the texels drawn plus kPartCost
 // for every part (each is a draw call of its own), with the cost raised until at most
-// Texture2D::kMostAlphaParts are left.
-constexpr int kPartUnit = 8;
+// Texture2D::kMostAlphaParts are left. Design units: kPartRows rows, kPartArea units.
+constexpr int kPartRows = 8;
 constexpr int kLongestBand = 16;
-constexpr double kPartCost = 64 * 64;
+constexpr double kPartArea = 64 * 64;
 
 using Runs = std::vector<std::pair<int, int>>;  // sorted, apart: [first, end) of columns
 
@@ -84,8 +84,12 @@ void unite(const Runs& a, const Runs& b, Runs* out) {
     }
 }
 
+// The rows and the cost are design units: a picture drawn finer (scale texels a unit) is cut
+// as its plain self would be, since a part costs a draw call on the screen either way.
 std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premultiplied,
-                             const Rect& bounds, const Rect& opaque) {
+                             const Rect& bounds, const Rect& opaque, double scale) {
+    const int kPartUnit = std::max(1, static_cast<int>(std::lround(kPartRows * scale)));
+    const double kPartCost = kPartArea * scale * scale;
     std::vector<Rect> parts;
     const int top = static_cast<int>(bounds.getMinY()), bottom = static_cast<int>(bounds.getMaxY());
     const int left = static_cast<int>(bounds.getMinX()), right = static_cast<int>(bounds.getMaxX());
@@ -272,16 +276,18 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path) {
     // The decoded bytes go as soon as the texture has them.
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
-    Texture2D* texture = createWithImage(image.get());
-    if (texture) {
-        cache->addLoose(texture, path);
-        if (FileUtils::getInstance()->isFileExist(path)) {
-            const double scale =
-                cache->pixelScaleFor(FileUtils::getInstance()->fullPathForFilename(path));
-            if (scale != 1) texture->setPixelScale(scale);
-        }
+    RefPtr<Texture2D> texture = adopt(new Texture2D());
+    // Before the texels: the parts it is drawn in are chosen in design units.
+    if (FileUtils::getInstance()->isFileExist(path)) {
+        const double scale =
+            cache->pixelScaleFor(FileUtils::getInstance()->fullPathForFilename(path));
+        if (scale != 1) texture->setPixelScale(scale);
     }
-    return texture;
+    if (!texture->initWithImage(image.get())) return nullptr;
+    cache->addLoose(texture.get(), path);
+    texture->retain();
+    texture->autorelease();
+    return texture.get();
 }
 
 Image* Texture2D::newImage() const {
@@ -370,7 +376,7 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
                               : Rect();
     _texelAlphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide,
                                          pixelsHigh, premultiplied, _texelAlphaBounds,
-                                         _texelOpaqueBounds)
+                                         _texelOpaqueBounds, _pixelScale)
                             : std::vector<Rect>();
     scaleBounds();
     applyFilter();

@@ -61,6 +61,8 @@ public:
     }
     // Texels per design unit (> 0). Setting it keeps the texels and changes the content size
     // and the bounds; a value that is not a finite number above 0 is refused with a log line.
+    // The parts below are chosen in design units for the scale set before the texels (a pack's
+    // picture gets its scale first).
     double getPixelScale() const { return _pixelScale; }
     void setPixelScale(double scale);
 

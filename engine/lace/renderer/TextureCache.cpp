@@ -185,10 +185,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (image->initWithImageFile(full)) {
         ++g_decodes;
         texture = new Texture2D();
+        // Before the texels: the parts it is drawn in are chosen in design units.
+        if (double scale = pixelScaleFor(full); scale != 1) texture->setPixelScale(scale);
         if (texture->initWithImage(image)) {
             // As the game named it: that is what a sprite's describe reports.
             texture->setFilePath(path);
-            if (double scale = pixelScaleFor(full); scale != 1) texture->setPixelScale(scale);
             stampFile(texture, full);
             _textures[full] = texture;
         } else {
