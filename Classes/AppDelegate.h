@@ -10,7 +10,7 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    bool applicationDidFinishLaunching() override;
+    [[nodiscard]] bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
@@ -21,5 +21,5 @@ public:
     lace::Vec2 canvasToScene(const lace::Vec2& canvas, bool top, bool bottom, bool left,
                              bool right) override;
     // --autoplay: a first wedding played by taps.
-    lace::FrameDriver* createAutoplay() override;
+    [[nodiscard]] lace::FrameDriver* createAutoplay() override;
 };

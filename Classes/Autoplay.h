@@ -29,7 +29,7 @@ public:
                                                 const std::vector<AlphaButton*>& front = {});
 
     explicit Autoplay(autoplay::Plan plan);
-    bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
+    [[nodiscard]] bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
     int exitStatus() const override { return _status; }
 
     // The steps in order, by name (for the log and for tests).

@@ -74,8 +74,9 @@ bool BaseDecorationLayer::init() {
 
 void BaseDecorationLayer::openResetDialog() {
     if (!_buttonListener) _buttonListener = std::make_unique<DecorationButtonClick>(this);
-    GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag, _buttonListener.get(),
-                                          true);
+    if (!GameControl::getInstance().showDialog(_resetMessage, kResetDialogTag,
+                                               _buttonListener.get(), true))
+        lace::log("BaseDecorationLayer: no reset dialog; nothing is reset");
 }
 
 void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {
@@ -104,20 +105,27 @@ void BaseDecorationLayer::itemClick(Button* button, int index, ItemList* list) {
 void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictures,
                                            const std::vector<std::string>& highlights,
                                            std::vector<int> ids) {
+    // Each piece that cannot be made is left out: the screen can still be left.
     _gridBlocker = EventLayer::create();
-    _gridBlocker->setOpacity(0);
-    addChild(_gridBlocker, kBlockerZ);
+    if (_gridBlocker) {
+        _gridBlocker->setOpacity(0);
+        addChild(_gridBlocker, kBlockerZ);
+    }
 
     _categoryList = ItemList::create(510, 140);
-    _categoryList->setAnchorPoint(Vec2(0.5f, 1));
-    VisibleRect::setPosition(_categoryList, 384, 954, true);
-    _categoryList->setDirection(lace::ScrollView::Direction::HORIZONTAL);
-    _categoryList->setSpace(20);
-    addChild(_categoryList, kCategoryListZ);
+    if (_categoryList) {
+        _categoryList->setAnchorPoint(Vec2(0.5f, 1));
+        VisibleRect::setPosition(_categoryList, 384, 954, true);
+        _categoryList->setDirection(lace::ScrollView::Direction::HORIZONTAL);
+        _categoryList->setSpace(20);
+        addChild(_categoryList, kCategoryListZ);
+    } else {
+        lace::log("BaseDecorationLayer: no category bar");
+    }
     _categoryAdapter = SelectableAdapter::create(pictures, highlights);
     _categoryAdapter->setItemClick(
         [this](Button* b, int i, ItemList* l) { itemClick(b, i, l); });
-    _categoryList->setAdapter(_categoryAdapter.get());
+    if (_categoryList) _categoryList->setAdapter(_categoryAdapter.get());
 
     _categoryIds = std::move(ids);
 
@@ -126,6 +134,10 @@ void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictu
     // buttons reach 240; at 215 the lowest row went under them on 3:4).
     const float height = lace::Director::getInstance()->getVisibleSize().height;
     _itemGrid = GridView::create(706, height - (1024 - 789) - 250);
+    if (!_itemGrid) {
+        lace::log("BaseDecorationLayer: no item grid");
+        return;
+    }
     _itemGrid->setItemSize(lace::Size(160, 160));
     _itemGrid->setCol(4);
     _itemGrid->setAnchorPoint(Vec2(0.5f, 1));
@@ -138,6 +150,10 @@ void BaseDecorationLayer::buildCategoryBar(const std::vector<std::string>& pictu
 void BaseDecorationLayer::buildChooser(const char* pattern, const std::vector<Vec2>& places,
                                        float scale, ButtonTouchListener* listener) {
     _chooser = EventLayer::create();
+    if (!_chooser) {
+        lace::log("BaseDecorationLayer: nothing to choose from");
+        return;
+    }
     _chooser->setPosition(0, 0);
     addChild(_chooser, kChooserZ);
     for (int i = 0; i < static_cast<int>(places.size()); ++i) {
@@ -312,13 +328,16 @@ void BaseDecorationLayer::showFinished(lace::Node* container, const lace::Vec2& 
     _chooser = nullptr;
     _itemAdapter.reset();
     _openCategory = -1;
-    addChild(EventLayer::create(), 300);
+    // The finished picture under two layers that take every touch; without them it shows all
+    // the same.
+    if (EventLayer* under = EventLayer::create()) addChild(under, 300);
     container->setIgnoreAnchorPointForPosition(true);
     container->setAnchorPoint(anchor);
     addChild(container, 300);
-    EventLayer* cover = EventLayer::create();
-    cover->setOpacity(0);
-    addChild(cover, 300);
+    if (EventLayer* cover = EventLayer::create()) {
+        cover->setOpacity(0);
+        addChild(cover, 300);
+    }
 }
 
 lace::Sprite* BaseDecorationLayer::recolouredSprite(lace::Image* base, int hue, int saturation,

@@ -44,7 +44,7 @@ public:
     static constexpr int kResetDialogTag = 10;
     static constexpr int kButtonZOrder = 60;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // The hint a child follows, while the screen is current.
     void onShown() override;
 
@@ -108,7 +108,7 @@ protected:
     void clearCategoryHighlight();
     // A sticker from picture, swallowing touches, at a canvas point in container; null (and a
     // log line) when the picture is missing. The caller sets its limit and adds the sparkle.
-    DecorationMoveSprite* addSticker(lace::Node* container, int z, const std::string& picture,
+    [[nodiscard]] DecorationMoveSprite* addSticker(lace::Node* container, int z, const std::string& picture,
                                      const lace::Vec2& at);
     void enableDecorations(bool enable);
     void removeDecorations();
@@ -137,7 +137,7 @@ protected:
     static void place(lace::Node* node, const lace::Vec2& canvas);
     // A picture recoloured for drawing: base holds straight colour; the result is
     // premultiplied (so soft edges keep their brightness) and flagged so.
-    lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
+    [[nodiscard]] lace::Sprite* recolouredSprite(lace::Image* base, int hue, int saturation, int brightness);
 
     std::string _resetMessage;
     GridView* _itemGrid = nullptr;       // a child
@@ -163,4 +163,4 @@ protected:
 
 // A picture decoded with straight colour (as the recolouring expects it), outside the
 // texture cache; null, with the decoder's log line, when it cannot be read.
-lace::Image* loadStraightPicture(const std::string& file);
+[[nodiscard]] lace::Image* loadStraightPicture(const std::string& file);

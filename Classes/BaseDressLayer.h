@@ -18,8 +18,8 @@ class BaseDressLayer : public Step, public ButtonTouchListener {
 public:
     enum Tags { kClothList = 1, kCategoryBar = 2, kItemList = 3, kNextButton = 99 };
 
-    static BaseDressLayer* create();
-    bool init() override;
+    [[nodiscard]] static BaseDressLayer* create();
+    [[nodiscard]] bool init() override;
 
     // The item click of the rail, the category bar and the item list.
     virtual void itemClick(Button* button, int index, ItemList* list);

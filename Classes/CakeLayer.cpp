@@ -139,18 +139,14 @@ void CakeLayer::applyFrosting(int index) {
         if (!_frostingBrush) return;
         place(_frostingBrush, kCake);
         _cakeContainer->addChild(_frostingBrush, kBrushZ);
-        _frostingBrush->useBrush("hole_stencil.png", Scribble::BrushPaint);
+        if (!_frostingBrush->useBrush("hole_stencil.png", Scribble::BrushPaint))
+            lace::log("CakeLayer: no frosting brush; the frostings paint nothing");
     }
     const std::string name =
         pictureName("category/category/frosting/cake%d_%d.png", GameData::getCake(), index);
-    if (_frostingBrush->isHasTarget(name)) {
-        _frostingBrush->useTarget(nullptr, name, kFrostingTarget);
-    } else {
-        lace::Sprite* target = frostingTarget(index, name);
-        // Without its picture this frosting is left out: nothing to paint with.
-        if (!target) return;
-        _frostingBrush->useTarget(target, name, kFrostingTarget);
-    }
+    // Without its picture this frosting is left out: nothing to paint with.
+    lace::Sprite* target = _frostingBrush->isHasTarget(name) ? nullptr : frostingTarget(index, name);
+    if (!_frostingBrush->useTarget(target, name, kFrostingTarget)) return;
     _frostingBrush->enable();
 }
 

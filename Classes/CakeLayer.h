@@ -19,8 +19,8 @@ public:
     // Frostings from this index on are pictures of their own, not recoloured.
     static constexpr int kFirstPlainFrosting = 23;
 
-    static CakeLayer* create();
-    bool init() override;
+    [[nodiscard]] static CakeLayer* create();
+    [[nodiscard]] bool init() override;
     void initNecessary() override;
     void initListView();
 
@@ -42,7 +42,7 @@ protected:
     void addDecoration(const std::string& picture, const lace::Vec2& at, const lace::Rect& limit);
     void applyFrosting(int index);
     // The frosting to paint with under name, built from its base and the colour table.
-    lace::Sprite* frostingTarget(int index, const std::string& name);
+    [[nodiscard]] lace::Sprite* frostingTarget(int index, const std::string& name);
     void keepPicture() override;
     Finish finish() override;
 

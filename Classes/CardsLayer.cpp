@@ -1,5 +1,7 @@
 #include "CardsLayer.h"
 
+#include <algorithm>
+
 #include "FigurePicture.h"
 #include "GameControl.h"
 #include "GameData.h"
@@ -106,11 +108,17 @@ void CardsLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch*/) {
 void CardsLayer::addDecoration(const std::string& picture, const Vec2& at) {
     DecorationMoveSprite* sticker = addSticker(_cardContainer, kDecorationZ, picture, at);
     if (!sticker) return;
-    // A larger sticker gets a smaller rectangle, starting further from the lower left.
+    // Wholly on the card, which is all the kept card holds (20 past its edges, a sticker
+    // was cut off there): a larger sticker gets a smaller rectangle, and starts inside it.
     const lace::Size size = sticker->getContentSize();
+    const Vec2 corner = kCard - Vec2(kCanvasWidth, kCanvasHeight) / 2;
     const Vec2 origin =
-        VisibleRect::getRealPoint(size.width / 2 + 25 - 20, size.height / 2 + 150 - 20);
-    sticker->setRect(lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
+        VisibleRect::getRealPoint(corner.x + size.width / 2, corner.y + size.height / 2);
+    const lace::Rect rect(origin.x, origin.y, kCanvasWidth - size.width,
+                          kCanvasHeight - size.height);
+    sticker->setRect(rect);
+    sticker->setPosition(std::clamp(sticker->getPositionX(), rect.getMinX(), rect.getMaxX()),
+                         std::clamp(sticker->getPositionY(), rect.getMinY(), rect.getMaxY()));
     enableDecorations(true);
     GameData::addParticle(this, sticker->getPosition(), 2);
 }
@@ -140,17 +148,13 @@ void CardsLayer::applyColour(int index) {
         if (!_colourBrush) return;
         place(_colourBrush, kCard);
         _cardContainer->addChild(_colourBrush, kBrushZ);
-        _colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint);
+        if (!_colourBrush->useBrush("hole_stencilsamll.png", Scribble::BrushPaint))
+            lace::log("CardsLayer: no colour brush; the colours paint nothing");
     }
     const std::string name = pictureName("color/color%d_%d.png", GameData::getCard(), index);
-    if (_colourBrush->isHasTarget(name)) {
-        _colourBrush->useTarget(nullptr, name, kCanvasCentre);
-    } else {
-        lace::Sprite* target = colourTarget(index);
-        // Without its base this colour is left out: nothing to paint with.
-        if (!target) return;
-        _colourBrush->useTarget(target, name, kCanvasCentre);
-    }
+    // Without its base this colour is left out: nothing to paint with.
+    lace::Sprite* target = _colourBrush->isHasTarget(name) ? nullptr : colourTarget(index);
+    if (!_colourBrush->useTarget(target, name, kCanvasCentre)) return;
     _colourBrush->enable();
     enableDecorations(false);
 }

@@ -19,8 +19,8 @@ public:
     // Colours from this index on recolour the second base, by hue only.
     static constexpr int kFirstHueColour = 10;
 
-    static CardsLayer* create();
-    bool init() override;
+    [[nodiscard]] static CardsLayer* create();
+    [[nodiscard]] bool init() override;
     void initNecessary() override;
     void initListView();
 
@@ -45,7 +45,7 @@ protected:
     // An extra or a sticker, held inside a rectangle made from its own size.
     void addDecoration(const std::string& picture, const lace::Vec2& at);
     void applyColour(int index);
-    lace::Sprite* colourTarget(int index);
+    [[nodiscard]] lace::Sprite* colourTarget(int index);
     void keepPicture() override;
     Finish finish() override;
 

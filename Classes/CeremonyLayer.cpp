@@ -28,6 +28,12 @@ using lace::Vec2;
 
 namespace {
 
+// A question no dialog can put leaves the ceremony as it was.
+void ask(const char* question, int tag, DialogClick* listener) {
+    if (!GameControl::getInstance().showDialog(question, tag, listener, true))
+        lace::log("CeremonyLayer: cannot ask \"%s\"", question);
+}
+
 // The scene, canvas points placed through VisibleRect.
 constexpr Vec2 kCakeTablePoint{648, 462};
 constexpr Vec2 kCardTablePoint{100, 462};
@@ -177,6 +183,10 @@ void CeremonyLayer::initUI() {
     }
 
     _menu = ItemList::create(kMenuWidth, kMenuHeight);
+    if (!_menu) {
+        lace::log("CeremonyLayer: no menu; back still leads to the map");
+        return;
+    }
     _menu->setAnchorPoint(Vec2(0, 1));
     _menu->setDirection(lace::ScrollView::Direction::HORIZONTAL);
     _menu->setSpace(3);
@@ -229,22 +239,21 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
             break;
         case kCamera:
             if (!CameraHelper::getInstance().isCameraEnable()) {
-                GameControl::getInstance().showDialog(
-                    "This app does not have access to your camera.You can enable access in "
-                    "Privacy Setting",
-                    -1, this, false);
+                if (!GameControl::getInstance().showDialog(
+                        "This app does not have access to your camera.You can enable access in "
+                        "Privacy Setting",
+                        -1, this, false))
+                    lace::log("CeremonyLayer: no camera and no dialog to say so");
                 break;
             }
             CameraHelper::getInstance().open();
             GameControl::getInstance().goTo(StepId::PhotoBooth);
             break;
         case kCakeTable:
-            GameControl::getInstance().showDialog("Do you want to make a cake", kMakeCakeDialog,
-                                                  this, true);
+            ask("Do you want to make a cake", kMakeCakeDialog, this);
             break;
         case kCardTable:
-            GameControl::getInstance().showDialog("Dos you want to make a card", kMakeCardDialog,
-                                                  this, true);
+            ask("Dos you want to make a card", kMakeCardDialog, this);
             break;
         case kCake:
         case kCard:
@@ -258,16 +267,13 @@ void CeremonyLayer::touchEnd(Button* button, int tag, lace::Touch* /*touch*/) {
 void CeremonyLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) {
     switch (index) {
         case kMenuHome:
-            GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
-                                                  kStartOverDialog, this, true);
+            ask("Do you want to start over with a new Orvanta?", kStartOverDialog, this);
             break;
         case kMenuFavorite:
-            GameControl::getInstance().showDialog(
-                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
+            ask("Do you want to save this picture to your favorites?", kFavoriteDialog, this);
             break;
         case kMenuAlbum:
-            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
-                                                  kAlbumDialog, this, true);
+            ask("Do you want to save this picture to your album?", kAlbumDialog, this);
             break;
         default:
             break;
@@ -328,13 +334,18 @@ lace::RenderTexture* CeremonyLayer::getImage() {
 
 void CeremonyLayer::cakeOrCard(Button* button, int /*tag*/) {
     if (!button) return;
+    // The overlay is the way out of the zoom: without it there is no zoom.
+    EventLayer* overlay = EventLayer::create();
+    if (!overlay) {
+        lace::log("CeremonyLayer: no overlay; the picture is not zoomed");
+        return;
+    }
     button->stopAllActions();
     const Vec2 position = button->getPosition();
     const float scaleX = button->getScaleX(), scaleY = button->getScaleY();
     button->setEnable(false);
     button->setLocalZOrder(802);
 
-    EventLayer* overlay = EventLayer::create();
     overlay->setOpacity(180);
     overlay->setTag(kZoomOverlay);
     overlay->setTouchEndFunc([this, button, position, scaleX, scaleY](lace::Touch*) {

@@ -40,9 +40,9 @@ public:
     // The finale, over the couple and under the UI layer.
     static constexpr int kFinaleZ = 700;
 
-    static CeremonyLayer* create();
+    [[nodiscard]] static CeremonyLayer* create();
     ~CeremonyLayer() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // What the back button does.
     bool onBack() override;
 
@@ -52,7 +52,7 @@ public:
 
     // The visible area as it shows without the UI layer and the dialogs; lives until the
     // end of the frame.
-    lace::RenderTexture* getImage();
+    [[nodiscard]] lace::RenderTexture* getImage();
     void cakeOrCard(Button* button, int tag);
 
     // What autoplay and the tests press and look at.

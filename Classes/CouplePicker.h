@@ -12,9 +12,9 @@ class Button;
 
 class CouplePicker : public lace::LayerColor, public ButtonTouchListener {
 public:
-    static CouplePicker* create();
+    [[nodiscard]] static CouplePicker* create();
     ~CouplePicker() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // The veil's listener goes with the popup; a popup is never shown twice.
     void onExit() override;
 

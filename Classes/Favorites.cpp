@@ -53,8 +53,10 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
         return false;
     }
     const std::string favDir = favoriteDir(folder), thumbDir = thumbnailDir(folder);
+    // A folder missing makes its write below fail, which undoes what was written before it.
     for (const std::string& dir : {base, favDir, thumbDir})
-        FileUtility::createDirectory(dir.c_str());
+        if (!FileUtility::createDirectory(dir.c_str()))
+            lace::log("saveToFavorite: no folder \"%s\"", dir.c_str());
 
     // Both pictures are made first: the writes that follow are only file operations.
     std::vector<unsigned char> pictureBytes, thumbBytes;
@@ -161,5 +163,5 @@ void Favorites::obtainFavoritePaths(std::vector<std::string>& pictures,
 }
 
 void Favorites::deleteFile(const std::string& path) {
-    FileUtility::removeDir(path);
+    if (!FileUtility::removeDir(path)) lace::log("Favorites: \"%s\" is not all removed", path.c_str());
 }

@@ -23,7 +23,7 @@ public:
     float getThumbScale() const { return _thumbScale; }
 
     // True when both the picture and its thumbnail were written.
-    bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
+    [[nodiscard]] bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
     // Appends, for each listed thumbnail whose picture exists, the picture and the thumbnail:
     // position i of both lists names the same favorite.
     void obtainFavoritePaths(std::vector<std::string>& pictures,

@@ -14,19 +14,19 @@ class FigurePicture {
 public:
     // Node drawn into a new width x height render texture, the drawing done at once.
     // Null when no such render texture can be made.
-    static lace::RenderTexture* render(lace::Node* node, int width, int height);
+    [[nodiscard]] static lace::RenderTexture* render(lace::Node* node, int width, int height);
     // Node drawn into a width x height picture kept as file. False when it could not be
     // drawn or written: the old picture and its cached texture then stay.
-    static bool write(lace::Node* node, int width, int height, const char* file);
+    [[nodiscard]] static bool write(lace::Node* node, int width, int height, const char* file);
     // A picture already drawn, kept as file.
-    static bool write(lace::RenderTexture* picture, const char* file);
+    [[nodiscard]] static bool write(lace::RenderTexture* picture, const char* file);
 
     // The figure is moved so that the point it stands on lands where the frame says (and
     // stays there), then drawn into the frame's picture.
-    static bool writeFigure(lace::Node* figure, const FigureLayout::Frame& frame, const char* file);
+    [[nodiscard]] static bool writeFigure(lace::Node* figure, const FigureLayout::Frame& frame, const char* file);
     // The 516-wide face snapshot scaled into a 118 x 147 picture. The snapshot's sprite
     // keeps the new scale and anchor.
-    static bool writeFace(lace::RenderTexture* snapshot, const char* file);
+    [[nodiscard]] static bool writeFace(lace::RenderTexture* snapshot, const char* file);
 
     // Face and hair added on the bride's picture (body only) where she wears them; without
     // a made-up face, the default head of bride.
@@ -34,7 +34,7 @@ public:
                              const std::string& hair);
     // What is drawn for a figure the player skipped: the default body, and a groom's face
     // and hair.
-    static lace::Layer* defaultFigure(int human);
+    [[nodiscard]] static lace::Layer* defaultFigure(int human);
 
     static void addSparkle(lace::Node* parent, const lace::Vec2& point, int z);
 

@@ -7,12 +7,12 @@ class FileUtility {
 public:
     // One directory, 0777 under the process's own file-mode mask; parents are not made.
     // True when it was created or already is a directory.
-    static bool createDirectory(const char* path);
+    [[nodiscard]] static bool createDirectory(const char* path);
     // The host's storage path; "" when the host cannot tell.
     static std::string getStoragePath();
     // A file is deleted; a directory is emptied (recursively), the directory itself stays.
     // False when the directory cannot be opened.
-    static bool removeDir(const std::string& path);
+    [[nodiscard]] static bool removeDir(const std::string& path);
     // dir, a "/" unless dir already ends with one, then name.
     static std::string getFilePath(const char* dir, const char* name);
     // The path itself, a symbolic link not followed.

@@ -55,6 +55,10 @@ bool GalleryLayer::init() {
         [this](Button* button, int index, ItemList* list) { itemClick(button, index, list); });
 
     _grid = GridView::create(kGridWidth, kGridHeight);
+    if (!_grid) {
+        lace::log("GalleryLayer: no grid for the pictures; no gallery");
+        return false;
+    }
     _grid->setItemSize(lace::Size(249, visibleHeight() * 0.27f + 50));
     _grid->setCol(2);
     _grid->setDirection(lace::ScrollView::Direction::VERTICAL);
@@ -99,9 +103,12 @@ void GalleryLayer::itemClick(Button* /*button*/, int index, ItemList* /*list*/) 
     _grid->setViewSize(lace::Size(0, 0));
 
     if (!_viewerBlocker) {
+        // Without it the grid under the picture stays touchable; the picture shows all the same.
         _viewerBlocker = EventLayer::create();
-        _viewerBlocker->setOpacity(0);
-        _frame->addChild(_viewerBlocker, 2);
+        if (_viewerBlocker) {
+            _viewerBlocker->setOpacity(0);
+            _frame->addChild(_viewerBlocker, 2);
+        }
     } else {
         _viewerBlocker->setTouchEnable(true);
     }

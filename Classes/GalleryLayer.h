@@ -21,8 +21,8 @@ class GalleryLayer : public EventLayer, public ButtonTouchListener, public Dialo
 public:
     enum Tag { kClose = 0, kBackToGrid = 1, kDelete = 2, kEmpty = 97, kLargeFrame = 98 };
 
-    static GalleryLayer* create();
-    bool init() override;
+    [[nodiscard]] static GalleryLayer* create();
+    [[nodiscard]] bool init() override;
     void onEnter() override;
     // Brings in the thumbnails that scroll into view.
     void update(float dt) override;

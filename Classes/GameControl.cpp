@@ -19,7 +19,11 @@ public:
 
 void GameControl::changeScene(lace::Scene* scene) {
     lace::Director* director = lace::Director::getInstance();
-    if (!scene || scene == director->getRunningScene()) return;
+    if (!scene) {
+        lace::log("GameControl: no scene to show; the current one stays");
+        return;
+    }
+    if (scene == director->getRunningScene()) return;
     // The director holds the running scene; a hold of our own would outlive the
     // director's teardown at exit and keep the scene's textures alive.
     if (!director->getRunningScene()) {
@@ -67,7 +71,12 @@ void GameControl::showMainMenu() {
 
 void GameControl::startWedding() {
     GameScene* game = GameScene::create();
-    game->setOper(WeddingStepHost::create());
+    StepHost* host = WeddingStepHost::create();
+    if (!game || !host) {
+        lace::log("GameControl: the wedding cannot begin; the menu stays");
+        return;
+    }
+    game->setOper(host);
     changeScene(game);
 }
 

@@ -29,7 +29,7 @@ public:
     // A dialog over the current step, on the host (so a step's picture of itself leaves it
     // out): yes and no for a question, ok alone for a notice; a tag of -1 sets none. Null
     // outside a game.
-    Dialog* showDialog(const std::string& text, int tag, DialogClick* listener, bool question);
+    [[nodiscard]] Dialog* showDialog(const std::string& text, int tag, DialogClick* listener, bool question);
 
     void showMainMenu();
     // A new wedding: the game scene with its host, whose first step is the map.

@@ -66,10 +66,12 @@ void keepUnsaved(lace::RenderTexture* picture, const std::string& path) {
 // Once a wedding (clearData starts the next), as the save dialog says it: the game goes on.
 void tellSaveFailed() {
     if (s_toldSaveFailed) return;
-    s_toldSaveFailed = true;
-    GameControl::getInstance().showDialog(
-        "Pictrue was unable to be saved. Please check your device storage and try again", -1,
-        nullptr, false);
+    // Told once a wedding: a notice no dialog could show is tried again at the next failure.
+    s_toldSaveFailed = GameControl::getInstance().showDialog(
+                           "Pictrue was unable to be saved. Please check your device storage and "
+                           "try again",
+                           -1, nullptr, false) != nullptr;
+    if (!s_toldSaveFailed) lace::log("GameData: no dialog says that a picture is not saved");
 }
 
 void removePicture(const char* file) {
@@ -205,7 +207,9 @@ bool savePicture(lace::RenderTexture* picture, const char* file) {
 
 void setBrideFigure(lace::Node* bodyLayer) {
     if (!bodyLayer) return;
-    FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile);
+    // A picture that cannot be written stays in memory (savePicture says so).
+    if (!FigurePicture::writeFigure(bodyLayer, FigureLayout::Bride::kPicture, kWomanFile))
+        lace::log("GameData: the bride's picture is not on disk");
     s_womanMade = true;
 }
 
@@ -220,7 +224,8 @@ lace::Sprite* getBrideFigure() {
 
 void setGroomFigure(lace::Node* figure) {
     if (!figure) return;
-    FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile);
+    if (!FigurePicture::writeFigure(figure, FigureLayout::Groom::kPicture, kManFile))
+        lace::log("GameData: the groom's picture is not on disk");
     s_manMade = true;
 }
 
@@ -233,7 +238,8 @@ lace::Sprite* getGroomFigure() {
 }
 
 void setFacePicture(lace::RenderTexture* faceRenderTexture) {
-    FigurePicture::writeFace(faceRenderTexture, kFaceFile);
+    if (!FigurePicture::writeFace(faceRenderTexture, kFaceFile))
+        lace::log("GameData: the bride's face picture is not on disk");
 }
 
 lace::Sprite* getFacePicture() {
@@ -243,11 +249,13 @@ lace::Sprite* getFacePicture() {
 }
 
 void setCakePicture(lace::RenderTexture* renderTexture) {
-    FigurePicture::write(renderTexture, kCakeFile);
+    if (!FigurePicture::write(renderTexture, kCakeFile))
+        lace::log("GameData: the cake's picture is not on disk");
 }
 
 void setCardPicture(lace::RenderTexture* renderTexture) {
-    FigurePicture::write(renderTexture, kCardFile);
+    if (!FigurePicture::write(renderTexture, kCardFile))
+        lace::log("GameData: the card's picture is not on disk");
 }
 
 Button* getCakePicture() {

@@ -69,18 +69,18 @@ void clearData();
 
 // Keeps picture as file in the writable directory; false (and a log line) when it
 // cannot be written.
-bool savePicture(lace::RenderTexture* picture, const char* file);
+[[nodiscard]] bool savePicture(lace::RenderTexture* picture, const char* file);
 
 void setBrideFigure(lace::Node* bodyLayer);
-lace::Sprite* getBrideFigure();
+[[nodiscard]] lace::Sprite* getBrideFigure();
 void setGroomFigure(lace::Node* figure);
-lace::Sprite* getGroomFigure();
+[[nodiscard]] lace::Sprite* getGroomFigure();
 void setFacePicture(lace::RenderTexture* faceRenderTexture);
-lace::Sprite* getFacePicture();
+[[nodiscard]] lace::Sprite* getFacePicture();
 void setCakePicture(lace::RenderTexture* renderTexture);
 void setCardPicture(lace::RenderTexture* renderTexture);
-Button* getCakePicture();
-Button* getCardPicture();
+[[nodiscard]] Button* getCakePicture();
+[[nodiscard]] Button* getCardPicture();
 void saveHumanPicture();
 
 void addParticle(lace::Node* parent, const lace::Vec2& point, int z);

@@ -30,7 +30,7 @@ bool Human::choose(int& worn, int index) {
 lace::Sprite* Human::wear(lace::Sprite*& part, lace::Sprite* picture, lace::Node* parent,
                           const lace::Vec2& canvas, int z) {
     if (part) {
-        replaceFrame(part, picture);
+        if (!replaceFrame(part, picture)) lace::log("Human: no new picture; the part stays as it was");
         return part;
     }
     if (!picture) return nullptr;

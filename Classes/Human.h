@@ -35,15 +35,15 @@ protected:
     Human();
 
     // Shows on sprite the picture of a new sprite (position and z-order stay).
-    static bool replaceFrame(lace::Sprite* sprite, lace::Sprite* from);
+    [[nodiscard]] static bool replaceFrame(lace::Sprite* sprite, lace::Sprite* from);
     // The item's picture (pattern with its index), outside the texture cache.
-    static lace::Sprite* uncached(const char* pattern, int index);
+    [[nodiscard]] static lace::Sprite* uncached(const char* pattern, int index);
     // False when index is what is worn already; otherwise it is worn from now on.
     static bool choose(int& worn, int index);
     // A part takes a new picture: its sprite shows it, or the picture's sprite becomes the
     // part, placed at the canvas point under parent at z. The part's sprite, null when it has
     // none (the first picture missing).
-    static lace::Sprite* wear(lace::Sprite*& part, lace::Sprite* picture, lace::Node* parent,
+    [[nodiscard]] static lace::Sprite* wear(lace::Sprite*& part, lace::Sprite* picture, lace::Node* parent,
                               const lace::Vec2& canvas, int z);
     void sparkle(const lace::Vec2& at);
 

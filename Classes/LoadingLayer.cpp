@@ -10,7 +10,12 @@
 
 lace::Scene* LoadingLayer::scene() {
     lace::Scene* scene = lace::Scene::create();
-    if (LoadingLayer* layer = LoadingLayer::create()) scene->addChild(layer);
+    if (!scene) return nullptr;
+    if (LoadingLayer* layer = LoadingLayer::create()) {
+        scene->addChild(layer);
+    } else {
+        lace::log("LoadingLayer: not made; its scene stays empty");
+    }
     return scene;
 }
 

@@ -5,9 +5,9 @@
 
 class LoadingLayer : public lace::Layer {
 public:
-    static lace::Scene* scene();
-    static LoadingLayer* create();
-    bool init() override;
+    [[nodiscard]] static lace::Scene* scene();
+    [[nodiscard]] static LoadingLayer* create();
+    [[nodiscard]] bool init() override;
     void goToManiLayer(float dt);
 
 protected:

@@ -23,7 +23,12 @@ const char* soundPicture() {
 
 lace::Scene* MainMenuLayer::scene() {
     lace::Scene* scene = lace::Scene::create();
-    if (MainMenuLayer* layer = MainMenuLayer::create()) scene->addChild(layer);
+    if (!scene) return nullptr;
+    if (MainMenuLayer* layer = MainMenuLayer::create()) {
+        scene->addChild(layer);
+    } else {
+        lace::log("MainMenuLayer: not made; its scene stays empty");
+    }
     return scene;
 }
 

@@ -8,9 +8,9 @@
 
 class MainMenuLayer : public Step, public ButtonTouchListener, public DialogClick {
 public:
-    static lace::Scene* scene();
-    static MainMenuLayer* create();
-    bool init() override;
+    [[nodiscard]] static lace::Scene* scene();
+    [[nodiscard]] static MainMenuLayer* create();
+    [[nodiscard]] bool init() override;
     bool onBack() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void DialogBtnClick(Dialog* dialog, int dialogTag, int button) override;

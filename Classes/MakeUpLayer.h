@@ -20,7 +20,7 @@
 
 class MakeUpLayer : public Step, public ButtonTouchListener {
 public:
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
 
     // (x, y) on the canvas, pinned to the bottom of the visible area.

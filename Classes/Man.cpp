@@ -75,8 +75,11 @@ void Man::changeNeck(int index) {
 void Man::changeHair(int index) {
     if (!choose(_hairIndex, index)) return;
     if (!_hair) return;
-    replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(
-                            pictureName("male hair/m_hair%d_%d.png", _human % 2, index).c_str()));
+    const std::string picture = pictureName("male hair/m_hair%d_%d.png", _human % 2, index);
+    if (!replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()))) {
+        lace::log("Man: no hair picture \"%s\"", picture.c_str());
+        return;
+    }
     sparkle(_hair->getPosition() + lace::Vec2(0, 50));
 }
 

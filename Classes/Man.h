@@ -6,8 +6,8 @@
 
 class Man : public Human {
 public:
-    static Man* create();
-    bool init() override;
+    [[nodiscard]] static Man* create();
+    [[nodiscard]] bool init() override;
 
     void changeCloth(int index) override;
     void changeHair(int index) override;

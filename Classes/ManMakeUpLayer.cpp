@@ -32,6 +32,13 @@ std::string groomPicture(const char* pattern, int level = -1) {
     return name;
 }
 
+// The stencil that spreads and wipes the foam; false, with a log line, without its picture.
+[[nodiscard]] bool stencil(CoverageSprite* canvas, Scribble::BrushType type) {
+    if (canvas->useBrush(kStencil, type)) return true;
+    lace::log("ManMakeUpLayer: no %s; the foam stays as it is", kStencil);
+    return false;
+}
+
 bool isShown(const CoverageSprite* layer) {
     return layer && layer->isVisible();
 }
@@ -325,16 +332,15 @@ void ManMakeUpLayer::touchMove(Button* /*button*/, int tag, lace::Touch* touch) 
         }
         case kFoamTube:
             makeFoamCanvas();
-            if (_foamCanvas) {
-                _foamCanvas->useBrush(kStencil, Scribble::BrushPaint);
+            if (_foamCanvas && stencil(_foamCanvas, Scribble::BrushPaint))
                 stroke(_foamCanvas, _foamTube, touch);
-            }
             break;
-        case kRazor:
-            if (_foamCanvas) _foamCanvas->useBrush(kStencil, Scribble::BrushErase);
+        case kRazor: {
+            const bool wipesFoam = _foamCanvas && stencil(_foamCanvas, Scribble::BrushErase);
             stroke(_beard[0], _razor, touch);
-            stroke(_foamCanvas, _razor, touch);
+            if (wipesFoam) stroke(_foamCanvas, _razor, touch);
             break;
+        }
         case kShaver:
             if (!_shaver || !isShown(_beard[1])) return;
             showFur(_shaver, getFaceArea().containsPoint(_shaver->getTargetPoint()));
@@ -413,8 +419,8 @@ void ManMakeUpLayer::calculatePercent(Button* /*button*/, int tag, lace::Touch* 
         case kFoamTube:
             if (isShown(_beard[0]) && _foamCanvas && coverage(_foamCanvas) > 0.85) {
                 hintFrom(3);
-                _foamCanvas->useBrush(kStencil, Scribble::BrushErase);
-                playStarpartick();
+                // The stars say the foam is ready for the razor, which then wipes it.
+                if (stencil(_foamCanvas, Scribble::BrushErase)) playStarpartick();
             }
             break;
         case kRazor:

@@ -23,8 +23,8 @@ public:
     static constexpr int kCanvasWidth = 339;
     static constexpr int kCanvasHeight = 306;
 
-    static ManMakeUpLayer* create();
-    bool init() override;
+    [[nodiscard]] static ManMakeUpLayer* create();
+    [[nodiscard]] bool init() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;
     void touchMove(Button* button, int tag, lace::Touch* touch) override;
@@ -55,7 +55,7 @@ protected:
     void onShown() override;
 
 private:
-    MoveSprite* makeTool(int tag, const char* picture, float x, float y, const lace::Vec2& tip,
+    [[nodiscard]] MoveSprite* makeTool(int tag, const char* picture, float x, float y, const lace::Vec2& tip,
                          const char* fur);
     // The stages in order of work: trim, shave, foam, razor.
     MoveSprite* stageTool(int stage) const;

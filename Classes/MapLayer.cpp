@@ -223,7 +223,8 @@ void MapLayer::enterMap() {
     _map->removeChildByTag(kHoppingFigureTag);
     const char* text = !GameData::hasMadeGroom() ? "Would you like to decorate your Bridegroom?"
                                                : "Would you like to decorate  your Bride?";
-    GameControl::getInstance().showDialog(text, kDecorateDialog, this, true);
+    if (!GameControl::getInstance().showDialog(text, kDecorateDialog, this, true))
+        lace::log("MapLayer: cannot ask \"%s\"; the map stays as it is", text);
 }
 
 void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
@@ -254,8 +255,9 @@ void MapLayer::DialogBtnClick(Dialog* /*dialog*/, int tag, int button) {
 
 bool MapLayer::onBack() {
     if (_marching) return true;
-    GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
-                                          kStartOverDialog, this, true);
+    if (!GameControl::getInstance().showDialog("Do you want to start over with a new Orvanta?",
+                                               kStartOverDialog, this, true))
+        lace::log("MapLayer: no dialog; back stays on the map");
     return true;
 }
 

@@ -16,8 +16,8 @@ public:
     static constexpr int kHoppingFigureTag = 6;
     enum DialogTag { kPartnerDialog = 7, kDecorateDialog = 8, kStartOverDialog = 9 };
 
-    static MapLayer* create();
-    bool init() override;
+    [[nodiscard]] static MapLayer* create();
+    [[nodiscard]] bool init() override;
 
     bool onBack() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;

@@ -219,12 +219,15 @@ void PhotoBoothLayer::touchEnd(Button* /*button*/, int tag, lace::Touch* /*touch
             setCamer(false);
             break;
         case kDownload:
-            GameControl::getInstance().showDialog("Do you want to save this picture to your album?",
-                                                  kAlbumDialog, this, true);
+            if (!GameControl::getInstance().showDialog(
+                    "Do you want to save this picture to your album?", kAlbumDialog, this, true))
+                lace::log("PhotoBoothLayer: no dialog; the picture is not saved to the album");
             break;
         case kFavorite:
-            GameControl::getInstance().showDialog(
-                "Do you want to save this picture to your favorites?", kFavoriteDialog, this, true);
+            if (!GameControl::getInstance().showDialog(
+                    "Do you want to save this picture to your favorites?", kFavoriteDialog, this,
+                    true))
+                lace::log("PhotoBoothLayer: no dialog; the picture is not saved to the favorites");
             break;
         default:
             break;
@@ -259,7 +262,8 @@ void PhotoBoothLayer::completeCapture(lace::Texture2D* texture) {
 void PhotoBoothLayer::saveToAlbum(bool /*ok*/) {}
 
 void PhotoBoothLayer::captureFailed() {
-    GameControl::getInstance().showDialog(kCaptureFailed, -1, nullptr, false);
+    if (!GameControl::getInstance().showDialog(kCaptureFailed, -1, nullptr, false))
+        lace::log("PhotoBoothLayer: the capture failed, and no dialog can say so");
     setCamer(true);
 }
 

@@ -28,14 +28,14 @@ public:
     enum Tag { kBack = 0, kShutter = 1, kDownload = 3, kFavorite = 4 };
     enum DialogTag { kFavoriteDialog = 2, kAlbumDialog = 3 };
 
-    static PhotoBoothLayer* create();
-    bool init() override;
+    [[nodiscard]] static PhotoBoothLayer* create();
+    [[nodiscard]] bool init() override;
 
     // The shutter shown and enabled, or hidden and disabled (back always stays).
     void setCamer(bool show);
     void setSaveBtn(bool show);
     // The photo layer drawn into a picture of the visible size; lives to the end of the frame.
-    lace::RenderTexture* getImage();
+    [[nodiscard]] lace::RenderTexture* getImage();
 
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
     void completeCapture(lace::Texture2D* texture) override;
@@ -67,7 +67,8 @@ protected:
     void showPreview();
     // Where the photo goes: centred, as tall as the visible area.
     static void placeAsPhoto(lace::Sprite* picture);
-    Button* makeButton(const char* picture, int tag, float x, float y, bool left, bool right);
+    [[nodiscard]] Button* makeButton(const char* picture, int tag, float x, float y, bool left,
+                                     bool right);
 
     lace::Layer* _photoLayer = nullptr;
     lace::Sprite* _photo = nullptr;

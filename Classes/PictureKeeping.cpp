@@ -13,7 +13,8 @@ constexpr const char* kSaveFailed =
     "Pictrue was unable to be saved. Please check your device storage and try again";
 
 void notice(const char* text) {
-    GameControl::getInstance().showDialog(text, -1, nullptr, false);
+    if (!GameControl::getInstance().showDialog(text, -1, nullptr, false))
+        lace::log("PictureKeeping: no dialog to say \"%s\"", text);
 }
 
 }  // namespace

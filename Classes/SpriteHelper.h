@@ -8,5 +8,5 @@
 class SpriteHelper {
 public:
     // Null when the file is missing or cannot be decoded.
-    static lace::Sprite* spriteCreateWithNoCache(const char* path);
+    [[nodiscard]] static lace::Sprite* spriteCreateWithNoCache(const char* path);
 };

@@ -13,11 +13,11 @@
 namespace {
 
 template <typename T>
-Step* make() {
+[[nodiscard]] Step* make() {
     return T::create();
 }
 
-Step* makeMakeup() {
+[[nodiscard]] Step* makeMakeup() {
     if (GameData::isBride()) return WomanMakeUpLayer::create();
     return ManMakeUpLayer::create();
 }

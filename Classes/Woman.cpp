@@ -78,7 +78,10 @@ void Woman::changeHair(int index) {
     std::string picture = pictureName("famale_hair/f_hair%d_%d.png", _human, index);
     GameData::setBrideHairPath(picture);
     if (!_hair) return;
-    replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()));
+    if (!replaceFrame(_hair, SpriteHelper::spriteCreateWithNoCache(picture.c_str()))) {
+        lace::log("Woman: no hair picture \"%s\"", picture.c_str());
+        return;
+    }
     sparkle(_hair->getPosition() + lace::Vec2(0, 50));
 }
 

@@ -6,8 +6,8 @@
 
 class Woman : public Human {
 public:
-    static Woman* create();
-    bool init() override;
+    [[nodiscard]] static Woman* create();
+    [[nodiscard]] bool init() override;
 
     void changeCloth(int index) override;
     void changeHair(int index) override;

@@ -30,8 +30,8 @@ class PaintStage;
 
 class WomanMakeUpLayer : public MakeUpLayer, public MakeupTargets, private MakeupStageHost {
 public:
-    static WomanMakeUpLayer* create();
-    bool init() override;
+    [[nodiscard]] static WomanMakeUpLayer* create();
+    [[nodiscard]] bool init() override;
     void onShown() override;
 
     bool touchDown(Button* button, int tag, lace::Touch* touch) override;

@@ -130,7 +130,8 @@ const std::vector<Picture>& pictures() {
         lace::Node* faceLayer = lace::Node::create();
         placed(faceLayer, "famale face/head0_1.png", 258, 321);
         lace::RenderTexture* snapshot = FigurePicture::render(faceLayer, 516, 642);
-        FigurePicture::writeFace(snapshot, "womanFaceCache.png");
+        if (!FigurePicture::writeFace(snapshot, "womanFaceCache.png"))
+            std::fprintf(stderr, "bench_image: the face picture is not written\n");
         lace::RefPtr<lace::Image> face = lace::adopt(fromFile(dir + "womanFaceCache.png"));
         out.push_back(prepared("face", face.get(), true));
 

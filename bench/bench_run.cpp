@@ -1,8 +1,8 @@
 // The program as a whole, run as child processes next to this benchmark (build/bin):
 // - start to exit: `orvanta --headless` drawing one frame, against minimal_egl (an EGL
 //   program that clears and draws one quad), in turn, in the same run;
-// - the exit's wait for the sound device: ending the headless sound engine after a sound,
-//   against closing its device (what the exit used to wait for);
+// - a headless run's sound: the check of its first sound, and ending the sound engine after
+//   it (a headless run opens no device, so the exit waits for none);
 // - peak memory of drawn runs: the autoplay drawn every frame against undrawn, and a drawn
 //   monkey of 2000 events against one of 500 (flat when drawn frames do not pile up).
 #include <benchmark/benchmark.h>
@@ -105,21 +105,16 @@ void BM_HeadlessSoundEnd(benchmark::State& state) {
     auto* files = lace::FileUtils::getInstance();
     files->setResourceRoot(ORVANTA_RESOURCES_DIR);
     files->setSearchPaths({"sound"});
-    double ending = 0, closing = 0;
+    double checking = 0, ending = 0;
     for (auto _ : state) {
         lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Headless);
-        lace::AudioEngine::getInstance()->playEffect("start.mp3");
+        // The first sound of a run: the check decodes it whole (a new engine checks afresh).
+        checking += timedMs([] { lace::AudioEngine::getInstance()->playEffect("start.mp3"); });
         ending += timedMs([] { lace::AudioEngine::end(); });
-        // A desktop choice closes the dummy device the headless engine left open.
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-        closing += timedMs(
-            [] { lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Desktop); });
-        unsetenv("SDL_AUDIODRIVER");
-        lace::AudioEngine::end();
     }
     const double n = double(state.iterations());
+    state.counters["first_sound_ms"] = checking / n;
     state.counters["end_ms"] = ending / n;
-    state.counters["device_close_ms"] = closing / n;
 }
 BENCHMARK(BM_HeadlessSoundEnd)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -55,7 +55,8 @@ CoverageSprite* makeCanvas() {
             std::fprintf(stderr, "bench_scribble: cannot write the target %s\n", p.c_str());
         return p;
     }();
-    sprite->useTarget(path);
+    if (!sprite->useTarget(path))
+        std::fprintf(stderr, "bench_scribble: the target %s does not load\n", path.c_str());
     lace::AutoreleasePool::getInstance().clear();
     return sprite;
 }

@@ -2,7 +2,9 @@
 # below it, never one above, so no two modules ever need each other. From the ground up.
 # Services that need only the platform (sound, languages) stand low: nodes and actions
 # may use them, and they never learn of nodes.
-set(LADDER base platform audio i18n renderer view events scene actions director)
+# The window (SDL's window, input and sound device) stands at the top: it is a library of
+# its own that only a windowed host loads, and nothing of the engine may need it.
+set(LADDER base platform audio i18n renderer view events scene actions director window)
 # lace/lace.h stands above them all (the game's one header) and no module includes it.
 #
 # usage: cmake -DROOT=<dir holding lace/> -P ladder.cmake

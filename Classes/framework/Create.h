@@ -10,7 +10,7 @@
 #include <utility>
 
 template <typename T, typename Init, typename... Args>
-T* initAndAutorelease(T* object, Init&& init, Args&&... args) {
+[[nodiscard]] T* initAndAutorelease(T* object, Init&& init, Args&&... args) {
     if (!object) return nullptr;
     if (!std::invoke(std::forward<Init>(init), object, std::forward<Args>(args)...)) {
         // Its only reference: releasing it deletes it, whatever the class's destructor access.

@@ -18,14 +18,14 @@
 class Dialog : public EventLayer, public ButtonTouchListener {
 public:
     // The box "ui02_popup.png" with the message drawn on it; "" for no picture.
-    static Dialog* create(const std::string& message, const std::string& yesPicture,
+    [[nodiscard]] static Dialog* create(const std::string& message, const std::string& yesPicture,
                             const std::string& noPicture);
     // The box picture carries the question itself: no text.
-    static Dialog* createWithPixtrue(const std::string& boxPicture, const std::string& yesPicture,
+    [[nodiscard]] static Dialog* createWithPixtrue(const std::string& boxPicture, const std::string& yesPicture,
                                        const std::string& noPicture);
 
     ~Dialog() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // The listener is not owned; if it goes first, the dialog closes and tells nobody.
     void setDialogClick(DialogClick* listener);
     Button* getBtnYes() const { return _yesButton; }

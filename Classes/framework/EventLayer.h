@@ -9,8 +9,8 @@
 
 class EventLayer : public lace::LayerColor {
 public:
-    static EventLayer* create();
-    bool init() override;
+    [[nodiscard]] static EventLayer* create();
+    [[nodiscard]] bool init() override;
 
     bool touchBegine(lace::Touch* touch, lace::Event* event);
     void touchEnd(lace::Touch* touch, lace::Event* event);

@@ -5,7 +5,7 @@
 
 class GameScene : public lace::Scene {
 public:
-    static GameScene* create();
+    [[nodiscard]] static GameScene* create();
     ~GameScene() override;
 
     void setOper(StepHost* layer);

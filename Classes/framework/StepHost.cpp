@@ -52,7 +52,12 @@ void StepHost::goTo(StepId id, When when) {
         return;
     }
     if (row.marks == Marks::WhenMade) mark(row);
-    show(row.make(), when, row);
+    Step* step = row.make();
+    if (!step) {
+        lace::log("StepHost: step %d cannot be made; the current one stays", static_cast<int>(id));
+        return;
+    }
+    show(step, when, row);
 }
 
 void StepHost::show(Step* step, When when) {

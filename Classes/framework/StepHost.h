@@ -25,7 +25,7 @@ struct StepRow;
 
 class StepHost : public lace::Layer, public ButtonTouchListener {
 public:
-    static StepHost* create();
+    [[nodiscard]] static StepHost* create();
     ~StepHost() override;
 
     // Makes the step of id and shows it as `when` says. A step of id already waiting is

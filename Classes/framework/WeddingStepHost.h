@@ -9,8 +9,8 @@ class MoreGameBtn;
 
 class WeddingStepHost : public StepHost {
 public:
-    static WeddingStepHost* create();
-    bool init() override;
+    [[nodiscard]] static WeddingStepHost* create();
+    [[nodiscard]] bool init() override;
     MoreGameBtn* getMoreGame() const { return _moreGame; }
 
 protected:

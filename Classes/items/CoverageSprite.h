@@ -9,10 +9,10 @@
 
 class CoverageSprite : public ScribbleNode {
 public:
-    static CoverageSprite* create(int width, int height);
+    [[nodiscard]] static CoverageSprite* create(int width, int height);
 
     // Counts the picture's pixels, then makes it the current target (centred when new).
-    bool useTarget(const std::string& path);
+    [[nodiscard]] bool useTarget(const std::string& path);
     using ScribbleNode::useTarget;
 
     // A fraction: 0 for an empty canvas, about 1 with the whole target on it; 0 while the

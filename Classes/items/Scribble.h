@@ -28,7 +28,7 @@ public:
     void setBrush(lace::Texture2D* texture);
     void setBrushTexture();
     void setBrushShader();
-    lace::GLProgram* loadShader(const char* fragmentSource, const char* cacheName);
+    [[nodiscard]] lace::GLProgram* loadShader(const char* fragmentSource, const char* cacheName);
     void setBrushType(int type);
     int getBrushType() const { return _brushType; }
     void setBrushAlphaTestValue(float value);

@@ -48,9 +48,8 @@ bool ScribbleNode::useBrush(const std::string& path, Scribble::BrushType type) {
     return true;
 }
 
-bool ScribbleNode::useBrush(Scribble::BrushType type) {
+void ScribbleNode::useBrush(Scribble::BrushType type) {
     _scribble->setBrushType(type);
-    return true;
 }
 
 bool ScribbleNode::addTarget(const std::string& name, const lace::Vec2& point) {
@@ -96,14 +95,13 @@ bool ScribbleNode::isHasTarget(const std::string& name) const {
     return _targets.count(name) != 0;
 }
 
-bool ScribbleNode::resetCanvas() {
-    if (_canvas == nullptr) return true;
+void ScribbleNode::resetCanvas() {
+    if (_canvas == nullptr) return;
     if (lace::Sprite* picture = _canvas->getSprite()) {
         picture->setOpacity(255);
         picture->setColor(lace::Color3B::WHITE);
     }
     _canvas->clear(0, 0, 0, 0);
-    return true;
 }
 
 void ScribbleNode::paint(const lace::Vec2& point) {

@@ -13,11 +13,11 @@
 
 class ScribbleNode : public lace::Node {
 public:
-    static ScribbleNode* create(const lace::Size& size);
-    static ScribbleNode* create(int width, int height);
+    [[nodiscard]] static ScribbleNode* create(const lace::Size& size);
+    [[nodiscard]] static ScribbleNode* create(int width, int height);
     ~ScribbleNode() override;
 
-    virtual bool init(const lace::Size& size);
+    [[nodiscard]] virtual bool init(const lace::Size& size);
 
     lace::RenderTexture* getCanvas() const { return _canvas; }
     lace::RenderTexture* getRender() const { return _canvas; }
@@ -25,19 +25,19 @@ public:
 
     // Picture through the texture cache. False, with the brush unchanged, for an empty path
     // or a picture that cannot be loaded.
-    bool useBrush(const std::string& path, Scribble::BrushType type);
-    bool useBrush(Scribble::BrushType type);
+    [[nodiscard]] bool useBrush(const std::string& path, Scribble::BrushType type);
+    void useBrush(Scribble::BrushType type);
 
     // Target positions are canvas coordinates. A picture that cannot be loaded is not entered
     // in the table, and these return false.
-    bool addTarget(const std::string& name, const lace::Vec2& point);
-    bool addTarget(const std::string& name);
-    bool useTarget(const std::string& name, const lace::Vec2& point);
-    bool useTarget(const std::string& name);
-    bool useTarget(lace::Sprite* sprite, const std::string& name, const lace::Vec2& point);
+    [[nodiscard]] bool addTarget(const std::string& name, const lace::Vec2& point);
+    [[nodiscard]] bool addTarget(const std::string& name);
+    [[nodiscard]] bool useTarget(const std::string& name, const lace::Vec2& point);
+    [[nodiscard]] bool useTarget(const std::string& name);
+    [[nodiscard]] bool useTarget(lace::Sprite* sprite, const std::string& name, const lace::Vec2& point);
     bool isHasTarget(const std::string& name) const;
 
-    bool resetCanvas();
+    void resetCanvas();
 
     // World positions.
     void paint(const lace::Vec2& point);
@@ -57,10 +57,10 @@ private:
 class ScribbleTouchNode : public ScribbleNode {
 public:
     // Starts disabled.
-    static ScribbleTouchNode* create(const lace::Size& size);
+    [[nodiscard]] static ScribbleTouchNode* create(const lace::Size& size);
     ~ScribbleTouchNode() override;
 
-    bool init(const lace::Size& size) override;
+    [[nodiscard]] bool init(const lace::Size& size) override;
     void onExit() override;
 
     void enable() { _enabled = true; }

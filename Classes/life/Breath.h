@@ -17,7 +17,8 @@
 class Breath : public lace::Action {
 public:
     // One breath every period seconds, the height growing by depth (a fraction) at its fullest.
-    static Breath* create(float period, float depth);
+    // Never null.
+    [[nodiscard]] static Breath* create(float period, float depth);
     Breath* clone() const override;
     bool isDone() const override { return false; }
     void startWithTarget(lace::Node* target) override;

@@ -15,8 +15,9 @@
 
 class Finale : public lace::Node {
 public:
-    // The ceremony's couple, either of which may be missing; in the screen's space.
-    static Finale* create(lace::Node* groom, lace::Node* bride);
+    // The ceremony's couple, either of which may be missing; in the screen's space. Never null:
+    // each of its pictures that cannot be made is left out.
+    [[nodiscard]] static Finale* create(lace::Node* groom, lace::Node* bride);
 
     static constexpr float kLength = 5.6f;
     static constexpr int kConfetti = 36;

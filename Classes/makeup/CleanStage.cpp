@@ -64,8 +64,9 @@ void CleanStage::addDirt() {
     // One stamp of the dirt picture itself covers the canvas with it.
     if (_dirt->useBrush(dirt, Scribble::BrushPaint))
         _dirt->paint(_studio.screen->convertToWorldSpace(_dirt->getPosition()));
-    _dirt->useTarget(dirt);
-    _dirt->useBrush("hole_stencil.png", Scribble::BrushErase);
+    if (!_dirt->useTarget(dirt)) return;
+    if (!_dirt->useBrush("hole_stencil.png", Scribble::BrushErase))
+        lace::log("WomanMakeUpLayer: no washing stencil; the dirt cannot be washed off");
 }
 
 void CleanStage::addTools() {

@@ -43,10 +43,8 @@ void LipColours::use(ScribbleNode* lips, int colour) {
     const lace::Vec2 at = Paint::kCanvases[BrideMakeupLayout::kLipstick].target;
     const std::string name =
         pictureName("famale face/lips/lip%d_%d.png", makeup::couple(), colour);
-    if (lips->isHasTarget(name)) {
-        lips->useTarget(nullptr, name, at);
-        return;
-    }
+    // Made the first time: its table entry and the sprite stay for every later use.
+    if (lips->isHasTarget(name) && lips->useTarget(nullptr, name, at)) return;
     lace::Image* picked = base(colour <= Paint::kLastOnFirstLipBase ? 0 : 1);
     if (!picked) return;
     lace::Image* coloured = picked;
@@ -71,5 +69,6 @@ void LipColours::use(ScribbleNode* lips, int colour) {
         return;
     lace::Texture2D* texture = lace::Texture2D::createWithImage(picture.get());
     lace::Sprite* sprite = texture ? lace::Sprite::createWithTexture(texture) : nullptr;
-    if (sprite) lips->useTarget(sprite, name, at);
+    if (!sprite || !lips->useTarget(sprite, name, at))
+        lace::log("WomanMakeUpLayer: the lipstick colour %d cannot be made", colour);
 }

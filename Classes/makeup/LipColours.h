@@ -18,7 +18,7 @@ public:
     int recolours() const { return _recolours; }
 
 private:
-    lace::Image* base(int which);
+    [[nodiscard]] lace::Image* base(int which);
 
     lace::RefPtr<lace::Image> _bases[2];
     ImageColorSpace _recolourer;

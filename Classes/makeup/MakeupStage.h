@@ -81,7 +81,7 @@ public:
 protected:
     // A list on the tools layer at (x, the bottom row), out of sight until the layer slides;
     // then its items (adapter), which report to the screen, and its tag.
-    ItemList* addBottomList(float height, float x, float marginRight = 0);
+    [[nodiscard]] ItemList* addBottomList(float height, float x, float marginRight = 0);
     void fill(ItemList* list, ItemAdapter* adapter, int tag);
     // The tools layer slides by (dx, 0); then `then`.
     void slideTools(float dx, lace::FiniteTimeAction* then);

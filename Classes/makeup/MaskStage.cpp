@@ -93,17 +93,20 @@ void MaskStage::pick(int index) {
             lace::MoveTo::create(Mask::kBrushIn, bottomPoint(Mask::kBrushAt.x, Mask::kBrushAt.y))));
     }
     const std::string mask = pictureName("mask/mask%d%d.png", couple(), index);
+    // A mask without its picture counts nothing covered: the stage is passed at the next lift.
     if (_mask) {
         _mask->resetCanvas();
-        _mask->useTarget(mask);
+        if (!_mask->useTarget(mask)) lace::log("WomanMakeUpLayer: no mask picture %s", mask.c_str());
     } else {
         _mask = CoverageSprite::create(layout::kPadWidth, layout::kPadHeight);
         if (_mask) {
-            _mask->useTarget(mask);
+            if (!_mask->useTarget(mask))
+                lace::log("WomanMakeUpLayer: no mask picture %s", mask.c_str());
             const Vec2 at = Mask::mask(couple());
             MakeUpLayer::setPosition(_mask, at.x, at.y);
             _studio.maskGrid->addChild(_mask, Mask::kMaskZ);
-            _mask->useBrush("hole_stencimiddle.png", Scribble::BrushPaint);
+            if (!_mask->useBrush("hole_stencimiddle.png", Scribble::BrushPaint))
+                lace::log("WomanMakeUpLayer: no mask brush; the mask paints nothing");
         }
         if (_brush) _brush->setEnable(true);
     }

@@ -271,5 +271,6 @@ void PaintStage::prepareCanvas(int category, int colour) {
     } else if (!canvas->useTarget(target, info.target)) {
         lace::log("WomanMakeUpLayer: no makeup picture %s", target.c_str());
     }
-    canvas->useBrush("hole_stencimiddle.png", Scribble::BrushPaint);
+    if (!canvas->useBrush("hole_stencimiddle.png", Scribble::BrushPaint))
+        lace::log("WomanMakeUpLayer: no makeup brush; the makeup paints nothing");
 }

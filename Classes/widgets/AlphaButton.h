@@ -15,7 +15,7 @@
 
 class AlphaButton : public Button {
 public:
-    static AlphaButton* create(const std::string& file);
+    [[nodiscard]] static AlphaButton* create(const std::string& file);
 
     // Alpha 0 to 255 of the look at a point of the button's own node space.
     float getPixelAt(const lace::Vec2& point);

@@ -7,7 +7,7 @@
 class AlphaMoveButton : public AlphaButton {
 public:
     // Null when the file search cannot find the picture.
-    static AlphaMoveButton* create(const std::string& file);
+    [[nodiscard]] static AlphaMoveButton* create(const std::string& file);
 
     void onTouchMoved(lace::Touch* touch, lace::Event* event) override;
 

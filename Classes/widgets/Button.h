@@ -16,10 +16,10 @@
 class Button : public lace::Sprite {
 public:
     // The texture is made from the picture directly, outside the texture cache.
-    static Button* create(const std::string& path);
+    [[nodiscard]] static Button* create(const std::string& path);
     // Through the texture cache (shared, stays cached).
-    static Button* createWithCache(const std::string& path);
-    static Button* createWithTex(lace::Texture2D* texture);
+    [[nodiscard]] static Button* createWithCache(const std::string& path);
+    [[nodiscard]] static Button* createWithTex(lace::Texture2D* texture);
 
     virtual bool onTouchBegan(lace::Touch* touch, lace::Event* event);
     virtual void onTouchMoved(lace::Touch* touch, lace::Event* event);

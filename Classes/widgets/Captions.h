@@ -31,7 +31,7 @@ struct PictureWords {
 std::vector<PictureWords> pictureWords();
 
 // The text translated, centred in its box; null (with the engine's log line) without the font.
-lace::Label* text(const std::string& english, const Look& look);
+[[nodiscard]] lace::Label* text(const std::string& english, const Look& look);
 
 // Puts on node (made from picture: a sprite or a button) the words its art leaves for the
 // game, at their places in the picture; nothing for a picture without words.

@@ -6,11 +6,11 @@
 
 class CategoryAdapter : public ItemAdapter {
 public:
-    // The category's names from the catalogue, which makes it the current category.
-    static CategoryAdapter* create(int category);
+    // The category's names from the catalogue, which makes it the current category. Never null.
+    [[nodiscard]] static CategoryAdapter* create(int category);
 
     // Built by the catalogue's current category when the list is laid out.
-    Button* getItem(int index) override;
+    [[nodiscard]] Button* getItem(int index) override;
     void setItemClick(const ItemClick& click) override { _screenClick = click; }
 
 protected:

@@ -9,7 +9,7 @@
 class ClothesRail : public ItemList {
 public:
     // Builds the garments of the person being dressed and slides them in.
-    static ClothesRail* create(float width, float height);
+    [[nodiscard]] static ClothesRail* create(float width, float height);
 
     void initCloths();
     // Slides the rail out; it removes itself when it is gone.

@@ -8,7 +8,7 @@
 
 class DecorationMoveSprite : public MoveSprite {
 public:
-    static DecorationMoveSprite* create(const std::string& file);
+    [[nodiscard]] static DecorationMoveSprite* create(const std::string& file);
 
     bool onTouchBegan(lace::Touch* touch, lace::Event* event) override;
     void onTouchMoved(lace::Touch* touch, lace::Event* event) override;

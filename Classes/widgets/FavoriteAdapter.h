@@ -13,11 +13,12 @@
 
 class FavoriteAdapter : public ItemAdapter {
 public:
-    static FavoriteAdapter* create(const std::vector<std::string>& paths);
+    // Never null, as every adapter.
+    [[nodiscard]] static FavoriteAdapter* create(const std::vector<std::string>& paths);
 
     // "icon_frame0_ipad.png" stretched to (H x 0.27 + 50) tall, thumbnail i inside it when
     // it is decoded, not stretched itself.
-    Button* getItem(int index) override;
+    [[nodiscard]] Button* getItem(int index) override;
     // Texture and path i leave the lists; the rest keep their order.
     void deleteTex(int index);
 

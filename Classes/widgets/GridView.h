@@ -7,7 +7,7 @@
 
 class GridView : public ItemList {
 public:
-    static GridView* create(float width, float height);
+    [[nodiscard]] static GridView* create(float width, float height);
 
     // Both take effect at the next setAdapter.
     void setCol(int columns) { _columns = columns; }

@@ -11,7 +11,7 @@ public:
     // A new autoreleased RGBA image, not flagged premultiplied, with every pixel shifted; the
     // input itself when all three shifts are 0; null (and a log line) when the input has no
     // pixels. The input is left as it was. Works on the bytes as they are, flagged or not.
-    static lace::Image* imageWithHSB(lace::Image* image, int hue, int saturation, int brightness);
+    [[nodiscard]] static lace::Image* imageWithHSB(lace::Image* image, int hue, int saturation, int brightness);
 
     // Shifts every pixel of a straight run of RGBA bytes in place. hue is in degrees,
     // saturation and brightness in percent. Black pixels and alpha are never touched.

@@ -15,11 +15,12 @@ using ItemClick = std::function<void(Button*, int, ItemList*)>;
 
 class ItemAdapter : public lace::Ref {
 public:
-    static ItemAdapter* create(const std::vector<std::string>& names);
+    // Never null: an adapter only holds names (each button is made as it is asked for).
+    [[nodiscard]] static ItemAdapter* create(const std::vector<std::string>& names);
     ~ItemAdapter() override = default;
 
     // A new button of names[index]; its texture is made outside the texture cache.
-    virtual Button* getItem(int index);
+    [[nodiscard]] virtual Button* getItem(int index);
     virtual void setItemClick(const ItemClick& click) { _itemClick = click; }
     virtual ItemClick getItemClick() { return _itemClick; }
     virtual void setItemList(ItemList* list) { _list = list; }

@@ -17,7 +17,7 @@ class ItemList : public lace::ScrollView,
                     public ButtonTouchListener,
                     public lace::ScrollViewDelegate {
 public:
-    static ItemList* create(float width, float height);
+    [[nodiscard]] static ItemList* create(float width, float height);
     ~ItemList() override;
 
     void setSpace(float space) { _space = space; }
@@ -45,7 +45,7 @@ public:
 
 protected:
     ItemList() = default;
-    bool initList(float width, float height);
+    [[nodiscard]] bool initList(float width, float height);
 
     std::vector<lace::RefPtr<Button>> _buttons;
     bool _scrolled = false;

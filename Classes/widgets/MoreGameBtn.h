@@ -7,8 +7,8 @@
 
 class MoreGameBtn : public AlphaButton, public ButtonTouchListener {
 public:
-    static MoreGameBtn* create();
-    bool init() override;
+    [[nodiscard]] static MoreGameBtn* create();
+    [[nodiscard]] bool init() override;
     void touchEnd(Button* button, int tag, lace::Touch* touch) override;
 
 protected:

@@ -23,7 +23,7 @@ public:
     static constexpr int kRaisedZOrder = 500;
 
     // Through the texture cache; tip at the centre.
-    static MoveSprite* create(const std::string& file);
+    [[nodiscard]] static MoveSprite* create(const std::string& file);
 
     void setMoveType(MoveSpriteType type) { _moveType = type; }
     MoveSpriteType getMoveType() const { return _moveType; }
@@ -62,7 +62,7 @@ public:
 
 protected:
     MoveSprite();
-    bool initMoveSprite(const std::string& file);
+    [[nodiscard]] bool initMoveSprite(const std::string& file);
     // Raises the sprite above its siblings, keeping the z-order it had before the first touch.
     void raise();
     // From the tip to the anchor: (anchor point - target anchor point) x content size.

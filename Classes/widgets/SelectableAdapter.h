@@ -6,11 +6,12 @@
 
 class SelectableAdapter : public ItemAdapter {
 public:
-    static SelectableAdapter* create(const std::vector<std::string>& names,
+    // Never null, as every adapter.
+    [[nodiscard]] static SelectableAdapter* create(const std::vector<std::string>& names,
                                     const std::vector<std::string>& selectedNames);
 
     // Through the texture cache.
-    Button* getItem(int index) override;
+    [[nodiscard]] Button* getItem(int index) override;
     // Stores the screen's click; the item click stays the adapter's own.
     void setItemClick(const ItemClick& click) override { _screenClick = click; }
     // Clears the selection, giving the selected item its normal picture back.

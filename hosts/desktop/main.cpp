@@ -1,8 +1,9 @@
-// The orvanta program: a window, or --headless on EGL, driven by the same options.
+// The orvanta program: a window, or --headless on EGL, driven by the same options. The
+// window and everything under it (SDL, the display and sound servers' libraries) is a
+// library loaded only when a window is asked for: a headless run maps no window system.
 // Exit status: 0 success, 1 cannot run (no GL, assets missing, an unwritable folder,
 // a shot or dump not written), 2 bad usage or a bad script line, 3 a monkey finding,
 // 128 + N stopped by signal N (SIGTERM, SIGINT).
-#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 #include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
 #include "lace/view/GLViewHeadless.h"
-#include "lace/view/GLViewSDL.h"
+#include "lace/view/WindowSystem.h"
 #include "runner/Folders.h"
 #include "runner/Monkey.h"
 #include "runner/Options.h"
@@ -203,7 +204,8 @@ lace::Application* createApplication() {
 using Stop = std::optional<int>;
 
 // The script, read and checked before anything starts.
-Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& firstCanvas) {
+Stop loadScript(const Options& o, lace::WindowSystem* windows, std::vector<Command>& script,
+                const Command*& firstCanvas) {
     if (!o.script.empty()) {
         std::string text, why;
         if (!readScriptFile(o.script, &text, &why))
@@ -217,7 +219,7 @@ Stop loadScript(const Options& o, std::vector<Command>& script, const Command*& 
         if (o.headless && c.kind >= Command::Kind::SDL_MOUSE)
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": needs the desktop window, not --headless: " + c.text);
-        if (c.kind == Command::Kind::SDL_KEY && !lace::GLViewSDL::isKeyName(c.name))
+        if (c.kind == Command::Kind::SDL_KEY && !windows->isKeyName(c.name))
             return usageError("orvanta: script line " + std::to_string(c.line) +
                               ": no key named '" + c.name + "': " + c.text);
         if (!firstCanvas && (c.a.canvas || c.b.canvas)) firstCanvas = &c;
@@ -293,7 +295,7 @@ Stop startClockAndTrace(const Options& o) {
 }
 
 // The assets, data and storage folders, checked and handed to the engine.
-Stop setUpFolders(const Options& o) {
+Stop setUpFolders(const Options& o, lace::WindowSystem* windows) {
     std::string assets = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
     if (assets.empty())
         return runError("no assets beside the program (" + executableDir() +
@@ -322,10 +324,9 @@ Stop setUpFolders(const Options& o) {
         const int status = runError(why);
         // Started from the desktop's menu there is no terminal to read: the window's run
         // says it where the player looks, too, and ends once the box is closed.
-        if (!o.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Orvanta is already running",
-                                     ("Orvanta is already open. " + lace::terminalSafe(why)).c_str(),
-                                     nullptr);
+        if (windows)
+            windows->showError("Orvanta is already running",
+                               "Orvanta is already open. " + lace::terminalSafe(why));
         return status;
     }
     auto* files = lace::FileUtils::getInstance();
@@ -340,8 +341,8 @@ Stop setUpFolders(const Options& o) {
 // The headless view or the window (then also window), made the director's. A --frame of a
 // shape the game does not lay itself out for is its screen: the game draws the nearest
 // shape it supports, letterboxed (screen is then set).
-Stop openView(const Options& o, const lace::Application& app, lace::RefPtr<lace::GLView>& view,
-              lace::GLViewSDL*& window, lace::Size& screen) {
+Stop openView(const Options& o, lace::WindowSystem* windows, const lace::Application& app,
+              lace::RefPtr<lace::GLView>& view, lace::WindowView*& window, lace::Size& screen) {
     window = nullptr;
     screen = lace::Size();
     lace::Size frame;
@@ -366,8 +367,8 @@ Stop openView(const Options& o, const lace::Application& app, lace::RefPtr<lace:
         ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
         ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
         // No --frame: the largest default frame that fits this display.
-        window = lace::GLViewSDL::create("Orvanta", static_cast<int>(frame.width),
-                                         static_cast<int>(frame.height), screen);
+        window = windows->createWindow("Orvanta", static_cast<int>(frame.width),
+                                       static_cast<int>(frame.height), screen);
         view = window;
         if (!view) return runError("cannot open a GL ES 2 window; try --headless");
         if (lace::Image* icon = loadIcon()) window->setIcon(*icon);
@@ -378,7 +379,7 @@ Stop openView(const Options& o, const lace::Application& app, lace::RefPtr<lace:
 
 // A window presents and reads its events after each frame, at 60 frames a second, and
 // plays the script's window-only lines through SDL's own queue.
-void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge,
+void connectWindow(Runner& runner, lace::WindowView* window, WindowBridge& bridge,
                    const std::string& screenshotDir) {
     runner.afterFrame = [window, &bridge, next = std::chrono::steady_clock::now()]() mutable {
         window->present();
@@ -448,8 +449,8 @@ void connectWindow(Runner& runner, lace::GLViewSDL* window, WindowBridge& bridge
 
 // Frames until the run is over: the driver is done, the script and the asked-for length
 // have run, or (a window without either) the window is closed or the game quits.
-int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver, lace::GLViewSDL* window,
-              WindowBridge& bridge, const std::vector<Command>& script) {
+int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver,
+              lace::WindowView* window, WindowBridge& bridge, const std::vector<Command>& script) {
     long long atLeast = minimumFrames(o);
     bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
     if (driver) {
@@ -486,9 +487,8 @@ int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver, lace:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before the sound library starts: it installs its own handlers only where none is.
+    // Before the window library starts: it installs no handlers of its own.
     installStopSignals();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) return usageError(parsed.error);
     const Options& o = parsed.options;
@@ -503,10 +503,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The window's library, before the script: its key names are the window system's.
+    lace::WindowSystem* windows = nullptr;
+    if (!o.headless) {
+        std::string why;
+        windows = lace::WindowSystem::load(&why);
+        if (!windows) return runError(why + "; try --headless");
+    }
     // Everything the run will do is checked before anything starts.
     std::vector<Command> script;
     const Command* firstCanvas = nullptr;
-    if (Stop stop = loadScript(o, script, firstCanvas)) return *stop;
+    if (Stop stop = loadScript(o, windows, script, firstCanvas)) return *stop;
     std::unique_ptr<lace::Application> app(createApplication());
     if (Stop stop = checkGameOffers(o, *app, firstCanvas)) return *stop;
     std::unique_ptr<lace::FrameDriver> driver;
@@ -514,15 +521,19 @@ int main(int argc, char** argv) {
     if (Stop stop = makeDriver(o, *app, driver, monkey)) return *stop;
 
     if (Stop stop = startClockAndTrace(o)) return *stop;
-    if (Stop stop = setUpFolders(o)) return *stop;
+    if (Stop stop = setUpFolders(o, windows)) return *stop;
     if (std::string refused = preferLanguage(o); !refused.empty())
         return usageError("orvanta: " + refused);
-    lace::AudioEngine::getInstance()->setMode(o.headless ? lace::AudioEngine::Mode::Headless
-                                                         : lace::AudioEngine::Mode::Desktop);
+    if (windows)
+        lace::AudioEngine::getInstance()->setMode(
+            lace::AudioEngine::Mode::Desktop,
+            [windows](std::string* error) { return windows->openSoundDevice(error); });
+    else
+        lace::AudioEngine::getInstance()->setMode(lace::AudioEngine::Mode::Headless);
     lace::RefPtr<lace::GLView> view;
-    lace::GLViewSDL* window = nullptr;
+    lace::WindowView* window = nullptr;
     RunConfig config;
-    if (Stop stop = openView(o, *app, view, window, config.screen)) return *stop;
+    if (Stop stop = openView(o, windows, *app, view, window, config.screen)) return *stop;
 
     config.screenshotDir = o.screenshotDir;
     config.drawEveryFrame = o.drawEveryFrame || !o.headless;

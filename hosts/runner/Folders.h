@@ -9,7 +9,7 @@ namespace orvanta {
 // Takes the data folder for this process (a lock on the folder itself, released when the
 // process ends however it ends); false and *error when another run holds it. A file
 // system without locks is no reason to refuse: true, unlocked.
-bool lockDataFolder(const std::string& dir, std::string* error);
+[[nodiscard]] bool lockDataFolder(const std::string& dir, std::string* error);
 
 // Removes the temporary files interrupted writes left (FileUtils' rule: none of a live
 // writer's in flight; each delete traced) in the data folder and in the game's own folders

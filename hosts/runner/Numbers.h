@@ -5,7 +5,7 @@
 
 namespace orvanta {
 
-bool parseInteger(const std::string& text, long long& out);
-bool parseNumber(const std::string& text, double& out);  // finite only
+[[nodiscard]] bool parseInteger(const std::string& text, long long& out);
+[[nodiscard]] bool parseNumber(const std::string& text, double& out);  // finite only
 
 }  // namespace orvanta

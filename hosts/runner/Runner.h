@@ -85,10 +85,10 @@ public:
 
     // --- output ----------------------------------------------------------
     // Draws the current state and writes it as PNG; false and *error on failure.
-    bool shot(const std::string& path, std::string* error);
-    bool dump(const std::string& path, std::string* error);
+    [[nodiscard]] bool shot(const std::string& path, std::string* error);
+    [[nodiscard]] bool dump(const std::string& path, std::string* error);
     // The current state drawn now, read back (for the harness's comparisons).
-    bool capture(lace::Image* image);
+    [[nodiscard]] bool capture(lace::Image* image);
 
     // --- the script's gestures at scene points (fingers; touch id 0 unless given), each
     // stepping its frames ---
@@ -126,7 +126,7 @@ private:
         bool pressed = false;
     };
     void deliver(const Pending& p);
-    bool drawNow();
+    [[nodiscard]] bool drawNow();
     void relaunch();
 
     lace::GLView* _view;
@@ -143,6 +143,6 @@ private:
 };
 
 // Makes dir and its parents; false and *error when it cannot be made.
-bool makeDirectories(const std::string& dir, std::string* error);
+[[nodiscard]] bool makeDirectories(const std::string& dir, std::string* error);
 
 }  // namespace orvanta

@@ -64,7 +64,7 @@ ScriptResult parseScript(const std::string& source);
 constexpr size_t kMaxScriptBytes = 16u << 20;
 // Reads a script file whole; false and *error ("is a folder", "is not a regular file",
 // "is larger than 16 MiB", the system's reason) when it cannot or must not be read.
-bool readScriptFile(const std::string& path, std::string* text, std::string* error);
+[[nodiscard]] bool readScriptFile(const std::string& path, std::string* text, std::string* error);
 
 // What the line says, for messages.
 std::string describePoint(const ScriptPoint& p);

@@ -15,7 +15,7 @@ class GLViewWeb : public lace::GLView {
 public:
     // A view on the canvas found by the CSS selector, its drawing buffer width x height
     // pixels, context current; autoreleased. Null and a log line without WebGL.
-    static GLViewWeb* create(const std::string& canvasSelector, int width, int height);
+    [[nodiscard]] static GLViewWeb* create(const std::string& canvasSelector, int width, int height);
     ~GLViewWeb() override;
 
     // The page changed size: a new drawing buffer (the page keeps the frame's shape, so
@@ -27,11 +27,11 @@ public:
     bool isOpen() const override { return _context != 0; }
 
 protected:
-    bool makeContextCurrent() override;
+    [[nodiscard]] bool makeContextCurrent() override;
 
 private:
     GLViewWeb() = default;
-    bool init(const std::string& canvasSelector, int width, int height);
+    [[nodiscard]] bool init(const std::string& canvasSelector, int width, int height);
 
     std::string _selector;
     intptr_t _context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "lace/audio/AudioBackendMixer.h"
+#include "lace/window/AudioBackendMixer.h"
 #include "lace/audio/AudioBackendTrace.h"
 #include "lace/lace.h"
 #include "runner/Dump.h"

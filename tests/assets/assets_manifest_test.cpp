@@ -560,6 +560,34 @@ TEST_F(Pack, PicturesMarkedWholeAreNotCutAtTheirEdges) {
     EXPECT_GT(checked, 300);
 }
 
+// A sticker of the cake or card screen is drawn in the middle of its picture: it lands
+// where the finger lets it go, and a drawing pushed to one side reads as cut off (the card's
+// lace corner, quarter rings from the picture's corner, looked like a rainbow cut at its top).
+TEST_F(Pack, StickersAreDrawnInTheMiddleOfTheirPictures) {
+    int checked = 0;
+    for (const Row& r : manifest()) {
+        const bool sticker = r.path.rfind("extra/extra", 0) == 0 ||
+                             r.path.rfind("stickers/sticker", 0) == 0 ||
+                             r.path.rfind("category/category/extra/extra", 0) == 0;
+        if (r.kind != "picture" || !sticker) continue;
+        const Rgba img = decodePng(resolve(root, r.path));
+        int minX = img.w, maxX = -1, minY = img.h, maxY = -1;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x)
+                if (img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3] > 16) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0) << r.path << " is empty";
+        const double dx = (minX + maxX + 1) / 2.0 - img.w / 2.0;
+        const double dy = (minY + maxY + 1) / 2.0 - img.h / 2.0;
+        EXPECT_LE(std::abs(dx), 0.06 * img.w) << r.path << " lies to one side by " << dx;
+        EXPECT_LE(std::abs(dy), 0.12 * img.h) << r.path << " lies high or low by " << dy;
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
+}
+
 // The series of a path: its name with the item number (the last number) replaced, so that
 // "mask/eyemask4.png" and "mask/eyemask0.png" belong together, while bride 0's
 // "famale_hair/f_hair0_3.png" and bride 1's "famale_hair/f_hair1_3.png" do not.

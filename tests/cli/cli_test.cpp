@@ -330,3 +330,26 @@ TEST(Cli, DefaultFoldersArePerUserAndTheAssetsBesideTheProgram) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(exists(dir + "/home/.local/share/orvanta"));
 }
+
+// A headless run maps no window system: neither the window library nor SDL, the display
+// server's or the sound server's libraries, though it plays the game's sounds (checked
+// through the MP3 decoder alone). The loader's own record of every file it maps is the proof.
+TEST(Cli, HeadlessMapsNoWindowSystem) {
+    std::string dir = setUp("no-window-system");
+    RunResult r = runProgram(kBin,
+                             {"--headless", "--frame", "216x384", "--assets", ORVANTA_RESOURCES_DIR,
+                              "--data-dir", "data", "--storage-dir", "storage", "--trace",
+                              "trace.jsonl", "--monkey", "100", "--seed", "1"},
+                             {"LD_DEBUG=files"}, 120, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(rowsOfKind(traceRows(dir + "/trace.jsonl"), "sound").empty());
+    auto mapped = [&](const std::string& name) {
+        return r.err.find("file=" + name) != std::string::npos ||
+               r.err.find("/" + name) != std::string::npos;
+    };
+    EXPECT_TRUE(mapped("liblace.so")) << "the loader's record is missing";
+    EXPECT_TRUE(mapped("libmpg123.so")) << "the sounds were not checked";
+    for (const char* name : {"liblace_window.so", "libSDL2", "libX11.so", "libxkbcommon.so",
+                             "libdecor", "libpulse", "libasound.so", "libvorbis", "libFLAC"})
+        EXPECT_FALSE(mapped(name)) << name;
+}

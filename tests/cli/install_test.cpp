@@ -37,7 +37,8 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
     const std::string p = dir + "/moved";
 
     for (const char* file :
-         {"bin/orvanta", "lib/orvanta/liblace.so", "lib/orvanta/liborvanta.so", "share/orvanta/images/bg/start.jpg",
+         {"bin/orvanta", "lib/orvanta/liblace.so", "lib/orvanta/liborvanta.so",
+          "lib/orvanta/liblace_window.so", "share/orvanta/images/bg/start.jpg",
           "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.orvanta.desktop",
           "share/metainfo/org.orvanta.orvanta.metainfo.xml"})
         EXPECT_TRUE(exists(p + "/" + file)) << file;
@@ -82,6 +83,23 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
             << ldd;
         EXPECT_FALSE(exists(p + "/lib/" + lib)) << lib;
     }
+    // The window library, loaded only for a window, finds lace beside itself; without a
+    // display the window run gets as far as opening the window.
+    ldd = commandOutput("ldd '" + p + "/lib/orvanta/liblace_window.so'");
+    EXPECT_NE(ldd.find("liblace.so => " + p + "/lib/orvanta/liblace.so"), std::string::npos)
+        << ldd;
+    RunResult window = runProgram(p + "/bin/orvanta", {"--data-dir", "data", "--storage-dir", "storage"},
+                                  {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, 120, dir);
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.err.find("cannot open a GL ES 2 window"), std::string::npos) << window.err;
+    // Without the window library a window run says so, and what runs without it.
+    ASSERT_EQ(std::rename((p + "/lib/orvanta/liblace_window.so").c_str(),
+                          (dir + "/liblace_window.so").c_str()), 0);
+    window = runProgram(p + "/bin/orvanta", {"--data-dir", "data", "--storage-dir", "storage"},
+                        {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, 120, dir);
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.err.find("cannot load the window library"), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("try --headless"), std::string::npos) << window.err;
 
     writeText(dir + "/script.txt", "wait 3.3\ndump menu.json\nshot menu.png\n");
     RunResult r = runProgram(p + "/bin/orvanta",

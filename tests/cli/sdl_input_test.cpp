@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lace/platform/SDLInput.h"
+#include "lace/window/SDLInput.h"
 
 using namespace lace;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lace/lace.h"
+#include "lace/window/AudioBackendMixer.h"
 
 namespace audiotest {
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "audio_fixtures.h"
 
@@ -50,30 +49,54 @@ protected:
     fs::path dir;
 };
 
+// What the desktop program hands the engine: the window library's mixer on SDL's choice.
+std::unique_ptr<AudioBackend> openMixer(std::string* error) {
+    return AudioBackendMixer::create(nullptr, error);
+}
+
 TEST_F(AudioModeTest, DesktopPlaysOnTheDeviceSdlOffers) {
     DriverEnv env("dummy");
     AudioEngine* engine = AudioEngine::getInstance();
-    engine->setMode(AudioEngine::Mode::Desktop);
+    engine->setMode(AudioEngine::Mode::Desktop, openMixer);
     EXPECT_STREQ(engine->getBackend()->name(), "mixer");
     engine->playBackgroundMusic(file("bg.wav"), true);
     EXPECT_TRUE(engine->isBackgroundMusicPlaying());
 }
 
+// No device, or nothing to open one with: traced only, and the log says why.
 TEST_F(AudioModeTest, DesktopWithoutDeviceFallsBackToTracing) {
     DriverEnv env("no-such-driver");
-    LogCapture logs;
-    AudioEngine* engine = AudioEngine::getInstance();
-    engine->setMode(AudioEngine::Mode::Desktop);
-    EXPECT_STREQ(engine->getBackend()->name(), "trace");
-    EXPECT_EQ(logs.countContaining("AudioEngine: no audio device"), 1);
-    EXPECT_EQ(engine->playEffect(file("bg.wav"), true), 1u);
-    engine->stopAllEffects();
-    EXPECT_EQ(soundRows(dir / "trace.jsonl").size(), 2u);
+    const struct {
+        const char* label;
+        AudioEngine::DeviceOpener opener;
+        const char* why;
+    } cases[] = {
+        {"no device", openMixer, "AudioEngine: no audio device ("},
+        {"no opener", nullptr, "AudioEngine: no audio device (this program has no sound device)"},
+    };
+    for (const auto& c : cases) {
+        LogCapture logs;
+        AudioEngine* engine = AudioEngine::getInstance();
+        engine->setMode(AudioEngine::Mode::Desktop, c.opener);
+        EXPECT_STREQ(engine->getBackend()->name(), "trace") << c.label;
+        EXPECT_EQ(logs.countContaining(c.why), 1) << c.label;
+        EXPECT_EQ(engine->playEffect(file("bg.wav"), true), 1u) << c.label;
+        engine->stopAllEffects();
+        AudioEngine::end();
+    }
+    EXPECT_EQ(soundRows(dir / "trace.jsonl").size(), 4u);
 }
 
-// Headless decodes on "dummy" whatever the environment names, and lets go of
-// that device, so a later desktop choice opens its own.
-TEST_F(AudioModeTest, HeadlessDecodesOnTheDummyDriver) {
+// Headless checks every file without a sound device, whatever the environment names: SDL's
+// audio never starts, and a desktop choice afterwards still opens its own device.
+TEST_F(AudioModeTest, HeadlessChecksEachFileWithoutADevice) {
+    {
+        // A desktop choice on a driver that cannot open lets go of any device kept before.
+        DriverEnv none("no-such-driver");
+        AudioEngine::getInstance()->setMode(AudioEngine::Mode::Desktop, openMixer);
+        AudioEngine::end();
+    }
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     DriverEnv env("no-such-driver");
     LogCapture logs;
     AudioEngine* engine = AudioEngine::getInstance();
@@ -81,42 +104,19 @@ TEST_F(AudioModeTest, HeadlessDecodesOnTheDummyDriver) {
     auto* backend = dynamic_cast<AudioBackendTrace*>(engine->getBackend());
     ASSERT_NE(backend, nullptr);
     EXPECT_TRUE(backend->checksDecoding());
+    engine->playBackgroundMusic(file("bg.wav"), true);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    engine->playEffect(file("broken.mp3"));
     engine->playEffect(file("broken.mp3"));
     EXPECT_EQ(logs.countContaining("cannot decode \"" + file("broken.mp3") + "\""), 1);
+    engine->playBackgroundMusic(file("broken.mp3"), true);
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_EQ(logs.countContaining("cannot decode"), 2);  // once as an effect, once as music
+    EXPECT_TRUE(backend->checksDecoding());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    engine->setMode(AudioEngine::Mode::Desktop);
-    EXPECT_STREQ(engine->getBackend()->name(), "trace");
-}
-
-// Headless opens the dummy driver for the first file it checks, and ending keeps that
-// device open for the process (closing it waits for its thread to wake); a desktop choice
-// afterwards still gets a device of its own.
-TEST_F(AudioModeTest, HeadlessOpensTheDummyDriverOnFirstUseAndKeepsItToTheEnd) {
-    {
-        // A desktop choice on a driver that cannot open lets go of any device kept before.
-        DriverEnv none("no-such-driver");
-        AudioEngine::getInstance()->setMode(AudioEngine::Mode::Desktop);
-        AudioEngine::end();
-    }
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    AudioEngine* engine = AudioEngine::getInstance();
-    engine->setMode(AudioEngine::Mode::Headless);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // nothing played yet
-    engine->playEffect(file("bg.wav"));
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    AudioEngine::end();
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);  // still open
-
-    // Headless again shares it; a file it could not decode still says so.
-    LogCapture logs;
-    engine = AudioEngine::getInstance();
-    engine->setMode(AudioEngine::Mode::Headless);
-    engine->playEffect(file("broken.mp3"));
-    EXPECT_EQ(logs.countContaining("cannot decode \"" + file("broken.mp3") + "\""), 1);
     DriverEnv dummy("dummy");
-    engine->setMode(AudioEngine::Mode::Desktop);
+    engine->setMode(AudioEngine::Mode::Desktop, openMixer);
     EXPECT_STREQ(engine->getBackend()->name(), "mixer");
     engine->playBackgroundMusic(file("bg.wav"), true);
     EXPECT_TRUE(engine->isBackgroundMusicPlaying());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lace/base/Log.h"
-#include "lace/platform/SDLLog.h"
+#include "lace/window/SDLLog.h"
 
 using namespace lace;
 

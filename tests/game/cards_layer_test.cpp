@@ -259,11 +259,11 @@ TEST_P(CardsLayerTest, AStickersRectangleComesFromItsOwnSize) {
         int list;
         int item;
         const char* picture;
-        Vec2 start;
+        Vec2 start;  // (500, 700) for an extra, brought inside its rectangle
     };
     const Case cases[] = {
         {kStickers, 0, "stickers/sticker0.png", Vec2(240, 600)},
-        {kExtras, 0, "extra/extra0.png", Vec2(500, 700)},
+        {kExtras, 0, "extra/extra0.png", Vec2(500, 699)},
     };
     std::vector<lace::Rect> limits;
     for (const Case& k : cases) {
@@ -277,9 +277,9 @@ TEST_P(CardsLayerTest, AStickersRectangleComesFromItsOwnSize) {
         EXPECT_EQ(s->getParent(), c->getCardContainer());
         EXPECT_EQ(s->getMoveType(), MoveInRect);
         const lace::Size size = s->getContentSize();
-        const Vec2 origin = at(size.width / 2 + 5, size.height / 2 + 130);
+        const Vec2 origin = at(size.width / 2 + 25, size.height / 2 + 150);
         EXPECT_EQ(s->getRect(),
-                  lace::Rect(origin.x, origin.y, 757 - size.width, 664 - size.height));
+                  lace::Rect(origin.x, origin.y, 717 - size.width, 624 - size.height));
         limits.push_back(s->getRect());
         // Dragged far down, then far left, it stops at the rectangle's corner.
         slide(s->getPosition(), Vec2(0, -600), 40);
@@ -513,3 +513,41 @@ TEST_P(CardsLayerTest, TheBackKeyLeavesWithoutAPictureButOpensTheChurch) {
 GAMETEST_ON_PHONE_AND_TABLET(CardsLayerTest);
 
 }  // namespace
+
+// On every shape a phone or tablet has, every extra and sticker, where it starts and
+// dragged as far as it goes each way, lies wholly on the card (the kept card is the card
+// alone: 20 past its top edge, an extra was cut off there) and inside the visible area.
+class CardStickersOnEveryShape : public CardsLayerTest {};
+
+TEST_P(CardStickersOnEveryShape, EveryStickerStaysWhollyOnTheCard) {
+    CardsLayer* c = openCard();
+    ASSERT_NE(c, nullptr);
+    choose(2);
+    const lace::Rect visible = gametest::SceneDump::visibleArea();
+    const lace::Rect onCard(at(383.5f, 462) - Vec2(kW, kH) / 2, lace::Size(kW, kH));
+    struct Case {
+        int list;
+        int count;
+    };
+    for (const Case& k : {Case{kExtras, 20}, Case{kStickers, 14}}) {
+        for (int item = 0; item < k.count; ++item) {
+            apply(k.list, item);
+            auto* s = dynamic_cast<DecorationMoveSprite*>(c->getDecorations().back().get());
+            ASSERT_NE(s, nullptr);
+            SCOPED_TRACE(s->getPictureName());
+            // up, right, down and left in steps of 5, past every edge of the card
+            for (const Vec2& way : {Vec2(), Vec2(0, 400), Vec2(400, 0), Vec2(0, -700),
+                                    Vec2(-800, 0)}) {
+                if (way != Vec2()) slide(s->getPosition(), way, int(way.length() / 5));
+                const lace::Rect box = gametest::shownOnScreen(s);
+                EXPECT_TRUE(gametest::SceneDump::inside(box, onCard))
+                    << gametest::SceneDump::text(box) << " dragged " << way.x << "," << way.y;
+                EXPECT_TRUE(gametest::SceneDump::inside(box, visible))
+                    << gametest::SceneDump::text(box);
+            }
+        }
+        c->reset();
+    }
+}
+
+GAMETEST_ON_EVERY_SHAPE(CardStickersOnEveryShape);

@@ -88,7 +88,7 @@ TEST_F(CoverageSpriteTest, CoverageRisesToOneAndResetBringsItBack) {
     // Erasing through an opaque picture over three columns of four leaves about a quarter.
     cover(sprite);
     const std::string wipePath = writePicture("wipe.png", solidBrush(32, 32), 32, 32);
-    sprite->ScribbleNode::useTarget(wipePath);
+    ASSERT_TRUE(sprite->ScribbleNode::useTarget(wipePath));
     sprite->useBrush(Scribble::BrushErase);
     cover(sprite, 3);
     const float left = sprite->coveredFraction();

@@ -264,6 +264,35 @@ TEST_F(FigureTest, AMissingPictureLeavesThePartOutWithoutHarm) {
     EXPECT_EQ(w->getGlove()->getPictureName(), "glove/glove1.png");
 }
 
+// A hair style whose picture is missing: the hair keeps the picture it had, no sparkle says it
+// changed, and the log names the picture.
+TEST_F(FigureTest, AMissingHairPictureKeepsTheHairAndGivesNoSparkle) {
+    struct Case {
+        const char* figure;
+        std::function<Human*()> make;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"bride", [this] { return make<Woman>(0); }, "famale_hair/f_hair0_99.png"},
+        {"groom", [this] { return make<Man>(3); }, "male hair/m_hair1_99.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        gametest::LogRecorder log;
+        Human* figure = c.make();
+        ASSERT_NE(figure, nullptr);
+        lace::Sprite* hair = figure->getHair();
+        ASSERT_NE(hair, nullptr);
+        const std::string had = hair->getPictureName();
+        figure->changeHair(99);
+        EXPECT_EQ(figure->getHair(), hair);
+        EXPECT_EQ(hair->getPictureName(), had);
+        EXPECT_EQ(sparkles(figure), 0);
+        EXPECT_TRUE(log.has(c.missing));
+        figure->removeFromParent();
+    }
+}
+
 // The saved groom is the groom, whatever sparkles his last choices left around him: the march,
 // the ceremony, the booth and every favorite show this picture.
 TEST_F(FigureTest, TheSavedGroomHasNoSparkle) {

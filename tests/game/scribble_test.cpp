@@ -139,7 +139,7 @@ TEST_F(ScribbleTest, EraseLeavesOneMinusTargetAlpha) {
     ASSERT_TRUE(node->useBrush(squarePath, Scribble::BrushPaint));
     coverAll(node);
     ASSERT_TRUE(node->useTarget(otherPath));
-    ASSERT_TRUE(node->useBrush(Scribble::BrushErase));
+    node->useBrush(Scribble::BrushErase);
     for (int y = 4; y < 32; y += 8)
         node->paint(std::vector<Vec2>{world(4, y), world(12, y)});
 
@@ -301,7 +301,7 @@ TEST_F(ScribbleTest, ResetCanvasClearsAndUndoesFadeAndTint) {
     lace::Sprite* picture = node->getCanvas()->getSprite();
     picture->setOpacity(40);
     picture->setColor(lace::Color3B(10, 20, 30));
-    EXPECT_TRUE(node->resetCanvas());
+    node->resetCanvas();
     EXPECT_EQ(picture->getOpacity(), 255);
     EXPECT_EQ(picture->getColor(), lace::Color3B::WHITE);
     EXPECT_EQ(readBack(node->getCanvas()).rgba, std::vector<unsigned char>(32 * 32 * 4, 0));

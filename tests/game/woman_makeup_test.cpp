@@ -662,7 +662,7 @@ TEST_P(MakeUpTest, LeavingTheMakeupAtOnceKeepsTheCleanFace) {
     // The clean head alone, drawn the same way.
     lace::Sprite* head = lace::Sprite::create("famale face/head0_1.png");
     head->setPosition(258, 321);
-    FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png");
+    ASSERT_TRUE(FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png"));
     lace::RefPtr<lace::Image> expected(new lace::Image());
     expected->release();
     ASSERT_TRUE(expected->initWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +
@@ -684,7 +684,7 @@ TEST_P(MakeUpTest, PaintedLipsAreInTheKeptFace) {
                                         "womanFaceCache.png"));
     lace::Sprite* head = lace::Sprite::create("famale face/head0_1.png");
     head->setPosition(258, 321);
-    FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png");
+    ASSERT_TRUE(FigurePicture::writeFace(FigurePicture::render(head, 516, 642), "expected_face.png"));
     lace::RefPtr<lace::Image> clean(new lace::Image());
     clean->release();
     ASSERT_TRUE(clean->initWithImageFile(lace::FileUtils::getInstance()->getWritablePath() +

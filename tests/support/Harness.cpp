@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,7 +13,9 @@ namespace lace::test {
 
 std::string testOutputDir() {
     std::string dir = std::string(ORVANTA_BINARY_DIR) + "/test-output";
-    orvanta::makeDirectories(dir, nullptr);
+    std::string error;
+    if (!orvanta::makeDirectories(dir, &error))
+        std::fprintf(stderr, "testOutputDir: %s\n", error.c_str());
     return dir;
 }
 

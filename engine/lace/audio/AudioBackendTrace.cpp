@@ -1,6 +1,6 @@
 #include "lace/audio/AudioBackendTrace.h"
 
-#include "lace/audio/MixerDevice.h"
+#include "lace/audio/SoundCheck.h"
 #include "lace/base/Log.h"
 
 namespace lace {
@@ -11,31 +11,25 @@ AudioBackendTrace::~AudioBackendTrace() = default;
 
 bool AudioBackendTrace::decodes(const std::string& path, bool asMusic) {
     if (!_decodeCheck) return true;
-    // Music and effects go through different SDL_mixer decoders, so each use is checked.
+    // Music is streamed and effects are decoded whole, so each use is checked.
     std::string key = (asMusic ? "music:" : "effect:") + path;
     if (_good.count(key)) return true;
     if (_bad.count(key)) return false;
-    if (!_device) {
-        std::string error;
-        _device = MixerDevice::acquire("dummy", &error);
-        if (!_device) {
-            logWarning("AudioEngine: sound files are not checked (%s)", error.c_str());
+    std::string why;
+    switch (checkSound(path, asMusic ? SoundUse::Music : SoundUse::Effect, &why)) {
+        case SoundVerdict::Unchecked:
+            logWarning("AudioEngine: sound files are not checked (%s)", why.c_str());
             _decodeCheck = false;
             return true;
-        }
+        case SoundVerdict::Broken:
+            logWarning("AudioEngine: cannot decode \"%s\": %s", path.c_str(), why.c_str());
+            _bad.insert(key);
+            return false;
+        case SoundVerdict::Decodes:
+            break;
     }
-    bool ok;
-    if (asMusic) {
-        Mix_Music* music = MixerDevice::loadMusic(path);
-        ok = music != nullptr;
-        if (music) mixer().FreeMusic(music);
-    } else {
-        Mix_Chunk* chunk = MixerDevice::loadChunk(path);
-        ok = chunk != nullptr;
-        if (chunk) mixer().FreeChunk(chunk);
-    }
-    (ok ? _good : _bad).insert(key);
-    return ok;
+    _good.insert(key);
+    return true;
 }
 
 void AudioBackendTrace::preloadMusic(const std::string& path) {

@@ -2,12 +2,10 @@
 // state to answer "is it playing": the music until stopped or paused, and
 // looping effects until stopped (one-shots count as over at once, having no
 // length here). With the decode check on, each file seen for the first time
-// is decoded once through SDL_mixer on SDL's "dummy" driver, so a sound that
-// the desktop program could not play shows as a log line in a headless run;
-// the driver is opened for the first file, not before.
+// is checked once (SoundCheck.h), so a sound that the desktop program could
+// not play shows as a log line in a headless run, which opens no device.
 #pragma once
 
-#include <memory>
 #include <set>
 #include <string>
 
@@ -15,15 +13,13 @@
 
 namespace lace {
 
-class MixerDevice;
-
 class AudioBackendTrace : public AudioBackend {
 public:
     explicit AudioBackendTrace(bool decodeCheck = false);
     ~AudioBackendTrace() override;
 
     const char* name() const override { return "trace"; }
-    // Whether files are decoded (until the driver fails to open).
+    // Whether files are checked (until the decoder fails to load).
     bool checksDecoding() const { return _decodeCheck; }
 
     void preloadMusic(const std::string& path) override;
@@ -47,7 +43,6 @@ private:
     // True when the file decodes, or when decoding is not checked.
     bool decodes(const std::string& path, bool asMusic);
 
-    std::shared_ptr<MixerDevice> _device;
     bool _decodeCheck = false;
     std::set<std::string> _good, _bad;
     bool _musicPlaying = false;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lace/audio/AudioBackendMixer.h"
 #include "lace/audio/AudioBackendTrace.h"
 #include "lace/base/Log.h"
 #include "lace/base/Trace.h"
@@ -60,18 +59,18 @@ void AudioEngine::end() {
 
 AudioEngine::AudioEngine() : _backend(std::make_unique<AudioBackendTrace>(false)) {}
 
-void AudioEngine::setMode(Mode mode) {
+void AudioEngine::setMode(Mode mode, const DeviceOpener& openDevice) {
     // Let go of the device first, so the new backend opens its own driver.
     _backend.reset();
     if (mode == Mode::Headless) {
         useBackend(std::make_unique<AudioBackendTrace>(true));
         return;
     }
-    std::string error;
-    auto mixer = AudioBackendMixer::create(nullptr, &error);
-    if (!mixer)
+    std::string error = "this program has no sound device";
+    std::unique_ptr<AudioBackend> device = openDevice ? openDevice(&error) : nullptr;
+    if (!device)
         logWarning("AudioEngine: no audio device (%s); sound is traced only", error.c_str());
-    useBackend(std::move(mixer));
+    useBackend(std::move(device));
 }
 
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {

@@ -5,15 +5,17 @@
 // name up through FileUtils, writes one "sound" trace row per call (whatever backend
 // plays it, so a desktop run traces the same rows as a headless one), keeps
 // the volumes, hands out effect ids and forwards to one AudioBackend:
-//   - AudioBackendMixer plays through SDL_mixer on the audio device;
-//   - AudioBackendTrace plays nothing; headless it still decodes each new
-//     file once on SDL's "dummy" driver, so a broken sound shows as a log line.
+//   - the desktop's device backend (AudioBackendMixer, in the window library,
+//     which the host hands over as an opener) plays on the audio device;
+//   - AudioBackendTrace plays nothing; headless it still checks each new
+//     file once (SoundCheck.h), so a broken sound shows as a log line.
 // The host picks a mode at start; until then (unit tests) the trace backend
 // without decoding is used. Nothing here throws or blocks on the device: a
 // missing or undecodable file, or no device at all, is a log line and silence.
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,15 +26,18 @@ namespace lace {
 class AudioEngine {
 public:
     enum class Mode {
-        Desktop,   // SDL_mixer on the audio device; the trace backend when there is none
-        Headless,  // the trace backend, decoding each new file on the "dummy" driver
+        Desktop,   // the device the opener opens; the trace backend when there is none
+        Headless,  // the trace backend, checking each new file (no device, no window system)
     };
+    // Opens the desktop's sound device: a backend, or null with the reason in *error.
+    using DeviceOpener = std::function<std::unique_ptr<AudioBackend>(std::string* error)>;
 
     static AudioEngine* getInstance();
     // Closes the device and forgets every setting; the next getInstance starts afresh.
     static void end();
 
-    void setMode(Mode mode);
+    // Desktop plays through what openDevice opens (nothing to open: traced only).
+    void setMode(Mode mode, const DeviceOpener& openDevice = nullptr);
     void useBackend(std::unique_ptr<AudioBackend> backend);  // null: the plain trace backend
     AudioBackend* getBackend() const { return _backend.get(); }
 

@@ -2,6 +2,5 @@
 #pragma once
 
 #include "lace/audio/AudioBackend.h"
-#include "lace/audio/AudioBackendMixer.h"
 #include "lace/audio/AudioBackendTrace.h"
 #include "lace/audio/AudioEngine.h"

@@ -20,7 +20,7 @@ public:
 
 private:
     // The calling thread's env, attaching the thread when the VM does not know it yet.
-    JNIEnv* currentEnv();
+    [[nodiscard]] JNIEnv* currentEnv();
     jclass cameraClass(JNIEnv* env);
 
     JavaVM* _vm = nullptr;

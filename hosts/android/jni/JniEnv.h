@@ -4,4 +4,4 @@
 
 #include <jni.h>
 
-JNIEnv* currentJniEnv(JavaVM* vm);
+[[nodiscard]] JNIEnv* currentJniEnv(JavaVM* vm);

@@ -14,7 +14,7 @@
 class SystemFunctionManager_Android : public SystemFunctionManager {
 public:
     // Null (and a "from jni" log line naming the method) when a method is missing.
-    static SystemFunctionManager_Android* create(JNIEnv* env, jobject bridge);
+    [[nodiscard]] static SystemFunctionManager_Android* create(JNIEnv* env, jobject bridge);
     ~SystemFunctionManager_Android() override;
 
     std::string getSdCardPath() override;
@@ -28,9 +28,9 @@ public:
 
 private:
     SystemFunctionManager_Android() = default;
-    bool lookUp(JNIEnv* env, jobject bridge);
+    [[nodiscard]] bool lookUp(JNIEnv* env, jobject bridge);
     // The calling thread's env, attaching the thread when it is not yet known to the VM.
-    JNIEnv* currentEnv();
+    [[nodiscard]] JNIEnv* currentEnv();
     // Clears and logs an exception the host threw, so it never unwinds through us.
     bool threw(JNIEnv* env, const char* method);
 

@@ -10,7 +10,7 @@
 #include "desktop/bridges/Webcam.h"
 #include "lace/lace.h"
 #include "lace/platform/ImageCodec.h"
-#include "lace/view/GLViewSDL.h"
+#include "lace/view/WindowView.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ uint64_t frameNow() {
 }
 
 bool inWindow() {
-    return dynamic_cast<lace::GLViewSDL*>(lace::Director::getInstance()->getOpenGLView()) !=
+    return dynamic_cast<lace::WindowView*>(lace::Director::getInstance()->getOpenGLView()) !=
            nullptr;
 }
 

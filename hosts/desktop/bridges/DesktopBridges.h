@@ -10,8 +10,8 @@ void installDesktopBridges();
 
 // The picture the desktop camera takes (--camera-image, a file dropped on the window);
 // false when this build has no game, or a host of its own (a Java VM) has the camera.
-bool setDesktopCameraPicture(const std::string& path);
+[[nodiscard]] bool setDesktopCameraPicture(const std::string& path);
 
 // The webcam the desktop booth shows: a device's path, Webcam::kTestSource, or "" for none;
 // false as for the picture.
-bool setDesktopWebcam(const std::string& source);
+[[nodiscard]] bool setDesktopWebcam(const std::string& source);

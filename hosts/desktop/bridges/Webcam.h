@@ -40,7 +40,7 @@ public:
 
     const std::string& source() const { return _source; }
     // Starts the picture; false, and why, when it cannot (the device is missing or busy).
-    bool start(std::string* why);
+    [[nodiscard]] bool start(std::string* why);
     // Stops it; a wait for a frame ends at once.
     void stop();
     bool isStarted() const { return _pipeline != nullptr; }
@@ -48,10 +48,10 @@ public:
     // The newest frame's serial, 0 before the first.
     uint64_t latestSerial();
     // A copy of the newest frame when it is newer than `after`.
-    bool frameAfter(uint64_t after, Frame* out);
+    [[nodiscard]] bool frameAfter(uint64_t after, Frame* out);
     // Waits up to `timeout` for a frame newer than `after`; false when none came, or the
     // webcam stopped meanwhile.
-    bool waitFrameAfter(uint64_t after, std::chrono::milliseconds timeout, Frame* out);
+    [[nodiscard]] bool waitFrameAfter(uint64_t after, std::chrono::milliseconds timeout, Frame* out);
     // What went wrong since it started, "" while all is well (the owner's thread).
     std::string takeError();
 

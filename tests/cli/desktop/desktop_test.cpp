@@ -23,7 +23,7 @@
 #include "Json.h"
 #include "Run.h"
 #include "lace/lace.h"
-#include "lace/view/GLViewSDL.h"
+#include "lace/window/GLViewSDL.h"
 
 using namespace clitest;
 

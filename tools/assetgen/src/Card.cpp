@@ -232,12 +232,29 @@ Surface decoration(int i, bool sticker) {
                 p.styled(col, 3);
                 drawGlyph(p, Glyph::Bow, 110, 75, 90, col);
                 break;
-            case 1:  // lace corner
-                for (int k = 0; k < 6; ++k) {
-                    cairo_arc(p.cr, 20, 20, 30 + k * 17, 0, kPi / 2);
-                    p.stroke(k % 2 ? col : shade(col, 0.75), 6);
+            case 1: {  // a lace trim: a band with eyelets, picots above and scallops below
+                const Rgb lace{1, 0.98, 0.95};
+                for (int k = 0; k < 8; ++k) {
+                    const double x = 26 + k * 24;
+                    cairo_new_sub_path(p.cr);
+                    cairo_arc(p.cr, x, 86, 13, 0, kPi);
+                    cairo_close_path(p.cr);
+                    p.styled(lace, 2.5);
+                    p.circle(x, 91, 4);
+                    p.flat(col);
+                }
+                for (int k = 0; k < 16; ++k) {
+                    p.circle(20 + k * 12, 60, 4);
+                    p.styled(lace, 1.5);
+                }
+                p.roundRect(12, 62, 196, 24, 9);
+                p.styled(col, 2.5);
+                for (int k = 0; k < 8; ++k) {
+                    p.circle(26 + k * 24, 74, 4.5);
+                    p.styled(lace, 1.5);
                 }
                 break;
+            }
             case 2:  // flower spray
                 for (int k = 0; k < 5; ++k) {
                     p.flower(40 + k * 35, 70 + (k % 2) * 26, 28, 5, k * 15.0);

@@ -41,7 +41,9 @@ void SystemBridge::showMoreGame() {
 
 bool SystemBridge::hasMoreGames() {
     bool has = false;
-    SystemFunctionManager::with([&](SystemFunctionManager& m) { has = m.hasMoreGames(); });
+    // Without a bridge there are none to show.
+    if (!SystemFunctionManager::with([&](SystemFunctionManager& m) { has = m.hasMoreGames(); }))
+        return false;
     return has;
 }
 
@@ -90,7 +92,11 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
         return;
     }
     std::string dir = storage + "/" + folder;
-    FileUtility::createDirectory(dir.c_str());
+    if (!FileUtility::createDirectory(dir.c_str())) {
+        lace::log("saveToAlbum: no folder \"%s\"; nothing saved", dir.c_str());
+        if (done) done(false);
+        return;
+    }
     // The name is taken only while nothing has it, so a second run saving into the same
     // storage moves on to the next number rather than replacing this one.
     std::vector<unsigned char> bytes;

@@ -13,7 +13,7 @@ public:
 
     // Runs `call` with the installed bridge, or returns false (nothing installed).
     template <typename F>
-    static bool with(F&& call) {
+    [[nodiscard]] static bool with(F&& call) {
         std::lock_guard<std::recursive_mutex> lock(mutex());
         if (!s_instance) return false;
         call(*s_instance);

@@ -1,4 +1,4 @@
-#include "lace/platform/SDLInput.h"
+#include "lace/window/SDLInput.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lace/view/GLViewSDL.h"
+#include "lace/window/GLViewSDL.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -11,8 +11,8 @@
 
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
-#include "lace/platform/SDLInput.h"
-#include "lace/platform/SDLLog.h"
+#include "lace/window/SDLInput.h"
+#include "lace/window/SDLLog.h"
 #include "lace/platform/WindowFit.h"
 #include "lace/renderer/GLUtils.h"
 

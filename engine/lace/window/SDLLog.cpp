@@ -1,4 +1,4 @@
-#include "lace/platform/SDLLog.h"
+#include "lace/window/SDLLog.h"
 
 #include <SDL.h>
 #include <sys/mman.h>

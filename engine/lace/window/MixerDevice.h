@@ -1,14 +1,12 @@
-// Internal to the audio module: SDL's audio subsystem and SDL_mixer, opened
-// once per process and shared by whoever holds it (the mixer backend, or the
-// trace backend's decode check). Closed when the last holder lets go, except
-// a device on the "dummy" driver: that one plays nothing and stays open for the
-// process (closing waits for its thread to wake, up to three buffers' time),
+// Internal to the window library: SDL's audio subsystem and SDL_mixer, opened
+// once per process and shared by whoever holds it (the mixer backends). Closed
+// when the last holder lets go, except a device on the "dummy" driver: that one
+// plays nothing and stays open for the process (closing waits for its thread to wake, up to three buffers' time),
 // to be shared again, or closed when a device on another driver is asked for.
 //
 // SDL_mixer itself (with the codec libraries it pulls in) is loaded when the
-// first device is asked for, not with the program: a headless run that starts,
-// draws and ends before its first sound never maps it. Its functions are called
-// through mixer(), which is valid while a device is held.
+// first device is asked for, not with the window library. Its functions are
+// called through mixer(), which is valid while a device is held.
 #pragma once
 
 #include <SDL_mixer.h>

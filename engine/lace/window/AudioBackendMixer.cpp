@@ -1,4 +1,4 @@
-#include "lace/audio/AudioBackendMixer.h"
+#include "lace/window/AudioBackendMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "lace/audio/MixerDevice.h"
+#include "lace/window/MixerDevice.h"
 #include "lace/base/Log.h"
 
 namespace lace {

@@ -1,4 +1,4 @@
-#include "lace/audio/MixerDevice.h"
+#include "lace/window/MixerDevice.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "lace/base/Log.h"
-#include "lace/platform/SDLLog.h"
+#include "lace/window/SDLLog.h"
 
 namespace lace {
 

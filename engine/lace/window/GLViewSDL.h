@@ -1,5 +1,5 @@
-// The desktop view: an SDL2 window with a GL ES 2 context. Input arrives through
-// pollEvents as WindowInput calls (see SDLInput.h for how mouse, fingers, keys and
+// The desktop view: an SDL2 window with a GL ES 2 context, in the window library
+// (WindowSystem.h). Input arrives through pollEvents as WindowInput calls (see SDLInput.h for how mouse, fingers, keys and
 // minimising translate).
 //
 // How it works: the game draws into an offscreen frame of a fixed size (colour texture,
@@ -19,13 +19,13 @@
 #include <string>
 
 #include "lace/platform/WindowInput.h"
-#include "lace/view/GLView.h"
+#include "lace/view/WindowView.h"
 
 namespace lace {
 
 class SDLInput;
 
-class GLViewSDL : public GLView {
+class GLViewSDL : public WindowView {
 public:
     // The bars beside the frame: the game's deep plum, quiet next to its pastels.
     static constexpr uint8_t kBarRed = 0x3b, kBarGreen = 0x24, kBarBlue = 0x3a;
@@ -49,31 +49,22 @@ public:
     bool isOpen() const override { return _context != nullptr; }
     uint32_t getScreenFramebuffer() const override { return _framebuffer; }
 
-    // Delivers every pending window event; with timeoutMs > 0 first waits that long for one.
-    void pollEvents(WindowInput& out, int timeoutMs = 0);
-
-    // The window's icon, from a picture (premultiplied or not).
-    void setIcon(const Image& picture);
+    void pollEvents(WindowInput& out, int timeoutMs = 0) override;
+    void setIcon(const Image& picture) override;
     bool isFullscreen() const;
     void setFullscreen(bool on);
     // The window's drawable in pixels, and where the frame shows in it (origin top left).
     Size getDrawableSize() const;
     Rect getLetterbox() const;
-    // What the window shows now, bars included, upright (row 0 at the top).
-    [[nodiscard]] bool readWindowPixels(Image* image);
+    [[nodiscard]] bool readWindowPixels(Image* image) override;
 
-    // For tests of the window: events pushed into the window system's queue as a device
-    // would post them, at points in the window's own units (origin top left). A finger
-    // comes with the mouse events SDL emulates for it.
-    void pushMouse(TouchPhase phase, const Vec2& windowPoint);
-    void pushFinger(TouchPhase phase, int64_t finger, const Vec2& windowPoint);
-    void pushMinimize(bool minimized);
-    // A key pressed and released, by SDL's key name ("Escape", "F11"), optionally after
-    // "Alt+" ("Alt+Return"); false for a name SDL does not know.
-    [[nodiscard]] bool pushKey(const std::string& name);
+    void pushMouse(TouchPhase phase, const Vec2& windowPoint) override;
+    void pushFinger(TouchPhase phase, int64_t finger, const Vec2& windowPoint) override;
+    void pushMinimize(bool minimized) override;
+    // Key names are SDL's.
+    [[nodiscard]] bool pushKey(const std::string& name) override;
     static bool isKeyName(const std::string& name);
-    // Asks the window manager for a new client size, as a person dragging the border would.
-    void pushResize(int width, int height);
+    void pushResize(int width, int height) override;
 
 protected:
     [[nodiscard]] bool makeContextCurrent() override;
