@@ -37,23 +37,6 @@ std::vector<unsigned char> opaquePicture(int w, int h) {
     return px;
 }
 
-RefPtr<Image> frameDrawn(GLView* view, const std::function<void()>& draw) {
-    RefPtr<Image> image = adopt(new Image());
-    Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
-    draw();
-    Renderer::getInstance()->render();
-    EXPECT_TRUE(view->readFramePixels(image.get()));
-    return image;
-}
-
-size_t differingPixels(Image* a, Image* b) {
-    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
-    size_t n = 0;
-    for (size_t i = 0; i < a->getDataLen(); i += 4)
-        n += std::memcmp(a->getData() + i, b->getData() + i, 4) != 0;
-    return n;
-}
-
 TEST_F(RenderTest, APictureDrawnFinerShowsItsTexelsOverItsDesignSize) {
     // Two frame pixels a design unit, as a phone shows a background.
     openView(128, 128, 64, 64);
@@ -105,11 +88,11 @@ TEST_F(RenderTest, APictureDrawnFinerShowsItsTexelsOverItsDesignSize) {
         c.setUp(b, 1.0f);
         b->setScale(0.5f);
         EXPECT_EQ(a->getContentSize() * 1.0f, b->getContentSize() * 0.5f);
-        RefPtr<Image> finer = frameDrawn(view, [&] {
+        RefPtr<Image> finer = drawn(view, [&] {
             back->visit(renderer(), Mat4(), 0);
             a->visit(renderer(), Mat4(), 0);
         });
-        RefPtr<Image> reference = frameDrawn(view, [&] {
+        RefPtr<Image> reference = drawn(view, [&] {
             back->visit(renderer(), Mat4(), 0);
             b->visit(renderer(), Mat4(), 0);
         });
