@@ -10,6 +10,9 @@
 // smallest any candidate reaches, and picks the fastest at most 5% bigger than that
 // smallest. The engine's own setting (codec::fastPngSettings) and libpng's defaults are
 // candidates too.
+//
+// Reading: every picture of the asset pack decoded as the game loads it (Image, which
+// premultiplies), from its PNG and from the lossless WebP the web pack holds instead.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <zlib.h>
@@ -18,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +35,7 @@
 #include "framework/VisibleRect.h"
 #include "lace/lace.h"
 #include "lace/platform/ImageCodec.h"
+#include "webp-pack/WebpLossless.h"
 
 namespace {
 
@@ -323,6 +329,67 @@ void BM_ImageSaveToFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ImageSaveToFile)->Unit(benchmark::kMillisecond);
+
+// The pack's pictures as files: their PNG bytes and the web pack's WebP of each.
+struct PackFiles {
+    std::vector<std::vector<unsigned char>> png, webp;
+};
+
+const PackFiles& packFiles() {
+    static const PackFiles files = [] {
+        PackFiles f;
+        namespace fs = std::filesystem;
+        for (const auto& e : fs::recursive_directory_iterator(ORVANTA_RESOURCES_DIR)) {
+            if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), {});
+            std::vector<unsigned char> rgba, webp;
+            int w = 0, h = 0;
+            std::string error;
+            if (!lace::codec::decodePng(png.data(), png.size(), &rgba, &w, &h, &error) ||
+                !webppack::encodeLossless(rgba.data(), w, h, &webp))
+                continue;
+            f.png.push_back(std::move(png));
+            f.webp.push_back(std::move(webp));
+        }
+        return f;
+    }();
+    return files;
+}
+
+// Arg 0: from PNG, 1: from WebP. Time is for the whole pack; us_per_picture the mean.
+void BM_PackDecode(benchmark::State& state) {
+    const PackFiles& files = packFiles();
+    const auto& all = state.range(0) ? files.webp : files.png;
+    if (all.empty()) {
+        state.SkipWithError("no pictures in the asset pack (build the assets target)");
+        return;
+    }
+    size_t bytes = 0, pixels = 0;
+    for (const auto& f : all)
+        bytes += f.size();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pixels = 0;
+        for (const auto& f : all) {
+            lace::RefPtr<lace::Image> image = lace::adopt(new lace::Image());
+            if (!image->initWithImageData(f.data(), f.size())) {
+                state.SkipWithError("a picture did not decode");
+                return;
+            }
+            pixels += size_t(image->getWidth()) * size_t(image->getHeight());
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetLabel(state.range(0) ? "webp" : "png");
+    state.counters["pictures"] = double(all.size());
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["us_per_picture"] =
+        seconds * 1e6 / double(state.iterations()) / double(all.size());
+    state.counters["Mpixels"] = double(pixels) / 1e6;
+}
+BENCHMARK(BM_PackDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void report() {
     const auto& r = results();

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 PLAY_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-mixer-dev
-  libpng-dev libjpeg62-turbo-dev libfreetype-dev libpugixml-dev
+  libpng-dev libjpeg62-turbo-dev libwebp-dev libfreetype-dev libpugixml-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcairo2-dev libmp3lame-dev lame fonts-comic-neue fonts-sil-andika gettext
 )

@@ -18,8 +18,10 @@ import shutil
 import sys
 
 PART_BYTES = 256 * 1024
-# Files no picture or sound: small, read at start or at any time (property lists, the font).
-ALWAYS_FIRST = (".plist", ".ttf", ".txt", ".xml", ".json")
+# Files no picture or sound: small, read at start or at any time (property lists, the font,
+# the language catalogues: the order is taken in English, yet a player's own catalogue is
+# read before the first text).
+ALWAYS_FIRST = (".plist", ".ttf", ".txt", ".xml", ".json", ".mo")
 
 
 def read_order(path):

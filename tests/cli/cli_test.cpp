@@ -333,8 +333,9 @@ TEST(Cli, DefaultFoldersArePerUserAndTheAssetsBesideTheProgram) {
 
 // A headless run maps no window system: neither the window library nor SDL, the display
 // server's or the sound server's libraries, though it plays the game's sounds (checked
-// through the MP3 decoder alone). The loader's own record of every file it maps is the proof.
-TEST(Cli, HeadlessMapsNoWindowSystem) {
+// through the MP3 decoder alone); nor, without a webcam, GStreamer. The loader's own record
+// of every file it maps is the proof.
+TEST(Cli, HeadlessMapsNoWindowSystemAndNoWebcam) {
     std::string dir = setUp("no-window-system");
     RunResult r = runProgram(kBin,
                              {"--headless", "--frame", "216x384", "--assets", ORVANTA_RESOURCES_DIR,
@@ -350,6 +351,7 @@ TEST(Cli, HeadlessMapsNoWindowSystem) {
     EXPECT_TRUE(mapped("liblace.so")) << "the loader's record is missing";
     EXPECT_TRUE(mapped("libmpg123.so")) << "the sounds were not checked";
     for (const char* name : {"liblace_window.so", "libSDL2", "libX11.so", "libxkbcommon.so",
-                             "libdecor", "libpulse", "libasound.so", "libvorbis", "libFLAC"})
+                             "libdecor", "libpulse", "libasound.so", "libvorbis", "libFLAC",
+                             "liborvanta_webcam.so", "libgstreamer", "libglib"})
         EXPECT_FALSE(mapped(name)) << name;
 }

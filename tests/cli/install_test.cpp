@@ -42,6 +42,8 @@ TEST(Install, AMovedInstallRunsAndFindsItsLibrariesAndAssets) {
           "share/orvanta/images/myfelt.ttf", "share/applications/org.orvanta.orvanta.desktop",
           "share/metainfo/org.orvanta.orvanta.metainfo.xml"})
         EXPECT_TRUE(exists(p + "/" + file)) << file;
+    // GStreamer's side of the webcam, loaded when a webcam starts, is private to it as well.
+    EXPECT_EQ(exists(p + "/lib/orvanta/liborvanta_webcam.so"), ORVANTA_WEBCAM_SUPPORTED);
     // A sound named with its folder sits in the one sound/ folder, not in a nested one.
     EXPECT_TRUE(exists(p + "/share/orvanta/sound/previous page.mp3"));
     EXPECT_FALSE(exists(p + "/share/orvanta/sound/sound"));

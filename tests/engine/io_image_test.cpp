@@ -144,6 +144,56 @@ TEST(IoImage, PngSuitePixelValues) {
     }
 }
 
+// The web pack holds its pictures as lossless WebP under the PNG's own name: each decodes,
+// by its content, to the PNG's straight pixels byte for byte (the colour under clear pixels
+// too), and the Image from it holds the same premultiplied bytes.
+TEST(IoImage, AWebpOfAPngDecodesToTheSamePixels) {
+    ScratchDir dir;
+    // Every alpha from 1 to 254 and a clear band whose colour is not black.
+    std::vector<unsigned char> soft = softPicture(61, 37, false);
+    for (size_t i = 0; i < 61 * 8; ++i)
+        soft[i * 4 + 3] = 0;
+    const std::string softPng = dir / "soft.png";
+    auto* maker = new Image();
+    ASSERT_TRUE(maker->initWithRawData(soft.data(), 61, 37));
+    ASSERT_TRUE(maker->saveToFile(softPng, false));
+    maker->release();
+    const char* suite[] = {
+        "basn6a08.png",  // RGBA
+        "basn3p08.png",  // palette
+        "tbrn2c08.png",  // RGB with a transparent colour
+        "basn4a16.png",  // 16-bit grey with alpha
+        "basn2c16.png",  // 16-bit RGB
+        "basi6a08.png",  // interlaced
+    };
+    std::vector<std::string> files = {softPng};
+    for (const char* name : suite)
+        files.push_back(kSuite + name);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::vector<unsigned char> png = iotest::readBytes(file);
+        std::vector<unsigned char> straight, again;
+        int w = 0, h = 0, w2 = 0, h2 = 0;
+        std::string error;
+        ASSERT_TRUE(codec::decodePng(png.data(), png.size(), &straight, &w, &h, &error)) << error;
+        const std::vector<unsigned char> webp = iotest::encodeWebp(straight, w, h);
+        ASSERT_EQ(codec::sniff(webp.data(), webp.size()), codec::FileKind::WEBP);
+        ASSERT_TRUE(codec::decodeWebp(webp.data(), webp.size(), &again, &w2, &h2, &error)) << error;
+        EXPECT_EQ(w2, w);
+        EXPECT_EQ(h2, h);
+        EXPECT_TRUE(again == straight);
+
+        const std::string asPng = dir / "webp_named.png";
+        iotest::writeBytes(asPng, webp);
+        RefPtr<Image> fromPng = adopt(new Image()), fromWebp = adopt(new Image());
+        ASSERT_TRUE(fromPng->initWithImageFile(file));
+        ASSERT_TRUE(fromWebp->initWithImageFile(asPng));
+        EXPECT_TRUE(fromWebp->hasPremultipliedAlpha());
+        ASSERT_EQ(fromWebp->getDataLen(), fromPng->getDataLen());
+        EXPECT_EQ(std::memcmp(fromWebp->getData(), fromPng->getData(), fromPng->getDataLen()), 0);
+    }
+}
+
 // The rounding pair is exact: any premultiplied byte survives un-premultiply + premultiply.
 TEST(IoImage, PremultiplyRoundTripIsExactForEveryByteAndAlpha) {
     int failures = 0;
@@ -248,6 +298,7 @@ TEST(IoImage, BrokenFilesAreRefusedWithALogLine) {
     maker->release();
     std::vector<unsigned char> png = iotest::readBytes(dir / "good.png");
     std::vector<unsigned char> jpg = iotest::readBytes(dir / "good.jpg");
+    const std::vector<unsigned char> webp = iotest::encodeWebp(src, 40, 30);
 
     auto cut = [](std::vector<unsigned char> b, size_t n) {
         b.resize(n);
@@ -265,6 +316,14 @@ TEST(IoImage, BrokenFilesAreRefusedWithALogLine) {
     uint32_t crc = crc32(huge.data() + 12, 17);
     for (int i = 0; i < 4; ++i)
         huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    // A lossless header claiming its largest size, 16384 x 16384.
+    std::vector<unsigned char> hugeWebp = webp;
+    hugeWebp[21] = hugeWebp[22] = hugeWebp[23] = 0xFF;
+    hugeWebp[24] = (hugeWebp[24] & 0xF0) | 0x0F;
+    // An animation's extended header and nothing else.
+    std::vector<unsigned char> animated = {'R', 'I', 'F', 'F', 22,  0,   0,  0, 'W', 'E',
+                                           'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0,   0,
+                                           2,   0,   0,   0,   9,   0,   0,  9, 0,   0};
 
     struct Case {
         const char* name;
@@ -279,7 +338,13 @@ TEST(IoImage, BrokenFilesAreRefusedWithALogLine) {
         {"truncated.jpg", cut(jpg, jpg.size() / 2), ""},
         {"truncated_header.jpg", cut(jpg, 40), ""},
         {"corrupt.jpg", flip(jpg, jpg.size() / 2), ""},
-        {"text.png", {'h', 'e', 'l', 'l', 'o'}, "neither PNG nor JPEG"},
+        {"truncated_header.webp", cut(webp, 20), "file is truncated"},
+        {"truncated_data.webp", cut(webp, webp.size() / 2), "file is truncated"},
+        {"corrupt_header.webp", flip(webp, 20), "broken WebP header"},
+        {"corrupt_data.webp", flip(webp, webp.size() / 2), "broken WebP data"},
+        {"huge.webp", hugeWebp, "too large (16384x16384)"},
+        {"animated.webp", animated, "animated WebP"},
+        {"text.png", {'h', 'e', 'l', 'l', 'o'}, "neither PNG, JPEG nor WebP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

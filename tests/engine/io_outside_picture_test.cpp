@@ -123,7 +123,7 @@ TEST(OutsidePicture, FilesPastTheBoundOrNotRegularAreRefusedUnread) {
         {sparse, "file too large (8589934592 bytes"},
         {justOver, "file too large"},
         {fifo, "not a regular file"},
-        {atBound, "neither PNG nor JPEG"},
+        {atBound, "neither PNG, JPEG nor WebP"},
         {dir / "missing.png", "No such file"},
     };
     for (const Case& c : cases) {
@@ -150,19 +150,27 @@ TEST(OutsidePicture, PicturesPastThePixelBoundAreRefusedFromTheirHeader) {
     iotest::writeBytes(dir / "big.png", big);
     const std::vector<unsigned char> edge = emptyPng(4096, 4096);
     iotest::writeBytes(dir / "edge.png", edge);
+    // A WebP is decoded whole before it shrinks: the same bound.
+    const std::vector<unsigned char> clear(size_t(4097) * 4096 * 4, 0);
+    iotest::writeBytes(dir / "big.webp", iotest::encodeWebp(clear, 4097, 4096));
+    iotest::writeBytes(dir / "edge.webp", iotest::encodeWebp(clear, 4096, 4096));
 
-    LogRecorder logs;
-    RefPtr<Image> image = adopt(new Image());
-    EXPECT_FALSE(image->initWithOutsideFile(dir / "big.png"));
-    EXPECT_TRUE(logs.hasAll({"big.png", "too large (4097x4096)"})) << logs.joined();
+    for (const char* kind : {".png", ".webp"}) {
+        SCOPED_TRACE(kind);
+        LogRecorder logs;
+        RefPtr<Image> image = adopt(new Image());
+        EXPECT_FALSE(image->initWithOutsideFile(dir / ("big" + std::string(kind))));
+        EXPECT_TRUE(logs.hasAll({"big" + std::string(kind), "too large (4097x4096)"}))
+            << logs.joined();
 
-    RefPtr<Image> atBound = adopt(new Image());
-    ASSERT_TRUE(atBound->initWithOutsideFile(dir / "edge.png", 256, 256));
-    EXPECT_EQ(atBound->getWidth(), 256);
-    EXPECT_EQ(atBound->getHeight(), 256);
+        RefPtr<Image> atBound = adopt(new Image());
+        ASSERT_TRUE(atBound->initWithOutsideFile(dir / ("edge" + std::string(kind)), 256, 256));
+        EXPECT_EQ(atBound->getWidth(), 256);
+        EXPECT_EQ(atBound->getHeight(), 256);
 
-    RefPtr<Image> asset = adopt(new Image());
-    EXPECT_TRUE(asset->initWithImageFile(dir / "big.png"));
+        RefPtr<Image> asset = adopt(new Image());
+        EXPECT_TRUE(asset->initWithImageFile(dir / ("big" + std::string(kind))));
+    }
 }
 
 // Asked for a box, the picture comes out as large as fits inside it, its shape kept and
@@ -185,6 +193,7 @@ TEST(OutsidePicture, ADecodeFitsInsideTheBoxAskedFor) {
         }
     }
     iotest::writeBytes(dir / "half.png", encodePng(px, w, h));
+    iotest::writeBytes(dir / "half.webp", iotest::encodeWebp(px, w, h));
     // Stripes one pixel wide: average to a flat grey.
     std::vector<unsigned char> stripes(size_t(w) * h * 4);
     for (size_t i = 0; i < size_t(w) * h; ++i) {
@@ -193,6 +202,7 @@ TEST(OutsidePicture, ADecodeFitsInsideTheBoxAskedFor) {
         stripes[i * 4 + 3] = 255;
     }
     iotest::writeBytes(dir / "stripes.png", encodePng(stripes, w, h));
+    iotest::writeBytes(dir / "stripes.webp", iotest::encodeWebp(stripes, w, h));
     std::vector<unsigned char> camera;
     {
         std::vector<unsigned char> rgb(size_t(4000) * 6000 * 3, 90);
@@ -205,10 +215,11 @@ TEST(OutsidePicture, ADecodeFitsInsideTheBoxAskedFor) {
         int boxW, boxH;
         int wantW, wantH;
     } cases[] = {
-        {"half.png", 249, 568, 249, 374},    {"half.png", 100, 100, 67, 100},
-        {"half.png", 4000, 4000, 400, 600},  {"half.png", 0, 0, 400, 600},
-        {"stripes.png", 40, 1000, 40, 60},   {"camera.jpg", 249, 568, 249, 374},
-        {"camera.jpg", 0, 0, 2731, 4096},
+        {"half.png", 249, 568, 249, 374},   {"half.png", 100, 100, 67, 100},
+        {"half.png", 4000, 4000, 400, 600}, {"half.png", 0, 0, 400, 600},
+        {"stripes.png", 40, 1000, 40, 60},  {"half.webp", 249, 568, 249, 374},
+        {"half.webp", 0, 0, 400, 600},      {"stripes.webp", 40, 1000, 40, 60},
+        {"camera.jpg", 249, 568, 249, 374}, {"camera.jpg", 0, 0, 2731, 4096},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.boxW) + "x" +
@@ -219,14 +230,15 @@ TEST(OutsidePicture, ADecodeFitsInsideTheBoxAskedFor) {
         EXPECT_EQ(image->getHeight(), c.wantH);
         ASSERT_EQ(image->getDataLen(), size_t(c.wantW) * c.wantH * 4);
         const unsigned char* mid = image->getData() + (size_t(c.wantH / 2) * c.wantW) * 4;
-        if (std::string(c.name) == "half.png") {
+        const std::string stem = std::string(c.name).substr(0, std::string(c.name).find('.'));
+        if (stem == "half") {
             // Premultiplied: the left edge red, the right edge nothing at all.
             EXPECT_EQ(mid[0], 255);
             EXPECT_EQ(mid[3], 255);
             const unsigned char* right = mid + size_t(c.wantW - 1) * 4;
             EXPECT_EQ(right[1], 0);
             EXPECT_EQ(right[3], 0);
-        } else if (std::string(c.name) == "stripes.png") {
+        } else if (stem == "stripes") {
             EXPECT_NEAR(mid[4 * 5], 150, 1);
         } else {
             EXPECT_NEAR(mid[0], 90, 3);
@@ -243,8 +255,10 @@ TEST(OutsidePicture, AProgressiveJpegOfTooManyScansIsRefused) {
         int w, h, scans;
         const char* refusal;  // "" decodes
     } cases[] = {
-        {64, 64, 704, "more than 100 scans"}, {64, 64, 101, "more than 100 scans"},
-        {64, 64, 100, ""},                    {64, 64, 0, ""},
+        {64, 64, 704, "more than 100 scans"},
+        {64, 64, 101, "more than 100 scans"},
+        {64, 64, 100, ""},
+        {64, 64, 0, ""},
         {4096, 4096, 65, "more than 64 scans"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// Helpers shared by the platform I/O tests: a scratch folder and a log recorder.
+// Helpers shared by the platform I/O tests: a scratch folder, a log recorder, a WebP maker.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "lace/lace.h"
 #include "support/TestFiles.h"
+#include "webp-pack/WebpLossless.h"
 
 namespace iotest {
 
@@ -32,6 +33,13 @@ inline void writeBytes(const std::string& path, const std::vector<unsigned char>
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// Straight RGBA as the web pack stores it.
+inline std::vector<unsigned char> encodeWebp(const std::vector<unsigned char>& rgba, int w, int h) {
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(webppack::encodeLossless(rgba.data(), w, h, &out));
+    return out;
 }
 
 }  // namespace iotest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "lace/actions/PageTurn3D.h"
@@ -121,4 +122,36 @@ TEST_F(PageTurnTest, FirstMiddleAndLastFramesMatchTheReferences) {
     h.step(10);
     RefPtr<Image> later = h.screenshot();
     EXPECT_EQ(differingShare(later.get(), last.get(), 0), 0);
+}
+
+// The grid draws the cells of its captured picture that hold anything: a small page in one
+// corner turns exactly as when every cell is drawn, with far fewer quads.
+TEST(PageTurnCells, CellsOverNothingPaintedAreLeftOutExactly) {
+    Harness h(smallFrame());
+    ASSERT_TRUE(h.isReady());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground, 128, 128));
+    NodeGrid* grid = NodeGrid::create(Rect(0, 0, 128, 128));
+    RefPtr<Texture2D> picture = pagePicture(30, 40);
+    Sprite* page = Sprite::createWithTexture(picture.get());
+    page->setPosition(100, 30);
+    grid->addChild(page);
+    scene->addChild(grid);
+    h.runScene(scene);
+    h.step();
+    grid->runAction(PageTurn3D::create(1.0f, Size(20, 20)));
+    for (int frames : {1, 20, 15}) {
+        h.step(frames);
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = h.screenshot();
+        const unsigned wholeQuads = Renderer::getInstance()->getDrawnQuads();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = h.screenshot();
+        const unsigned trimmedQuads = Renderer::getInstance()->getDrawnQuads();
+        ASSERT_EQ(whole->getDataLen(), trimmed->getDataLen());
+        EXPECT_EQ(std::memcmp(whole->getData(), trimmed->getData(), whole->getDataLen()), 0)
+            << "after " << frames;
+        EXPECT_GE(wholeQuads, 400u);
+        EXPECT_LT(trimmedQuads, wholeQuads / 4) << "after " << frames;
+    }
 }

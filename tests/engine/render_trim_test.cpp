@@ -47,10 +47,11 @@ TEST_F(RenderTest, AlphaBoundsCountColourUnderZeroAlphaOnlyWhenPremultiplied) {
     px[(5 * 16 + 9) * 4 + 0] = 200;
     EXPECT_EQ(makeTexture(px, 16, 16, true)->getAlphaBounds(), Rect(8, 4, 3, 3));
     EXPECT_EQ(makeTexture(px, 16, 16, false)->getAlphaBounds(), Rect());
-    // Contents not given (a render texture's target): all of it may show.
-    RenderTexture* target = RenderTexture::create(12, 8);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->getSprite()->getTexture()->getAlphaBounds(), Rect(0, 0, 12, 8));
+    // Contents not given: all of it may show.
+    auto* unknown = new Texture2D();
+    ASSERT_TRUE(unknown->initWithData(nullptr, 12, 8, true));
+    EXPECT_EQ(unknown->getAlphaBounds(), Rect(0, 0, 12, 8));
+    unknown->release();
 }
 
 TEST_F(RenderTest, TrimmingKeepsWholeRectanglesWhereItCannotOrNeedNotSave) {
@@ -426,6 +427,96 @@ TEST_F(RenderTest, NodesAtOpacityZeroDrawNothingWhereTheirBlendKeepsTheTarget) {
             node->visit(renderer(), Mat4(), 0);
         }, nullptr);
         EXPECT_GT(renderer()->getDrawCalls(), callsWithout) << "opacity 1 draws";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A render texture's alpha bounds are what has been painted on it since it was last cleared
+// to transparent black, a texel to spare: a canvas is drawn over its strokes only.
+TEST_F(RenderTest, ACanvasShowsWhatHasBeenPaintedOnIt) {
+    openView(200, 200, 142, 142);
+    RenderTexture* canvas = RenderTexture::create(100, 80);
+    ASSERT_NE(canvas, nullptr);
+    Texture2D* dab = makeTexture(testPattern(10, 6), 10, 6, true);
+    auto paint = [&](float x, float y) {
+        Sprite* s = Sprite::createWithTexture(dab);
+        s->setAnchorPoint(Vec2::ZERO);
+        s->setPosition(x, y);
+        s->visit(renderer(), Mat4(), 0);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Rect shows;  // texture pixels, rows as the framebuffer's (from the bottom)
+    } steps[] = {
+        {"made: cleared", [] {}, Rect()},
+        {"one dab", [&] { canvas->begin(), paint(30, 20), canvas->end(); }, Rect(29, 19, 12, 8)},
+        {"a second, later", [&] { canvas->begin(), paint(70.5f, 60), canvas->end(); },
+         Rect(29, 19, 53, 48)},
+        {"cleared to transparent black", [&] { canvas->clear(0, 0, 0, 0); }, Rect()},
+        {"a dab within a clip",
+         [&] {
+             canvas->begin();
+             renderer()->pushScissor(Rect(0, 0, 34, 80));
+             paint(30, 20);
+             renderer()->popScissor();
+             canvas->end();
+         },
+         Rect(29, 19, 6, 8)},
+        {"a dab off the canvas", [&] { canvas->clear(0, 0, 0, 0), canvas->begin(), paint(150, 20), canvas->end(); },
+         Rect()},
+        {"cleared to a colour", [&] { canvas->clear(0, 0, 0.2f, 0.5f); }, Rect(0, 0, 100, 80)},
+        {"drawn by a callback",
+         [&] {
+             canvas->clear(0, 0, 0, 0), canvas->begin();
+             renderer()->addCustom([](const Mat4&) {});
+             canvas->end();
+         },
+         Rect(0, 0, 100, 80)},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        // As given, or a texel wider where a corner falls a hair short of a pixel's edge.
+        const Rect& b = canvas->getTexture()->getAlphaBounds();
+        const Rect& e = step.shows;
+        EXPECT_TRUE(e.size.width == 0 ? b.size.width == 0
+                                      : b.getMinX() <= e.getMinX() && b.getMinX() >= e.getMinX() - 1 &&
+                                            b.getMinY() <= e.getMinY() && b.getMinY() >= e.getMinY() - 1 &&
+                                            b.getMaxX() >= e.getMaxX() && b.getMaxX() <= e.getMaxX() + 1 &&
+                                            b.getMaxY() >= e.getMaxY() && b.getMaxY() <= e.getMaxY() + 1)
+            << step.name << ": " << b.getMinX() << "," << b.getMinY() << " " << b.size.width << "x"
+            << b.size.height;
+    }
+    // Drawn on the screen, the canvas with strokes in a corner is exactly the whole quad's.
+    canvas->clear(0, 0, 0, 0);
+    canvas->begin(), paint(3, 2), paint(20, 14), canvas->end();
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> setUp;
+    } cases[] = {
+        {"placed", [](Node* n) { n->setPosition(70.3f, 67.7f); }},
+        {"scaled", [](Node* n) { n->setPosition(70.6f, 70.3f), n->setScale(0.63f, 1.3f); }},
+        {"rotated", [](Node* n) { n->setPosition(71, 71), n->setRotation(31); }},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        c.setUp(canvas);
+        auto frame = [&] {
+            back->visit(renderer(), Mat4(), 0);
+            canvas->visit(renderer(), Mat4(), 0);
+        };
+        Sprite::setTrimming(false);
+        RefPtr<Image> whole = drawn(view, frame, nullptr);
+        const double wholeArea = renderer()->getCoveredArea();
+        Sprite::setTrimming(true);
+        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
     }
 }
 

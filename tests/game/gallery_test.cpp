@@ -588,4 +588,20 @@ TEST_P(GalleryOnEveryShape, TheLargePictureStaysInsideThePanel) {
     EXPECT_LE(picture->getScaleX(), 0.46f + 1e-6f);
 }
 
+// Before any favorite, the panel shows where favorites come from, wholly inside it and the
+// visible area on every shape.
+TEST_P(GalleryOnEveryShape, AnEmptyGalleryShowsWhereFavoritesComeFrom) {
+    openGallery();
+    auto* empty = dynamic_cast<lace::Sprite*>(inFrame(GalleryLayer::kEmpty));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getPictureName(), "fav_empty.png");
+    EXPECT_TRUE(empty->isVisible());
+    const lace::Rect r = gametest::shownOnScreen(empty);
+    const lace::Rect panel = gametest::shownOnScreen(gallery()->getFrame());
+    EXPECT_TRUE(gametest::SceneDump::inside(r, panel))
+        << gametest::SceneDump::text(r) << " in " << gametest::SceneDump::text(panel);
+    EXPECT_TRUE(gametest::SceneDump::inside(panel, gametest::SceneDump::visibleArea()))
+        << gametest::SceneDump::text(panel);
+}
+
 GAMETEST_ON_EVERY_SHAPE(GalleryOnEveryShape);

@@ -545,6 +545,52 @@ class Pack(BrowserTest):
                          [first[len("/assets/"):], later[len("/assets/"):]])
 
 
+def po_translation(language, msgid):
+    """The translation of a one-line msgid in po/LANGUAGE.po."""
+    with open(os.path.join(ROOT, "po", language + ".po"), encoding="utf-8") as f:
+        lines = [line.strip() for line in f]
+    at = lines.index("msgid %s" % json.dumps(msgid, ensure_ascii=False))
+    if not lines[at + 1].startswith("msgstr "):
+        raise AssertionError("no one-line msgstr for %r in %s.po" % (msgid, language))
+    return json.loads(lines[at + 1][len("msgstr "):])
+
+
+def labels(tree):
+    """Every label of the dump, in drawing order."""
+    found = [tree] if tree.get("class") == "Label" else []
+    for child in tree.get("children", []):
+        found += labels(child)
+    return found
+
+
+class Languages(BrowserTest):
+    def test_the_menu_speaks_the_browsers_language_and_english_for_one_it_lacks(self):
+        start_pl = po_translation("pl", "Start")
+        self.assertNotEqual(start_pl, "Start")
+        agent = self.browser.call("Browser.getVersion")["userAgent"]
+        for wished, language, start in ((["pl-PL", "pl"], "pl", start_pl),
+                                        (["xx"], "en", "Start")):
+            with self.subTest(languages=wished):
+                g = self.game()
+                # The browser's own language list, as its settings would give it.
+                g.page.call("Emulation.setUserAgentOverride", {
+                    "userAgent": agent, "acceptLanguage": ",".join(wished)})
+                # Held pack: the catalogue must come with the first download.
+                g.open("?packhold&hold=240")
+                self.assertEqual(g.js("navigator.languages"), wished)
+                g.hold(240, timeout=60)
+                menu = find(g.dump(), "MainMenuLayer")
+                self.assertIsNotNone(menu, "not on the menu")
+                texts = labels(menu)
+                self.assertGreaterEqual(len(texts), 3)
+                self.assertEqual({t["language"] for t in texts}, {language})
+                self.assertEqual(labels(find_button(menu, 1))[0]["text"], start)
+                self.assertTrue(all(t["fits"] for t in texts), texts)
+                self.assertEqual(g.js("Module.orvantaPage.pack.waited"), [])
+                g.screenshot("menu_%s.png" % language)
+                g.page.close()
+
+
 class Input(BrowserTest):
     def setUp(self):
         super().setUp()

@@ -117,8 +117,13 @@ bool Image::decode(const unsigned char* data, size_t len, const std::string& wha
             if (outside) limits.maxSourcePixels = kOutsideMaxJpegPixels;
             ok = codec::decodeJpeg(data, len, &pixels, &w, &h, &error, limits);
             break;
+        case codec::FileKind::WEBP:
+            format = Format::WEBP;
+            if (outside) limits.maxSourcePixels = kOutsideMaxWebpPixels;
+            ok = codec::decodeWebp(data, len, &pixels, &w, &h, &error, limits);
+            break;
         case codec::FileKind::UNKNOWN:
-            error = "neither PNG nor JPEG";
+            error = "neither PNG, JPEG nor WebP";
             break;
     }
     if (!ok) {

@@ -22,7 +22,7 @@ namespace lace {
 
 class Image : public Ref {
 public:
-    enum class Format { UNKNOWN, PNG, JPG, RAW };
+    enum class Format { UNKNOWN, PNG, JPG, WEBP, RAW };
 
     // Pictures larger than this are refused before any memory is taken for them.
     static constexpr int kMaxSide = 16384;
@@ -33,11 +33,13 @@ public:
     // exhaust memory nor hold the main thread for long: the file is refused unread past
     // kOutsideMaxFileBytes (a 50-megapixel camera JPEG is about 20 MB); a PNG, all of whose
     // pixels are inflated whatever the result, past kOutsideMaxPngPixels (4096 x 4096); a
-    // JPEG past kOutsideMaxJpegPixels (8192 x 8192: it scales down while it decodes); and
-    // the result is at most kOutsideMaxSide a side (what every GPU takes as a texture).
+    // JPEG past kOutsideMaxJpegPixels (8192 x 8192: it scales down while it decodes); a
+    // WebP, decoded whole before it is shrunk, past kOutsideMaxWebpPixels; and the result
+    // is at most kOutsideMaxSide a side (what every GPU takes as a texture).
     static constexpr size_t kOutsideMaxFileBytes = size_t(32) << 20;
     static constexpr long long kOutsideMaxPngPixels = 4096LL * 4096;
     static constexpr long long kOutsideMaxJpegPixels = 8192LL * 8192;
+    static constexpr long long kOutsideMaxWebpPixels = 4096LL * 4096;
     static constexpr int kOutsideMaxSide = 4096;
 
     Image();
@@ -56,7 +58,7 @@ public:
     // The same, autoreleased, or null with initWithOutsideFile's log line.
     [[nodiscard]] static Image* createWithOutsideFile(const std::string& fullPath, int fitWidth = 0,
                                                       int fitHeight = 0);
-    // PNG or JPEG bytes.
+    // PNG, JPEG or WebP bytes.
     [[nodiscard]] bool initWithImageData(const unsigned char* data, size_t len);
     [[nodiscard]] bool initWithRawData(const unsigned char* rgba, int width, int height,
                                        bool premultiplied = false);

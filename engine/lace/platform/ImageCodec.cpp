@@ -4,6 +4,7 @@
 #include <zlib.h>
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
+#include <webp/decode.h>
 #include <cstdio>
 
 #include <algorithm>
@@ -396,6 +397,8 @@ FileKind sniff(const unsigned char* data, size_t len) {
     static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (len >= 8 && std::memcmp(data, pngSig, 8) == 0) return FileKind::PNG;
     if (len >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return FileKind::JPG;
+    if (len >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0)
+        return FileKind::WEBP;
     return FileKind::UNKNOWN;
 }
 
@@ -597,6 +600,59 @@ bool decodeJpeg(const unsigned char* data, size_t len, std::vector<unsigned char
         *error = ctx.err.message;
     }
     return ok;
+}
+
+bool decodeWebp(const unsigned char* data, size_t len, std::vector<unsigned char>* rgba, int* width,
+                int* height, std::string* error, const DecodeLimits& limits) {
+    rgba->clear();
+    // libwebp also takes a bare bitstream without its RIFF header; Image would not.
+    if (sniff(data, len) != FileKind::WEBP) {
+        *error = "not a WebP file";
+        return false;
+    }
+    // The RIFF header holds the file's length: a shorter file was cut off.
+    const size_t riffLength = size_t(data[4]) | size_t(data[5]) << 8 | size_t(data[6]) << 16 |
+                              size_t(data[7]) << 24;
+    const bool cut = riffLength + 8 > len;
+    WebPBitstreamFeatures features;
+    const VP8StatusCode status = WebPGetFeatures(data, len, &features);
+    char message[256] = {};
+    if (cut || status == VP8_STATUS_NOT_ENOUGH_DATA) {
+        *error = "file is truncated";
+        return false;
+    }
+    if (status != VP8_STATUS_OK) {
+        *error = "broken WebP header";
+        return false;
+    }
+    if (features.has_animation) {
+        *error = "animated WebP";
+        return false;
+    }
+    const unsigned sw = unsigned(features.width), sh = unsigned(features.height);
+    if (!sourceAllowed(sw, sh, limits, message, sizeof message)) {
+        *error = message;
+        return false;
+    }
+    int w = 0, h = 0;
+    fitInside(int(sw), int(sh), limits.fitWidth, limits.fitHeight, &w, &h);
+    const size_t stride = size_t(sw) * 4;
+    std::vector<unsigned char> whole(stride * sh);
+    // Straight alpha: Image premultiplies with its own rounding, the same as for a PNG.
+    if (!WebPDecodeRGBAInto(data, len, whole.data(), whole.size(), int(stride))) {
+        *error = "broken WebP data";
+        return false;
+    }
+    if (w == int(sw) && h == int(sh)) {
+        rgba->swap(whole);
+    } else {
+        RowShrinker shrinker(int(sw), int(sh), w, h, rgba);
+        for (unsigned y = 0; y < sh; ++y)
+            shrinker.addRow(whole.data() + stride * y);
+    }
+    *width = w;
+    *height = h;
+    return true;
 }
 
 bool encodePng(const unsigned char* pixels, int width, int height, int channels,

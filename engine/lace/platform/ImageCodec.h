@@ -1,5 +1,6 @@
-// The PNG and JPEG codecs behind Image, kept apart so that the benchmark can
-// compare encoder settings. Not part of the public platform headers.
+// The PNG, JPEG and WebP codecs behind Image, kept apart so that the benchmark can
+// compare encoder settings. Not part of the public platform headers. WebP is only read:
+// the web pack stores its pictures so, and the page links libwebp's decoder alone.
 //
 // libpng and libjpeg report errors by longjmp. Every function that calls them
 // keeps its state in a plain context struct owned by the caller and holds no
@@ -32,17 +33,17 @@ PngSettings libraryDefaultPngSettings();
 [[nodiscard]] bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels,
                               int quality, std::vector<unsigned char>* out, std::string* error);
 
-enum class FileKind { UNKNOWN, PNG, JPG };
+enum class FileKind { UNKNOWN, PNG, JPG, WEBP };
 FileKind sniff(const unsigned char* data, size_t len);
 
 // What a decode may cost. The defaults are Image's own bounds, for the asset pack.
 struct DecodeLimits {
     // Pixels the stored picture may have; 0: only Image's bounds. Every stored pixel of a
-    // PNG is inflated whatever the result, so this bounds the time too.
+    // PNG or a WebP is decoded whatever the result, so this bounds the time too.
     long long maxSourcePixels = 0;
     // The result fits inside fitWidth x fitHeight (0 x 0: stored size), keeping its shape
     // and never growing: a JPEG is scaled while it decodes, the rest averaged row by row,
-    // so no full-size copy is held unless a PNG is interlaced.
+    // so no full-size copy is held unless a PNG is interlaced or the picture is a WebP.
     int fitWidth = 0;
     int fitHeight = 0;
 };
@@ -59,6 +60,10 @@ inline constexpr long long kMaxJpegScanPixels = 1LL << 30;
                              std::vector<unsigned char>* rgba, int* width, int* height,
                              std::string* error, const DecodeLimits& limits = {});
 [[nodiscard]] bool decodeJpeg(const unsigned char* data, size_t len,
+                              std::vector<unsigned char>* rgba, int* width, int* height,
+                              std::string* error, const DecodeLimits& limits = {});
+// Lossless or lossy, with or without alpha, in its RIFF file; an animation is refused.
+[[nodiscard]] bool decodeWebp(const unsigned char* data, size_t len,
                               std::vector<unsigned char>* rgba, int* width, int* height,
                               std::string* error, const DecodeLimits& limits = {});
 

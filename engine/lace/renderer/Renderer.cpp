@@ -208,23 +208,27 @@ void Renderer::popScissor() {
     t.clips.pop_back();
 }
 
-void Renderer::pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection) {
+void Renderer::pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection,
+                          const ClipState& painted) {
     render();
     Target t;
     t.framebuffer = framebuffer;
     t.width = width;
     t.height = height;
     t.projections.push_back(projection);
+    t.painted = painted;
     _targets.push_back(std::move(t));
 }
 
-void Renderer::popTarget() {
+ClipState Renderer::popTarget() {
     if (_targets.size() <= 1) {
         logWarning("Renderer: popTarget without a push");
-        return;
+        return ClipState();
     }
     render();
+    ClipState painted = _targets.back().painted;
     _targets.pop_back();
+    return painted;
 }
 
 void Renderer::resetStats() {
@@ -268,6 +272,10 @@ void Renderer::clear(const Color4F& color, uint32_t mask) {
     glClearStencil(0);
     glClear(mask & CLEAR_ALL);
     if (t.screen) resetStats();
+    if (!t.screen && (mask & CLEAR_COLOR)) {
+        const bool clear = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+        t.painted = clear ? ClipState() : ClipState{true, 0, 0, t.width, t.height};
+    }
 }
 
 namespace {
@@ -446,6 +454,42 @@ void Renderer::contextLost() {
     _generation = 0;
 }
 
+void Renderer::notePainted(const std::vector<Command>& queue, size_t first, size_t count,
+                           const ClipState* clip) {
+    Target& t = _targets.back();
+    if (t.screen) return;
+    PixelRect grown = t.painted.enabled ? rectOf(t.painted) : PixelRect{INT32_MAX, INT32_MAX,
+                                                                        INT32_MIN, INT32_MIN};
+    const PixelRect whole{0, 0, t.width, t.height};
+    for (size_t k = first; k < first + count; ++k) {
+        const QuadCommand& c = queue[k].quad;
+        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+        for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
+            Vec3 ndc = c.projection.transformPoint(v->vertices);
+            double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
+            double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        // Not a number anywhere: it may have drawn anything.
+        PixelRect r = whole;
+        if (minX <= maxX && minY <= maxY) {
+            r = intersect(whole, {static_cast<int>(std::max(std::floor(minX), -1e9)),
+                                  static_cast<int>(std::max(std::floor(minY), -1e9)),
+                                  static_cast<int>(std::min(std::ceil(maxX), 1e9)),
+                                  static_cast<int>(std::min(std::ceil(maxY), 1e9))});
+        }
+        const ClipState& within = clip ? *clip : c.clip;
+        if (within.enabled) r = intersect(r, rectOf(within));
+        if (r.area() == 0) continue;
+        grown = {std::min(grown.x0, r.x0), std::min(grown.y0, r.y0), std::max(grown.x1, r.x1),
+                 std::max(grown.y1, r.y1)};
+    }
+    if (grown.area() > 0) t.painted = clipOf(grown);
+}
+
 std::vector<Renderer::Pieces> Renderer::findPieces(const std::vector<Command>& queue,
                                                    const std::vector<ClipState>& parts,
                                                    size_t begin, size_t end, const Target& target,
@@ -552,6 +596,8 @@ void Renderer::render() {
         if (queue[i].custom) {
             const CustomCommand& c = queue[i].customCmd;
             applyClip(c.clip);
+            // What a callback draws is not known: all of the target may hold it.
+            if (!top().screen) top().painted = ClipState{true, 0, 0, top().width, top().height};
             if (c.func) c.func(c.projection);
             // The callback may have drawn elsewhere; come back to this target.
             if (_targets.size() == depth) bindTarget(top());
@@ -590,6 +636,7 @@ void Renderer::render() {
                 piece.clip = pieceClips[own.first + k];
                 const size_t drawnBefore = _drawnVertices;
                 drawBatch(piece, i - segmentStart, 1);
+                if (_drawnVertices != drawnBefore) notePainted(queue, i, 1, &piece.clip);
                 if (top().screen && _drawnVertices != drawnBefore)
                     _coveredArea += screenArea(piece);
             }
@@ -614,6 +661,7 @@ void Renderer::render() {
         }
         const size_t drawnBefore = _drawnVertices;
         drawBatch(queue[i].quad, i - segmentStart, end - i);
+        if (_drawnVertices != drawnBefore) notePainted(queue, i, end - i, nullptr);
         if (top().screen && _drawnVertices != drawnBefore) {
             for (size_t k = i; k < end; ++k)
                 _coveredArea += screenArea(queue[k].quad);

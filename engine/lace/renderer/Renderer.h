@@ -133,8 +133,13 @@ public:
     const ClipState& getClip() const;
 
     // For render textures: draw into framebuffer, viewport (0, 0, width, height), projection.
-    void pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection);
-    void popTarget();
+    // painted: the pixels that may hold anything but transparent black so far (disabled:
+    // none). popTarget gives them back grown by what was drawn: each quad's pixel bounds
+    // within its clip, the whole target for a custom command or a clear to another colour;
+    // a clear to transparent black starts them anew.
+    void pushTarget(uint32_t framebuffer, int width, int height, const Mat4& projection,
+                    const ClipState& painted = ClipState());
+    ClipState popTarget();
     bool isRenderingToScreen() const { return _targets.size() <= 1; }
 
     // Since the frame began.
@@ -154,6 +159,7 @@ private:
         int x = 0, y = 0, width = 0, height = 0;  // viewport in pixels
         std::vector<Mat4> projections;
         std::vector<ClipState> clips;
+        ClipState painted;  // render textures: see pushTarget
     };
     struct Command {
         bool custom = false;
@@ -176,6 +182,10 @@ private:
 
     void drawBatch(const QuadCommand& first, size_t firstQuad, size_t quads);
     double screenArea(const QuadCommand& c) const;
+    // Grows the target's painted pixels by what quads [first, first + count) of the segment
+    // starting at segmentStart draw (within clip, when given).
+    void notePainted(const std::vector<Command>& queue, size_t first, size_t count,
+                     const ClipState* clip);
     // The target pixels whose centres fall inside the bounds of the four points, within the
     // target and the clip given; false when there are none.
     bool pixelsInside(const Vec3* corners, const Mat4& projection, const ClipState& within,

@@ -390,6 +390,19 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     return true;
 }
 
+void Texture2D::setShownPixels(const Rect& pixels) {
+    if (pixels.size.width <= 0 || pixels.size.height <= 0) {
+        _texelAlphaBounds = Rect();
+        scaleBounds();
+        return;
+    }
+    const float x0 = std::max(0.0f, pixels.getMinX() - 1), y0 = std::max(0.0f, pixels.getMinY() - 1);
+    const float x1 = std::min(static_cast<float>(_pixelsWide), pixels.getMaxX() + 1);
+    const float y1 = std::min(static_cast<float>(_pixelsHigh), pixels.getMaxY() + 1);
+    _texelAlphaBounds = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+    scaleBounds();
+}
+
 bool Texture2D::updateWithData(const void* rgba, int pixelsWide, int pixelsHigh) {
     if (!rgba || !isValid() || pixelsWide != _pixelsWide || pixelsHigh != _pixelsHigh) {
         logWarning("Texture2D: cannot update a %dx%d texture with %dx%d texels", _pixelsWide,

@@ -70,6 +70,10 @@ public:
     // when the contents were not given (a render texture's target), empty when every texel
     // is transparent.
     const Rect& getAlphaBounds() const { return _alphaBounds; }
+    // For contents drawn on the GPU (a render texture's target): where they may show, in
+    // texture pixels (rows as the framebuffer's); widened by a texel for filtering, within
+    // the texture.
+    void setShownPixels(const Rect& pixels);
     // Where a filtered sample reads only opaque texels (alpha 255), design units, origin top
     // left: the larger of the longest run of whole opaque rows and (for a large picture) the
     // widest opaque columns common to the rows of one of its bands, a texel in from every

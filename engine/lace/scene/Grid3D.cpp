@@ -7,6 +7,7 @@
 #include "lace/renderer/GLProgram.h"
 #include "lace/renderer/GLProgramState.h"
 #include "lace/scene/RenderTexture.h"
+#include "lace/scene/Sprite.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/Texture2D.h"
 #include "lace/scene/Node.h"
@@ -136,9 +137,23 @@ void Grid3D::queueMesh(Renderer* renderer) {
         auto s = static_cast<uint8_t>(std::lround(_shades[i] * 255.0f));
         v.colors = Color4B(s, s, s, 255);
     };
+    // A cell whose texels all lie outside what was painted draws only clear texels, which
+    // this blend keeps the target for (left to the sprites' trimming switch).
+    const Rect& shown = texture->getAlphaBounds();
+    const bool trimming = Sprite::isTrimming();
+    auto clear = [&](int x, int y) {
+        if (!trimming) return false;
+        const Vec3& a = _original[index(x, y)];
+        const Vec3& b = _original[index(x + 1, y + 1)];
+        const float x0 = std::min(a.x, b.x) - _rect.getMinX(), x1 = std::max(a.x, b.x) - _rect.getMinX();
+        const float y0 = std::min(a.y, b.y) - _rect.getMinY(), y1 = std::max(a.y, b.y) - _rect.getMinY();
+        return x1 <= shown.getMinX() || x0 >= shown.getMaxX() || y1 <= shown.getMinY() ||
+               y0 >= shown.getMaxY() || shown.size.width <= 0 || shown.size.height <= 0;
+    };
     V3F_C4B_T2F_Quad q;
     for (int c : _order) {
         int x = c % _gridX, y = c / _gridX;
+        if (clear(x, y)) continue;
         vertex(q.bl, x, y);
         vertex(q.br, x + 1, y);
         vertex(q.tl, x, y + 1);

@@ -99,6 +99,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool depthSten
         return false;
     }
     _sprite->retain();
+    _sprite->getTexture()->setShownPixels(Rect());  // cleared above
     // Framebuffer rows run bottom-up; the sprite shows them the right way up.
     _sprite->setFlippedY(true);
     return true;
@@ -120,7 +121,8 @@ void RenderTexture::begin() {
     Renderer::getInstance()->pushTarget(
         _framebuffer, _width, _height,
         Mat4::orthographic(0, static_cast<float>(_width), 0, static_cast<float>(_height), -1024,
-                           1024));
+                           1024),
+        _painted);
     _begun = true;
 }
 
@@ -147,7 +149,14 @@ void RenderTexture::end() {
         return;
     }
     _begun = false;
-    Renderer::getInstance()->popTarget();
+    _painted = Renderer::getInstance()->popTarget();
+    if (Texture2D* texture = getTexture()) {
+        texture->setShownPixels(_painted.enabled ? Rect(static_cast<float>(_painted.x),
+                                                        static_cast<float>(_painted.y),
+                                                        static_cast<float>(_painted.width),
+                                                        static_cast<float>(_painted.height))
+                                                 : Rect());
+    }
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -7,13 +7,16 @@
 // so when end() returns the texture holds the picture. The texture holds
 // premultiplied colour and is flagged so; newImage() reads it back upright.
 //
-// As a node it draws its sprite (getSprite()), centred on the node's origin.
+// As a node it draws its sprite (getSprite()), centred on the node's origin; the texture's
+// alpha bounds are the pixels drawn into since the last clear to transparent black, so a
+// canvas is drawn over what has been painted on it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "lace/base/Color.h"
+#include "lace/renderer/Renderer.h"
 #include "lace/scene/Node.h"
 
 namespace lace {
@@ -67,6 +70,9 @@ private:
     int _width = 0;
     int _height = 0;
     bool _begun = false;
+    // The pixels that may hold anything but transparent black (see Renderer::pushTarget):
+    // the texture's alpha bounds follow them, so its sprite draws only what was painted.
+    ClipState _painted;
     Sprite* _sprite = nullptr;  // retained
 };
 

@@ -4,7 +4,8 @@
 // themselves in a mirror. Frames arrive on GStreamer's streaming thread and only the newest
 // is kept, under a lock: any thread may copy it or wait for the next. Errors (no such
 // device, busy, unplugged) wait on the pipeline's bus for the owner to take them.
-// Built without GStreamer (ORVANTA_WEBCAM off), every webcam fails to start.
+// GStreamer itself is in a library of its own, loaded when a webcam first starts
+// (WebcamPipeline.h). Built without GStreamer (ORVANTA_WEBCAM off), every webcam fails to start.
 #pragma once
 
 #include <chrono>
@@ -60,7 +61,7 @@ public:
 
 private:
     std::string _source;
-    void* _pipeline = nullptr;  // GstElement*
+    void* _pipeline = nullptr;  // the pipeline library's
     std::mutex _lock;
     std::condition_variable _arrived;
     // Guarded by _lock.

@@ -27,6 +27,7 @@ tour() {  # frame
   }
   run bride "$d/data-bride"
   run grooming "$d/data-grooming"
+  run gallery_empty "$d/data-gallery_empty"
   # a whole wedding played by itself opens every house and leaves favorites behind
   "$build/bin/orvanta" "${assets[@]}" --headless --frame "$frame" --autoplay --data-dir "$d/data-auto" \
     --storage-dir "$d/storage-auto" > "$d/autoplay.log" 2>&1 || echo "tour: $frame autoplay failed"

@@ -3,7 +3,7 @@
 and take a shot of each, for one frame size. Points are canvas points (c(X,Y,FLAGS)) except
 those on the map, whose picture is scaled by its own rule, so they are worked out here.
 
-usage: tour.py WxH OUTDIR   (writes OUTDIR/{bride,grooming,groom}.txt)
+usage: tour.py WxH OUTDIR   (writes OUTDIR/<name>.txt, one script of each name below)
 """
 import os
 import sys
@@ -129,14 +129,27 @@ def tour(w, h):
         return lines
     cake = decoration("cake", house["cake"], "c(196,656)")
     card = decoration("card", house["card"], "c(216,650)")
+    # the card made: a background and an extra (grid items at c(X,709,t) along the top row),
+    # kept, then on its table in the church and zoomed
+    card += ["tap " + categories_top[0], "wait 0.8", "tap c(293,709,t)", "wait 0.5",
+             "tap " + categories_top[2], "wait 0.8", "tap c(475,709,t)", "wait 1.0",
+             "shot 51_card_decorated.png", "tap c(703,180,br)", "wait 4.0",
+             "tap " + house["church"], "wait 0.6", "tap c(354,382)", "wait 1.5",
+             "shot 52_ceremony_card.png", "tap c(114,632)", "wait 1.5",
+             "shot 53_ceremony_card_zoom.png"]
+    # the booth before and after the shutter
     ceremony = ["# the ceremony with the bride alone, then the booth"] + start + [
         "tap c(214,784)", "wait 0.6", "tap " + house["church"], "wait 0.6", "tap c(354,382)",
-        "wait 1.5", "shot 60_ceremony.png", "tap c(693,180,br)", "wait 1.5", "shot 61_booth.png"]
+        "wait 1.5", "shot 60_ceremony.png", "tap c(693,180,br)", "wait 1.5", "shot 61_booth.png",
+        "tap c(384,180,b)", "wait 1.5", "shot 61_booth_photo.png"]
     gallery = ["# the favorites gallery from the menu, its grid and one picture large",
                "wait 3.5", "tap c(594,200,b)", "wait 1.0", "shot 62_gallery.png", "tap c(270,700)",
                "wait 1.0", "shot 63_gallery_large.png"]
+    # run on fresh data, before any favorite is kept
+    gallery_empty = ["# the favorites gallery before there is any", "wait 3.5",
+                     "tap c(594,200,b)", "wait 1.0", "shot 64_gallery_empty.png"]
     return {"bride": bride, "dress": dress, "grooming": grooming, "groom": groom, "makeup": makeup, "cake": cake,
-            "card": card, "ceremony": ceremony, "gallery": gallery}
+            "card": card, "ceremony": ceremony, "gallery": gallery, "gallery_empty": gallery_empty}
 
 
 def main():
