@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cstring>
+#include <memory>
 
 #include "FileUtility.h"
 #include "codebase/core/platform/systemfunction/SystemBridge.h"
@@ -21,11 +22,17 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The render texture read back upright, as the file without alpha it is saved as.
-bool encodeUpright(lace::RenderTexture* texture, const char* extension,
-                   std::vector<unsigned char>* out) {
-    lace::RefPtr<lace::Image> image = lace::adopt(texture->newImage());
-    return image && image->encode(extension, true, out);
+std::string favoritesIn(const std::string& gameDir) {
+    return gameDir.empty() ? "" : gameDir + "/fav";
+}
+
+std::string thumbnailsIn(const std::string& gameDir) {
+    return gameDir.empty() ? "" : gameDir + "/fav/thumbnail";
+}
+
+// The render texture read back upright (premultiplied, as drawn).
+lace::RefPtr<lace::Image> readBack(lace::RenderTexture* texture) {
+    return texture ? lace::adopt(texture->newImage()) : lace::RefPtr<lace::Image>();
 }
 
 }  // namespace
@@ -36,39 +43,42 @@ Favorites& Favorites::getInstance() {
 }
 
 std::string Favorites::favoriteDir(const std::string& folder) {
-    std::string dir = gameDir(folder);
-    return dir.empty() ? "" : dir + "/fav";
+    return favoritesIn(gameDir(folder));
 }
 
 std::string Favorites::thumbnailDir(const std::string& folder) {
-    std::string dir = favoriteDir(folder);
-    return dir.empty() ? "" : dir + "/thumbnail";
+    return thumbnailsIn(gameDir(folder));
 }
 
 bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& folder) {
-    if (!picture) return false;
+    bool saved = false;
+    saveToFavorite(picture, folder, [&saved](bool ok) { saved = ok; });
+    lace::Worker::finish();
+    return saved;
+}
+
+void Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& folder,
+                               std::function<void(bool)> done) {
+    auto tell = [&done](bool ok) {
+        if (done) done(ok);
+    };
+    if (!picture) return tell(false);
     const std::string base = gameDir(folder);
     if (base.empty()) {
         lace::log("saveToFavorite: the host gives no storage path; nothing saved");
-        return false;
+        return tell(false);
     }
-    const std::string favDir = favoriteDir(folder), thumbDir = thumbnailDir(folder);
-    // A folder missing makes its write below fail, which undoes what was written before it.
-    for (const std::string& dir : {base, favDir, thumbDir})
-        if (!FileUtility::createDirectory(dir.c_str()))
-            lace::log("saveToFavorite: no folder \"%s\"", dir.c_str());
 
-    // Both pictures are made first: the writes that follow are only file operations.
-    std::vector<unsigned char> pictureBytes, thumbBytes;
-    if (!encodeUpright(picture, ".png", &pictureBytes)) {
-        lace::log("saveToFavorite: cannot make the picture");
-        return false;
-    }
+    // What needs GL is done here: both pictures drawn and read back. The rest (encoding,
+    // the files) is the worker's, so the frame of the save is not held up.
+    lace::RefPtr<lace::Image> full = readBack(picture);
+    lace::RefPtr<lace::Image> small;
     lace::Sprite* sprite = picture->getSprite();
     const int width = static_cast<int>(picture->getPixelsWide() * _thumbScale);
     const int height = static_cast<int>(picture->getPixelsHigh() * _thumbScale);
     lace::RenderTexture* thumbnail =
-        sprite && width > 0 && height > 0 ? lace::RenderTexture::create(width, height) : nullptr;
+        full && sprite && width > 0 && height > 0 ? lace::RenderTexture::create(width, height)
+                                                  : nullptr;
     if (thumbnail) {
         sprite->setAnchorPoint(lace::Vec2(0, 0));
         sprite->setPosition(0, 0);
@@ -78,10 +88,38 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
         thumbnail->end();
         sprite->setScale(1);
         lace::Director::getInstance()->getRenderer()->render();
+        small = readBack(thumbnail);
     }
-    if (!thumbnail || !encodeUpright(thumbnail, ".png", &thumbBytes)) {
+    // The clock is the main thread's (a headless run's is virtual).
+    const int64_t stamp = lace::Clock::wallClockMs();
+    auto result = std::make_shared<std::string>();  // the picture's path once kept
+    lace::Worker::post(
+        [full, small, base, stamp, result] {
+            *result = write(full.get(), small.get(), base, stamp);
+        },
+        [this, result, done = std::move(done)] {
+            if (!result->empty()) _saved.push_back(*result);
+            if (done) done(!result->empty());
+        });
+}
+
+std::string Favorites::write(const lace::Image* full, const lace::Image* small,
+                             const std::string& base, int64_t clockMs) {
+    const std::string favDir = favoritesIn(base), thumbDir = thumbnailsIn(base);
+    // A folder missing makes its write below fail, which undoes what was written before it.
+    for (const std::string& dir : {base, favDir, thumbDir})
+        if (!FileUtility::createDirectory(dir.c_str()))
+            lace::log("saveToFavorite: no folder \"%s\"", dir.c_str());
+
+    // Both pictures are made first: the writes that follow are only file operations.
+    std::vector<unsigned char> pictureBytes, thumbBytes;
+    if (!full || !full->encode(".png", true, &pictureBytes)) {
+        lace::log("saveToFavorite: cannot make the picture");
+        return "";
+    }
+    if (!small || !small->encode(".png", true, &thumbBytes)) {
         lace::log("saveToFavorite: cannot make the thumbnail");
-        return false;
+        return "";
     }
 
     // The thumbnail is staged first (written and synced under its temporary name), then the
@@ -92,40 +130,37 @@ bool Favorites::saveToFavorite(lace::RenderTexture* picture, const std::string& 
     // kept is ever shown. Each name is taken only while nothing has it: a second run on the
     // same storage, or anything else there, makes this save move on to the next number.
     lace::FileUtils* files = lace::FileUtils::getInstance();
-    int64_t stamp = lace::Clock::wallClockMs();
+    int64_t stamp = clockMs;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string name = SystemBridge::freePictureName({favDir, thumbDir}, stamp, ".png");
-        if (name.empty()) return false;
+        if (name.empty()) return "";
         stamp = std::stoll(name) + 1;
         const std::string picturePath = favDir + "/" + name;
         const std::string thumbPath = thumbDir + "/" + name;
         lace::FileUtils::Staged staged;
         if (!files->stageDataToFile(thumbBytes.data(), thumbBytes.size(), thumbPath, &staged)) {
             lace::log("saveToFavorite: cannot write \"%s\"", thumbPath.c_str());
-            return false;
+            return "";
         }
         const lace::FileUtils::Placed placed = files->writeDataToNewFile(pictureBytes, picturePath);
         if (placed != lace::FileUtils::Placed::Written) {
             files->discardStagedFile(&staged);
             if (placed == lace::FileUtils::Placed::Taken) continue;
             lace::log("saveToFavorite: cannot write \"%s\"", picturePath.c_str());
-            return false;
+            return "";
         }
         const lace::FileUtils::Placed thumbPlaced = files->placeStagedFile(&staged, false);
-        if (thumbPlaced == lace::FileUtils::Placed::Written) {
-            _saved.push_back(picturePath);
-            return true;
-        }
+        if (thumbPlaced == lace::FileUtils::Placed::Written) return picturePath;
         // A picture without its thumbnail would never be listed: it must not stay behind.
         if (!files->removeFile(picturePath))
             lace::log("saveToFavorite: \"%s\" stays behind without its thumbnail",
                       picturePath.c_str());
         if (thumbPlaced == lace::FileUtils::Placed::Taken) continue;
         lace::log("saveToFavorite: cannot write \"%s\"", thumbPath.c_str());
-        return false;
+        return "";
     }
     lace::log("saveToFavorite: every name tried was taken");
-    return false;
+    return "";
 }
 
 void Favorites::getFilesPathByDir(const std::string& dir, std::vector<std::string>& out) {

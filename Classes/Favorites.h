@@ -10,6 +10,7 @@
 // goes again, and what a kill between the two writes leaves the next start removes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@ public:
     void setThumbScale(float scale) { _thumbScale = scale; }
     float getThumbScale() const { return _thumbScale; }
 
-    // True when both the picture and its thumbnail were written.
+    // Reads the picture and draws its thumbnail now; both are encoded and written on the
+    // engine's worker, and `done` hears on the main thread whether both were written (see
+    // lace::Worker for when). Saves finish, and are told, in the order they were asked for.
+    void saveToFavorite(lace::RenderTexture* picture, const std::string& folder,
+                        std::function<void(bool)> done);
+    // The same, waited for: true when both were written.
     [[nodiscard]] bool saveToFavorite(lace::RenderTexture* picture, const std::string& folder);
     // Appends, for each listed thumbnail whose picture exists, the picture and the thumbnail:
     // position i of both lists names the same favorite.
@@ -40,6 +46,10 @@ public:
 
 private:
     Favorites() = default;
+    // The worker's part: both encoded, then written as the header says, the picture's name
+    // moving on from clockMs. The picture's path, or "" when it was not kept.
+    static std::string write(const lace::Image* full, const lace::Image* small,
+                             const std::string& gameDir, int64_t clockMs);
 
     float _thumbScale = 0.25f;
     std::vector<std::string> _saved;

@@ -1,6 +1,7 @@
 #include "GameData.h"
 
 #include <map>
+#include <memory>
 
 #include "FigurePicture.h"
 #include "GameControl.h"
@@ -43,7 +44,19 @@ std::map<std::string, lace::RefPtr<lace::Texture2D>>& unsavedPictures() {
 }
 bool s_toldSaveFailed = false;
 
+// Pictures being written on the engine's worker, by path: whatever reads or removes one
+// waits for its write and the outcome first.
+std::map<std::string, int>& pendingPictures() {
+    static std::map<std::string, int> pending;
+    return pending;
+}
+
+void settle(const std::string& path) {
+    if (pendingPictures().count(path)) lace::Worker::finish();
+}
+
 bool exists(const std::string& path) {
+    settle(path);
     return unsavedPictures().count(path) || lace::FileUtils::getInstance()->isFileExist(path);
 }
 
@@ -53,11 +66,10 @@ void forgetTexture(const std::string& path) {
     lace::TextureCache::getInstance()->removeTextureForKey(path);
 }
 
-void keepUnsaved(lace::RenderTexture* picture, const std::string& path) {
+void keepUnsaved(lace::Image* image, const std::string& path) {
     forgetTexture(path);
-    lace::RefPtr<lace::Image> image = lace::adopt(picture->newImage());
     if (!image) return;
-    if (lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage(image.get(), path)) {
+    if (lace::Texture2D* texture = lace::TextureCache::getInstance()->addImage(image, path)) {
         texture->setFilePath(path);
         unsavedPictures()[path] = texture;
     }
@@ -76,12 +88,13 @@ void tellSaveFailed() {
 
 void removePicture(const char* file) {
     std::string path = writablePath(file);
+    settle(path);
     forgetTexture(path);
     if (!lace::FileUtils::getInstance()->removeFile(path))
         lace::log("GameData: the old \"%s\" stays", file);
 }
 
-Button* cachedButton(const char* file, float scale) {
+[[nodiscard]] Button* cachedButton(const char* file, float scale) {
     std::string path = writablePath(file);
     if (!exists(path)) return nullptr;
     Button* button = Button::createWithCache(path);
@@ -195,14 +208,50 @@ void clearData() {
 bool savePicture(lace::RenderTexture* picture, const char* file) {
     if (!picture) return false;
     std::string path = writablePath(file);
+    settle(path);
     if (!picture->saveToFile(path, true)) {
         lace::log("GameData: cannot write %s", file);
-        keepUnsaved(picture, path);
+        lace::RefPtr<lace::Image> image = lace::adopt(picture->newImage());
+        keepUnsaved(image.get(), path);
         tellSaveFailed();
         return false;
     }
     forgetTexture(path);
     return true;
+}
+
+void savePictureInBackground(lace::RenderTexture* picture, const char* file,
+                             const char* notOnDisk) {
+    const std::string failed = notOnDisk ? notOnDisk : "";
+    if (!picture) {
+        if (!failed.empty()) lace::log("%s", failed.c_str());
+        return;
+    }
+    const std::string path = writablePath(file);
+    const std::string name = file;
+    // Read back now (GL is the main thread's); encoded and written on the worker, as
+    // savePicture writes it, with the same outcome once the worker is through.
+    lace::RefPtr<lace::Image> image = lace::adopt(picture->newImage());
+    if (!image) lace::logWarning("RenderTexture: nothing to save as %s", path.c_str());
+    ++pendingPictures()[path];
+    auto saved = std::make_shared<bool>(false);
+    lace::Worker::post(
+        [image, path, saved] {
+            if (!image) return;
+            *saved = image->saveToFile(path, false);
+            if (!*saved) lace::logWarning("RenderTexture: cannot save %s", path.c_str());
+        },
+        [image, path, name, saved, failed] {
+            if (--pendingPictures()[path] == 0) pendingPictures().erase(path);
+            if (!*saved) {
+                lace::log("GameData: cannot write %s", name.c_str());
+                keepUnsaved(image.get(), path);
+                tellSaveFailed();
+                if (!failed.empty()) lace::log("%s", failed.c_str());
+                return;
+            }
+            forgetTexture(path);
+        });
 }
 
 void setBrideFigure(lace::Node* bodyLayer) {
@@ -249,13 +298,11 @@ lace::Sprite* getFacePicture() {
 }
 
 void setCakePicture(lace::RenderTexture* renderTexture) {
-    if (!FigurePicture::write(renderTexture, kCakeFile))
-        lace::log("GameData: the cake's picture is not on disk");
+    savePictureInBackground(renderTexture, kCakeFile, "GameData: the cake's picture is not on disk");
 }
 
 void setCardPicture(lace::RenderTexture* renderTexture) {
-    if (!FigurePicture::write(renderTexture, kCardFile))
-        lace::log("GameData: the card's picture is not on disk");
+    savePictureInBackground(renderTexture, kCardFile, "GameData: the card's picture is not on disk");
 }
 
 Button* getCakePicture() {

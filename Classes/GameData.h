@@ -70,6 +70,12 @@ void clearData();
 // Keeps picture as file in the writable directory; false (and a log line) when it
 // cannot be written.
 [[nodiscard]] bool savePicture(lace::RenderTexture* picture, const char* file);
+// The same, read back now and written on the engine's worker (the cake and the card, large
+// pictures kept as a screen ends): the outcome (the failure dialog, the picture kept in
+// memory, then notOnDisk in the log when given) comes on the main thread, and every read of
+// the file here waits for it.
+void savePictureInBackground(lace::RenderTexture* picture, const char* file,
+                             const char* notOnDisk = nullptr);
 
 void setBrideFigure(lace::Node* bodyLayer);
 [[nodiscard]] lace::Sprite* getBrideFigure();

@@ -20,11 +20,11 @@ void notice(const char* text) {
 }  // namespace
 
 void toAlbum(lace::RenderTexture* picture, std::function<void()> told) {
-    lace::Image* image = picture ? picture->newImage() : nullptr;
+    lace::RefPtr<lace::Image> image =
+        picture ? lace::adopt(picture->newImage()) : lace::RefPtr<lace::Image>();
     SystemBridge::saveToAlbum(
-        image,
-        [image, told = std::move(told)](bool ok) {
-            if (image) image->release();
+        image.get(),
+        [told = std::move(told)](bool ok) {
             notice(ok ? "Your Orvanta picture has been added to your album" : kSaveFailed);
             if (told) told();
         },
@@ -32,8 +32,9 @@ void toAlbum(lace::RenderTexture* picture, std::function<void()> told) {
 }
 
 void toFavorites(lace::RenderTexture* picture) {
-    const bool ok = Favorites::getInstance().saveToFavorite(picture, kFolder);
-    notice(ok ? "Your picture has been added to your favorites" : kSaveFailed);
+    Favorites::getInstance().saveToFavorite(picture, kFolder, [](bool ok) {
+        notice(ok ? "Your picture has been added to your favorites" : kSaveFailed);
+    });
 }
 
 }  // namespace PictureKeeping

@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "framework/VisibleRect.h"
 #include "lace/lace.h"
@@ -49,4 +53,32 @@ inline bool openStage() {
 inline void frames(int n, bool draw = false) {
     for (int i = 0; i < n; ++i)
         lace::Director::getInstance()->stepFrame(1.0f / 60, draw);
+}
+
+// The longest frame the main thread spends while a save runs: `save` in a frame of its own
+// (as a tap's handler starts one), then the frames until the engine's worker has told
+// everything, each timed; at most ten seconds of frames. Paced, the save is all in its own
+// frame, as before the worker; beside the frames, the worker writes while they run.
+struct SaveFrames {
+    double longestMs = 0;
+    int frames = 0;  // the save's frame and those until it was told
+};
+inline SaveFrames saveFrames(const std::function<void()>& save) {
+    using Clock = std::chrono::steady_clock;
+    SaveFrames out;
+    auto frame = [&](const std::function<void()>& work) {
+        const auto start = Clock::now();
+        if (work) work();
+        lace::Director::getInstance()->stepFrame(1.0f / 60, false);
+        out.longestMs = std::max(
+            out.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ++out.frames;
+    };
+    frame(save);
+    for (int i = 0; i < 600 && !lace::Worker::isIdle(); ++i) {
+        // A frame's worth of time for the worker, as the display's pacing would give it.
+        std::this_thread::sleep_for(std::chrono::microseconds(16700));
+        frame({});
+    }
+    return out;
 }

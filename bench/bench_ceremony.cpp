@@ -8,6 +8,7 @@
 
 #include "BenchStage.h"
 #include "Favorites.h"
+#include "PictureKeeping.h"
 #include "GameControl.h"
 #include "GameData.h"
 #include "CeremonyLayer.h"
@@ -80,7 +81,7 @@ void BM_SaveToFavorite(benchmark::State& state) {
     picture->retain();
     bool ok = true;
     for (auto _ : state) {
-        ok = Favorites::getInstance().saveToFavorite(picture, "Orvanta") && ok;
+        ok = Favorites::getInstance().saveToFavorite(picture, "Orvanta") && ok;  // waited for
         lace::AutoreleasePool::getInstance().clear();
         state.PauseTiming();
         std::filesystem::remove_all(g_scratch + "/storage/Orvanta");
@@ -91,6 +92,35 @@ void BM_SaveToFavorite(benchmark::State& state) {
     leave();
 }
 BENCHMARK(BM_SaveToFavorite)->Unit(benchmark::kMillisecond);
+
+// The dialog's yes as the frame that runs it (the picture drawn, read back and handed on),
+// then the frames until the notice is up: the longest of them is the time reported (goal:
+// one frame, 16.7 ms). Paced 1 is the save in its own frame, as before the worker; 0 the
+// worker beside the frames, as a player's game runs.
+void BM_FavoriteSaveLongestFrame(benchmark::State& state) {
+    if (!setUp()) return state.SkipWithError("no GL view");
+    CeremonyLayer* ceremony = openCeremony();
+    if (!ceremony) return state.SkipWithError("the ceremony did not come up");
+    lace::Worker::setPaced(state.range(0) != 0);
+    SaveFrames last;
+    for (auto _ : state) {
+        last = saveFrames([ceremony] { PictureKeeping::toFavorites(ceremony->getImage()); });
+        state.SetIterationTime(last.longestMs / 1000);
+        lace::AutoreleasePool::getInstance().clear();
+        state.PauseTiming();
+        std::filesystem::remove_all(g_scratch + "/storage/Orvanta");
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = last.frames;
+    lace::Worker::setPaced(false);
+    leave();
+}
+BENCHMARK(BM_FavoriteSaveLongestFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("paced")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Stored sideways with orientation 6, as a phone held upright writes it.
 void BM_CameraJpegToTexture(benchmark::State& state) {

@@ -167,6 +167,7 @@ void BM_CakePicture(benchmark::State& state) {
             cake->getCakeContainer(), static_cast<int>(real.width), static_cast<int>(real.height));
         if (keep) GameData::setCakePicture(picture);
         state.PauseTiming();
+        lace::Worker::finish();
         lace::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
@@ -175,6 +176,43 @@ void BM_CakePicture(benchmark::State& state) {
     closeGame();
 }
 BENCHMARK(BM_CakePicture)->Arg(0)->Arg(1)->ArgName("kept")->Unit(benchmark::kMillisecond);
+
+// The frame of next's picture, kept as "cakeCache.png", and those until the save is told: the
+// longest of them is the time reported (goal: one frame, 16.7 ms). Paced 1 is the save in its
+// own frame, as before the worker; 0 the worker beside the frames, as a player's game runs.
+void BM_CakeSaveLongestFrame(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    CakeLayer* cake = decoratedCake();
+    if (!cake) {
+        state.SkipWithError("the cake screen did not come up");
+        return;
+    }
+    lace::Worker::setPaced(state.range(0) != 0);
+    const lace::Size& real = VisibleRect::getRealDesignSize();
+    SaveFrames last;
+    for (auto _ : state) {
+        // As the screen keeps its picture when next is tapped.
+        last = saveFrames([&] {
+            GameData::setCakePicture(FigurePicture::render(cake->getCakeContainer(),
+                                                           static_cast<int>(real.width),
+                                                           static_cast<int>(real.height)));
+        });
+        state.SetIterationTime(last.longestMs / 1000);
+        lace::AutoreleasePool::getInstance().clear();
+    }
+    state.counters["frames"] = last.frames;
+    lace::Worker::setPaced(false);
+    closeGame();
+}
+BENCHMARK(BM_CakeSaveLongestFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("paced")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 // and groom and a skipped figure's default picture (Woman/Man::saveHuman, 637 x 913 and
 // 229 x 913, alpha), the made-up face (118 x 147), a cake over transparency at the real
 // design size, a 717 x 624 card, and a favorite (the church with the couple, cake and card
-// at the visible size, no alpha) with its 0.27 thumbnail. Each candidate setting encodes all
+// at the visible size, 768 x 1365 on the phone, no alpha) with its 0.27 thumbnail (207 x 368). Each candidate setting encodes all
 // of them; the report gives its time against the zlib level-1 floor (deflating the raw rows
 // at level 1, no PNG filtering: the least any encoder must do), its size against the
 // smallest any candidate reaches, and picks the fastest at most 5% bigger than that
@@ -175,12 +175,18 @@ const std::vector<Picture>& pictures() {
             s->setPosition(w * 0.85f, h * 0.25f);
             church->addChild(s);
         }
-        lace::RefPtr<lace::Image> favorite = lace::adopt(rendered(church, w, h));
+        // A favorite is the visible part of the frame (768 x 1365 on the phone), its thumbnail
+        // that at the ceremony's 0.27 (207 x 368), as the ceremony sizes them.
+        const lace::Size visible = lace::Director::getInstance()->getVisibleSize();
+        const int fw = static_cast<int>(visible.width), fh = static_cast<int>(visible.height);
+        church->setPosition((fw - w) / 2.0f, (fh - h) / 2.0f);
+        lace::RefPtr<lace::Image> favorite = lace::adopt(rendered(church, fw, fh));
         out.push_back(prepared("favorite", favorite.get(), false));
         church->setScale(0.27f);
         church->setAnchorPoint(lace::Vec2::ZERO);
-        lace::RefPtr<lace::Image> thumb =
-            lace::adopt(rendered(church, static_cast<int>(w * 0.27f), static_cast<int>(h * 0.27f)));
+        church->setPosition((fw - w) / 2.0f * 0.27f, (fh - h) / 2.0f * 0.27f);
+        lace::RefPtr<lace::Image> thumb = lace::adopt(rendered(
+            church, static_cast<int>(fw * 0.27f), static_cast<int>(fh * 0.27f)));
         out.push_back(prepared("favorite thumbnail", thumb.get(), false));
         lace::AutoreleasePool::getInstance().clear();
         std::filesystem::remove_all(data);

@@ -42,7 +42,7 @@ cache=${ORVANTA_WEB_CACHE:-$PWD/.cache/web}
 
 # The asset pack (and, for the tests, the native program the browser's frames are held
 # against) come from the native build, with whatever generator build/ was configured.
-native_targets=(assets catalogues)
+native_targets=(assets catalogues orvanta-webp-pack)
 if [ "$mode" = --test ]; then native_targets+=(orvanta); fi
 if [ ! -f build/CMakeCache.txt ]; then
   ./scripts/install-deps.sh
@@ -55,7 +55,8 @@ hosts/web/build-libs.sh "$cache"
 mkdir -p build-web
 if ! emcmake cmake -S hosts/web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$EMU" -DORVANTA_WEB_LIBS="$cache/prefix" \
-    -DORVANTA_WEB_RESOURCES="$PWD/build/Resources" >build-web/configure.log 2>&1; then
+    -DORVANTA_WEB_RESOURCES="$PWD/build/Resources" \
+    -DORVANTA_WEB_WEBP_TOOL="$PWD/build/bin/orvanta-webp-pack" >build-web/configure.log 2>&1; then
   cat build-web/configure.log >&2
   exit 1
 fi

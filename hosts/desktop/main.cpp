@@ -447,12 +447,17 @@ void connectWindow(Runner& runner, lace::WindowView* window, WindowBridge& bridg
     window->pollEvents(bridge);
 }
 
+// A run with an end of its own (headless, a script, a length, a driver), not a player's.
+bool isBounded(const Options& o, const lace::FrameDriver* driver) {
+    return o.headless || !o.script.empty() || minimumFrames(o) > 0 || driver;
+}
+
 // Frames until the run is over: the driver is done, the script and the asked-for length
 // have run, or (a window without either) the window is closed or the game quits.
 int runFrames(const Options& o, Runner& runner, lace::FrameDriver* driver,
               lace::WindowView* window, WindowBridge& bridge, const std::vector<Command>& script) {
     long long atLeast = minimumFrames(o);
-    bool bounded = o.headless || !o.script.empty() || atLeast > 0 || driver;
+    bool bounded = isBounded(o, driver);
     if (driver) {
         // Until the driver is done; a minimised window waits for its restore.
         while (!runner.isStopped()) {
@@ -543,6 +548,9 @@ int main(int argc, char** argv) {
     runner.fileDropped = [&bridge](const std::string& path) { bridge.onFileDrop(path); };
     int status = 0;
     installDesktopBridges();
+    // Such a run does the same in the same frame every time: a save is through before the
+    // next frame (a player's window saves beside the frames).
+    lace::Worker::setPaced(isBounded(o, driver.get()));
     if (!app->applicationDidFinishLaunching()) {
         status = runError("the game did not start");
     } else {

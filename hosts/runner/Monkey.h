@@ -41,7 +41,7 @@ public:
     Monkey(int events, uint32_t seed);
     ~Monkey() override;
 
-    bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
+    [[nodiscard]] bool beforeFrame(uint64_t frame, lace::HostInput& input) override;
     int exitStatus() const override { return _finding.empty() ? 0 : 3; }
 
     // After the director, the caches and the pool are gone: 3 and a finding when a GL

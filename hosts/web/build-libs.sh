@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links, for wasm, from Debian's own source packages:
-# zlib, libpng, libjpeg-turbo, FreeType, pugixml, SDL2 and SDL2_mixer, as static libraries
+# zlib, libpng, libjpeg-turbo, libwebp's decoder, FreeType, pugixml, SDL2 and SDL2_mixer, as
+# static libraries
 # into CACHE/prefix. Nothing else is downloaded: the sources come through apt, from a
 # private source list made now from the machine's own package sources (the system's
 # package configuration is not touched), and Debian's patches are applied by dpkg-source.
@@ -12,7 +13,7 @@ cache=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$cache/prefix
 jobs=${ORVANTA_JOBS:-$(nproc)}
-packages=(zlib libpng1.6 libjpeg-turbo freetype pugixml libsdl2 libsdl2-mixer)
+packages=(zlib libpng1.6 libjpeg-turbo libwebp freetype pugixml libsdl2 libsdl2-mixer)
 
 # The stamp names what the prefix was built from: this script, the compiler, the sources.
 stamp_key() {
@@ -141,6 +142,22 @@ jpeg() {
   cmake_lib jpeg "$(unpack libjpeg-turbo)" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF
 }
+webp() {
+  # The pack's pictures are only read: the decoder library and its two headers alone (its
+  # install would build the encoder and the container library too).
+  local src
+  src=$(unpack libwebp)
+  emcmake cmake -S "$src" -B "$cache/b/webp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+    -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+    -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF \
+    -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF >"$cache/logs/webp.log" 2>&1 &&
+  cmake --build "$cache/b/webp" -j "$jobs" --target webpdecoder >>"$cache/logs/webp.log" 2>&1 &&
+  mkdir -p "$prefix/lib" "$prefix/include/webp" &&
+  cp "$cache/b/webp/libwebpdecoder.a" "$prefix/lib/" &&
+  cp "$src/src/webp/decode.h" "$src/src/webp/types.h" "$prefix/include/webp/"
+}
 freetype() {
   cmake_lib freetype "$(unpack freetype)" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
@@ -176,12 +193,12 @@ echo "web libs: building zlib"
 build_one zlib zlib
 [ -f "$cache/logs/zlib.ok" ] || exit 1
 # SDL's configure is long and runs its checks one after another: the rest go beside it.
-echo "web libs: building libpng, libjpeg-turbo, FreeType, pugixml, SDL2 and SDL2_mixer"
-for lib in sdl png jpeg freetype pugixml; do
+echo "web libs: building libpng, libjpeg-turbo, libwebp, FreeType, pugixml, SDL2 and SDL2_mixer"
+for lib in sdl png jpeg webp freetype pugixml; do
   build_one "$lib" "$lib" &
 done
 wait
-for lib in sdl png jpeg freetype pugixml; do
+for lib in sdl png jpeg webp freetype pugixml; do
   [ -f "$cache/logs/$lib.ok" ] || { echo "web libs: failed" >&2; exit 1; }
 done
 rm -rf "$cache/x" "$cache/b"

@@ -5,7 +5,9 @@ in the background, in the order the wedding reaches the files (pack_order.txt), 
 about PART_BYTES. The page learns the parts from pack.js (Module.orvantaPack): per part
 its address, size and files (path, offset, size).
 
-usage: make_pack.py RESOURCES ORDER OUT_DIR
+usage: make_pack.py RESOURCES ORDER OUT_DIR [WEBP_TOOL]
+  WEBP_TOOL          orvanta-webp-pack: every PNG goes in as lossless WebP under its own
+                     name (the engine reads a picture by its content), 45% fewer bytes
   OUT_DIR/first/     the first download's files (mounted at /assets)
   OUT_DIR/parts/     part-NNN.bin, the background parts, fetched as NAME/parts/part-NNN.bin
                      from the page's folder (NAME: OUT_DIR's own name)
@@ -15,6 +17,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 PART_BYTES = 256 * 1024
@@ -44,10 +47,11 @@ def read_order(path):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    resources, order_path, out = sys.argv[1:]
+    resources, order_path, out = sys.argv[1:4]
+    webp_tool = sys.argv[4] if len(sys.argv) == 5 else None
     every = []
     for dirpath, _, names in os.walk(resources):
         for name in names:
@@ -69,10 +73,20 @@ def main():
     os.makedirs(os.path.join(staging, "first"))
     os.makedirs(os.path.join(staging, "parts"))
     url_base = os.path.basename(os.path.normpath(out)) + "/"
+    source = {p: os.path.join(resources, p) for p in first + rest}
+    if webp_tool:
+        pictures = os.path.join(staging, "pictures")
+        listing = os.path.join(staging, "pictures.txt")
+        pngs = [p for p in first + rest if p.endswith(".png")]
+        with open(listing, "w") as f:
+            f.write("".join(p + "\n" for p in pngs))
+        subprocess.run([webp_tool, resources, pictures, listing], check=True)
+        for p in pngs:
+            source[p] = os.path.join(pictures, p)
     for p in first:
         target = os.path.join(staging, "first", p)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(resources, p), target)
+        shutil.copyfile(source[p], target)
 
     parts, current, blob = [], [], bytearray()
     digest = hashlib.sha256()
@@ -89,7 +103,7 @@ def main():
         blob.clear()
 
     for p in rest:
-        with open(os.path.join(resources, p), "rb") as f:
+        with open(source[p], "rb") as f:
             data = f.read()
         current.append([p, len(blob), len(data)])
         blob.extend(data)
@@ -98,7 +112,10 @@ def main():
     close_part()
 
     index = {"version": digest.hexdigest()[:16], "parts": parts,
-             "first": sum(os.path.getsize(os.path.join(resources, p)) for p in first)}
+             "first": sum(os.path.getsize(source[p]) for p in first)}
+    if webp_tool:
+        shutil.rmtree(pictures)
+        os.remove(listing)
     with open(os.path.join(staging, "pack.js"), "w") as f:
         f.write("// The asset pack's background parts (make_pack.py).\n")
         f.write("Module['orvantaPack'] = %s;\n" % json.dumps(index, separators=(",", ":")))

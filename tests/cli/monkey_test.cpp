@@ -301,7 +301,7 @@ TEST(Monkey, AGLObjectAliveAfterTheTeardownIsAFinding) {
     orvanta::Monkey monkey(1000, 17);
     FakeInput input;
     for (uint64_t frame = 0; monkey.eventIndex() < 1; ++frame) {
-        monkey.beforeFrame(frame, input);
+        ASSERT_TRUE(monkey.beforeFrame(frame, input));
         lace::Director::getInstance()->stepFrame(1.0f / 60, false);
     }
     const unsigned char pixel[4] = {1, 2, 3, 4};
@@ -326,7 +326,8 @@ TEST(MonkeyDeathTest, CrashNamesSeedAndEvent) {
             orvanta::Monkey monkey(1000, 13);
             FakeInput input;
             for (uint64_t frame = 0; monkey.eventIndex() < 3; ++frame) {
-                monkey.beforeFrame(frame, input);
+                // Done before its third event, the abort below names another event.
+                if (!monkey.beforeFrame(frame, input)) break;
                 lace::Director::getInstance()->stepFrame(1.0f / 60, false);
             }
             std::abort();

@@ -65,6 +65,7 @@ TEST(Webcam, TheBoothShowsTheLivePictureAndTheShutterTakesItOrWhatWinsOverIt) {
         std::string end;
         for (const std::string& line : lines(trace))
             if (line.find("\"text\":\"captureEnd ") != std::string::npos) end = line;
+        ASSERT_FALSE(end.empty()) << "no captureEnd";
         EXPECT_NE(end.find(c.taken), std::string::npos) << end;
         EXPECT_EQ(end.find("failed"), std::string::npos) << end;
         if (c.bars) {

@@ -1122,6 +1122,48 @@ class OfflineApp(BrowserTest):
         super().tearDown()
 
 
+class PackPictures(unittest.TestCase):
+    """The page's pack holds every picture of the native pack under its own name, as
+    lossless WebP where that is smaller, else the PNG itself."""
+
+    def test_every_png_is_in_the_pack_as_lossless_webp_or_as_itself(self):
+        with open(os.path.join(ARGS.web, "pack", "pack.js")) as f:
+            index = json.loads(f.read().split("=", 1)[1].strip().rstrip(";"))
+        packed = {}
+        for part in index["parts"]:
+            with open(os.path.join(ARGS.web, part["url"]), "rb") as f:
+                blob = f.read()
+            for path, offset, size in part["files"]:
+                packed[path] = blob[offset:offset + size]
+        first = os.path.join(ARGS.web, "pack", "first")
+        for folder, _, names in os.walk(first):
+            for name in names:
+                with open(os.path.join(folder, name), "rb") as f:
+                    packed[os.path.relpath(os.path.join(folder, name), first)] = f.read()
+        kinds = {"webp": 0, "png": 0}
+        png_bytes = packed_bytes = 0
+        for folder, _, names in os.walk(ARGS.resources):
+            for name in names:
+                if not name.endswith(".png"):
+                    continue
+                path = os.path.relpath(os.path.join(folder, name), ARGS.resources)
+                with open(os.path.join(folder, name), "rb") as f:
+                    png = f.read()
+                self.assertIn(path, packed)
+                got = packed[path]
+                if got[:4] == b"RIFF" and got[8:16] == b"WEBPVP8L":
+                    kinds["webp"] += 1
+                    self.assertLess(len(got), len(png), path)
+                else:
+                    kinds["png"] += 1
+                    self.assertEqual(got, png, path)
+                png_bytes += len(png)
+                packed_bytes += len(got)
+        self.assertGreater(kinds["webp"], 0.9 * (kinds["webp"] + kinds["png"]), kinds)
+        self.assertLess(packed_bytes, 0.6 * png_bytes)
+        FIGURES["pack pictures: PNG bytes, as packed"] = [png_bytes, packed_bytes]
+
+
 class WebLibrary(unittest.TestCase):
     def test_script_numbers_read_as_on_the_desktop(self):
         # Node's own fetch cannot load a file path; emscripten's loader reads it then.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "lace/base/HeldOutput.h"
 #include "lace/base/Trace.h"
 
 namespace lace {
@@ -84,6 +85,10 @@ void Log::write(const std::string& line) {
 }
 
 void Log::write(LogLevel level, const std::string& line) {
+    if (HeldOutput* held = HeldOutput::current()) {
+        held->holdLine(level, line);
+        return;
+    }
     std::map<int, Observer> copy;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "lace/base/HeldOutput.h"
 #include "lace/base/Log.h"
 
 namespace lace {
@@ -70,9 +71,10 @@ uint64_t Trace::frame() {
     return g_frame;
 }
 
+// The frame is the one the row is said in (a held row's is the main thread's, later).
 Trace::Row::Row(const char* kind) : _active(isOpen()) {
     if (!_active) return;
-    _json = "{\"frame\":" + std::to_string(g_frame.load()) + ",\"kind\":\"" + kind + "\"";
+    _json = std::string(",\"kind\":\"") + kind + "\"";
 }
 
 Trace::Row& Trace::Row::str(const char* key, const std::string& value) {
@@ -95,13 +97,16 @@ Trace::Row& Trace::Row::flag(const char* key, bool value) {
     return *this;
 }
 
-void Trace::Row::emit() {
-    if (!_active) return;
-    _json += "}\n";
+namespace {
+
+thread_local HeldOutput* t_held = nullptr;
+
+void writeRow(const std::string& body) {
+    const std::string line = "{\"frame\":" + std::to_string(g_frame.load()) + body + "}\n";
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_fd < 0) return;
-    const char* p = _json.data();
-    size_t left = _json.size();
+    const char* p = line.data();
+    size_t left = line.size();
     while (left > 0) {
         ssize_t n = ::write(g_fd, p, left);
         if (n < 0 && errno == EINTR) continue;
@@ -118,7 +123,49 @@ void Trace::Row::emit() {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    g_written += static_cast<off_t>(_json.size());
+    g_written += static_cast<off_t>(line.size());
+}
+
+}  // namespace
+
+void Trace::Row::emit() {
+    if (!_active) return;
+    if (HeldOutput* held = HeldOutput::current()) {
+        held->holdRow(_json);
+        return;
+    }
+    writeRow(_json);
+}
+
+HeldOutput::Scope::Scope(HeldOutput* held) : _previous(t_held) {
+    t_held = held;
+}
+
+HeldOutput::Scope::~Scope() {
+    t_held = _previous;
+}
+
+HeldOutput* HeldOutput::current() {
+    return t_held;
+}
+
+void HeldOutput::holdLine(LogLevel level, const std::string& line) {
+    _entries.push_back({false, level, line});
+}
+
+void HeldOutput::holdRow(const std::string& row) {
+    _entries.push_back({true, LogLevel::INFO, row});
+}
+
+void HeldOutput::release() {
+    std::vector<Entry> entries;
+    entries.swap(_entries);
+    for (const Entry& e : entries) {
+        if (e.row)
+            writeRow(e.text);
+        else
+            Log::write(e.level, e.text);
+    }
 }
 
 size_t utf8SequenceLength(const std::string& s, size_t i) {

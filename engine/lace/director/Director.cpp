@@ -5,6 +5,7 @@
 #include "lace/base/Log.h"
 #include "lace/base/Ref.h"
 #include "lace/director/NotificationCenter.h"
+#include "lace/platform/Worker.h"
 #include "lace/renderer/Renderer.h"
 #include "lace/renderer/TextureCache.h"
 #include "lace/scene/Scene.h"
@@ -104,6 +105,8 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::stepFrame(float dt, bool draw) {
     if (!_animating) return;
+    // Background work through since the last frame is told to the game before it moves on.
+    Worker::runFinished();
     _deltaTime = dt;
     if (!_paused && !_ended) getScheduler()->update(dt);
     if (draw) drawScene();
@@ -142,10 +145,14 @@ void Director::resume() {
 void Director::end() {
     if (_ended) return;
     _ended = true;
+    // The game that quits is told how its last saves went while it is still there.
+    Worker::finish();
     setScene(nullptr);
 }
 
 void Director::reset() {
+    // What is still being written belongs to the game being let go: it is finished first.
+    Worker::finish();
     setScene(nullptr);
     setBackdrop(nullptr);
     Stage* stage = Stage::getInstance();

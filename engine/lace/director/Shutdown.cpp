@@ -4,6 +4,7 @@
 #include "lace/base/Ref.h"
 #include "lace/director/Director.h"
 #include "lace/platform/UserDefault.h"
+#include "lace/platform/Worker.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
 #include "lace/view/GLView.h"
@@ -11,6 +12,8 @@
 namespace lace {
 
 void shutdown() {
+    // A picture still being saved is written whole, and the game told.
+    Worker::finish();
     // A setting changed and not yet written is not lost with the run.
     UserDefault::flushPendingChanges();
     Director* director = Director::getInstance();

@@ -211,7 +211,8 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     return true;
 }
 
-bool Image::encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded) {
+bool Image::encode(const std::string& path, bool isToRGB,
+                   std::vector<unsigned char>* encoded) const {
     std::string ext = lowerExtension(path);
     bool png = ext == "png";
     bool jpg = ext == "jpg" || ext == "jpeg";
@@ -259,7 +260,7 @@ bool Image::encode(const std::string& path, bool isToRGB, std::vector<unsigned c
     return true;
 }
 
-bool Image::saveToFile(const std::string& path, bool isToRGB) {
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     std::vector<unsigned char> encoded;
     if (!encode(path, isToRGB, &encoded)) {
         FileUtils::getInstance()->traceWrite(path, false);

@@ -73,10 +73,10 @@ public:
 
     // .png or .jpg/.jpeg by extension; written beside the old file and renamed over it,
     // so a failed save keeps the old picture. isToRGB drops alpha (the picture over black).
-    [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true);
+    [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = true) const;
     // The bytes saveToFile would write for path, without writing them (a writer that places
-    // the file itself); false with a log line.
-    bool encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded);
+    // the file itself, on any thread while nothing changes the image); false with a log line.
+    bool encode(const std::string& path, bool isToRGB, std::vector<unsigned char>* encoded) const;
 
     // The name the image was made from, as the caller gave it ("" for raw data).
     const std::string& getFilePath() const { return _filePath; }

@@ -7,3 +7,4 @@
 #include "lace/platform/Image.h"
 #include "lace/platform/UserDefault.h"
 #include "lace/platform/WindowInput.h"
+#include "lace/platform/Worker.h"

@@ -267,6 +267,10 @@ void CameraHost_Desktop::captureFromWebcam() {
 }
 
 void CameraHost_Desktop::update() {
+    // Headless frames outrun the webcam's, as at the open: the frame after the shutter waits
+    // for its picture (at most the thread's own wait), so a script's wait after the shutter
+    // sees the photo however slow the machine is.
+    if (isCapturing() && _fromWebcam && !inWindow()) finishCapture(false);
     if (isCapturing() && (_fromWebcam ? _webcamShotDone.load() : frameNow() >= _answerFrame))
         finishCapture(false);
     if (!_webcam || !_webcam->isStarted()) return;

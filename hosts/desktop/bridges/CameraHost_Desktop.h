@@ -3,7 +3,8 @@
 // With a webcam (setWebcam: a device, or GStreamer's test picture), "openCamera" starts it
 // and its live picture shows behind the game, mirrored, as tall as the screen, as the photo
 // will be; "capture" hands the next frame to a thread of its own, which writes it as a JPEG
-// and reports it through the same native entry as a device host; "closeCamera" stops it.
+// and reports it through the same native entry as a device host (headless, the next frame
+// waits for that report, as the open waits for the first frame); "closeCamera" stops it.
 // A webcam that cannot start, or stops, is said once in a warning and the booth goes on as
 // without one. A picture set (--camera-image, a file dropped on the window) is taken
 // instead of the webcam's.

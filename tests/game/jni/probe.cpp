@@ -26,6 +26,8 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeProbe_runGameCode(JNIEnv* env, j
     bool saved = false;
     SystemBridge::saveToAlbum(
         picture.get(), [&](bool ok) { saved = ok; }, name);
+    // The save is the worker's; the frames that would tell it are not run here.
+    lace::Worker::finish();
     SystemBridge::showMoreGame();
     std::string result = storage + "|" + (saved ? "ok" : "failed");
     return env->NewStringUTF(result.c_str());

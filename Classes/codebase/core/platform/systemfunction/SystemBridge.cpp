@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 
 #include "FileUtility.h"
 #include "codebase/core/platform/systemfunction/SystemFunctionManager.h"
@@ -92,29 +93,45 @@ void SystemBridge::saveToAlbum(lace::Image* image, const std::function<void(bool
         return;
     }
     std::string dir = storage + "/" + folder;
-    if (!FileUtility::createDirectory(dir.c_str())) {
-        lace::log("saveToAlbum: no folder \"%s\"; nothing saved", dir.c_str());
-        if (done) done(false);
-        return;
-    }
-    // The name is taken only while nothing has it, so a second run saving into the same
-    // storage moves on to the next number rather than replacing this one.
-    std::vector<unsigned char> bytes;
-    bool ok = image && image->encode(".jpg", true, &bytes);
-    std::string path = dir + "/";
-    int64_t stamp = lace::Clock::wallClockMs();
-    lace::FileUtils::Placed placed = lace::FileUtils::Placed::Failed;
-    for (int attempt = 0; ok && attempt < 16; ++attempt) {
-        std::string name = freePictureName(dir, stamp, ".jpg");
-        if (name.empty()) break;
-        stamp = std::stoll(name) + 1;
-        path = dir + "/" + name;
-        placed = lace::FileUtils::getInstance()->writeDataToNewFile(bytes, path);
-        if (placed != lace::FileUtils::Placed::Taken) break;
-    }
-    ok = placed == lace::FileUtils::Placed::Written;
-    if (ok) albumCopies().push_back(path);
-    if (!ok) lace::log("saveToAlbum: cannot write \"%s\"", path.c_str());
-    if (done) done(ok);
-    refreshDCIM(path);
+    // The clock is the main thread's (a headless run's is virtual); the picture is held
+    // until the worker is through with it.
+    const int64_t clockMs = lace::Clock::wallClockMs();
+    lace::RefPtr<lace::Image> picture(image);
+    auto path = std::make_shared<std::string>(dir + "/");
+    auto ok = std::make_shared<bool>(false);
+    auto noFolder = std::make_shared<bool>(false);
+    lace::Worker::post(
+        [picture, dir, clockMs, path, ok, noFolder] {
+            if (!FileUtility::createDirectory(dir.c_str())) {
+                lace::log("saveToAlbum: no folder \"%s\"; nothing saved", dir.c_str());
+                *noFolder = true;
+                return;
+            }
+            // The name is taken only while nothing has it, so a second run saving into the
+            // same storage moves on to the next number rather than replacing this one.
+            std::vector<unsigned char> bytes;
+            bool encoded = picture && picture->encode(".jpg", true, &bytes);
+            int64_t stamp = clockMs;
+            lace::FileUtils::Placed placed = lace::FileUtils::Placed::Failed;
+            for (int attempt = 0; encoded && attempt < 16; ++attempt) {
+                std::string name = freePictureName(dir, stamp, ".jpg");
+                if (name.empty()) break;
+                stamp = std::stoll(name) + 1;
+                *path = dir + "/" + name;
+                placed = lace::FileUtils::getInstance()->writeDataToNewFile(bytes, *path);
+                if (placed != lace::FileUtils::Placed::Taken) break;
+            }
+            *ok = placed == lace::FileUtils::Placed::Written;
+            if (!*ok) lace::log("saveToAlbum: cannot write \"%s\"", path->c_str());
+        },
+        [path, ok, noFolder, done] {
+            if (*noFolder) {
+                if (done) done(false);
+                return;
+            }
+            if (*ok) albumCopies().push_back(*path);
+            if (done) done(*ok);
+            // The host's media index is told on the main thread (a device's bridge needs it).
+            refreshDCIM(*path);
+        });
 }

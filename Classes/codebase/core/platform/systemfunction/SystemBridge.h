@@ -21,8 +21,9 @@ public:
     // The mode is the caller's; the host shows one kind of popup.
     static void showNewsPopup(int mode = 0);
 
-    // Writes the image as a JPEG into storage/folder, tells `done` at once, then has
-    // the album refreshed. Never overwrites an earlier picture.
+    // Writes the image as a JPEG into storage/folder on the engine's worker, tells `done` on
+    // the main thread (lace::Worker says when), then has the album refreshed. Never
+    // overwrites an earlier picture.
     static void saveToAlbum(lace::Image* image, const std::function<void(bool)>& done,
                             const std::string& folder);
     // The album copies this process wrote, in order (what a run checks it wrote).
