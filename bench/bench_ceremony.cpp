@@ -112,6 +112,7 @@ void BM_FavoriteSaveLongestFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = last.frames;
+    state.counters["mainCpuMs"] = last.longestCpuMs;
     lace::Worker::setPaced(false);
     leave();
 }

@@ -204,6 +204,7 @@ void BM_CakeSaveLongestFrame(benchmark::State& state) {
         lace::AutoreleasePool::getInstance().clear();
     }
     state.counters["frames"] = last.frames;
+    state.counters["mainCpuMs"] = last.longestCpuMs;
     lace::Worker::setPaced(false);
     closeGame();
 }

@@ -55,9 +55,8 @@ Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
                 static_cast<float>(y1 - y0));
 }
 
-// The opaque parts' bands (see opaqueBounds) for pictures at least kBandRows rows tall.
-constexpr int kBands = 4;
-constexpr int kBandRows = 128;
+// The cells whose texels are all opaque make the opaque bounds' rectangle (opaqueBounds).
+constexpr int kOpaqueCell = 4;
 
 // Parts of the alpha bounds (see getAlphaParts). Rows go in units of kPartUnit; a band is a
 // run of at most kLongestBand units, cut into the spans of columns that show in its rows
@@ -198,11 +197,10 @@ std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premu
 }
 
 // Where every texel is opaque (alpha 255), less a texel at each side (a filtered sample
-// there still reads only opaque texels); empty when nothing worth it is. Of two candidates
-// the larger: the longest run of whole opaque rows (a background, a curtain over its hem),
-// and for a large picture, in each of kBands bands of its rows, the columns opaque in every
-// row of the band around the middle of what shows there (the inside of a dress).
-Rect opaqueBounds(const unsigned char* rgba, int w, int h, const Rect& bounds) {
+// there still reads only opaque texels); empty when nothing worth it is. The longest run of
+// whole opaque rows (a background, a curtain over its hem) when it holds nearly all of the
+// picture, else the larger of it and the largest rectangle of opaque cells.
+Rect opaqueBounds(const unsigned char* rgba, int w, int h) {
     auto opaque = [&](int x, int y) {
         return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
     };
@@ -223,27 +221,64 @@ Rect opaqueBounds(const unsigned char* rgba, int w, int h, const Rect& bounds) {
         consider(0, start, w, y);
         start = y + 1;
     }
-    const int y0 = static_cast<int>(bounds.getMinY()), y1 = static_cast<int>(bounds.getMaxY());
-    if (y1 - y0 >= kBandRows && best.size.height < h / 2) {
-        const int mid = static_cast<int>(bounds.getMidX());
-        for (int k = 0; k < kBands; ++k) {
-            const int from = y0 + (y1 - y0) * k / kBands, to = y0 + (y1 - y0) * (k + 1) / kBands;
-            int left = 0, right = w;  // the columns [left, right) opaque in every row so far
-            for (int y = from; y < to && left < right; ++y) {
-                if (!opaque(mid, y)) {
-                    left = right;
-                    break;
-                }
-                int a = mid, b = mid + 1;
-                while (a > left && opaque(a - 1, y))
-                    --a;
-                while (b < right && opaque(b, y))
-                    ++b;
-                left = a, right = b;
-            }
-            if (left < right) consider(left, from, right, to);
+    // Otherwise the largest rectangle of whole opaque cells of kOpaqueCell x kOpaqueCell
+    // texels (a tile with rounded corners, the inside of a dress), row by row over the
+    // heights of the opaque cells above.
+    const double picture = double(w) * h;
+    if (picture - double(best.size.width) * best.size.height < picture / 8) return best;
+    const int cw = w / kOpaqueCell, ch = h / kOpaqueCell;
+    if (cw < 3 || ch < 3) return best;
+    std::vector<unsigned char> cell(static_cast<size_t>(cw) * ch, 0);
+    for (int cy = 0; cy < ch; ++cy) {
+        for (int cx = 0; cx < cw; ++cx) {
+            bool whole = true;
+            for (int y = cy * kOpaqueCell; whole && y < (cy + 1) * kOpaqueCell; ++y)
+                for (int x = cx * kOpaqueCell; whole && x < (cx + 1) * kOpaqueCell; ++x)
+                    whole = opaque(x, y);
+            cell[static_cast<size_t>(cy) * cw + cx] = whole;
         }
     }
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the largest, in texels
+    std::vector<int> height(cw + 1, 0), stack;
+    for (int cy = 0; cy < ch; ++cy) {
+        for (int cx = 0; cx < cw; ++cx)
+            height[cx] = cell[static_cast<size_t>(cy) * cw + cx] ? height[cx] + 1 : 0;
+        stack.clear();
+        for (int cx = 0; cx <= cw; ++cx) {
+            const int here = cx < cw ? height[cx] : 0;
+            while (!stack.empty() && height[stack.back()] >= here) {
+                const int tall = height[stack.back()];
+                stack.pop_back();
+                const int from = stack.empty() ? 0 : stack.back() + 1;
+                if (tall > 0 && (cx - from) * tall * kOpaqueCell * kOpaqueCell >
+                                    (bx1 - bx0) * (by1 - by0)) {
+                    bx0 = from * kOpaqueCell, bx1 = cx * kOpaqueCell;
+                    by0 = (cy + 1 - tall) * kOpaqueCell, by1 = (cy + 1) * kOpaqueCell;
+                }
+            }
+            stack.push_back(cx);
+        }
+    }
+    if (bx1 <= bx0) return best;
+    // Grown texel by texel past the cells while the next column or row is opaque all along.
+    auto column = [&](int x) {
+        for (int y = by0; y < by1; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    auto row = [&](int y) {
+        for (int x = bx0; x < bx1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (bx0 > 0 && column(bx0 - 1)) --bx0, grew = true;
+        if (bx1 < w && column(bx1)) ++bx1, grew = true;
+        if (by0 > 0 && row(by0 - 1)) --by0, grew = true;
+        if (by1 < h && row(by1)) ++by1, grew = true;
+    }
+    consider(bx0, by0, bx1, by1);
     return best;
 }
 
@@ -371,9 +406,9 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
         rgba ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
                            premultiplied)
              : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    _texelOpaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                             pixelsHigh, _texelAlphaBounds)
-                              : Rect();
+    _texelOpaqueBounds =
+        rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh)
+             : Rect();
     _texelAlphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide,
                                          pixelsHigh, premultiplied, _texelAlphaBounds,
                                          _texelOpaqueBounds, _pixelScale)
