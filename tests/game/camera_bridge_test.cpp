@@ -89,3 +89,29 @@ TEST_F(CameraBridgeTest, WithoutAPictureTheDesktopCameraTakesTheStudioBackdrop) 
     EXPECT_EQ(capture.sizes[0], lace::Size(1200, 1600));
     EXPECT_TRUE(log.has(CameraHost_Desktop::kBackdrop));
 }
+
+// What the booth shows before the shutter: the picture set, else the studio backdrop, which
+// it asks for every frame and the camera looks up once (a pack without it says so once, and
+// the booth shows nothing).
+TEST_F(CameraBridgeTest, TheDesktopCamerasStillPictureIsThePictureSetElseTheBackdrop) {
+    auto* files = lace::FileUtils::getInstance();
+    files->setSearchPaths({"images/bg"});
+    files->setResourceRoot(h.getDataDir());  // no pack here
+    auto* lost = new CameraHost_Desktop();
+    CameraHost::install(lost);
+    EXPECT_TRUE(lost->takesDroppedPictures());
+    {
+        gametest::LogRecorder log;
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(CameraHelper::getInstance().stillPicture(), "");
+        EXPECT_EQ(log.count(CameraHost_Desktop::kBackdrop), 1);
+    }
+    files->setResourceRoot(ORVANTA_RESOURCES_DIR);
+    auto* camera = new CameraHost_Desktop();
+    CameraHost::install(camera);
+    EXPECT_EQ(CameraHelper::getInstance().stillPicture(),
+              std::string(ORVANTA_RESOURCES_DIR) + "/images/bg/camera_studio.jpg");
+    const std::string given = picture("given.png", 30, 40);
+    camera->setPicture(given);
+    EXPECT_EQ(CameraHelper::getInstance().stillPicture(), given);
+}

@@ -307,8 +307,9 @@ ClipState clipOf(const PixelRect& r) {
 
 // A hidden part smaller than this is not worth the draw calls of the pieces around it.
 constexpr long long kLeastHiddenPixels = 128 * 128;
-// At most this many quads hide parts of one (each can split a piece in four).
-constexpr int kMostHiders = 3;
+// At most this many quads hide parts of one (each can split a piece in four): the boxes of
+// a decoration grid each hide a part of the screen behind them.
+constexpr int kMostHiders = 24;
 
 }  // namespace
 

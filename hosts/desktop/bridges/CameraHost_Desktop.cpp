@@ -96,7 +96,9 @@ std::string CameraHost_Desktop::stillPicture() {
     if (!_picture.empty()) return _picture;
     // Its live picture shows behind the game.
     if (_webcam && _webcam->isStarted()) return "";
-    return lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
+    // Asked every frame of the booth: looked up once (a missing one is said once).
+    if (!_backdrop) _backdrop = lace::FileUtils::getInstance()->fullPathForFilename(kBackdrop);
+    return *_backdrop;
 }
 
 void CameraHost_Desktop::setWebcam(const std::string& source) {

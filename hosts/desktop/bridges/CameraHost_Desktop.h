@@ -89,6 +89,7 @@ private:
     void removeShots();
 
     std::string _picture;
+    std::optional<std::string> _backdrop;  // the studio backdrop's path, once looked up
     std::thread _thread;
     std::mutex _lock;
     std::condition_variable _wake;
