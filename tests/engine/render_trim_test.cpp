@@ -103,31 +103,6 @@ TEST_F(RenderTest, TrimmingKeepsWholeRectanglesWhereItCannotOrNeedNotSave) {
     EXPECT_EQ(Sprite::createWithTexture(nearlyFull)->getDrawnTextureRect(), whole);
 }
 
-// The frame (or the render texture) drawn by f, read back.
-RefPtr<Image> drawn(GLView* view, const std::function<void()>& f, RenderTexture* into) {
-    RefPtr<Image> image = adopt(new Image());
-    if (into) {
-        into->beginWithClear(0.2f, 0.1f, 0.3f, 0.5f);
-        f();
-        into->end();
-        image = adopt(into->newImage());
-    } else {
-        Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
-        f();
-        Renderer::getInstance()->render();
-        EXPECT_TRUE(view->readFramePixels(image.get()));
-    }
-    return image;
-}
-
-size_t differingPixels(Image* a, Image* b) {
-    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
-    size_t n = 0;
-    for (size_t i = 0; i < a->getDataLen(); i += 4)
-        if (std::memcmp(a->getData() + i, b->getData() + i, 4) != 0) ++n;
-    return n;
-}
-
 TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
     // A frame scale that is not a whole number, as on a phone (200 px for 142 units).
     openView(200, 200, 142, 142);

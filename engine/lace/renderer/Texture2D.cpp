@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "lace/base/Log.h"
+#include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
@@ -60,10 +62,10 @@ constexpr int kOpaqueCell = 4;
 // run of at most kLongestBand units, cut into the spans of columns that show in its rows
 // and the row either side. Bands are chosen to cost least: the texels drawn plus kPartCost
 // for every part (each is a draw call of its own), with the cost raised until at most
-// Texture2D::kMostAlphaParts are left.
-constexpr int kPartUnit = 8;
+// Texture2D::kMostAlphaParts are left. Design units: kPartRows rows, kPartArea units.
+constexpr int kPartRows = 8;
 constexpr int kLongestBand = 16;
-constexpr double kPartCost = 64 * 64;
+constexpr double kPartArea = 64 * 64;
 
 using Runs = std::vector<std::pair<int, int>>;  // sorted, apart: [first, end) of columns
 
@@ -81,8 +83,12 @@ void unite(const Runs& a, const Runs& b, Runs* out) {
     }
 }
 
+// The rows and the cost are design units: a picture drawn finer (scale texels a unit) is cut
+// as its plain self would be, since a part costs a draw call on the screen either way.
 std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premultiplied,
-                             const Rect& bounds, const Rect& opaque) {
+                             const Rect& bounds, const Rect& opaque, double scale) {
+    const int kPartUnit = std::max(1, static_cast<int>(std::lround(kPartRows * scale)));
+    const double kPartCost = kPartArea * scale * scale;
     std::vector<Rect> parts;
     const int top = static_cast<int>(bounds.getMinY()), bottom = static_cast<int>(bounds.getMaxY());
     const int left = static_cast<int>(bounds.getMinX()), right = static_cast<int>(bounds.getMaxX());
@@ -305,9 +311,18 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path) {
     // The decoded bytes go as soon as the texture has them.
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
-    Texture2D* texture = createWithImage(image.get());
-    if (texture) cache->addLoose(texture, path);
-    return texture;
+    RefPtr<Texture2D> texture = adopt(new Texture2D());
+    // Before the texels: the parts it is drawn in are chosen in design units.
+    if (FileUtils::getInstance()->isFileExist(path)) {
+        const double scale =
+            cache->pixelScaleFor(FileUtils::getInstance()->fullPathForFilename(path));
+        if (scale != 1) texture->setPixelScale(scale);
+    }
+    if (!texture->initWithImage(image.get())) return nullptr;
+    cache->addLoose(texture.get(), path);
+    texture->retain();
+    texture->autorelease();
+    return texture.get();
 }
 
 Image* Texture2D::newImage() const {
@@ -387,16 +402,18 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsHigh = pixelsHigh;
     gl::countTextureBytes(4LL * pixelsWide * pixelsHigh);
     _premultiplied = premultiplied;
-    _alphaBounds = rgba
-                       ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                     pixelsHigh, premultiplied)
-                       : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    _opaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                        pixelsHigh)
-                         : Rect();
-    _alphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
-                                    premultiplied, _alphaBounds, _opaqueBounds)
-                       : std::vector<Rect>();
+    _texelAlphaBounds =
+        rgba ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
+                           premultiplied)
+             : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    _texelOpaqueBounds =
+        rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh)
+             : Rect();
+    _texelAlphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                         pixelsHigh, premultiplied, _texelAlphaBounds,
+                                         _texelOpaqueBounds, _pixelScale)
+                            : std::vector<Rect>();
+    scaleBounds();
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -410,13 +427,15 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
 
 void Texture2D::setShownPixels(const Rect& pixels) {
     if (pixels.size.width <= 0 || pixels.size.height <= 0) {
-        _alphaBounds = Rect();
+        _texelAlphaBounds = Rect();
+        scaleBounds();
         return;
     }
     const float x0 = std::max(0.0f, pixels.getMinX() - 1), y0 = std::max(0.0f, pixels.getMinY() - 1);
     const float x1 = std::min(static_cast<float>(_pixelsWide), pixels.getMaxX() + 1);
     const float y1 = std::min(static_cast<float>(_pixelsHigh), pixels.getMaxY() + 1);
-    _alphaBounds = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+    _texelAlphaBounds = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+    scaleBounds();
 }
 
 bool Texture2D::updateWithData(const void* rgba, int pixelsWide, int pixelsHigh) {
@@ -448,9 +467,33 @@ void Texture2D::destroy() {
     gl::countTextureBytes(-4LL * _pixelsWide * _pixelsHigh);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
-    _alphaBounds = Rect();
-    _opaqueBounds = Rect();
+    _texelAlphaBounds = _texelOpaqueBounds = Rect();
+    _texelAlphaParts.clear();
+    scaleBounds();
+}
+
+void Texture2D::setPixelScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        logWarning("Texture2D: pixel scale %g refused for %s", scale,
+                   _filePath.empty() ? "a texture made in memory" : _filePath.c_str());
+        return;
+    }
+    _pixelScale = scale;
+    scaleBounds();
+}
+
+void Texture2D::scaleBounds() {
+    const double s = _pixelScale;
+    auto units = [s](const Rect& r) {
+        if (s == 1) return r;
+        return Rect(static_cast<float>(r.origin.x / s), static_cast<float>(r.origin.y / s),
+                    static_cast<float>(r.size.width / s), static_cast<float>(r.size.height / s));
+    };
+    _alphaBounds = units(_texelAlphaBounds);
+    _opaqueBounds = units(_texelOpaqueBounds);
     _alphaParts.clear();
+    for (const Rect& part : _texelAlphaParts)
+        _alphaParts.push_back(units(part));
 }
 
 bool Texture2D::isValid() const {
