@@ -1,5 +1,6 @@
 // The game as the program runs it, in a benchmark's process: a headless view of its own
-// frame, scratch data and storage folders, the built asset pack, a virtual clock, one
+// frame, scratch data and storage folders, the built asset pack, a virtual clock, paced
+// saves, one
 // software-GL thread (LP_NUM_THREADS=1 unless set), the runner and the desktop bridges.
 // And a screen of it drawn with sprite trimming off and on, frame for frame in turn, so both
 // figures come from one run on the same machine state: per way the covered area of its last
@@ -35,6 +36,8 @@ inline bool openHeadlessGame(HeadlessGame& g, const std::string& name, unsigned 
     lace::Log::setQuiet(true);
     lace::Random::seed(seed);
     lace::Clock::useVirtualClock(1767225600000LL);
+    // As the program's bounded runs: a save is through within its frame, so a run repeats.
+    lace::Worker::setPaced(true);
     std::string data = std::filesystem::temp_directory_path().string() + "/" + name + "." +
                        std::to_string(::getpid());
     std::filesystem::create_directories(data + "/data");
