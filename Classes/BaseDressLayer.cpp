@@ -26,6 +26,8 @@ namespace {
 // canvas.
 constexpr float kStageDrop = 30;
 constexpr float kStageDropShare = 0.5f;
+// Past the rail's slide out (0.5 s) and its removal.
+constexpr float kRailGone = 1.0f;
 
 // A stage piece at its canvas place, dropped with the stage.
 void placeOnStage(lace::Node* node, float x, float y, bool left = false, bool right = false) {
@@ -224,6 +226,9 @@ void BaseDressLayer::touchEnd(Button* /*button*/, int /*tag*/, lace::Touch* /*to
         if (_clothList) {
             _clothList->endView();
             _clothList = nullptr;  // it removes itself
+            // Its garments are a third of a phone's texture memory: they go once it has.
+            scheduleOnce([](float) { lace::TextureCache::getInstance()->removeUnusedTextures(); },
+                         kRailGone, "rail pictures");
         }
         if (bar) {
             bar->getContainer()->runAction(

@@ -6,6 +6,17 @@
 #include "framework/GameScene.h"
 #include "framework/WeddingStepHost.h"
 
+namespace {
+
+// Let go at the end of the frame, after the scene it was made with replaced (the pool lets go
+// in order): the pictures only the old scene used leave the texture cache, as a step's do.
+class SceneSweep : public lace::Ref {
+public:
+    ~SceneSweep() override { lace::TextureCache::getInstance()->removeUnusedTextures(); }
+};
+
+}  // namespace
+
 void GameControl::changeScene(lace::Scene* scene) {
     lace::Director* director = lace::Director::getInstance();
     if (!scene) {
@@ -19,6 +30,7 @@ void GameControl::changeScene(lace::Scene* scene) {
         director->runWithScene(scene);
     } else {
         director->replaceScene(scene);
+        (new SceneSweep())->autorelease();
     }
 }
 

@@ -3,7 +3,10 @@
 // folders a run has to itself.
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,17 +64,27 @@ inline void frames(int n, bool draw = false) {
 // frame, as before the worker; beside the frames, the worker writes while they run.
 struct SaveFrames {
     double longestMs = 0;
+    // The main thread's own processor time in its busiest frame: without the waits for the
+    // software GL's rasteriser threads (a device's GPU) and for the worker.
+    double longestCpuMs = 0;
     int frames = 0;  // the save's frame and those until it was told
 };
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 inline SaveFrames saveFrames(const std::function<void()>& save) {
     using Clock = std::chrono::steady_clock;
     SaveFrames out;
     auto frame = [&](const std::function<void()>& work) {
         const auto start = Clock::now();
+        const double cpu = threadCpuMs();
         if (work) work();
         lace::Director::getInstance()->stepFrame(1.0f / 60, false);
         out.longestMs = std::max(
             out.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        out.longestCpuMs = std::max(out.longestCpuMs, threadCpuMs() - cpu);
         ++out.frames;
     };
     frame(save);
@@ -82,3 +95,22 @@ inline SaveFrames saveFrames(const std::function<void()>& save) {
     }
     return out;
 }
+
+// A save-frames benchmark: range(0) paced (1) or beside the frames (0); each round's time is
+// its longest frame; `between` runs untimed after each round.
+inline void timeSaveFrames(benchmark::State& state, const std::function<void()>& save,
+                           const std::function<void()>& between = {}) {
+    lace::Worker::setPaced(state.range(0) != 0);
+    SaveFrames last;
+    for (auto _ : state) {
+        last = saveFrames(save);
+        state.SetIterationTime(last.longestMs / 1000);
+        lace::AutoreleasePool::getInstance().clear();
+        if (between) between();
+    }
+    state.counters["frames"] = last.frames;
+    state.counters["mainCpuMs"] = last.longestCpuMs;
+    lace::Worker::setPaced(false);
+}
+#define SAVE_FRAMES_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(1)->Arg(0)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -36,6 +36,7 @@ const std::vector<std::string> kSearchPaths = {
 struct Row {
     std::string path, folder, kind, notes;
     int width = 0, height = 0;  // 0 = free
+    int texelsWide = 0, texelsHigh = 0;  // a picture drawn finer: its pixels
     bool whole() const { return notes.find("[whole]") != std::string::npos; }
     bool looped() const { return kind == "sound" && notes.find("loop") != std::string::npos; }
 };
@@ -54,6 +55,13 @@ std::vector<Row> readManifest() {
         std::getline(ss, r.kind, '\t');
         std::getline(ss, size, '\t');
         std::getline(ss, r.notes, '\t');
+        if (const auto colon = size.find(':'); colon != std::string::npos) {
+            const std::string texels = size.substr(colon + 1);
+            size = size.substr(0, colon);
+            const auto x = texels.find('x');
+            r.texelsWide = std::stoi(texels.substr(0, x));
+            r.texelsHigh = std::stoi(texels.substr(x + 1));
+        }
         if (size != "-") {
             const auto x = size.find('x');
             r.width = size.substr(0, x) == "?" ? 0 : std::stoi(size.substr(0, x));
@@ -264,12 +272,13 @@ TEST_F(Pack, PicturesHaveTheSizesTheLayoutFixes) {
         int w = 0, h = 0;
         ASSERT_TRUE(pictureSize(resolve(root, r.path), w, h)) << "not a PNG or JPEG: " << r.path;
         EXPECT_GT(w, 0);
+        // A picture drawn finer has the pixels the manifest gives it.
         if (r.width) {
-            EXPECT_EQ(w, r.width) << r.path;
+            EXPECT_EQ(w, r.texelsWide ? r.texelsWide : r.width) << r.path;
             ++fixed;
         }
         if (r.height) {
-            EXPECT_EQ(h, r.height) << r.path;
+            EXPECT_EQ(h, r.texelsHigh ? r.texelsHigh : r.height) << r.path;
         }
         EXPECT_EQ(r.path.substr(r.path.size() - 4) == ".jpg",
                   readAll(resolve(root, r.path))[0] == 0xff)
@@ -950,6 +959,28 @@ TEST(AssetGenerator, RejectsABadOptionAndAMissingManifest) {
                          "2>/dev/null")
                       .c_str())),
               1);
+}
+
+// The engine gives a picture drawn finer its design size from the pack's list of scales: the
+// list names every such picture by its path in the pack with its pixels over its design size,
+// the same both ways, and names nothing else.
+TEST_F(Pack, TheListOfPixelScalesNamesEveryPictureDrawnFiner) {
+    pugi::xml_document doc;
+    const auto listed = entries(plistDict(doc, root + "/pixelscales.plist"));
+    std::set<std::string> finer;
+    for (const Row& r : manifest()) {
+        if (!r.texelsWide) continue;
+        const std::string path = r.folder == "." ? r.path : r.folder + "/" + r.path;
+        finer.insert(path);
+        ASSERT_TRUE(listed.count(path)) << path << " is not listed";
+        ASSERT_TRUE(isNumber(listed.at(path))) << path;
+        const double scale = listed.at(path).text().as_double();
+        EXPECT_EQ(scale * r.width, r.texelsWide) << path;
+        EXPECT_EQ(scale * r.height, r.texelsHigh) << path;
+    }
+    EXPECT_GE(finer.size(), 7u) << "the backgrounds are drawn finer";
+    for (const auto& [path, value] : listed)
+        EXPECT_TRUE(finer.count(path)) << path << " is listed but not drawn finer";
 }
 
 }  // namespace

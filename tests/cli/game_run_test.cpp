@@ -266,10 +266,18 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
     EXPECT_TRUE(exists(dir + "/data/womanFaceCache.png"));
     EXPECT_TRUE(exists(dir + "/data/womanCache.png"));
     EXPECT_TRUE(exists(dir + "/data/manCache.png"));
-    int added = 0, selected = 0;
+    int added = 0, selected = 0, shots = 0;
     for (const auto& line : lines(readText(dir + "/trace.jsonl"))) {
         Json row;
-        if (!parseJson(line, row) || row["kind"].text != "sound") continue;
+        if (!parseJson(line, row)) continue;
+        if (row["kind"].text == "frame") {
+            // Each shot's frame (the makeup stages mid-stroke and peeling, the map, the rail,
+            // the accessories, the march) covers at most twice the 1080 x 1920 frame.
+            ++shots;
+            EXPECT_LE(row["covered"].number, 2.0 * 1080 * 1920) << "shot " << shots << ": " << line;
+            continue;
+        }
+        if (row["kind"].text != "sound") continue;
         if (row["op"].text != "effect.play") continue;
         // The lipstick's painting loop is the same sound.
         added += row["file"].text == "add.mp3" && !row["loop"].boolean;
@@ -277,6 +285,7 @@ TEST(GameRun, ScriptedDressingOfTheBride) {
     }
     EXPECT_EQ(added, 5);  // a dress and four items
     EXPECT_EQ(selected, 4);
+    EXPECT_EQ(shots, 16);
 }
 
 // A finger put on the makeup house, then the back key: the start-over question comes up

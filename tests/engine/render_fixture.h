@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "lace/lace.h"
@@ -99,6 +102,32 @@ inline ::testing::AssertionResult sameColor(const Color4B& a, const Color4B& b, 
     return ::testing::AssertionFailure()
            << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") vs ("
            << int(b.r) << "," << int(b.g) << "," << int(b.b) << "," << int(b.a) << ")";
+}
+
+// The frame (or the render texture) drawn by f, read back.
+inline RefPtr<Image> drawn(GLView* view, const std::function<void()>& f,
+                           RenderTexture* into = nullptr) {
+    RefPtr<Image> image = adopt(new Image());
+    if (into) {
+        into->beginWithClear(0.2f, 0.1f, 0.3f, 0.5f);
+        f();
+        into->end();
+        image = adopt(into->newImage());
+    } else {
+        Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
+        f();
+        Renderer::getInstance()->render();
+        EXPECT_TRUE(view->readFramePixels(image.get()));
+    }
+    return image;
+}
+
+inline size_t differingPixels(Image* a, Image* b) {
+    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
+    size_t n = 0;
+    for (size_t i = 0; i < a->getDataLen(); i += 4)
+        if (std::memcmp(a->getData() + i, b->getData() + i, 4) != 0) ++n;
+    return n;
 }
 
 }  // namespace rendertest

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include "io_test_util.h"
 #include "render_fixture.h"
@@ -255,3 +256,67 @@ TEST_F(TextureCacheTest, TheTextureMemoryAliveIsCountedFourBytesATexel) {
     t.reset();
     EXPECT_EQ(getGLResourceCounts().textureBytes, before);
 }
+
+namespace {
+
+// The pack's list of pixel scales: each picture it names decodes at its scale, however the
+// game names it (through a search path or by its folder); a list that names a missing file,
+// or gives no number above 0, leaves that entry out and says so; without a list every
+// picture is one texel a unit.
+TEST_F(TextureCacheTest, ThePixelScalesOfAPackFollowEachPictureItNames) {
+    iotest::writeText(dir / "scales.plist",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>images/a.png</key><real>2</real>"
+                      "<key>images/b.png</key><string>two</string>"
+                      "<key>images/c.png</key><real>-1.5</real>"
+                      "<key>images/gone.png</key><real>2</real>"
+                      "</dict></plist>\n");
+    iotest::LogRecorder logs;
+    ASSERT_TRUE(cache()->loadPixelScales("scales.plist"));
+    for (const char* left : {"\"images/b.png\" no pixel scale", "\"images/c.png\" no pixel scale",
+                             "\"images/gone.png\", which is not there"})
+        EXPECT_TRUE(logs.has(left)) << left << "\n" << logs.joined();
+    struct Case {
+        const char* name;
+        std::function<Texture2D*()> make;
+        double scale;
+    } cases[] = {
+        {"a.png through the cache", [] { return cache()->addImage("a.png"); }, 2},
+        {"a.png past the cache", [] { return Texture2D::createWithImageFile("a.png"); }, 2},
+        {"a.png by its folder",
+         [] { return Texture2D::createWithImageFile("images/a.png"); }, 2},
+        {"b.png, a scale that is no number", [] { return cache()->addImage("b.png"); }, 1},
+        {"c.png, a scale below 0", [] { return cache()->addImage("c.png"); }, 1},
+    };
+    for (const auto& c : cases) {
+        Texture2D* t = c.make();
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->getPixelScale(), c.scale) << c.name;
+        EXPECT_EQ(t->getContentSize(), Size(6 / c.scale, 5 / c.scale)) << c.name;
+        EXPECT_EQ(t->getPixelsWide(), 6) << c.name;
+    }
+    cache()->removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    // Another pack without a list: what the last one said is forgotten.
+    EXPECT_FALSE(cache()->loadPixelScales("none.plist"));
+    EXPECT_TRUE(logs.has("no pixel scales in \"none.plist\""));
+    Texture2D* a = cache()->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelScale(), 1);
+    EXPECT_EQ(Sprite::createWithTexture(a)->getContentSize(), Size(6, 5));
+    cache()->removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    // A pack that holds its own list at its root needs no asking: a new root is read anew.
+    iotest::ScratchDir other;
+    std::filesystem::create_directories(other / "images");
+    std::filesystem::copy_file(dir / "images/a.png", other / "images/a.png");
+    iotest::writeText(other / TextureCache::kPixelScales,
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>images/a.png</key><real>0.5</real></dict></plist>\n");
+    FileUtils::getInstance()->setResourceRoot(other.path());
+    Texture2D* own = cache()->addImage("a.png");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getContentSize(), Size(12, 10));
+}
+
+}  // namespace

@@ -103,31 +103,6 @@ TEST_F(RenderTest, TrimmingKeepsWholeRectanglesWhereItCannotOrNeedNotSave) {
     EXPECT_EQ(Sprite::createWithTexture(nearlyFull)->getDrawnTextureRect(), whole);
 }
 
-// The frame (or the render texture) drawn by f, read back.
-RefPtr<Image> drawn(GLView* view, const std::function<void()>& f, RenderTexture* into) {
-    RefPtr<Image> image = adopt(new Image());
-    if (into) {
-        into->beginWithClear(0.2f, 0.1f, 0.3f, 0.5f);
-        f();
-        into->end();
-        image = adopt(into->newImage());
-    } else {
-        Renderer::getInstance()->clear(Color4F(0.2f, 0.4f, 0.6f, 1));
-        f();
-        Renderer::getInstance()->render();
-        EXPECT_TRUE(view->readFramePixels(image.get()));
-    }
-    return image;
-}
-
-size_t differingPixels(Image* a, Image* b) {
-    if (!a || !b || a->getDataLen() != b->getDataLen()) return SIZE_MAX;
-    size_t n = 0;
-    for (size_t i = 0; i < a->getDataLen(); i += 4)
-        if (std::memcmp(a->getData() + i, b->getData() + i, 4) != 0) ++n;
-    return n;
-}
-
 TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
     // A frame scale that is not a whole number, as on a phone (200 px for 142 units).
     openView(200, 200, 142, 142);
@@ -543,6 +518,52 @@ TEST_F(RenderTest, ACanvasShowsWhatHasBeenPaintedOnIt) {
         EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
         EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Opaque tiles with a soft rim (a grid of category boxes) hide their insides from what was
+// drawn below, every one of them, and the frame is exactly the frame drawn whole.
+TEST_F(RenderTest, OpaqueTilesWithSoftRimsEachHideTheirInsideExactly) {
+    openView(640, 640, 142, 142);
+    std::vector<unsigned char> px = testPattern(60, 60);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * 60 + x) * 4];
+            const bool rim = x == 0 || y == 0 || x == 59 || y == 59;
+            const unsigned char a = rim ? 90 : 255;
+            p[3] = a;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<unsigned char>(std::min<int>(p[c] * 2, a));
+        }
+    }
+    Texture2D* tile = makeTexture(px, 60, 60, true);
+    const Rect& inside = tile->getOpaqueBounds();
+    EXPECT_TRUE(inside.containsPoint(Vec2(2, 2)) && inside.containsPoint(Vec2(57, 57)))
+        << inside.getMinX() << "," << inside.getMinY() << " " << inside.size.width;
+    EXPECT_FALSE(inside.containsPoint(Vec2(0.5f, 30)));
+    Texture2D* backdrop = makeTexture(testPattern(142, 142), 142, 142, true);
+    auto frame = [&] {
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint(Vec2::ZERO);
+        back->visit(renderer(), Mat4(), 0);
+        for (int k = 0; k < 4; ++k) {
+            Sprite* s = Sprite::createWithTexture(tile);
+            s->setPosition(38.3f + 65 * (k % 2), 37.6f + 66 * (k / 2));
+            s->visit(renderer(), Mat4(), 0);
+        }
+    };
+    Sprite::setTrimming(false);
+    RefPtr<Image> whole = drawn(view, frame, nullptr);
+    const double wholeArea = renderer()->getCoveredArea();
+    Sprite::setTrimming(true);
+    RefPtr<Image> trimmed = drawn(view, frame, nullptr);
+    EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u);
+    // Each tile's inside (at least 52 x 52 units, 4.5 pixels a unit) is left out below it.
+    const double inside4 = 4 * (52 * 4.5) * (52 * 4.5);
+    EXPECT_LT(renderer()->getCoveredArea(), wholeArea - inside4);
 }
 
 }  // namespace

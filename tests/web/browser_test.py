@@ -1032,13 +1032,18 @@ class Camera(BrowserTest):
             "files": [picked], "backendNodeId": chooser[0]["params"]["backendNodeId"]})
         report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
         self.assertEqual(report["source"], "file")
-        self.assertEqual(jpeg_size(self.file_bytes(report["path"])), (768, 1024))
+        # The picked picture, whole, within the page's largest picture (2048 on its longer side).
+        with open(picked, "rb") as f:
+            w, h = jpeg_size(f.read())
+        k = min(1, 2048 / max(w, h))
+        self.assertEqual(jpeg_size(self.file_bytes(report["path"])), (round(w * k), round(h * k)))
         # No touch just before: the page may not open a chooser; the backdrop stands in.
         g.js("Module._webCameraCapture()", user_gesture=False)
         report = g.page.wait_for("Module.orvantaPage.camera.reports[1]", what="the report")
         self.assertEqual(report["source"], "backdrop")
         self.assertEqual(report["path"], "/assets/images/bg/weddingbk.jpg")
-        self.assertEqual(jpeg_size(self.file_bytes(report["path"])), (768, 1024))
+        with open(os.path.join(ARGS.resources, "images", "bg", "weddingbk.jpg"), "rb") as f:
+            self.assertEqual(jpeg_size(self.file_bytes(report["path"])), jpeg_size(f.read()))
 
 
 class Album(BrowserTest):

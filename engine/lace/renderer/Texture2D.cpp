@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "lace/base/Log.h"
+#include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
 #include "lace/renderer/GLUtils.h"
 #include "lace/renderer/TextureCache.h"
@@ -53,18 +55,17 @@ Rect alphaBounds(const unsigned char* rgba, int w, int h, bool premultiplied) {
                 static_cast<float>(y1 - y0));
 }
 
-// The opaque parts' bands (see opaqueBounds) for pictures at least kBandRows rows tall.
-constexpr int kBands = 4;
-constexpr int kBandRows = 128;
+// The cells whose texels are all opaque make the opaque bounds' rectangle (opaqueBounds).
+constexpr int kOpaqueCell = 4;
 
 // Parts of the alpha bounds (see getAlphaParts). Rows go in units of kPartUnit; a band is a
 // run of at most kLongestBand units, cut into the spans of columns that show in its rows
 // and the row either side. Bands are chosen to cost least: the texels drawn plus kPartCost
 // for every part (each is a draw call of its own), with the cost raised until at most
-// Texture2D::kMostAlphaParts are left.
-constexpr int kPartUnit = 8;
+// Texture2D::kMostAlphaParts are left. Design units: kPartRows rows, kPartArea units.
+constexpr int kPartRows = 8;
 constexpr int kLongestBand = 16;
-constexpr double kPartCost = 64 * 64;
+constexpr double kPartArea = 64 * 64;
 
 using Runs = std::vector<std::pair<int, int>>;  // sorted, apart: [first, end) of columns
 
@@ -82,8 +83,12 @@ void unite(const Runs& a, const Runs& b, Runs* out) {
     }
 }
 
+// The rows and the cost are design units: a picture drawn finer (scale texels a unit) is cut
+// as its plain self would be, since a part costs a draw call on the screen either way.
 std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premultiplied,
-                             const Rect& bounds, const Rect& opaque) {
+                             const Rect& bounds, const Rect& opaque, double scale) {
+    const int kPartUnit = std::max(1, static_cast<int>(std::lround(kPartRows * scale)));
+    const double kPartCost = kPartArea * scale * scale;
     std::vector<Rect> parts;
     const int top = static_cast<int>(bounds.getMinY()), bottom = static_cast<int>(bounds.getMaxY());
     const int left = static_cast<int>(bounds.getMinX()), right = static_cast<int>(bounds.getMaxX());
@@ -192,11 +197,10 @@ std::vector<Rect> alphaParts(const unsigned char* rgba, int w, int h, bool premu
 }
 
 // Where every texel is opaque (alpha 255), less a texel at each side (a filtered sample
-// there still reads only opaque texels); empty when nothing worth it is. Of two candidates
-// the larger: the longest run of whole opaque rows (a background, a curtain over its hem),
-// and for a large picture, in each of kBands bands of its rows, the columns opaque in every
-// row of the band around the middle of what shows there (the inside of a dress).
-Rect opaqueBounds(const unsigned char* rgba, int w, int h, const Rect& bounds) {
+// there still reads only opaque texels); empty when nothing worth it is. The longest run of
+// whole opaque rows (a background, a curtain over its hem) when it holds nearly all of the
+// picture, else the larger of it and the largest rectangle of opaque cells.
+Rect opaqueBounds(const unsigned char* rgba, int w, int h) {
     auto opaque = [&](int x, int y) {
         return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] == 255;
     };
@@ -217,27 +221,64 @@ Rect opaqueBounds(const unsigned char* rgba, int w, int h, const Rect& bounds) {
         consider(0, start, w, y);
         start = y + 1;
     }
-    const int y0 = static_cast<int>(bounds.getMinY()), y1 = static_cast<int>(bounds.getMaxY());
-    if (y1 - y0 >= kBandRows && best.size.height < h / 2) {
-        const int mid = static_cast<int>(bounds.getMidX());
-        for (int k = 0; k < kBands; ++k) {
-            const int from = y0 + (y1 - y0) * k / kBands, to = y0 + (y1 - y0) * (k + 1) / kBands;
-            int left = 0, right = w;  // the columns [left, right) opaque in every row so far
-            for (int y = from; y < to && left < right; ++y) {
-                if (!opaque(mid, y)) {
-                    left = right;
-                    break;
-                }
-                int a = mid, b = mid + 1;
-                while (a > left && opaque(a - 1, y))
-                    --a;
-                while (b < right && opaque(b, y))
-                    ++b;
-                left = a, right = b;
-            }
-            if (left < right) consider(left, from, right, to);
+    // Otherwise the largest rectangle of whole opaque cells of kOpaqueCell x kOpaqueCell
+    // texels (a tile with rounded corners, the inside of a dress), row by row over the
+    // heights of the opaque cells above.
+    const double picture = double(w) * h;
+    if (picture - double(best.size.width) * best.size.height < picture / 8) return best;
+    const int cw = w / kOpaqueCell, ch = h / kOpaqueCell;
+    if (cw < 3 || ch < 3) return best;
+    std::vector<unsigned char> cell(static_cast<size_t>(cw) * ch, 0);
+    for (int cy = 0; cy < ch; ++cy) {
+        for (int cx = 0; cx < cw; ++cx) {
+            bool whole = true;
+            for (int y = cy * kOpaqueCell; whole && y < (cy + 1) * kOpaqueCell; ++y)
+                for (int x = cx * kOpaqueCell; whole && x < (cx + 1) * kOpaqueCell; ++x)
+                    whole = opaque(x, y);
+            cell[static_cast<size_t>(cy) * cw + cx] = whole;
         }
     }
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the largest, in texels
+    std::vector<int> height(cw + 1, 0), stack;
+    for (int cy = 0; cy < ch; ++cy) {
+        for (int cx = 0; cx < cw; ++cx)
+            height[cx] = cell[static_cast<size_t>(cy) * cw + cx] ? height[cx] + 1 : 0;
+        stack.clear();
+        for (int cx = 0; cx <= cw; ++cx) {
+            const int here = cx < cw ? height[cx] : 0;
+            while (!stack.empty() && height[stack.back()] >= here) {
+                const int tall = height[stack.back()];
+                stack.pop_back();
+                const int from = stack.empty() ? 0 : stack.back() + 1;
+                if (tall > 0 && (cx - from) * tall * kOpaqueCell * kOpaqueCell >
+                                    (bx1 - bx0) * (by1 - by0)) {
+                    bx0 = from * kOpaqueCell, bx1 = cx * kOpaqueCell;
+                    by0 = (cy + 1 - tall) * kOpaqueCell, by1 = (cy + 1) * kOpaqueCell;
+                }
+            }
+            stack.push_back(cx);
+        }
+    }
+    if (bx1 <= bx0) return best;
+    // Grown texel by texel past the cells while the next column or row is opaque all along.
+    auto column = [&](int x) {
+        for (int y = by0; y < by1; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    auto row = [&](int y) {
+        for (int x = bx0; x < bx1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (bx0 > 0 && column(bx0 - 1)) --bx0, grew = true;
+        if (bx1 < w && column(bx1)) ++bx1, grew = true;
+        if (by0 > 0 && row(by0 - 1)) --by0, grew = true;
+        if (by1 < h && row(by1)) ++by1, grew = true;
+    }
+    consider(bx0, by0, bx1, by1);
     return best;
 }
 
@@ -270,9 +311,18 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path) {
     // The decoded bytes go as soon as the texture has them.
     RefPtr<Image> image = adopt(new Image());
     if (!image->initWithImageFile(path)) return nullptr;
-    Texture2D* texture = createWithImage(image.get());
-    if (texture) cache->addLoose(texture, path);
-    return texture;
+    RefPtr<Texture2D> texture = adopt(new Texture2D());
+    // Before the texels: the parts it is drawn in are chosen in design units.
+    if (FileUtils::getInstance()->isFileExist(path)) {
+        const double scale =
+            cache->pixelScaleFor(FileUtils::getInstance()->fullPathForFilename(path));
+        if (scale != 1) texture->setPixelScale(scale);
+    }
+    if (!texture->initWithImage(image.get())) return nullptr;
+    cache->addLoose(texture.get(), path);
+    texture->retain();
+    texture->autorelease();
+    return texture.get();
 }
 
 Image* Texture2D::newImage() const {
@@ -352,16 +402,18 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
     _pixelsHigh = pixelsHigh;
     gl::countTextureBytes(4LL * pixelsWide * pixelsHigh);
     _premultiplied = premultiplied;
-    _alphaBounds = rgba
-                       ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                     pixelsHigh, premultiplied)
-                       : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    _opaqueBounds = rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide,
-                                        pixelsHigh, _alphaBounds)
-                         : Rect();
-    _alphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
-                                    premultiplied, _alphaBounds, _opaqueBounds)
-                       : std::vector<Rect>();
+    _texelAlphaBounds =
+        rgba ? alphaBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh,
+                           premultiplied)
+             : Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    _texelOpaqueBounds =
+        rgba ? opaqueBounds(static_cast<const unsigned char*>(rgba), pixelsWide, pixelsHigh)
+             : Rect();
+    _texelAlphaParts = rgba ? alphaParts(static_cast<const unsigned char*>(rgba), pixelsWide,
+                                         pixelsHigh, premultiplied, _texelAlphaBounds,
+                                         _texelOpaqueBounds, _pixelScale)
+                            : std::vector<Rect>();
+    scaleBounds();
     applyFilter();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -375,13 +427,15 @@ bool Texture2D::initWithData(const void* rgba, int pixelsWide, int pixelsHigh, b
 
 void Texture2D::setShownPixels(const Rect& pixels) {
     if (pixels.size.width <= 0 || pixels.size.height <= 0) {
-        _alphaBounds = Rect();
+        _texelAlphaBounds = Rect();
+        scaleBounds();
         return;
     }
     const float x0 = std::max(0.0f, pixels.getMinX() - 1), y0 = std::max(0.0f, pixels.getMinY() - 1);
     const float x1 = std::min(static_cast<float>(_pixelsWide), pixels.getMaxX() + 1);
     const float y1 = std::min(static_cast<float>(_pixelsHigh), pixels.getMaxY() + 1);
-    _alphaBounds = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+    _texelAlphaBounds = x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+    scaleBounds();
 }
 
 bool Texture2D::updateWithData(const void* rgba, int pixelsWide, int pixelsHigh) {
@@ -413,9 +467,33 @@ void Texture2D::destroy() {
     gl::countTextureBytes(-4LL * _pixelsWide * _pixelsHigh);
     _name = 0;
     _pixelsWide = _pixelsHigh = 0;
-    _alphaBounds = Rect();
-    _opaqueBounds = Rect();
+    _texelAlphaBounds = _texelOpaqueBounds = Rect();
+    _texelAlphaParts.clear();
+    scaleBounds();
+}
+
+void Texture2D::setPixelScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        logWarning("Texture2D: pixel scale %g refused for %s", scale,
+                   _filePath.empty() ? "a texture made in memory" : _filePath.c_str());
+        return;
+    }
+    _pixelScale = scale;
+    scaleBounds();
+}
+
+void Texture2D::scaleBounds() {
+    const double s = _pixelScale;
+    auto units = [s](const Rect& r) {
+        if (s == 1) return r;
+        return Rect(static_cast<float>(r.origin.x / s), static_cast<float>(r.origin.y / s),
+                    static_cast<float>(r.size.width / s), static_cast<float>(r.size.height / s));
+    };
+    _alphaBounds = units(_texelAlphaBounds);
+    _opaqueBounds = units(_texelOpaqueBounds);
     _alphaParts.clear();
+    for (const Rect& part : _texelAlphaParts)
+        _alphaParts.push_back(units(part));
 }
 
 bool Texture2D::isValid() const {

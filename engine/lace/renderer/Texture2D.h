@@ -1,4 +1,7 @@
-// A GL texture made from an Image. One texture pixel is one design unit.
+// A GL texture made from an Image. Its pixel scale says how many texels make one design
+// unit: 1 unless set (a picture drawn finer for a phone's pixels keeps its design size, the
+// size the game places it by, and has more texels); the content size, the bounds below and a
+// sprite's rectangle are design units, the texels only the GL side and newImage see.
 //
 // The texture keeps the image's premultiplied flag (it decides the default
 // blend: (ONE, ONE_MINUS_SRC_ALPHA) premultiplied, (SRC_ALPHA,
@@ -48,12 +51,22 @@ public:
     uint32_t getName() const { return _name; }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
+    // Design units: the texels over the pixel scale.
     Size getContentSize() const {
+        return Size(static_cast<float>(_pixelsWide / _pixelScale),
+                    static_cast<float>(_pixelsHigh / _pixelScale));
+    }
+    Size getContentSizeInPixels() const {
         return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
     }
-    Size getContentSizeInPixels() const { return getContentSize(); }
+    // Texels per design unit (> 0). Setting it keeps the texels and changes the content size
+    // and the bounds; a value that is not a finite number above 0 is refused with a log line.
+    // The parts below are chosen in design units for the scale set before the texels (a pack's
+    // picture gets its scale first).
+    double getPixelScale() const { return _pixelScale; }
+    void setPixelScale(double scale);
 
-    // Texture pixels, origin top left (as a sprite's texture rectangle); the whole texture
+    // Design units, origin top left (as a sprite's texture rectangle); the whole texture
     // when the contents were not given (a render texture's target), empty when every texel
     // is transparent.
     const Rect& getAlphaBounds() const { return _alphaBounds; }
@@ -61,7 +74,7 @@ public:
     // texture pixels (rows as the framebuffer's); widened by a texel for filtering, within
     // the texture.
     void setShownPixels(const Rect& pixels);
-    // Where a filtered sample reads only opaque texels (alpha 255), texture pixels, origin top
+    // Where a filtered sample reads only opaque texels (alpha 255), design units, origin top
     // left: the larger of the longest run of whole opaque rows and (for a large picture) the
     // widest opaque columns common to the rows of one of its bands, a texel in from every
     // side; empty when none (or the contents were not given). What a sprite draws there hides
@@ -103,6 +116,8 @@ private:
     friend class TextureCache;
     void destroy();
     void applyFilter();
+    // The bounds in design units, from the texel bounds and the pixel scale.
+    void scaleBounds();
 
     // The file it was decoded from, when it was: the full path and what the file was then
     // (modification time in ns, size, inode), so a changed file is decoded again.
@@ -117,6 +132,10 @@ private:
     int _pixelsHigh = 0;
     bool _premultiplied = false;
     bool _antiAliased = true;
+    double _pixelScale = 1;
+    // In texels as found, and in design units as handed out.
+    Rect _texelAlphaBounds, _texelOpaqueBounds;
+    std::vector<Rect> _texelAlphaParts;
     Rect _alphaBounds;
     Rect _opaqueBounds;
     std::vector<Rect> _alphaParts;

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "lace/base/Log.h"
 #include "lace/platform/FileUtils.h"
 #include "lace/platform/Image.h"
@@ -31,7 +34,65 @@ Stamp stampOf(const std::string& fullPath) {
     return s;
 }
 
+// One spelling of a full path, however the search paths joined it.
+std::string normalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
 }  // namespace
+
+bool TextureCache::loadPixelScales(const std::string& file) {
+    _pixelScales.clear();
+    FileUtils* files = FileUtils::getInstance();
+    _pixelScalesRoot = files->getResourceRoot();
+    _pixelScalesRead = true;
+    if (!files->isFileExist(file)) {
+        log("TextureCache: no pixel scales in \"%s\": every picture has one texel per unit",
+            file.c_str());
+        return false;
+    }
+    const std::string full = files->fullPathForFilename(file);
+    const std::filesystem::path folder = std::filesystem::path(full).parent_path();
+    for (const auto& [picture, value] : files->getValueMapFromFile(file)) {
+        const std::string path = normalPath((folder / picture).string());
+        const double scale = value.getType() == Value::Type::INTEGER ||
+                                     value.getType() == Value::Type::DOUBLE
+                                 ? value.asDouble()
+                                 : 0;
+        if (!(scale > 0) || !std::isfinite(scale)) {
+            logWarning("TextureCache: %s gives \"%s\" no pixel scale above 0", file.c_str(),
+                       picture.c_str());
+            continue;
+        }
+        // Looked at, not opened: on the web a picture may still be on its way.
+        if (!files->isFileExist(path)) {
+            logWarning("TextureCache: %s names \"%s\", which is not there", file.c_str(),
+                       picture.c_str());
+            continue;
+        }
+        _pixelScales[path] = scale;
+    }
+    return true;
+}
+
+double TextureCache::pixelScaleFor(const std::string& fullPath) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!_pixelScalesRead || _pixelScalesRoot != files->getResourceRoot()) {
+        // A pack without finer pictures has no list: nothing to say. (Checked first, so the
+        // load cannot fail.)
+        const std::string& root = files->getResourceRoot();
+        if (!root.empty() && files->isFileExist(root + kPixelScales)) {
+            (void)loadPixelScales(root + kPixelScales);
+        } else {
+            _pixelScales.clear();
+            _pixelScalesRoot = files->getResourceRoot();
+            _pixelScalesRead = true;
+        }
+    }
+    if (_pixelScales.empty()) return 1;
+    auto it = _pixelScales.find(normalPath(fullPath));
+    return it == _pixelScales.end() ? 1 : it->second;
+}
 
 unsigned long TextureCache::getDecodeCount() {
     return g_decodes;
@@ -124,6 +185,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (image->initWithImageFile(full)) {
         ++g_decodes;
         texture = new Texture2D();
+        // Before the texels: the parts it is drawn in are chosen in design units.
+        if (double scale = pixelScaleFor(full); scale != 1) texture->setPixelScale(scale);
         if (texture->initWithImage(image)) {
             // As the game named it: that is what a sprite's describe reports.
             texture->setFilePath(path);

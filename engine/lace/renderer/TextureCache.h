@@ -39,6 +39,18 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
 
+    // The pixel scales of a pack whose pictures are drawn finer than one texel per design unit:
+    // a property list (a dictionary from a picture's path, relative to the list's own folder,
+    // to its texels per design unit). Every texture made from one of those files from now on
+    // takes its scale; the list loaded before is forgotten. A pack's own list is kPixelScales at
+    // its root, read without asking whenever the resource root is a new one (none there: every
+    // picture one texel a unit). False and a log line when the list is missing; an entry that
+    // names no file or gives no number above 0 is left out with a warning.
+    static constexpr const char* kPixelScales = "pixelscales.plist";
+    [[nodiscard]] bool loadPixelScales(const std::string& file);
+    // The scale for a picture file by its full path: 1 unless the list names it.
+    double pixelScaleFor(const std::string& fullPath);
+
     size_t getTextureCount() const { return _textures.size(); }
     std::string getCachedTextureInfo() const;
 
@@ -59,6 +71,9 @@ private:
 
     std::map<std::string, Texture2D*> _textures;
     std::map<std::string, Texture2D*> _loose;  // by full path, not held
+    std::map<std::string, double> _pixelScales;  // by normalised full path
+    std::string _pixelScalesRoot;                // the resource root they were read for
+    bool _pixelScalesRead = false;
 };
 
 }  // namespace lace

@@ -51,7 +51,7 @@ public:
     // --- texture ---------------------------------------------------------
     // The whole texture; the blend follows the description under the alpha policy.
     void setTexture(Texture2D* texture);
-    // A rectangle of it (texture pixels, origin top left).
+    // A rectangle of it (the texture's design units, origin top left).
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     void setDisplayFrame(SpriteFrame* frame);
     void setSpriteFrame(SpriteFrame* frame) { setDisplayFrame(frame); }

@@ -55,7 +55,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
 
     const bool premultiplied = _texture->hasPremultipliedAlpha();
     const BlendFunc blend = getEffectiveBlendFunc();
-    const float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
+    const Size whole = _texture->getContentSize();
+    const float tw = whole.width, th = whole.height;
     const float left = _textureRect.getMinX() / tw, right = _textureRect.getMaxX() / tw;
     const float top = _textureRect.getMinY() / th, bottom = _textureRect.getMaxY() / th;
     const float opacity = getDisplayedOpacity() / 255.0f;

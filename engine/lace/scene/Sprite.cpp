@@ -1,6 +1,7 @@
 #include "lace/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "lace/base/Log.h"
 #include "lace/platform/Image.h"
@@ -182,8 +183,9 @@ V3F_C4B_T2F_Quad Sprite::makeQuad(const Mat4& transform) const {
     corner(q.tl, 0, h);
     corner(q.tr, w, h);
 
-    float tw = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
-    float th = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
+    // The rectangle is in the texture's design units, whatever its texels.
+    const Size whole = _texture ? _texture->getContentSize() : Size(1, 1);
+    const float tw = whole.width, th = whole.height;
     // Texture rows run from the picture's top, so v grows downwards.
     float left = _rect.getMinX() / tw, right = _rect.getMaxX() / tw;
     float top = _rect.getMinY() / th, bottom = _rect.getMaxY() / th;
@@ -254,8 +256,8 @@ Rect Sprite::getOpaqueTextureRect() const {
 
 namespace {
 
-// The world corners of a rectangle of texture pixels drawn by a sprite of this rect, content
-// size and flips (texture rows run down, content y up).
+// The world corners of a rectangle of the texture (design units) drawn by a sprite of this
+// rect, content size and flips (texture rows run down, content y up).
 void cornersOf(const Rect& part, const Rect& rect, const Size& content, bool flipX, bool flipY,
                const Mat4& transform, Vec3* out) {
     const float w = content.width, h = content.height;
@@ -315,6 +317,12 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
 void Sprite::describe(NodeDescription& d) const {
     Node::describe(d);
     d.set("picture", Value(_pictureName));
+    // Only a picture drawn finer than its design size says so: the texels it shows.
+    if (_texture && _texture->getPixelScale() != 1) {
+        const double s = _texture->getPixelScale();
+        d.set("texels", Value(ValueVector{Value(static_cast<int>(std::lround(_rect.size.width * s))),
+                                          Value(static_cast<int>(std::lround(_rect.size.height * s)))}));
+    }
 }
 
 }  // namespace lace

@@ -1,5 +1,5 @@
-// A textured rectangle. Its content size is the frame's rectangle (one texture
-// pixel per design unit).
+// A textured rectangle. Its content size is the frame's rectangle, in the texture's design
+// units (texels over its pixel scale), so a picture drawn finer keeps its size.
 //
 // Colour and opacity tint the vertices; with a premultiplied texture the
 // vertex colour is premultiplied too, so the texture's default blend (ONE,
@@ -49,7 +49,8 @@ public:
     void setTexture(Texture2D* texture);
     void setTexture(const std::string& filename);
     Texture2D* getTexture() const { return _texture.get(); }
-    // Texture pixels, origin top left; the content size becomes the rectangle's size.
+    // The texture's design units, origin top left; the content size becomes the rectangle's
+    // size.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return _rect; }
     // Shows the frame (texture, rectangle, picture name); position and z-order stay.
@@ -80,11 +81,11 @@ public:
 
     // The quad as the renderer gets it for this world transform.
     V3F_C4B_T2F_Quad makeQuad(const Mat4& transform) const;
-    // The part of the texture rectangle that is drawn (texture pixels): the whole rectangle
+    // The part of the texture rectangle that is drawn (design units): the whole rectangle
     // when trimming would not pay, empty when nothing of the picture shows.
     Rect getDrawnTextureRect() const;
     // The part of the texture rectangle this sprite paints opaquely, hiding whatever was
-    // drawn below (texture pixels; empty when none, or trimming is off): the texture's opaque
+    // drawn below (design units; empty when none, or trimming is off): the texture's opaque
     // bounds, at full opacity, through the standard program, under a blend that keeps nothing
     // of the destination where alpha is 1.
     Rect getOpaqueTextureRect() const;

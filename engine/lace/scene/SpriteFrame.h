@@ -19,7 +19,8 @@ public:
     ~SpriteFrame() override;
 
     Texture2D* getTexture() const { return _texture.get(); }
-    // In texture pixels, origin at the picture's top left.
+    // In the texture's design units (texels over its pixel scale), origin at the picture's
+    // top left.
     const Rect& getRect() const { return _rect; }
     void setRect(const Rect& rect) { _rect = rect; }
     const std::string& getFileName() const { return _fileName; }

@@ -69,14 +69,36 @@ double Rng::uniform() {
     return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
 }
 
+namespace {
+thread_local double tDrawScale = 1;
+
+int units(cairo_surface_t* s, int pixels, bool x) {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    return static_cast<int>(std::lround(pixels / (x ? sx : sy)));
+}
+}  // namespace
+
+DrawScale::DrawScale(double scale) : _previous(tDrawScale) {
+    tDrawScale = scale;
+}
+DrawScale::~DrawScale() {
+    tDrawScale = _previous;
+}
+
 Surface makeSurface(int w, int h) {
-    return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    const double k = tDrawScale;
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(w * k)),
+                                         static_cast<int>(std::lround(h * k))),
+              cairo_surface_destroy);
+    if (k != 1) cairo_surface_set_device_scale(s.get(), k, k);
+    return s;
 }
 int widthOf(const Surface& s) {
-    return cairo_image_surface_get_width(s.get());
+    return units(s.get(), cairo_image_surface_get_width(s.get()), true);
 }
 int heightOf(const Surface& s) {
-    return cairo_image_surface_get_height(s.get());
+    return units(s.get(), cairo_image_surface_get_height(s.get()), false);
 }
 
 Pen::Pen(const Surface& s) : Pen(s.get()) {}

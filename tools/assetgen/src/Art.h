@@ -43,9 +43,25 @@ private:
 };
 
 using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
+// w x h design units; while a DrawScale lives on the thread, that many pixels a unit.
 Surface makeSurface(int w, int h);
+// Design units (pixels over the surface's device scale).
 int widthOf(const Surface& s);
 int heightOf(const Surface& s);
+
+// A picture drawn finer than its design size, for a phone's pixels: the surfaces made on this
+// thread while it lives have `scale` pixels per design unit (cairo's device scale), so every
+// drawing stays in design units. Reading pixels by hand assumes one a unit: not in its scope.
+class DrawScale {
+public:
+    explicit DrawScale(double scale);
+    ~DrawScale();
+    DrawScale(const DrawScale&) = delete;
+    DrawScale& operator=(const DrawScale&) = delete;
+
+private:
+    double _previous;
+};
 
 struct Pt {
     double x, y;

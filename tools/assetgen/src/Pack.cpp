@@ -6,7 +6,9 @@
 #include <jpeglib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace assetgen {
@@ -19,14 +21,63 @@ bool parseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     const std::string a = s.substr(0, x), b = s.substr(x + 1);
     try {
+        size_t used = 0;
         if (a != "?") w = std::stoi(a);
-        h = std::stoi(b);
+        h = std::stoi(b, &used);
+        if (used != b.size()) return false;
     } catch (...) {
         return false;
     }
     return h > 0 && w >= 0;
 }
+
+// "WxH" or "WxH:TWxTH": a finer picture has a fixed design size and the same scale both ways.
+bool parseSizes(const std::string& s, Item& it) {
+    const auto colon = s.find(':');
+    if (colon == std::string::npos) return parseSize(s, it.width, it.height);
+    if (!parseSize(s.substr(0, colon), it.width, it.height) ||
+        !parseSize(s.substr(colon + 1), it.texelsWide, it.texelsHigh))
+        return false;
+    return it.width > 0 && it.texelsWide > 0 &&
+           static_cast<long long>(it.texelsWide) * it.height ==
+               static_cast<long long>(it.texelsHigh) * it.width;
+}
+
+std::map<std::string, double> g_fileScales;
+
+std::string number(double v) {
+    char buf[32];
+    for (int precision = 6; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
 }  // namespace
+
+std::string pixelScalesPlist(const std::vector<Item>& items) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    for (const Item& it : items) {
+        if (!it.texelsWide) continue;
+        const std::string path = it.folder == "." ? it.path : it.folder + "/" + it.path;
+        out += "\t<key>" + path + "</key>\n\t<real>" + number(it.pixelScale()) + "</real>\n";
+    }
+    return out + "</dict>\n</plist>\n";
+}
+
+void notePixelScales(const std::vector<Item>& items, const std::string& root) {
+    for (const Item& it : items)
+        if (it.texelsWide) g_fileScales[it.file(root)] = it.pixelScale();
+}
+
+double pixelScaleOfFile(const std::string& file) {
+    auto at = g_fileScales.find(file);
+    return at == g_fileScales.end() ? 1 : at->second;
+}
 
 bool readManifest(const std::string& path, std::vector<Item>& items, std::string& error) {
     std::ifstream in(path);
@@ -45,7 +96,7 @@ bool readManifest(const std::string& path, std::vector<Item>& items, std::string
         while (std::getline(ss, col, '\t'))
             cols.push_back(col);
         Item it;
-        if (cols.size() < 4 || !parseSize(cols[3], it.width, it.height)) {
+        if (cols.size() < 4 || !parseSizes(cols[3], it)) {
             error = path + ":" + std::to_string(lineNo) + ": malformed row";
             return false;
         }

@@ -19,6 +19,10 @@ struct Item {
     std::string notes;
     int width = 0;   // 0 = free
     int height = 0;  // 0 = free
+    // A picture drawn finer than its design size: its pixels ("WxH:TWxTH" in the manifest),
+    // 0 when one a unit.
+    int texelsWide = 0, texelsHigh = 0;
+    double pixelScale() const { return texelsWide ? static_cast<double>(texelsWide) / width : 1; }
     std::string file(const std::string& root) const { return root + "/" + folder + "/" + path; }
 };
 
@@ -54,6 +58,14 @@ void addLifeRules(Registry& r);
 // The generic look for a picture no rule draws yet: a pastel badge with a glyph chosen
 // from the name, at the manifest's size or a size chosen from the name.
 Surface fallbackPicture(const Item& item);
+
+// The pack's list of pixel scales (the engine reads it): each picture drawn finer than its
+// design size, by its path in the pack, with its pixels per design unit.
+std::string pixelScalesPlist(const std::vector<Item>& items);
+// Pictures of the pack read back (the sheets) show at their design size: the scales of the
+// manifest's finer pictures, by file, noted before any is read.
+void notePixelScales(const std::vector<Item>& items, const std::string& root);
+double pixelScaleOfFile(const std::string& file);
 
 bool writePng(cairo_surface_t* s, const std::string& path);
 bool writeJpeg(cairo_surface_t* s, const std::string& path, int quality);

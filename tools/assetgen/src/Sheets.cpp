@@ -19,7 +19,8 @@
 
 namespace assetgen {
 
-Surface loadPicture(const std::string& file) {
+namespace {
+Surface readPicture(const std::string& file) {
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0) {
         FILE* f = std::fopen(file.c_str(), "rb");
         if (!f) return makeSurface(1, 1);
@@ -52,6 +53,14 @@ Surface loadPicture(const std::string& file) {
     }
     Surface s(cairo_image_surface_create_from_png(file.c_str()), cairo_surface_destroy);
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return makeSurface(1, 1);
+    return s;
+}
+}  // namespace
+
+Surface loadPicture(const std::string& file) {
+    Surface s = readPicture(file);
+    // A finer picture is placed and measured at its design size, as the game shows it.
+    if (const double k = pixelScaleOfFile(file); k != 1) cairo_surface_set_device_scale(s.get(), k, k);
     return s;
 }
 

@@ -33,6 +33,8 @@ bool endsWith(const std::string& s, const std::string& e) {
 bool makePicture(const Registry& reg, const Item& it, const std::string& file, std::string& err) {
     std::vector<int> nums;
     const DrawFn* fn = reg.find(it.path, nums);
+    // The rule draws in design units whatever the pixels.
+    DrawScale finer(it.pixelScale());
     Surface s = fn ? (*fn)(it, nums) : fallbackPicture(it);
     if (!s || cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
         err = "drawing failed";
@@ -44,15 +46,26 @@ bool makePicture(const Registry& reg, const Item& it, const std::string& file, s
               std::to_string(it.width) + "x" + std::to_string(it.height);
         return false;
     }
+    const int pw = cairo_image_surface_get_width(s.get()), ph = cairo_image_surface_get_height(s.get());
+    if (it.texelsWide && (pw != it.texelsWide || ph != it.texelsHigh)) {
+        err = "drawn in " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels, the manifest says " +
+              std::to_string(it.texelsWide) + "x" + std::to_string(it.texelsHigh);
+        return false;
+    }
     const bool ok =
         endsWith(it.path, ".jpg") ? writeJpeg(s.get(), file, 90) : writePng(s.get(), file);
     if (!ok) err = "cannot write";
     return ok;
 }
 
-bool makeItem(const Registry& reg, const Options& o, const Item& it, std::string& err) {
+bool makeItem(const Registry& reg, const Options& o, const std::vector<Item>& items, const Item& it,
+              std::string& err) {
     const std::string file = it.file(o.out);
     if (it.kind == "picture") return makePicture(reg, it, file, err);
+    if (it.kind == "index") {
+        if (!writeText(file, pixelScalesPlist(items))) return err = "cannot write", false;
+        return true;
+    }
     if (it.kind == "particle") {
         if (!writeText(file, particlePlist(it))) return err = "cannot write", false;
         return true;
@@ -164,6 +177,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    notePixelScales(items, o.out);
     Registry reg;
     addSceneRules(reg);
     addUiRules(reg);
@@ -184,7 +198,7 @@ int main(int argc, char** argv) {
             std::string e;
             bool ok = false;
             try {
-                ok = makeItem(reg, o, items[i], e);
+                ok = makeItem(reg, o, items, items[i], e);
             } catch (const std::exception& ex) {
                 e = ex.what();
             }
