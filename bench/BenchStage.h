@@ -6,6 +6,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -93,3 +95,22 @@ inline SaveFrames saveFrames(const std::function<void()>& save) {
     }
     return out;
 }
+
+// A save-frames benchmark: range(0) paced (1) or beside the frames (0); each round's time is
+// its longest frame; `between` runs untimed after each round.
+inline void timeSaveFrames(benchmark::State& state, const std::function<void()>& save,
+                           const std::function<void()>& between = {}) {
+    lace::Worker::setPaced(state.range(0) != 0);
+    SaveFrames last;
+    for (auto _ : state) {
+        last = saveFrames(save);
+        state.SetIterationTime(last.longestMs / 1000);
+        lace::AutoreleasePool::getInstance().clear();
+        if (between) between();
+    }
+    state.counters["frames"] = last.frames;
+    state.counters["mainCpuMs"] = last.longestCpuMs;
+    lace::Worker::setPaced(false);
+}
+#define SAVE_FRAMES_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(1)->Arg(0)->ArgName("paced")->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -101,27 +101,12 @@ void BM_FavoriteSaveLongestFrame(benchmark::State& state) {
     if (!setUp()) return state.SkipWithError("no GL view");
     CeremonyLayer* ceremony = openCeremony();
     if (!ceremony) return state.SkipWithError("the ceremony did not come up");
-    lace::Worker::setPaced(state.range(0) != 0);
-    SaveFrames last;
-    for (auto _ : state) {
-        last = saveFrames([ceremony] { PictureKeeping::toFavorites(ceremony->getImage()); });
-        state.SetIterationTime(last.longestMs / 1000);
-        lace::AutoreleasePool::getInstance().clear();
-        state.PauseTiming();
-        std::filesystem::remove_all(g_scratch + "/storage/Orvanta");
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = last.frames;
-    state.counters["mainCpuMs"] = last.longestCpuMs;
-    lace::Worker::setPaced(false);
+    timeSaveFrames(
+        state, [ceremony] { PictureKeeping::toFavorites(ceremony->getImage()); },
+        [] { std::filesystem::remove_all(g_scratch + "/storage/Orvanta"); });
     leave();
 }
-BENCHMARK(BM_FavoriteSaveLongestFrame)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("paced")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+SAVE_FRAMES_BENCHMARK(BM_FavoriteSaveLongestFrame);
 
 // Stored sideways with orientation 6, as a phone held upright writes it.
 void BM_CameraJpegToTexture(benchmark::State& state) {

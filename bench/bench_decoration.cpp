@@ -150,21 +150,31 @@ CakeLayer* decoratedCake() {
     return cake;
 }
 
-void BM_CakePicture(benchmark::State& state) {
+// The decorated cake on the stage, or null with the benchmark skipped.
+CakeLayer* decoratedCakeFor(benchmark::State& state) {
     if (!setUp()) {
         state.SkipWithError("no GL view");
-        return;
+        return nullptr;
     }
     CakeLayer* cake = decoratedCake();
-    if (!cake) {
-        state.SkipWithError("the cake screen did not come up");
-        return;
-    }
+    if (!cake) state.SkipWithError("the cake screen did not come up");
+    return cake;
+}
+
+// Next's picture: the cake drawn at the real design size.
+lace::RenderTexture* cakePicture(CakeLayer* cake) {
+    const lace::Size& real = VisibleRect::getRealDesignSize();
+    return FigurePicture::render(cake->getCakeContainer(), static_cast<int>(real.width),
+                                 static_cast<int>(real.height));
+}
+
+void BM_CakePicture(benchmark::State& state) {
+    CakeLayer* cake = decoratedCakeFor(state);
+    if (!cake) return;
     const bool keep = state.range(0) != 0;
     const lace::Size& real = VisibleRect::getRealDesignSize();
     for (auto _ : state) {
-        lace::RenderTexture* picture = FigurePicture::render(
-            cake->getCakeContainer(), static_cast<int>(real.width), static_cast<int>(real.height));
+        lace::RenderTexture* picture = cakePicture(cake);
         if (keep) GameData::setCakePicture(picture);
         state.PauseTiming();
         lace::Worker::finish();
@@ -181,39 +191,13 @@ BENCHMARK(BM_CakePicture)->Arg(0)->Arg(1)->ArgName("kept")->Unit(benchmark::kMil
 // longest of them is the time reported (goal: one frame, 16.7 ms). Paced 1 is the save in its
 // own frame, as before the worker; 0 the worker beside the frames, as a player's game runs.
 void BM_CakeSaveLongestFrame(benchmark::State& state) {
-    if (!setUp()) {
-        state.SkipWithError("no GL view");
-        return;
-    }
-    CakeLayer* cake = decoratedCake();
-    if (!cake) {
-        state.SkipWithError("the cake screen did not come up");
-        return;
-    }
-    lace::Worker::setPaced(state.range(0) != 0);
-    const lace::Size& real = VisibleRect::getRealDesignSize();
-    SaveFrames last;
-    for (auto _ : state) {
-        // As the screen keeps its picture when next is tapped.
-        last = saveFrames([&] {
-            GameData::setCakePicture(FigurePicture::render(cake->getCakeContainer(),
-                                                           static_cast<int>(real.width),
-                                                           static_cast<int>(real.height)));
-        });
-        state.SetIterationTime(last.longestMs / 1000);
-        lace::AutoreleasePool::getInstance().clear();
-    }
-    state.counters["frames"] = last.frames;
-    state.counters["mainCpuMs"] = last.longestCpuMs;
-    lace::Worker::setPaced(false);
+    CakeLayer* cake = decoratedCakeFor(state);
+    if (!cake) return;
+    // As the screen keeps its picture when next is tapped.
+    timeSaveFrames(state, [cake] { GameData::setCakePicture(cakePicture(cake)); });
     closeGame();
 }
-BENCHMARK(BM_CakeSaveLongestFrame)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("paced")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+SAVE_FRAMES_BENCHMARK(BM_CakeSaveLongestFrame);
 
 }  // namespace
 

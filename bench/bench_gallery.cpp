@@ -120,7 +120,8 @@ void BM_OpenGalleryOfOversizedFiles(benchmark::State& state) {
 BENCHMARK(BM_OpenGalleryOfOversizedFiles)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // A frame of the open gallery drawn, once the thumbnails in view are in: its draw calls
-// should not grow with the favorites scrolled out of the grid's view.
+// should not grow with the favorites scrolled out of the grid's view; its covered area (in
+// frames) should stay at most 2.
 void BM_DrawGallery(benchmark::State& state) {
     if (!setUp()) return state.SkipWithError("no GL view");
     const int count = static_cast<int>(state.range(0));
@@ -139,15 +140,17 @@ void BM_DrawGallery(benchmark::State& state) {
     scene->addChild(gallery);
     frames(10);
     lace::Renderer* renderer = lace::Director::getInstance()->getRenderer();
-    double calls = 0, quads = 0;
+    double calls = 0, quads = 0, covered = 0;
     for (auto _ : state) {
         frames(1, true);
         calls = renderer->getDrawCalls();
         quads = renderer->getDrawnQuads();
+        covered = renderer->getCoveredArea();
     }
     state.counters["favorites"] = count;
     state.counters["draw_calls"] = calls;
     state.counters["quads"] = quads;
+    state.counters["covered"] = covered / (1080.0 * 1920.0);
     gallery->removeFromParentAndCleanup(true);
     lace::Director::getInstance()->runWithScene(lace::Scene::create());
     frames(1);

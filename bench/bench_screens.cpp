@@ -7,35 +7,18 @@
 // draw calls, and the CPU time of a frame until it is finished, on one software-GL thread
 // (LP_NUM_THREADS=1 unless set); the ratios are trimmed / untrimmed.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "AppDelegate.h"
+#include "HeadlessGame.h"
 #include "Autoplay.h"
 #include "lace/lace.h"
-#include "lace/view/GLViewHeadless.h"
-#include "runner/Runner.h"
-#include "desktop/bridges/DesktopBridges.h"
 
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-struct Game {
-    lace::RefPtr<lace::GLView> view;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<orvanta::Runner> runner;
+struct Game : HeadlessGame {
     std::unique_ptr<lace::FrameDriver> driver;
     Autoplay* autoplay = nullptr;
     std::string reached;  // the moment last played to
@@ -45,25 +28,7 @@ struct Game {
 Game& game() {
     static Game g = [] {
         Game made;
-        setenv("LP_NUM_THREADS", "1", 0);
-        lace::Log::setQuiet(true);
-        lace::Random::seed(7);
-        lace::Clock::useVirtualClock(1767225600000LL);
-        std::string data = std::filesystem::temp_directory_path().string() + "/bench_screens." +
-                           std::to_string(::getpid());
-        std::filesystem::create_directories(data + "/data");
-        std::filesystem::create_directories(data + "/storage");
-        auto* files = lace::FileUtils::getInstance();
-        files->setResourceRoot(ORVANTA_RESOURCES_DIR);
-        if (!files->setWritablePath(data + "/data")) return made;
-        files->setStorageRoot(data + "/storage");
-        made.view = lace::GLViewHeadless::create(kWidth, kHeight);
-        if (!made.view) return made;
-        lace::Director::getInstance()->setOpenGLView(made.view.get());
-        made.app = std::make_unique<AppDelegate>();
-        made.runner = std::make_unique<orvanta::Runner>(made.view.get(), made.app.get(),
-                                                        orvanta::RunConfig());
-        installDesktopBridges();
+        if (!openHeadlessGame(made, "bench_screens", 7, kWidth, kHeight)) return made;
         made.driver.reset(made.app->createAutoplay());
         made.autoplay = dynamic_cast<Autoplay*>(made.driver.get());
         if (!made.autoplay) return made;
@@ -98,32 +63,15 @@ void drawnScreen(benchmark::State& state, const std::string& step, int frames) {
         state.SkipWithError("the autoplay did not reach the screen");
         return;
     }
-    auto* director = lace::Director::getInstance();
-    lace::Renderer* renderer = director->getRenderer();
-    double cpu[2] = {0, 0}, area[2] = {0, 0};
-    unsigned drawCalls[2] = {0, 0};
-    for (auto _ : state) {
-        for (int trimmed = 0; trimmed < 2; ++trimmed) {
-            lace::Sprite::setTrimming(trimmed == 1);
-            double start = processCpuMs();
-            director->drawScene();
-            game().view->present();  // until the frame is finished
-            cpu[trimmed] += processCpuMs() - start;
-            area[trimmed] = renderer->getCoveredArea();
-            drawCalls[trimmed] = renderer->getDrawCalls();
-        }
-        lace::AutoreleasePool::getInstance().clear();
-    }
-    lace::Sprite::setTrimming(true);
-    const double n = static_cast<double>(state.iterations());
+    const DrawnBothWays d = drawBothWays(state, game().view.get());
     const double frameArea = static_cast<double>(kWidth) * kHeight;
-    state.counters["covered_untrimmed"] = area[0] / frameArea;
-    state.counters["covered"] = area[1] / frameArea;
-    state.counters["covered_ratio"] = area[1] / area[0];
-    state.counters["draw_calls_untrimmed"] = drawCalls[0];
-    state.counters["draw_calls"] = drawCalls[1];
-    state.counters["cpu_ms"] = cpu[1] / n;
-    state.counters["cpu_ratio"] = cpu[1] / cpu[0];
+    state.counters["covered_untrimmed"] = d.area[0] / frameArea;
+    state.counters["covered"] = d.area[1] / frameArea;
+    state.counters["covered_ratio"] = d.area[1] / d.area[0];
+    state.counters["draw_calls_untrimmed"] = d.drawCalls[0];
+    state.counters["draw_calls"] = d.drawCalls[1];
+    state.counters["cpu_ms"] = d.cpuMs[1];
+    state.counters["cpu_ratio"] = d.cpuMs[1] / d.cpuMs[0];
 }
 
 // The moments, in the order the wedding reaches them: the autoplay's step and frames into it

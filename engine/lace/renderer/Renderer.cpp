@@ -305,6 +305,27 @@ ClipState clipOf(const PixelRect& r) {
     return c;
 }
 
+// The whole pixels the quad's vertices reach in a target of viewport (x, y, w, h): their
+// bounds, within the target; false when a vertex is not a number.
+bool vertexPixels(const QuadCommand& c, int x, int y, int w, int h, PixelRect* out) {
+    double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+    for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
+        Vec3 ndc = c.projection.transformPoint(v->vertices);
+        double px = x + (ndc.x + 1.0) * 0.5 * w;
+        double py = y + (ndc.y + 1.0) * 0.5 * h;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    if (!(minX <= maxX && minY <= maxY)) return false;
+    *out = intersect({x, y, x + w, y + h}, {static_cast<int>(std::max(std::floor(minX), -1e9)),
+                                            static_cast<int>(std::max(std::floor(minY), -1e9)),
+                                            static_cast<int>(std::min(std::ceil(maxX), 1e9)),
+                                            static_cast<int>(std::min(std::ceil(maxY), 1e9))});
+    return true;
+}
+
 // A hidden part smaller than this is not worth the draw calls of the pieces around it.
 constexpr long long kLeastHiddenPixels = 128 * 128;
 // At most this many quads hide parts of one (each can split a piece in four): the boxes of
@@ -464,24 +485,9 @@ void Renderer::notePainted(const std::vector<Command>& queue, size_t first, size
     const PixelRect whole{0, 0, t.width, t.height};
     for (size_t k = first; k < first + count; ++k) {
         const QuadCommand& c = queue[k].quad;
-        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-        for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
-            Vec3 ndc = c.projection.transformPoint(v->vertices);
-            double px = t.x + (ndc.x + 1.0) * 0.5 * t.width;
-            double py = t.y + (ndc.y + 1.0) * 0.5 * t.height;
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
+        PixelRect r;
         // Not a number anywhere: it may have drawn anything.
-        PixelRect r = whole;
-        if (minX <= maxX && minY <= maxY) {
-            r = intersect(whole, {static_cast<int>(std::max(std::floor(minX), -1e9)),
-                                  static_cast<int>(std::max(std::floor(minY), -1e9)),
-                                  static_cast<int>(std::min(std::ceil(maxX), 1e9)),
-                                  static_cast<int>(std::min(std::ceil(maxY), 1e9))});
-        }
+        if (!vertexPixels(c, 0, 0, t.width, t.height, &r)) r = whole;
         const ClipState& within = clip ? *clip : c.clip;
         if (within.enabled) r = intersect(r, rectOf(within));
         if (r.area() == 0) continue;
@@ -507,23 +513,9 @@ std::vector<Renderer::Pieces> Renderer::findPieces(const std::vector<Command>& q
         Pieces& p = pieces[i - begin];
         // Where the quad can draw: its vertices' pixel bounds, within the target and its clip.
         PixelRect reach = whole;
-        if (c.partCount == 0) {
-            double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-            for (const V3F_C4B_T2F* v : {&c.quad.bl, &c.quad.br, &c.quad.tl, &c.quad.tr}) {
-                Vec3 ndc = c.projection.transformPoint(v->vertices);
-                double px = target.x + (ndc.x + 1.0) * 0.5 * target.width;
-                double py = target.y + (ndc.y + 1.0) * 0.5 * target.height;
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                minY = std::min(minY, py);
-                maxY = std::max(maxY, py);
-            }
-            if (!(minX <= maxX && minY <= maxY)) continue;
-            reach = intersect(whole, {static_cast<int>(std::max(std::floor(minX), -1e9)),
-                                      static_cast<int>(std::max(std::floor(minY), -1e9)),
-                                      static_cast<int>(std::min(std::ceil(maxX), 1e9)),
-                                      static_cast<int>(std::min(std::ceil(maxY), 1e9))});
-        }
+        if (c.partCount == 0 &&
+            !vertexPixels(c, target.x, target.y, target.width, target.height, &reach))
+            continue;
         if (c.clip.enabled) reach = intersect(reach, rectOf(c.clip));
         if (c.partCount == 0 && reach.area() == 0) {
             p.unseen = true;
