@@ -403,6 +403,7 @@
     video: null,
     facing: 'user',
     unavailable: '',
+    chooser: null,     // the file input whose chooser is open
     pictures: 0,
     reports: [],
     open: function() {
@@ -492,9 +493,13 @@
       input.type = 'file';
       input.accept = 'image/*';
       var done = false;
+      // Held until it answers: an input nothing holds is collected with its listeners while
+      // its chooser is open, and the capture would never be answered.
+      camera.chooser = input;
       function fallBack() {
         if (done) return;
         done = true;
+        camera.chooser = null;
         camera.report(true, backdrop, 'backdrop');
       }
       input.addEventListener('cancel', fallBack);
@@ -503,6 +508,7 @@
         if (!file || done) { fallBack(); return; }
         createImageBitmap(file).then(function(bitmap) {
           done = true;
+          camera.chooser = null;
           camera.save(bitmap, bitmap.width, bitmap.height, false, 'file', backdrop);
         }, fallBack);
       });

@@ -1026,6 +1026,8 @@ class Camera(BrowserTest):
         g.browser.pump(0.5)
         chooser = g.browser.take_events("Page.fileChooserOpened", g.page.session)
         self.assertEqual(len(chooser), 1, "no file chooser opened")
+        # The chooser may be open long: its input must outlive a garbage collection.
+        g.page.call("HeapProfiler.collectGarbage")
         g.page.call("DOM.setFileInputFiles", {
             "files": [picked], "backendNodeId": chooser[0]["params"]["backendNodeId"]})
         report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
