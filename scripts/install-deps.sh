@@ -15,6 +15,7 @@ PLAY_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev libfreetype-dev libpugixml-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcairo2-dev libmp3lame-dev lame fonts-comic-neue fonts-sil-andika gettext
+  python3-fonttools
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
