@@ -9,6 +9,28 @@ using namespace rendertest;
 
 namespace {
 
+// The frame drawn with trimming off and then on, and what each cost.
+struct BothWays {
+    RefPtr<Image> whole, trimmed;
+    double wholeArea = 0, trimmedArea = 0;
+    unsigned wholeCalls = 0, trimmedCalls = 0;
+    size_t differing() const { return differingPixels(whole.get(), trimmed.get()); }
+};
+
+BothWays drawnBothWays(GLView* view, const std::function<void()>& frame,
+                       RenderTexture* into = nullptr) {
+    BothWays b;
+    Sprite::setTrimming(false);
+    b.whole = drawn(view, frame, into);
+    b.wholeArea = Renderer::getInstance()->getCoveredArea();
+    b.wholeCalls = Renderer::getInstance()->getDrawCalls();
+    Sprite::setTrimming(true);
+    b.trimmed = drawn(view, frame, into);
+    b.trimmedArea = Renderer::getInstance()->getCoveredArea();
+    b.trimmedCalls = Renderer::getInstance()->getDrawCalls();
+    return b;
+}
+
 // A w x h premultiplied picture, transparent except the texels f marks, which get the
 // test pattern (alpha 1..254).
 Texture2D* pictureWith(int w, int h, const std::function<bool(int x, int y)>& shows) {
@@ -152,16 +174,11 @@ TEST_F(RenderTest, TrimmedSpritesDrawExactlyWhatTheWholeQuadDraws) {
             back->visit(renderer(), Mat4(), 0);
             s->visit(renderer(), Mat4(), 0);
         };
-        Sprite::setTrimming(false);
-        RefPtr<Image> whole = drawn(view, frame, target);
-        double wholeArea = renderer()->getCoveredArea();
-        Sprite::setTrimming(true);
-        RefPtr<Image> trimmed = drawn(view, frame, target);
-        double trimmedArea = renderer()->getCoveredArea();
-        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        const BothWays b = drawnBothWays(view, frame, target);
+        EXPECT_EQ(b.differing(), 0u) << c.name;
         ASSERT_NE(s->getDrawnTextureRect(), s->getTextureRect()) << c.name;
         if (!c.intoTexture) {
-            EXPECT_LT(trimmedArea, wholeArea) << c.name;
+            EXPECT_LT(b.trimmedArea, b.wholeArea) << c.name;
         }
     }
 }
@@ -228,19 +245,13 @@ TEST_F(RenderTest, OpaqueSpritesSkipWhatTheyHideExactly) {
             s->visit(renderer(), Mat4(), 0);
             if (c.clipped) renderer()->popScissor();
         };
-        Sprite::setTrimming(false);
-        RefPtr<Image> whole = drawn(view, frame, nullptr);
-        const double wholeArea = renderer()->getCoveredArea();
-        const unsigned wholeCalls = renderer()->getDrawCalls();
-        Sprite::setTrimming(true);
-        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
-        const double trimmedArea = renderer()->getCoveredArea();
-        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
+        const BothWays b = drawnBothWays(view, frame);
+        EXPECT_EQ(b.differing(), 0u) << c.name;
         if (c.hides) {
-            EXPECT_LT(trimmedArea, wholeArea - 5000) << c.name;
-            EXPECT_GT(renderer()->getDrawCalls(), wholeCalls) << c.name;  // drawn in pieces
+            EXPECT_LT(b.trimmedArea, b.wholeArea - 5000) << c.name;
+            EXPECT_GT(b.trimmedCalls, b.wholeCalls) << c.name;  // drawn in pieces
         } else {
-            EXPECT_DOUBLE_EQ(trimmedArea, wholeArea) << c.name;
+            EXPECT_DOUBLE_EQ(b.trimmedArea, b.wholeArea) << c.name;
         }
     }
 }
@@ -347,13 +358,9 @@ TEST_F(RenderTest, PicturesInPartsDrawExactlyWhatTheWholeQuadDraws) {
                 back->visit(renderer(), Mat4(), 0);
                 s->visit(renderer(), Mat4(), 0);
             };
-            Sprite::setTrimming(false);
-            RefPtr<Image> whole = drawn(view, frame, nullptr);
-            const double wholeArea = renderer()->getCoveredArea();
-            Sprite::setTrimming(true);
-            RefPtr<Image> trimmed = drawn(view, frame, nullptr);
-            EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
-            EXPECT_LE(renderer()->getCoveredArea(), wholeArea) << c.name;
+            const BothWays b = drawnBothWays(view, frame);
+            EXPECT_EQ(b.differing(), 0u) << c.name;
+            EXPECT_LE(b.trimmedArea, b.wholeArea) << c.name;
         }
     }
 }
@@ -510,13 +517,9 @@ TEST_F(RenderTest, ACanvasShowsWhatHasBeenPaintedOnIt) {
             back->visit(renderer(), Mat4(), 0);
             canvas->visit(renderer(), Mat4(), 0);
         };
-        Sprite::setTrimming(false);
-        RefPtr<Image> whole = drawn(view, frame, nullptr);
-        const double wholeArea = renderer()->getCoveredArea();
-        Sprite::setTrimming(true);
-        RefPtr<Image> trimmed = drawn(view, frame, nullptr);
-        EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u) << c.name;
-        EXPECT_LT(renderer()->getCoveredArea(), wholeArea) << c.name;
+        const BothWays b = drawnBothWays(view, frame);
+        EXPECT_EQ(b.differing(), 0u) << c.name;
+        EXPECT_LT(b.trimmedArea, b.wholeArea) << c.name;
     }
 }
 
@@ -555,15 +558,11 @@ TEST_F(RenderTest, OpaqueTilesWithSoftRimsEachHideTheirInsideExactly) {
             s->visit(renderer(), Mat4(), 0);
         }
     };
-    Sprite::setTrimming(false);
-    RefPtr<Image> whole = drawn(view, frame, nullptr);
-    const double wholeArea = renderer()->getCoveredArea();
-    Sprite::setTrimming(true);
-    RefPtr<Image> trimmed = drawn(view, frame, nullptr);
-    EXPECT_EQ(differingPixels(whole.get(), trimmed.get()), 0u);
+    const BothWays b = drawnBothWays(view, frame);
+    EXPECT_EQ(b.differing(), 0u);
     // Each tile's inside (at least 52 x 52 units, 4.5 pixels a unit) is left out below it.
     const double inside4 = 4 * (52 * 4.5) * (52 * 4.5);
-    EXPECT_LT(renderer()->getCoveredArea(), wholeArea - inside4);
+    EXPECT_LT(b.trimmedArea, b.wholeArea - inside4);
 }
 
 }  // namespace
