@@ -207,6 +207,18 @@ class Game:
     def hold(self, frame, timeout=180):
         """Lets the frames run to `frame` and stop there, drawn."""
         self.js("Module._webHoldAt(%d)" % frame)
+        self._wait_held(frame, timeout)
+
+    def hold_after(self, frames, timeout=180):
+        """Lets `frames` more frames run and stops there, drawn; the frame it stopped at.
+        The count is read and the hold set in one evaluation: between two, free frames
+        would run on."""
+        frame = int(self.js("(function() { var f = Module._webFrameCount() + %d; "
+                            "Module._webHoldAt(f); return f; })()" % frames))
+        self._wait_held(frame, timeout)
+        return frame
+
+    def _wait_held(self, frame, timeout):
         self.page.wait_for("Module._webFrameCount() >= %d" % frame, timeout=timeout,
                            what="frame %d" % frame)
         # One more browser frame, so the last drawing is on the screen.
@@ -667,10 +679,10 @@ class Input(BrowserTest):
         self.assertEqual(g.js("history.state && history.state.orvanta"), "back")
         g.js("history.back()")
         g.page.wait_for("!history.state", what="the back gesture")
-        g.hold(g.frames() + 2)
+        g.hold_after(2)
         keys = [(r["op"], r["pressed"]) for r in self.input_rows() if r["op"] == "key.back"]
         self.assertEqual(keys, [("key.back", True), ("key.back", False)] * 2)
-        g.hold(g.frames() + 40)
+        g.hold_after(40)
         self.assertIsNone(find(g.dump(), "Dialog"))
 
     def test_a_hidden_page_is_in_the_background_and_cancels_its_touches(self):
@@ -784,12 +796,12 @@ class Sound(BrowserTest):
         g.hold(240)
         g.release()
         self.assertEqual(self.loudest(g, 1.0), 0, "music before the player touched the page")
-        g.hold(g.frames() + 1)
+        g.hold_after(1)
         g.tap_frame(5, 5)
         g.release()
         # The track plays at volume 0.1.
         self.assertGreater(self.loudest(g, 2.0), 0.01)
-        g.hold(g.frames() + 1)
+        g.hold_after(1)
         sound = find(find(g.dump(), "MainMenuLayer"), "Button", 4)
         g.tap_frame(*g.scene_to_frame(sound["x"], sound["y"]))
         g.release()
@@ -980,7 +992,7 @@ class Camera(BrowserTest):
             self.assertIsNotNone(button, "no button %d on %s" % (tag, layer))
             self.assertTrue(button["visible"], "button %d on %s is hidden" % (tag, layer))
             g.tap_frame(*g.scene_to_frame(button["x"], button["y"]))
-            g.hold(g.frames() + round(seconds * 60))
+            g.hold_after(round(seconds * 60))
 
         # Start, the first bride, the church, yes to the groom, the first groom, and no to
         # dressing him: the march.
@@ -994,7 +1006,7 @@ class Camera(BrowserTest):
         g.release()
         g.page.wait_for("Module.orvantaPage.camera.video && "
                         "Module.orvantaPage.camera.video.videoWidth > 0", what="the live picture")
-        g.hold(g.frames() + 30)
+        g.hold_after(30)
         g.screenshot("booth_live.png")
         press("PhotoBoothLayer", 1, 1.0)
         report = g.page.wait_for("Module.orvantaPage.camera.reports[0]", what="the report")
