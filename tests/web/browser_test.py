@@ -698,6 +698,8 @@ class Input(BrowserTest):
         g.release()
         time.sleep(0.3)
         self.assertEqual(g.frames(), 240, "frames ran in the background")
+        # Held before the page shows again: from then on the frames run free.
+        g.js("Module._webHoldAt(242)")
         g.js(hide % "false")
         g.hold(242)
         rows = g.trace()[before:]
