@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the Release build (and its Debian package), then the
 # web build in headless Chromium, then under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the tests where threads meet once more under ThreadSanitizer, then a minute of fuzzing
+# and the tests where threads meet once more under ThreadSanitizer, then 40 s of fuzzing
 # for each fuzz target.
 # usage: scripts/test.sh [--quick] [--no-web]
 #   --quick skips the sanitizer and fuzzing passes, --no-web the browser pass (on a
@@ -50,5 +50,7 @@ if [ "$quick" = 0 ]; then
     ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 
   ./scripts/build.sh fuzz
-  ./scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+  # 40 s a target keeps the whole run inside 40 minutes on two cores with nine targets;
+  # FUZZ_SECONDS asks for longer.
+  ./scripts/fuzz.sh "${FUZZ_SECONDS:-40}"
 fi
